@@ -1,0 +1,930 @@
+-- Database of the program: every table, index and view.
+--
+-- Conventions kept throughout:
+--   * text columns compare and sort without regard to case (COLLATE NOCASE);
+--   * counters are INTEGER PRIMARY KEY AUTOINCREMENT, so a deleted id is never handed out again;
+--   * dates are ISO text YYYY-MM-DD;
+--   * flags and codes are INTEGER; quantities, prices, rates and percentages are REAL;
+--   * money is INTEGER ten-thousandths of a euro, so sums and comparisons are exact;
+--     each table with money columns has a view v_<table> with the same columns in which
+--     every money column is in euros: screens and reports read money through it.
+--
+-- The program never creates tables: the database ships built from this file and seed.sql.
+
+
+-- ============================================================================================
+-- login and session
+-- ============================================================================================
+
+-- The password column holds a salted slow hash, never the clear text.
+CREATE TABLE utenti (
+    login    TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    password TEXT COLLATE NOCASE
+);
+
+-- One row per running program; rows of runs that ended abnormally stay.
+CREATE TABLE sessioni (
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_sessioni_id_sessione ON sessioni (id_sessione);
+
+CREATE TABLE parametri (
+    nome_parametro   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    valore_parametro TEXT COLLATE NOCASE
+);
+
+-- end of login and session
+
+
+
+
+-- ============================================================================================
+-- company and general registries
+-- ============================================================================================
+
+-- The firm's own data. Exactly one row, shipped with the database: the key only allows id 1,
+-- so a second row can never appear.
+CREATE TABLE azienda (
+    id_azienda                  INTEGER PRIMARY KEY CHECK (id_azienda = 1),
+    ragione_sociale             TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    indirizzo                   TEXT COLLATE NOCASE,
+    citta                       INTEGER,
+    citta_operativo             INTEGER,
+    indirizzo_operativo         TEXT COLLATE NOCASE,
+    pi                          TEXT COLLATE NOCASE,
+    codfis                      TEXT COLLATE NOCASE,
+    nome                        TEXT COLLATE NOCASE,
+    cognome                     TEXT COLLATE NOCASE,
+    telefono_uff                TEXT COLLATE NOCASE,
+    telefono_cell               TEXT COLLATE NOCASE,
+    email                       TEXT COLLATE NOCASE,
+    sito                        TEXT COLLATE NOCASE,
+    fax                         TEXT COLLATE NOCASE,
+    data_registrazione          TEXT COLLATE NOCASE,
+    dir_backup                  TEXT COLLATE NOCASE,
+    codice_fiscale_utilizzatore TEXT COLLATE NOCASE,
+    regime_fiscale              TEXT COLLATE NOCASE,
+    abi_cab_cc                  TEXT COLLATE NOCASE,
+    fp_tipo_cassa               TEXT COLLATE NOCASE,
+    fp_tipo_ritenuta            TEXT COLLATE NOCASE,
+    fp_aliquota_ritenuta        REAL,
+    fp_al_cassa                 REAL,
+    fp_aliquota_iva             REAL,
+    fp_aliquota_iva_cassa       REAL,
+    natura_esenzione_cassa      TEXT COLLATE NOCASE,
+    natura_esenzione_iva        TEXT COLLATE NOCASE
+);
+
+CREATE TABLE comuni (
+    id_comune  INTEGER PRIMARY KEY AUTOINCREMENT,
+    nomcomune  TEXT COLLATE NOCASE,
+    provcomune TEXT COLLATE NOCASE,
+    capcomune  TEXT COLLATE NOCASE,
+    nazione    TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_comuni_nomcomune ON comuni (nomcomune);
+
+-- Account kinds stored in clienti.tipo_cf: 1 customer, 2 supplier, 3 bank, further general kinds.
+CREATE TABLE tipi_conto (
+    id_tipo_conto INTEGER PRIMARY KEY,
+    nome          TEXT COLLATE NOCASE
+);
+
+-- Customers, suppliers, banks and general accounts in one register.
+-- categoria (a categorie_conti id) and id_conto (the account code, 7... costs, 8... revenues)
+-- are read by the ledger windows only; no window writes them.
+CREATE TABLE clienti (
+    id_cliente               INTEGER PRIMARY KEY AUTOINCREMENT,
+    tipo_cf                  INTEGER,
+    ragione_sociale          TEXT COLLATE NOCASE,
+    nome                     TEXT COLLATE NOCASE,
+    cognome                  TEXT COLLATE NOCASE,
+    indirizzo                TEXT COLLATE NOCASE,
+    citta                    INTEGER,
+    indirizzo_operativo      TEXT COLLATE NOCASE,
+    citta_operativo          INTEGER,
+    pi                       TEXT COLLATE NOCASE,
+    codfis                   TEXT COLLATE NOCASE,
+    telefono_uff             TEXT COLLATE NOCASE,
+    telefono_cell            TEXT COLLATE NOCASE,
+    email                    TEXT COLLATE NOCASE,
+    sito                     TEXT COLLATE NOCASE,
+    fax                      TEXT COLLATE NOCASE,
+    abi_cab_cc               TEXT COLLATE NOCASE,
+    data_registrazione       TEXT COLLATE NOCASE,
+    sconto_accordato         REAL,
+    sconto_ulteriore_cliente REAL,
+    modalita_pagamento       INTEGER,
+    categoria                INTEGER,
+    id_conto                 TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_clienti_tipo_cf_ragione_sociale ON clienti (tipo_cf, ragione_sociale);
+CREATE INDEX ix_clienti_ragione_sociale ON clienti (ragione_sociale);
+
+-- codice is the electronic-invoice payment-method code (MP01, MP05, ...).
+CREATE TABLE modalita_pagamenti (
+    id_modalita INTEGER PRIMARY KEY AUTOINCREMENT,
+    modalita    TEXT COLLATE NOCASE,
+    priorita    REAL,
+    codice      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE conti_bancari (
+    id_conto         INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_conto       TEXT COLLATE NOCASE,
+    coordinate_conto TEXT COLLATE NOCASE,
+    swift            TEXT COLLATE NOCASE
+);
+
+-- The user types tipo in the grid. 0 means "no type" in the editors and 1000 stands for
+-- "all types" in the filter lists, so neither can be a type.
+CREATE TABLE tipologie_documenti (
+    tipo              INTEGER PRIMARY KEY CHECK (tipo > 0 AND tipo <> 1000),
+    nome              TEXT COLLATE NOCASE,
+    ordine            REAL,
+    entrata           INTEGER,
+    uscita            INTEGER,
+    numerazione       INTEGER,
+    segno             INTEGER,
+    magazzino         INTEGER,
+    proponi_prezzi    INTEGER,
+    mov_cassa         INTEGER,
+    report            TEXT COLLATE NOCASE,
+    codice_pa         TEXT COLLATE NOCASE,
+    soggetto_ritenuta INTEGER,
+    soggetto_cassa    INTEGER
+);
+
+-- end of company and general registries
+
+
+
+
+-- ============================================================================================
+-- articles and deposits
+-- ============================================================================================
+
+CREATE TABLE tipologie (
+    id_tipologia          INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome                  TEXT COLLATE NOCASE,
+    descrizione_tipologia TEXT COLLATE NOCASE,
+    priorita              REAL,
+    listino               INTEGER
+);
+
+CREATE INDEX ix_tipologie_nome ON tipologie (nome);
+
+-- prezzo_listino is the purchase price, prezzo_vendita the selling price.
+CREATE TABLE articoli (
+    id_articolo       INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_articolo   TEXT COLLATE NOCASE,
+    marca             TEXT COLLATE NOCASE,
+    modello           TEXT COLLATE NOCASE,
+    descrizione       TEXT COLLATE NOCASE,
+    prezzo_listino    REAL,
+    prezzo_vendita    REAL,
+    prezzo_listino_1  REAL,
+    prezzo_listino_2  REAL,
+    prezzo_listino_3  REAL,
+    tipologia         INTEGER,
+    stato             INTEGER,
+    unita_misura      TEXT COLLATE NOCASE,
+    mov_magazzino     INTEGER,
+    aliquota_articolo REAL
+);
+
+-- Article codes are unique whatever their case.
+CREATE UNIQUE INDEX ux_articoli_codice_articolo ON articoli (codice_articolo COLLATE NOCASE);
+CREATE INDEX ix_articoli_tipologia ON articoli (tipologia);
+CREATE INDEX ix_articoli_marca ON articoli (marca);
+CREATE INDEX ix_articoli_modello ON articoli (modello);
+
+-- Deposits. citta is the town as text ("NAME (PROV)" or anything typed), not a comuni id.
+CREATE TABLE magazzini (
+    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome         TEXT COLLATE NOCASE,
+    indirizzo    TEXT COLLATE NOCASE,
+    citta        TEXT COLLATE NOCASE,
+    priorita     REAL
+);
+
+-- Kits: one row per piece linked into a kit (id_articolo the kit, id_componente the piece).
+CREATE TABLE componenti (
+    id_rel        INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_articolo   INTEGER,
+    id_componente INTEGER,
+    quantita      REAL
+);
+
+CREATE INDEX ix_componenti_id_articolo ON componenti (id_articolo);
+
+-- Pieces that kits are made of; same meaning of columns as articoli.
+CREATE TABLE pezzi (
+    id_articolo       INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_articolo   TEXT COLLATE NOCASE,
+    marca             TEXT COLLATE NOCASE,
+    modello           TEXT COLLATE NOCASE,
+    descrizione       TEXT COLLATE NOCASE,
+    prezzo_listino    REAL,
+    prezzo_vendita    REAL,
+    tipologia         INTEGER,
+    stato             INTEGER,
+    unita_misura      TEXT COLLATE NOCASE,
+    mov_magazzino     INTEGER,
+    aliquota_articolo REAL
+);
+
+-- end of articles and deposits
+
+
+
+
+-- ============================================================================================
+-- documents
+-- ============================================================================================
+
+-- Header of every outgoing document, business and professional. id_fattura is the document
+-- key made by "Genera" (it ties the header to its lines); id_numero the record number by
+-- which lists, payments and the electronic invoice find the document.
+-- The *_dest columns are a snapshot of the party taken at every save.
+-- Money: totale_imponibile, iva, totale_fattura, fp_contributo_cassa, fp_importo_ritenuta,
+-- compenso_netto, spese_spedizione.
+CREATE TABLE fatture_uscita (
+    id_numero                       INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura                      TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    numero                          INTEGER,
+    data                            TEXT COLLATE NOCASE,
+    tipologia_fattura               INTEGER,
+    descrizione_tipologia           TEXT COLLATE NOCASE,
+    numerazione_fattura             INTEGER,
+    totale_imponibile               INTEGER,
+    iva                             INTEGER,
+    totale_fattura                  INTEGER,
+    ult_perc_sconto                 REAL,
+    cliente                         INTEGER,
+    ragione_sociale_dest            TEXT COLLATE NOCASE,
+    indirizzo_dest                  TEXT COLLATE NOCASE,
+    cap_dest                        TEXT COLLATE NOCASE,
+    citta_dest                      TEXT COLLATE NOCASE,
+    provincia_dest                  TEXT COLLATE NOCASE,
+    nazione_dest                    TEXT COLLATE NOCASE,
+    partita_iva_dest                TEXT COLLATE NOCASE,
+    cf_dest                         TEXT COLLATE NOCASE,
+    riferimento_bolla               TEXT COLLATE NOCASE,
+    numero_ordine                   TEXT COLLATE NOCASE,
+    numero_colli                    TEXT COLLATE NOCASE,
+    modalita_trasporto              TEXT COLLATE NOCASE,
+    forma_merce                     TEXT COLLATE NOCASE,
+    porto                           TEXT COLLATE NOCASE,
+    causale                         TEXT COLLATE NOCASE,
+    luogo_ritiro                    TEXT COLLATE NOCASE,
+    data_ora_inizio_ritiro          TEXT COLLATE NOCASE,
+    peso_lordo                      TEXT COLLATE NOCASE,
+    peso_netto                      TEXT COLLATE NOCASE,
+    vettore                         TEXT COLLATE NOCASE,
+    partita_iva_vettore             TEXT COLLATE NOCASE,
+    destinazione_indirizzo          TEXT COLLATE NOCASE,
+    note_fattura                    TEXT COLLATE NOCASE,
+    codice_destinatario             TEXT COLLATE NOCASE,
+    cig                             TEXT COLLATE NOCASE,
+    cup                             TEXT COLLATE NOCASE,
+    id_modalita_pagamento           INTEGER,
+    modalita_pagamento              TEXT COLLATE NOCASE,
+    id_condizione_pagamento         INTEGER,
+    scadenza_fattura                TEXT COLLATE NOCASE,
+    abi_cab_cc                      TEXT COLLATE NOCASE,
+    codice_conto                    TEXT COLLATE NOCASE,
+    swift                           TEXT COLLATE NOCASE,
+    esigibilita_iva                 TEXT COLLATE NOCASE,
+    art17                           INTEGER,
+    dicituraart17                   TEXT COLLATE NOCASE,
+    agente                          INTEGER,
+    percentuale_provvigione_fattura REAL,
+    magazzino_uscita                INTEGER,
+    fp_contributo_cassa             INTEGER,
+    fp_importo_ritenuta             INTEGER,
+    compenso_netto                  INTEGER,
+    fp_causale_pagamento            TEXT COLLATE NOCASE,
+    nome_file                       TEXT COLLATE NOCASE,
+    spese_spedizione                INTEGER DEFAULT 0
+);
+
+CREATE INDEX ix_fatture_uscita_cliente ON fatture_uscita (cliente);
+CREATE INDEX ix_fatture_uscita_tipologia_data_numero
+    ON fatture_uscita (tipologia_fattura, data, numero);
+CREATE INDEX ix_fatture_uscita_numerazione_data_numero
+    ON fatture_uscita (numerazione_fattura, data, numero);
+CREATE INDEX ix_fatture_uscita_data ON fatture_uscita (data);
+CREATE INDEX ix_fatture_uscita_agente ON fatture_uscita (agente);
+
+CREATE VIEW v_fatture_uscita AS
+SELECT
+    id_numero,
+    id_fattura,
+    numero,
+    data,
+    tipologia_fattura,
+    descrizione_tipologia,
+    numerazione_fattura,
+    totale_imponibile / 10000.0 AS totale_imponibile,
+    iva / 10000.0 AS iva,
+    totale_fattura / 10000.0 AS totale_fattura,
+    ult_perc_sconto,
+    cliente,
+    ragione_sociale_dest,
+    indirizzo_dest,
+    cap_dest,
+    citta_dest,
+    provincia_dest,
+    nazione_dest,
+    partita_iva_dest,
+    cf_dest,
+    riferimento_bolla,
+    numero_ordine,
+    numero_colli,
+    modalita_trasporto,
+    forma_merce,
+    porto,
+    causale,
+    luogo_ritiro,
+    data_ora_inizio_ritiro,
+    peso_lordo,
+    peso_netto,
+    vettore,
+    partita_iva_vettore,
+    destinazione_indirizzo,
+    note_fattura,
+    codice_destinatario,
+    cig,
+    cup,
+    id_modalita_pagamento,
+    modalita_pagamento,
+    id_condizione_pagamento,
+    scadenza_fattura,
+    abi_cab_cc,
+    codice_conto,
+    swift,
+    esigibilita_iva,
+    art17,
+    dicituraart17,
+    agente,
+    percentuale_provvigione_fattura,
+    magazzino_uscita,
+    fp_contributo_cassa / 10000.0 AS fp_contributo_cassa,
+    fp_importo_ritenuta / 10000.0 AS fp_importo_ritenuta,
+    compenso_netto / 10000.0 AS compenso_netto,
+    fp_causale_pagamento,
+    nome_file,
+    spese_spedizione / 10000.0 AS spese_spedizione
+FROM fatture_uscita;
+
+-- Edit buffer: the lines of the documents open in any editor, tagged by their document key.
+CREATE TABLE elementi (
+    id_elemento                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura                    TEXT COLLATE NOCASE NOT NULL,
+    id_articolo                   INTEGER,
+    quantita                      REAL,
+    prezzo_unitario               REAL,
+    aliquota_iva                  REAL,
+    unita_misura                  TEXT COLLATE NOCASE,
+    sconto                        REAL,
+    totale_imponibile_riga        INTEGER,
+    perc_deducibile               REAL,
+    perc_deducibile_contropartita REAL,
+    contropartita                 INTEGER,
+    commessa                      INTEGER
+);
+
+CREATE INDEX ix_elementi_id_fattura ON elementi (id_fattura);
+
+CREATE VIEW v_elementi AS
+SELECT
+    id_elemento,
+    id_fattura,
+    id_articolo,
+    quantita,
+    prezzo_unitario,
+    aliquota_iva,
+    unita_misura,
+    sconto,
+    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    perc_deducibile,
+    perc_deducibile_contropartita,
+    contropartita,
+    commessa
+FROM elementi;
+
+-- Stored lines of every document of both directions; a document's lines are the rows with its
+-- key, always replaced or deleted as a whole set. id_elemento_fatturato only names the SQLite
+-- row; nothing refers to it.
+CREATE TABLE elementi_fatturati (
+    id_elemento_fatturato         INTEGER PRIMARY KEY,
+    id_fattura                    TEXT COLLATE NOCASE NOT NULL,
+    id_articolo                   INTEGER,
+    quantita                      REAL,
+    prezzo_unitario               REAL,
+    aliquota_iva                  REAL,
+    unita_misura                  TEXT COLLATE NOCASE,
+    sconto                        REAL,
+    totale_imponibile_riga        INTEGER,
+    perc_deducibile               REAL,
+    perc_deducibile_contropartita REAL,
+    contropartita                 INTEGER,
+    commessa                      INTEGER,
+    stato                         INTEGER
+);
+
+CREATE INDEX ix_elementi_fatturati_id_fattura ON elementi_fatturati (id_fattura);
+CREATE INDEX ix_elementi_fatturati_id_articolo ON elementi_fatturati (id_articolo);
+
+CREATE VIEW v_elementi_fatturati AS
+SELECT
+    id_elemento_fatturato,
+    id_fattura,
+    id_articolo,
+    quantita,
+    prezzo_unitario,
+    aliquota_iva,
+    unita_misura,
+    sconto,
+    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    perc_deducibile,
+    perc_deducibile_contropartita,
+    contropartita,
+    commessa,
+    stato
+FROM elementi_fatturati;
+
+-- codice is the electronic-invoice payment-condition code (TP01, TP02, TP03).
+CREATE TABLE condizioni_pagamento (
+    id_condizione INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome          TEXT COLLATE NOCASE,
+    codice        TEXT COLLATE NOCASE
+);
+
+CREATE TABLE mezzi_viaggio (
+    id_mezzo   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_mezzo TEXT COLLATE NOCASE
+);
+
+CREATE TABLE causali (
+    id_causale INTEGER PRIMARY KEY AUTOINCREMENT,
+    causale    TEXT COLLATE NOCASE
+);
+
+-- end of documents
+
+
+
+
+-- ============================================================================================
+-- incoming documents
+-- ============================================================================================
+
+-- Header of every incoming document, keyed like fatture_uscita. numero is the supplier's own
+-- number, typed by the user. Money: totale_imponibile, iva, totale_fattura, spese_spedizione.
+CREATE TABLE fatture_entrata (
+    id_numero              INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura             TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    cliente                INTEGER,
+    data                   TEXT COLLATE NOCASE,
+    numero                 INTEGER,
+    totale_imponibile      INTEGER,
+    iva                    INTEGER,
+    totale_fattura         INTEGER,
+    tipologia_fattura      INTEGER,
+    descrizione_tipologia  TEXT COLLATE NOCASE,
+    ragione_sociale_dest   TEXT COLLATE NOCASE,
+    indirizzo_dest         TEXT COLLATE NOCASE,
+    cap_dest               TEXT COLLATE NOCASE,
+    citta_dest             TEXT COLLATE NOCASE,
+    provincia_dest         TEXT COLLATE NOCASE,
+    partita_iva_dest       TEXT COLLATE NOCASE,
+    cf_dest                TEXT COLLATE NOCASE,
+    riferimento_bolla      TEXT COLLATE NOCASE,
+    numero_ordine          TEXT COLLATE NOCASE,
+    modalita_pagamento     TEXT COLLATE NOCASE,
+    modalita_trasporto     TEXT COLLATE NOCASE,
+    causale                TEXT COLLATE NOCASE,
+    numero_colli           TEXT COLLATE NOCASE,
+    porto                  TEXT COLLATE NOCASE,
+    forma_merce            TEXT COLLATE NOCASE,
+    luogo_ritiro           TEXT COLLATE NOCASE,
+    data_ora_inizio_ritiro TEXT COLLATE NOCASE,
+    peso_lordo             TEXT COLLATE NOCASE,
+    peso_netto             TEXT COLLATE NOCASE,
+    vettore                TEXT COLLATE NOCASE,
+    riferimento_acquisto   TEXT COLLATE NOCASE,
+    scadenza_fattura       TEXT COLLATE NOCASE,
+    magazzino_entrata      INTEGER,
+    destinazione_indirizzo TEXT COLLATE NOCASE,
+    spese_spedizione       INTEGER DEFAULT 0
+);
+
+CREATE INDEX ix_fatture_entrata_cliente ON fatture_entrata (cliente);
+CREATE INDEX ix_fatture_entrata_tipologia_data_numero
+    ON fatture_entrata (tipologia_fattura, data, numero);
+CREATE INDEX ix_fatture_entrata_data ON fatture_entrata (data);
+
+CREATE VIEW v_fatture_entrata AS
+SELECT
+    id_numero,
+    id_fattura,
+    cliente,
+    data,
+    numero,
+    totale_imponibile / 10000.0 AS totale_imponibile,
+    iva / 10000.0 AS iva,
+    totale_fattura / 10000.0 AS totale_fattura,
+    tipologia_fattura,
+    descrizione_tipologia,
+    ragione_sociale_dest,
+    indirizzo_dest,
+    cap_dest,
+    citta_dest,
+    provincia_dest,
+    partita_iva_dest,
+    cf_dest,
+    riferimento_bolla,
+    numero_ordine,
+    modalita_pagamento,
+    modalita_trasporto,
+    causale,
+    numero_colli,
+    porto,
+    forma_merce,
+    luogo_ritiro,
+    data_ora_inizio_ritiro,
+    peso_lordo,
+    peso_netto,
+    vettore,
+    riferimento_acquisto,
+    scadenza_fattura,
+    magazzino_entrata,
+    destinazione_indirizzo,
+    spese_spedizione / 10000.0 AS spese_spedizione
+FROM fatture_entrata;
+
+-- end of incoming documents
+
+
+
+
+-- ============================================================================================
+-- payments and agents
+-- ============================================================================================
+
+-- Amounts collected on outgoing documents (id_numero_fattura_pagata = fatture_uscita.id_numero).
+-- modalita_pagamento is the payment kind as words, a copy of an operation type's name.
+-- Money: importo_pagato.
+CREATE TABLE pagamenti (
+    id_pagamento             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_numero_fattura_pagata INTEGER,
+    importo_pagato           INTEGER,
+    data_pagamento           TEXT COLLATE NOCASE,
+    istituto                 TEXT COLLATE NOCASE,
+    modalita_pagamento       TEXT COLLATE NOCASE,
+    numero_cro               TEXT COLLATE NOCASE,
+    numero_bollettino        TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata);
+
+CREATE VIEW v_pagamenti AS
+SELECT
+    id_pagamento,
+    id_numero_fattura_pagata,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento,
+    istituto,
+    modalita_pagamento,
+    numero_cro,
+    numero_bollettino
+FROM pagamenti;
+
+-- Amounts paid on incoming documents (id_numero_fattura_pagata = fatture_entrata.id_numero).
+CREATE TABLE pagamenti_entrata (
+    id_pagamento             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_numero_fattura_pagata INTEGER,
+    importo_pagato           INTEGER,
+    data_pagamento           TEXT COLLATE NOCASE,
+    istituto                 TEXT COLLATE NOCASE,
+    modalita_pagamento       TEXT COLLATE NOCASE,
+    numero_cro               TEXT COLLATE NOCASE,
+    numero_bollettino        TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_pagamenti_entrata_id_numero_fattura_pagata
+    ON pagamenti_entrata (id_numero_fattura_pagata);
+
+CREATE VIEW v_pagamenti_entrata AS
+SELECT
+    id_pagamento,
+    id_numero_fattura_pagata,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento,
+    istituto,
+    modalita_pagamento,
+    numero_cro,
+    numero_bollettino
+FROM pagamenti_entrata;
+
+CREATE TABLE agenti (
+    id_agente               INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_agente           TEXT COLLATE NOCASE,
+    nome_agente             TEXT COLLATE NOCASE,
+    cognome_agente          TEXT COLLATE NOCASE,
+    ragione_sociale_agente  TEXT COLLATE NOCASE,
+    percentuale_provvigione REAL
+);
+
+-- Per-session work table of the agent statement. Money: compenso, importo_pagato.
+CREATE TABLE mastro_agenti (
+    sessione       TEXT COLLATE NOCASE,
+    data           TEXT COLLATE NOCASE,
+    compenso       INTEGER,
+    importo_pagato INTEGER,
+    agente         INTEGER
+);
+
+CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
+
+CREATE VIEW v_mastro_agenti AS
+SELECT
+    sessione,
+    data,
+    compenso / 10000.0 AS compenso,
+    importo_pagato / 10000.0 AS importo_pagato,
+    agente
+FROM mastro_agenti;
+
+-- Payments made to agents. Money: importo_pagato.
+CREATE TABLE pagamenti_agenti (
+    id_pagamento_agente INTEGER PRIMARY KEY AUTOINCREMENT,
+    agente              INTEGER,
+    modalita_pagamento  TEXT COLLATE NOCASE,
+    importo_pagato      INTEGER,
+    data_pagamento      TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_pagamenti_agenti_agente ON pagamenti_agenti (agente);
+
+CREATE VIEW v_pagamenti_agenti AS
+SELECT
+    id_pagamento_agente,
+    agente,
+    modalita_pagamento,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento
+FROM pagamenti_agenti;
+
+-- Means of payment offered for agent payments.
+CREATE TABLE mezzi_pagamenti (
+    id_mezzo_pagamento INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_modalita      TEXT COLLATE NOCASE
+);
+
+-- VAT paid to the tax office. Money: importo_pagamento_iva.
+CREATE TABLE pagamenti_iva (
+    id_pagamento_iva      INTEGER PRIMARY KEY AUTOINCREMENT,
+    data_pagamento_iva    TEXT COLLATE NOCASE,
+    importo_pagamento_iva INTEGER
+);
+
+CREATE INDEX ix_pagamenti_iva_data ON pagamenti_iva (data_pagamento_iva);
+
+CREATE VIEW v_pagamenti_iva AS
+SELECT
+    id_pagamento_iva,
+    data_pagamento_iva,
+    importo_pagamento_iva / 10000.0 AS importo_pagamento_iva
+FROM pagamenti_iva;
+
+-- Per-session work table of the customers' and suppliers' ledger cards; saldo stays NULL until
+-- the balance step reaches the row. Money: every amount column.
+CREATE TABLE mastro_ex (
+    id_scrittura           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_sessione            TEXT COLLATE NOCASE,
+    cliente                INTEGER,
+    tipologia_operazione   TEXT COLLATE NOCASE,
+    data_scrittura         TEXT COLLATE NOCASE,
+    imponibile_scrittura   INTEGER,
+    iva_scrittura          INTEGER,
+    imballaggio_spedizione INTEGER,
+    dare                   INTEGER,
+    avere                  INTEGER,
+    saldo                  INTEGER
+);
+
+CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, data_scrittura);
+
+CREATE VIEW v_mastro_ex AS
+SELECT
+    id_scrittura,
+    id_sessione,
+    cliente,
+    tipologia_operazione,
+    data_scrittura,
+    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
+    iva_scrittura / 10000.0 AS iva_scrittura,
+    imballaggio_spedizione / 10000.0 AS imballaggio_spedizione,
+    dare / 10000.0 AS dare,
+    avere / 10000.0 AS avere,
+    saldo / 10000.0 AS saldo
+FROM mastro_ex;
+
+-- Per-session work table of debts (suppliers) and credits (customers). Money: debito, credito.
+CREATE TABLE debiti_crediti (
+    id_sessione     TEXT COLLATE NOCASE,
+    ragione_sociale TEXT COLLATE NOCASE,
+    debito          INTEGER,
+    credito         INTEGER
+);
+
+CREATE INDEX ix_debiti_crediti_id_sessione ON debiti_crediti (id_sessione);
+
+CREATE VIEW v_debiti_crediti AS
+SELECT
+    id_sessione,
+    ragione_sociale,
+    debito / 10000.0 AS debito,
+    credito / 10000.0 AS credito
+FROM debiti_crediti;
+
+-- end of payments and agents
+
+
+
+
+-- ============================================================================================
+-- warehouse work tables
+-- ============================================================================================
+
+-- Stock per article, deposit and direction, rebuilt per session; giacenza is a quantity.
+CREATE TABLE magazzino (
+    articolo    INTEGER,
+    giacenza    REAL,
+    magazzino   INTEGER,
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
+
+-- Movements of articles, rebuilt per session. Every column but id_articolo, data and
+-- id_sessione holds fixed-width display text; of dare and avere a row fills exactly one, the
+-- other keeps its empty default.
+CREATE TABLE mastro_articoli (
+    id_articolo INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    numero      TEXT COLLATE NOCASE,
+    rag_soc     TEXT COLLATE NOCASE,
+    data        TEXT COLLATE NOCASE,
+    rif         TEXT COLLATE NOCASE,
+    pu          TEXT COLLATE NOCASE,
+    dare        TEXT COLLATE NOCASE DEFAULT '',
+    avere       TEXT COLLATE NOCASE DEFAULT '',
+    mag         TEXT COLLATE NOCASE,
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, data);
+
+-- end of warehouse work tables
+
+
+
+
+-- ============================================================================================
+-- statistics work tables
+-- ============================================================================================
+
+-- Monthly taxable totals behind the chart; emptied whole at each rebuild and at exit.
+-- Money: imponibile_uscita, imponibile_entrata.
+CREATE TABLE appo_mensili (
+    sessione           TEXT COLLATE NOCASE,
+    anno               INTEGER,
+    mese               TEXT COLLATE NOCASE,
+    mese_numero        INTEGER,
+    imponibile_uscita  INTEGER,
+    imponibile_entrata INTEGER
+);
+
+CREATE INDEX ix_appo_mensili_sessione ON appo_mensili (sessione);
+
+CREATE VIEW v_appo_mensili AS
+SELECT
+    sessione,
+    anno,
+    mese,
+    mese_numero,
+    imponibile_uscita / 10000.0 AS imponibile_uscita,
+    imponibile_entrata / 10000.0 AS imponibile_entrata
+FROM appo_mensili;
+
+-- end of statistics work tables
+
+
+
+
+-- ============================================================================================
+-- ledger
+-- ============================================================================================
+
+-- Operation types of ledger entries; the types whose name contains "effettuato pagamento" are
+-- also the payment kinds of the payment windows.
+--   dare_avere 0 DARE, 1 AVERE; tipo_operazione 1 customers, 2 suppliers, 3 banks, 4 both;
+--   movimento_cassa 0 in, 1 out, 3 none; in_prima_nota 0 yes, 1 no; da_sommare_fc 1 yes, 0 no.
+CREATE TABLE tipologie_operazioni (
+    id_tipologia_operazione INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_operazione         TEXT COLLATE NOCASE,
+    dare_avere              INTEGER,
+    tipo_operazione         INTEGER,
+    movimento_cassa         INTEGER,
+    in_prima_nota           INTEGER,
+    da_sommare_fc           INTEGER
+);
+
+-- Manual ledger entries. commessa is the job of the entry (commesse.id_commessa).
+-- Money: every amount column.
+CREATE TABLE mastro (
+    id_scrittura          INTEGER PRIMARY KEY AUTOINCREMENT,
+    cliente               INTEGER,
+    tipologia_operazione  INTEGER,
+    data_scrittura        TEXT COLLATE NOCASE,
+    descrizione_scrittura TEXT COLLATE NOCASE,
+    imponibile_scrittura  INTEGER,
+    iva_scrittura         INTEGER,
+    spese_pagamento       INTEGER,
+    dare                  INTEGER,
+    avere                 INTEGER,
+    saldo                 INTEGER,
+    entrata               INTEGER,
+    uscita                INTEGER,
+    fuori_cassa           INTEGER,
+    id_fattura            TEXT COLLATE NOCASE,
+    id_pagamento          INTEGER,
+    id_pagamento_entrata  INTEGER,
+    commessa              INTEGER
+);
+
+CREATE INDEX ix_mastro_cliente_data ON mastro (cliente, data_scrittura);
+CREATE INDEX ix_mastro_data ON mastro (data_scrittura);
+CREATE INDEX ix_mastro_commessa ON mastro (commessa);
+
+CREATE VIEW v_mastro AS
+SELECT
+    id_scrittura,
+    cliente,
+    tipologia_operazione,
+    data_scrittura,
+    descrizione_scrittura,
+    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
+    iva_scrittura / 10000.0 AS iva_scrittura,
+    spese_pagamento / 10000.0 AS spese_pagamento,
+    dare / 10000.0 AS dare,
+    avere / 10000.0 AS avere,
+    saldo / 10000.0 AS saldo,
+    entrata / 10000.0 AS entrata,
+    uscita / 10000.0 AS uscita,
+    fuori_cassa / 10000.0 AS fuori_cassa,
+    id_fattura,
+    id_pagamento,
+    id_pagamento_entrata,
+    commessa
+FROM mastro;
+
+-- Costs and revenues: an account (clienti.categoria) belongs to a category, a category to a
+-- macro-category, whose numero says costs (41) or revenues (70).
+CREATE TABLE macrocategorie_conti (
+    id_macro_categoria   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_macro_categoria TEXT COLLATE NOCASE,
+    numero               INTEGER
+);
+
+CREATE TABLE categorie_conti (
+    id_categoria   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_categoria TEXT COLLATE NOCASE,
+    macrocategoria INTEGER
+);
+
+CREATE TABLE stati_commesse (
+    id_stato   INTEGER PRIMARY KEY,
+    nome_stato TEXT COLLATE NOCASE
+);
+
+CREATE TABLE commesse (
+    id_commessa INTEGER PRIMARY KEY AUTOINCREMENT,
+    cliente     INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    data_inizio TEXT COLLATE NOCASE,
+    data_fine   TEXT COLLATE NOCASE,
+    stato       INTEGER,
+    note        TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_commesse_cliente ON commesse (cliente);
+
+-- end of ledger

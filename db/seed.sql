@@ -1,0 +1,214 @@
+-- Rows the database ships with; loaded after schema.sql into a fresh database.
+-- No window writes these rows (besides the company row, which is edited but never created).
+-- Money values, where any, are INTEGER ten-thousandths of a euro.
+-- The towns are not here: they ship in comuni.sql.
+
+
+-- ============================================================================================
+-- login and session
+-- ============================================================================================
+
+-- The administrator; the hash is that of the default password kept in parametri.
+INSERT INTO utenti (login, password) VALUES
+    ('admin', '$argon2id$v=19$m=65536,t=2,p=1$pCx2iQGH0slp/pOpY0DnxQ$PRaPFnoZGDgBq5DbT8/dcgt4xiRE0WtCdGUmck2K4SA');
+
+-- The password put in the box when the user name is left empty.
+INSERT INTO parametri (nome_parametro, valore_parametro) VALUES
+    ('password_predefinita', 'tuvmek');
+
+-- end of login and session
+
+
+
+
+-- ============================================================================================
+-- company and general registries
+-- ============================================================================================
+
+-- Town 8306 is the row of comuni.sql for MILANO.
+INSERT INTO azienda (
+    id_azienda, ragione_sociale, indirizzo, citta, citta_operativo, indirizzo_operativo,
+    pi, codfis, nome, cognome, telefono_uff, telefono_cell, email, sito, fax,
+    data_registrazione, dir_backup, codice_fiscale_utilizzatore, regime_fiscale, abi_cab_cc,
+    fp_tipo_cassa, fp_tipo_ritenuta, fp_aliquota_ritenuta, fp_al_cassa, fp_aliquota_iva,
+    fp_aliquota_iva_cassa, natura_esenzione_cassa, natura_esenzione_iva
+) VALUES (
+    1, 'ROSSI FORNITURE SRL', 'VIA DANTE ALIGHIERI 12', 8306, 8306, 'VIA DANTE ALIGHIERI 12',
+    '07342150963', '07342150963', '', '', '02 8765432', '333 1234567',
+    'amministrazione@rossiforniture.it', 'www.rossiforniture.it', '02 8765433',
+    '2024-01-02', 'backup', 'RSSMRA70A01F205V', 'RF01', 'IT89J0503401600000000123456',
+    'TC22', 'RT01', 20, 4, 22,
+    22, 'N4', 'N2'
+);
+
+INSERT INTO tipi_conto (id_tipo_conto, nome) VALUES
+    (1, 'Cliente'),
+    (2, 'Fornitore'),
+    (3, 'Banca'),
+    (4, 'Conto generico'),
+    (5, 'Erario e enti previdenziali'),
+    (6, 'Fornitore di servizi');
+
+-- codice: the electronic-invoice payment-method codes.
+INSERT INTO modalita_pagamenti (id_modalita, modalita, priorita, codice) VALUES
+    (1, 'Contanti', 40, 'MP01'),
+    (2, 'Assegno', 20, 'MP02'),
+    (3, 'Assegno circolare', 10, 'MP03'),
+    (4, 'Bonifico', 100, 'MP05'),
+    (5, 'Carta di pagamento', 30, 'MP08'),
+    (6, 'Ri.Ba.', 60, 'MP12');
+
+INSERT INTO conti_bancari (id_conto, nome_conto, coordinate_conto, swift) VALUES
+    (1, 'BANCO BPM - AGENZIA 16 MILANO', 'IT89J0503401600000000123456', 'BAPPIT21A16');
+
+-- tipo 1 is the invoice (the only type whose electronic invoice carries the transport data);
+-- tipo 3 is the supplier's delivery note, for which the incoming editor hides the
+-- delivery-note reference and the payment method. Invoices and credit notes share series 1.
+-- Incoming types are not printed, so they name no report.
+INSERT INTO tipologie_documenti (
+    tipo, nome, ordine, entrata, uscita, numerazione, segno, magazzino, proponi_prezzi,
+    mov_cassa, report, codice_pa, soggetto_ritenuta, soggetto_cassa
+) VALUES
+    (1, 'Fattura',                   1, 0, 1, 1,  1, 1, 1, 1, 'fattura.rpt',               'TD01', 0, 0),
+    (2, 'DDT - Bolla di consegna',   2, 0, 1, 2,  1, 1, 1, 0, 'ddt.rpt',                   '',     0, 0),
+    (3, 'DDT fornitore',            11, 1, 0, 3,  1, 1, 1, 0, '',                          '',     0, 0),
+    (4, 'Nota di credito',           4, 0, 1, 1, -1, 0, 1, 1, 'fattura.rpt',               'TD04', 0, 0),
+    (5, 'Ordine cliente',            3, 0, 1, 5,  1, 0, 1, 2, 'ordine.rpt',                '',     0, 0),
+    (6, 'Fattura professionista',    5, 0, 2, 6,  1, 0, 1, 1, 'fattura_professionista.rpt', 'TD01', 1, 1),
+    (7, 'Fattura acquisto',         10, 1, 0, 7,  1, 1, 1, 1, '',                          '',     0, 0),
+    (8, 'Nota di credito fornitore',12, 1, 0, 7, -1, 0, 1, 1, '',                          '',     0, 0),
+    (9, 'Ordine a fornitore',       13, 1, 0, 9,  1, 0, 1, 2, '',                          '',     0, 0);
+
+-- end of company and general registries
+
+
+
+
+-- ============================================================================================
+-- articles and deposits
+-- ============================================================================================
+
+-- end of articles and deposits
+
+
+
+
+-- ============================================================================================
+-- documents
+-- ============================================================================================
+
+-- codice: the electronic-invoice payment-condition codes (TP01 by instalments, TP02 in full,
+-- TP03 advance payment).
+INSERT INTO condizioni_pagamento (id_condizione, nome, codice) VALUES
+    (1, 'Rimessa diretta', 'TP02'),
+    (2, '30 gg d.f.f.m.', 'TP02'),
+    (3, '60 gg d.f.f.m.', 'TP02'),
+    (4, '30/60 gg d.f.f.m.', 'TP01'),
+    (5, '30/60/90 gg d.f.f.m.', 'TP01'),
+    (6, 'Anticipato', 'TP03');
+
+INSERT INTO mezzi_viaggio (id_mezzo, nome_mezzo) VALUES
+    (1, 'MITTENTE'),
+    (2, 'DESTINATARIO'),
+    (3, 'VETTORE'),
+    (4, 'CORRIERE');
+
+INSERT INTO causali (id_causale, causale) VALUES
+    (1, 'VENDITA'),
+    (2, 'RESO'),
+    (3, 'C/VISIONE'),
+    (4, 'C/RIPARAZIONE'),
+    (5, 'C/LAVORAZIONE'),
+    (6, 'OMAGGIO'),
+    (7, 'TRASFERIMENTO TRA DEPOSITI');
+
+-- end of documents
+
+
+
+
+-- ============================================================================================
+-- incoming documents
+-- ============================================================================================
+
+-- end of incoming documents
+
+
+
+
+-- ============================================================================================
+-- payments and agents
+-- ============================================================================================
+
+INSERT INTO mezzi_pagamenti (id_mezzo_pagamento, nome_modalita) VALUES
+    (1, 'Contanti'),
+    (2, 'Assegno'),
+    (3, 'Bonifico bancario'),
+    (4, 'Carta di credito');
+
+-- pagamenti_iva ships empty: any row would be a VAT payment the firm never made.
+
+-- end of payments and agents
+
+
+
+
+-- ============================================================================================
+-- warehouse work tables
+-- ============================================================================================
+
+-- end of warehouse work tables
+
+
+
+
+-- ============================================================================================
+-- statistics work tables
+-- ============================================================================================
+
+-- end of statistics work tables
+
+
+
+
+-- ============================================================================================
+-- ledger
+-- ============================================================================================
+
+-- The names containing "effettuato pagamento" are the payment kinds of the payment windows:
+-- those with tipo_operazione 2 are offered for payments made to suppliers too.
+INSERT INTO tipologie_operazioni (
+    id_tipologia_operazione, nome_operazione, dare_avere, tipo_operazione, movimento_cassa,
+    in_prima_nota, da_sommare_fc
+) VALUES
+    (1,  'Cliente ha effettuato pagamento in contanti',  0, 1, 0, 0, 0),
+    (2,  'Cliente ha effettuato pagamento con bonifico', 0, 1, 0, 0, 0),
+    (3,  'Cliente ha effettuato pagamento con assegno',  0, 1, 0, 0, 0),
+    (4,  'Effettuato pagamento a fornitore in contanti', 1, 2, 1, 0, 0),
+    (5,  'Effettuato pagamento a fornitore con bonifico', 1, 2, 1, 0, 0),
+    (6,  'Effettuato pagamento a fornitore con assegno', 1, 2, 1, 0, 0),
+    (7,  'Fattura emessa',                               1, 1, 3, 1, 1),
+    (8,  'Fattura ricevuta',                             0, 2, 3, 1, 1),
+    (9,  'Versamento in banca',                          0, 3, 1, 0, 0),
+    (10, 'Prelievo dalla banca',                         1, 3, 0, 0, 0),
+    (11, 'Spese bancarie',                               1, 3, 3, 0, 1),
+    (12, 'Giroconto',                                    0, 4, 3, 1, 1);
+
+INSERT INTO macrocategorie_conti (id_macro_categoria, nome_macro_categoria, numero) VALUES
+    (1, 'Costi', 41),
+    (2, 'Ricavi', 70);
+
+INSERT INTO categorie_conti (id_categoria, nome_categoria, macrocategoria) VALUES
+    (1, 'Acquisti di merci', 1),
+    (2, 'Servizi', 1),
+    (3, 'Spese generali', 1),
+    (4, 'Vendite di merci', 2),
+    (5, 'Prestazioni di servizi', 2);
+
+INSERT INTO stati_commesse (id_stato, nome_stato) VALUES
+    (1, 'Aperta'),
+    (2, 'In corso'),
+    (3, 'Sospesa'),
+    (4, 'Chiusa');
+
+-- end of ledger
