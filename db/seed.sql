@@ -25,7 +25,7 @@ INSERT INTO parametri (nome_parametro, valore_parametro) VALUES
 -- company and general registries
 -- ============================================================================================
 
--- Town 8306 is the row of comuni.sql for MILANO.
+-- Town 3986 is MILANO in comuni.sql.
 INSERT INTO azienda (
     id_azienda, ragione_sociale, indirizzo, citta, citta_operativo, indirizzo_operativo,
     pi, codfis, nome, cognome, telefono_uff, telefono_cell, email, sito, fax,
@@ -33,7 +33,7 @@ INSERT INTO azienda (
     fp_tipo_cassa, fp_tipo_ritenuta, fp_aliquota_ritenuta, fp_al_cassa, fp_aliquota_iva,
     fp_aliquota_iva_cassa, natura_esenzione_cassa, natura_esenzione_iva
 ) VALUES (
-    1, 'ROSSI FORNITURE SRL', 'VIA DANTE ALIGHIERI 12', 8306, 8306, 'VIA DANTE ALIGHIERI 12',
+    1, 'ROSSI FORNITURE SRL', 'VIA DANTE ALIGHIERI 12', 3986, 3986, 'VIA DANTE ALIGHIERI 12',
     '07342150963', '07342150963', '', '', '02 8765432', '333 1234567',
     'amministrazione@rossiforniture.it', 'www.rossiforniture.it', '02 8765433',
     '2024-01-02', 'backup', 'RSSMRA70A01F205V', 'RF01', 'IT89J0503401600000000123456',

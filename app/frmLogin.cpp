@@ -1,0 +1,163 @@
+#include "app/frmLogin.h"
+
+#include "app/modulo.h"
+#include "app/principale.h"
+#include "platform/messaggi.h"
+#include "platform/orologio.h"
+
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QVBoxLayout>
+#include <sodium.h>
+
+bool apri_database()
+{
+    const QString percorso = percorso_applicazione(QStringLiteral("db.mdb"));
+    const QString titolo = QStringLiteral("Brivao");
+    if (!QFile::exists(percorso)) {
+        piattaforma::errore_critico(
+            QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(percorso), titolo);
+        return false;
+    }
+    QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
+                         ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    d.setDatabaseName(percorso);
+    // Never create the file by opening it: it must be the shipped database.
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!d.open()) {
+        piattaforma::errore_critico(QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2")
+                                        .arg(percorso, d.lastError().text()),
+                                    titolo);
+        return false;
+    }
+    // A file that is not one of our databases is reported the same way.
+    if (!valore_singolo(QStringLiteral("select count(*) from sqlite_master where name = 'azienda'")).toBool()) {
+        d.close();
+        piattaforma::errore_critico(
+            QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso), titolo);
+        return false;
+    }
+    esegui(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    return true;
+}
+
+void imposta_titolo()
+{
+    titolo_programma = QStringLiteral("Brivao Zint 2015");
+    versione_programma = QStringLiteral("Ver. ") + QStringLiteral(" 1.0");
+}
+
+void registra_sessione(const QString &sessione)
+{
+    esegui(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
+}
+
+bool controlla_utente(const QString &login, const QString &password)
+{
+    if (sodium_init() < 0)
+        return false;
+    QSqlQuery q = esegui(QStringLiteral("select password from utenti where login = ?"), {login});
+    const QByteArray chiaro = password.toUtf8();
+    while (q.next()) {
+        const QByteArray hash = q.value(0).toString().toUtf8();
+        if (crypto_pwhash_str_verify(hash.constData(), chiaro.constData(),
+                                     static_cast<unsigned long long>(chiaro.size()))
+            == 0)
+            return true;
+    }
+    return false;
+}
+
+frmLogin::frmLogin(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(QStringLiteral("QDialog { background-color: #C0FFC0; }"));
+
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    QFont grassetto = txtUserName->font();
+    grassetto.setBold(true);
+    txtUserName->setFont(grassetto);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Annulla"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto *campi = new QFormLayout;
+    auto *l1 = new QLabel(QStringLiteral("&Nome utente:"), this);
+    l1->setBuddy(txtUserName);
+    auto *l2 = new QLabel(QStringLiteral("&Password:"), this);
+    l2->setBuddy(txtPassword);
+    campi->addRow(l1, txtUserName);
+    campi->addRow(l2, txtPassword);
+    auto *bottoni = new QHBoxLayout;
+    bottoni->addStretch();
+    bottoni->addWidget(cmdOK);
+    bottoni->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(campi);
+    layout->addLayout(bottoni);
+    setFixedSize(360, 150);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+}
+
+bool frmLogin::carica()
+{
+    if (!apri_database())
+        return false;
+    QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    if (q.next())
+        ragione_sociale_azienda = testo(q.value(0));
+    imposta_titolo();
+    anno_corrente = dammi_anno(piattaforma::oggi_testo());
+    setWindowTitle(titolo_programma + QStringLiteral(" - Finestra di accesso - ") + ragione_sociale_azienda);
+    return true;
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (txtUserName->text().isEmpty()) {
+        // The shipped administrator with the default password, kept as a setting.
+        txtUserName->setText(QStringLiteral("admin"));
+        txtPassword->setText(leggi_parametro(QStringLiteral("password_predefinita")));
+    }
+    if (controlla_utente(txtUserName->text(), txtPassword->text())) {
+        LoginSucceeded = true;
+        id_sessione_corrente = crea_id([](const QString &id) {
+            return valore_singolo(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id}).toInt() > 0;
+        });
+        auto *p = new principale;
+        p->carica();
+        p->showMaximized();
+        p->raise();
+        p->activateWindow();
+        registra_sessione(id_sessione_corrente);
+        close();
+        return;
+    }
+    if (piattaforma::domanda_si_no(QStringLiteral("Password non valida. Riprovare."), QStringLiteral("Brivao 2005"))) {
+        txtPassword->setFocus();
+        return;
+    }
+    close();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    close();
+}

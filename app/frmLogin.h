@@ -1,0 +1,35 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// The login window: opens the database, checks the user and starts the main window.
+class frmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget *parent = nullptr);
+
+    // The window's load: opens the database and sets the titles. False when the database
+    // cannot be opened (the user has been told; the program must end).
+    bool carica();
+
+    bool LoginSucceeded = false;
+
+    QLineEdit *txtUserName = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+};
+
+// Opens db.mdb of the application folder as the program's database. A missing or unreadable
+// file is reported and false returned; the file is never created.
+bool apri_database();
+void imposta_titolo();
+void registra_sessione(const QString &sessione);
+// True when `password` matches the stored hash of user `login` (name compared without case).
+bool controlla_utente(const QString &login, const QString &password);

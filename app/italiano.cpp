@@ -1,0 +1,133 @@
+#include "app/italiano.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// The decimal text of a double at 15 significant digits, rounded half away from zero to
+// `decimali` places, with a comma.
+QString arrotonda_testo(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        valore = 0.0;
+    // 15 significant digits first, as a person reads the number, then round that decimal text.
+    const QString quindici = QString::number(valore, 'g', 15);
+    const double pulito = quindici.toDouble();
+    const double scala = std::pow(10.0, decimali);
+    double r = std::round(std::fabs(pulito) * scala) / scala;
+    // Re-read at 15 digits to drop the binary noise of the division.
+    r = QString::number(r, 'g', 15).toDouble();
+    QString s = QString::number(r, 'f', decimali);
+    if (pulito < 0 && r != 0.0)
+        s.prepend(QLatin1Char('-'));
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+std::optional<double> leggi_numero(const QString &testo)
+{
+    QString t = testo.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<QDate> leggi_data(const QString &testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const auto m = forma.match(testo);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int anno = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        anno += 2000;
+    const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString data_iso(const QString &testo)
+{
+    const auto d = leggi_data(testo);
+    return d ? data_iso(*d) : QString();
+}
+
+QString data_iso(const QDate &data)
+{
+    return data.isValid() ? data.toString(Qt::ISODate) : QString();
+}
+
+QString data_testo(const QVariant &iso)
+{
+    if (iso.isNull())
+        return QString();
+    const QDate d = iso.typeId() == QMetaType::QDate ? iso.toDate()
+                                                      : QDate::fromString(iso.toString().left(10), Qt::ISODate);
+    return data_testo(d);
+}
+
+QString data_testo(const QDate &data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString formato_importo(double valore)
+{
+    return arrotonda_testo(valore, 2);
+}
+
+QString formato_importo_due_cifre(double valore)
+{
+    QString s = arrotonda_testo(valore, 2);
+    const bool negativo = s.startsWith(QLatin1Char('-'));
+    if (negativo)
+        s.remove(0, 1);
+    if (s.indexOf(QLatin1Char(',')) < 2)
+        s.prepend(QLatin1Char('0'));
+    return negativo ? QLatin1Char('-') + s : s;
+}
+
+QString formato_massimo_due_decimali(double valore)
+{
+    QString s = arrotonda_testo(valore, 2);
+    if (s.contains(QLatin1Char(','))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char(',')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString numero_testo(double valore)
+{
+    if (!std::isfinite(valore))
+        return QStringLiteral("0");
+    QString s = QString::number(valore, 'g', 15);
+    if (s.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        s = QString::number(valore, 'f', 15);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}

@@ -1,0 +1,227 @@
+#include "app/principale.h"
+
+#include "app/finestre.h"
+#include "app/modulo.h"
+#include "platform/messaggi.h"
+#include "platform/programmi_esterni.h"
+#include "platform/stampante.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSqlQuery>
+
+namespace {
+// The telephone number of the help item's caption.
+const QString TELEFONO_ASSISTENZA = QStringLiteral("02 1234567");
+}
+
+void imposta_titolo_finestra(principale *finestra, const QString &ragione_sociale)
+{
+    titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
+    ragione_sociale_azienda = ragione_sociale;
+    versione_programma = QStringLiteral("Ver. ") + QStringLiteral(" 1.0");
+    finestra->setWindowTitle(QStringLiteral("..: ") + titolo_programma + QStringLiteral(" :.. - ") + ragione_sociale
+                             + QStringLiteral(" ") + QStringLiteral(" - Sessione: ") + id_sessione_corrente);
+}
+
+QString destinazione_backup(const QString &dir_backup)
+{
+    return dir_backup + QDir::separator() + QStringLiteral("copia_backup.brv");
+}
+
+principale::principale(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("principale"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("MDIForm1"));
+    mdi = new QMdiArea(this);
+    mdi->setObjectName(QStringLiteral("area"));
+    mdi->setBackground(QBrush(Qt::white));
+    mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi);
+    imposta_area_finestre(mdi);
+    registra_tutte_le_finestre();
+    costruisci_menu();
+}
+
+QAction *principale::aggiungi_voce(QMenu *menu, const QString &nome, const QString &testo, const QString &finestra,
+                                   bool porta_avanti)
+{
+    QAction *a = menu->addAction(testo);
+    a->setObjectName(nome);
+    if (!finestra.isEmpty()) {
+        // An item whose window is not built yet stays visible and disabled.
+        a->setEnabled(finestra_registrata(finestra));
+        connect(a, &QAction::triggered, this, [finestra, porta_avanti] { apri_finestra(finestra, porta_avanti); });
+    }
+    return a;
+}
+
+void principale::costruisci_menu()
+{
+    QMenuBar *barra = menuBar();
+    auto menu = [&](const QString &nome, const QString &testo) {
+        QMenu *m = barra->addMenu(testo);
+        m->setObjectName(nome);
+        return m;
+    };
+
+    QMenu *file = menu(QStringLiteral("file"), QStringLiteral("Impostazioni"));
+    aggiungi_voce(file, QStringLiteral("azie"), QStringLiteral("Azienda"), QStringLiteral("Azienda"));
+    aggiungi_voce(file, QStringLiteral("Docum"), QStringLiteral("Documenti"), QStringLiteral("tipologie_documenti"));
+    QAction *sta = aggiungi_voce(file, QStringLiteral("sta"), QStringLiteral("Stampanti"), QString());
+    connect(sta, &QAction::triggered, this, [this] { piattaforma::mostra_dialogo_stampante(this); });
+
+    QMenu *archivio = menu(QStringLiteral("archivio"), QStringLiteral("Archivio"));
+    aggiungi_voce(archivio, QStringLiteral("artico"), QStringLiteral("Articoli"), QStringLiteral("articoli"));
+    aggiungi_voce(archivio, QStringLiteral("tip"), QStringLiteral("Tipologie Articoli"), QStringLiteral("tipologie"));
+    aggiungi_voce(archivio, QStringLiteral("clie"), QStringLiteral("Clienti, Fornitori"), QStringLiteral("Clienti"));
+    aggiungi_voce(archivio, QStringLiteral("comuni1"), QStringLiteral("Comuni"), QStringLiteral("comuni"));
+    aggiungi_voce(archivio, QStringLiteral("tippag"), QStringLiteral("Tipologie Pagamenti"),
+                  QStringLiteral("tipologiepagamenti"));
+    aggiungi_voce(archivio, QStringLiteral("ban"), QStringLiteral("Banche"), QStringLiteral("banche"));
+    aggiungi_voce(archivio, QStringLiteral("agen"), QStringLiteral("Agenti"), QStringLiteral("Agenti"));
+    aggiungi_voce(archivio, QStringLiteral("dep"), QStringLiteral("Depositi"), QStringLiteral("magazzini"));
+
+    QMenu *doc = menu(QStringLiteral("fatturazione"), QStringLiteral("Documenti"));
+    aggiungi_voce(doc, QStringLiteral("Documentius"), QStringLiteral("Documenti in Uscita Impresa"),
+                  QStringLiteral("Fatture_uscita"))
+        ->setShortcut(QKeySequence(Qt::Key_F5));
+    aggiungi_voce(doc, QStringLiteral("fatturap"), QStringLiteral("Documenti in uscita Professionista"),
+                  QStringLiteral("fattura_professionista"));
+    aggiungi_voce(doc, QStringLiteral("fattr"), QStringLiteral("Documenti in Entrata"), QStringLiteral("Fatture_Entrata"))
+        ->setShortcut(QKeySequence(Qt::Key_F6));
+    aggiungi_voce(doc, QStringLiteral("ldu"), QStringLiteral("Lista Documenti Uscita"),
+                  QStringLiteral("Zoom_fatture_uscita"));
+    aggiungi_voce(doc, QStringLiteral("lde"), QStringLiteral("Lista Documenti Entrata"),
+                  QStringLiteral("zoom_fatture_entrata"), false);
+
+    QMenu *mag = menu(QStringLiteral("mag"), QStringLiteral("Magazzino"));
+    aggiungi_voce(mag, QStringLiteral("movart"), QStringLiteral("Movimenti per Articolo"),
+                  QStringLiteral("Movimenti_articoli"));
+    aggiungi_voce(mag, QStringLiteral("mov_mag_tot"), QStringLiteral("Movimenti di Magazzino"),
+                  QStringLiteral("movimenti_totali_articoli"));
+    aggiungi_voce(mag, QStringLiteral("vis"), QStringLiteral("Visualizza Magazzino"), QStringLiteral("magazzino"));
+
+    QMenu *fin = menu(QStringLiteral("statistiche"), QStringLiteral("Finanze"));
+    aggiungi_voce(fin, QStringLiteral("mascli"), QStringLiteral("Mastrini Clienti"), QStringLiteral("Mastrini_clienti"));
+    aggiungi_voce(fin, QStringLiteral("mastr"), QStringLiteral("Mastrini Fornitori"), QStringLiteral("mastrini"));
+    aggiungi_voce(fin, QStringLiteral("gen"), QStringLiteral("Debiti, Crediti"), QStringLiteral("Statistiche1"));
+    aggiungi_voce(fin, QStringLiteral("vedite"), QStringLiteral("Statistiche Vendite, Fatturato"),
+                  QStringLiteral("statistiche_vendite"));
+    aggiungi_voce(fin, QStringLiteral("stampe_gen"), QStringLiteral("Stampe "), QStringLiteral("Stampe"));
+    aggiungi_voce(fin, QStringLiteral("cla"), QStringLiteral("Stastiche Clienti / Fornitori"),
+                  QStringLiteral("classifica"));
+    aggiungi_voce(fin, QStringLiteral("stamen"), QStringLiteral("Statistiche Temporali"),
+                  QStringLiteral("statistiche_mensili"));
+
+    QMenu *pag = menu(QStringLiteral("pagamenti"), QStringLiteral("Pagamenti"));
+    aggiungi_voce(pag, QStringLiteral("pagentr"), QStringLiteral("Pagamenti da effettuare"),
+                  QStringLiteral("Pagamenti_entrata"));
+    aggiungi_voce(pag, QStringLiteral("pagusc"), QStringLiteral("Pagamenti da riscuotere"),
+                  QStringLiteral("Pagamenti_uscita"));
+    aggiungi_voce(pag, QStringLiteral("pagag"), QStringLiteral("Pagamenti Agenti"), QStringLiteral("Pagamenti_agenti"));
+
+    menu_finestre = menu(QStringLiteral("ff"), QStringLiteral("Finestre"));
+    connect(menu_finestre, &QMenu::aboutToShow, this, &principale::aggiorna_menu_finestre);
+
+    QMenu *aiuto = menu(QStringLiteral("ee"), QStringLiteral("?"));
+    aggiungi_voce(aiuto, QStringLiteral("elp"), QStringLiteral("Aiuto ") + TELEFONO_ASSISTENZA, QString());
+    aggiungi_voce(aiuto, QStringLiteral("inf"), QStringLiteral("Info"), QStringLiteral("frmAbout"));
+}
+
+QAction *principale::voce(const QString &nome) const
+{
+    return findChild<QAction *>(nome);
+}
+
+void principale::aggiorna_menu_finestre()
+{
+    menu_finestre->clear();
+    const auto finestre = mdi->subWindowList();
+    for (QMdiSubWindow *sub : finestre) {
+        QAction *a = menu_finestre->addAction(sub->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(sub == mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { mdi->setActiveSubWindow(sub); });
+    }
+}
+
+void principale::carica()
+{
+    QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    if (!q.next())
+        return;
+    imposta_titolo_finestra(this, testo(q.value(0)));
+}
+
+void principale::closeEvent(QCloseEvent *evento)
+{
+    // The child windows close first and run their own unload (the editors empty their buffers).
+    mdi->closeAllSubWindows();
+    chiudi_tutte_le_finestre();
+    if (!mdi->subWindowList().isEmpty()) {
+        evento->ignore();
+        return;
+    }
+    scarica();
+    evento->accept();
+}
+
+void principale::scarica()
+{
+    if (scaricata)
+        return;
+    scaricata = true;
+    QSqlQuery q = esegui(QStringLiteral("select dir_backup from azienda"));
+    if (!q.next())
+        return;
+    const QString destinazione = destinazione_backup(testo(q.value(0)));
+    q.finish();
+    const QString domanda = QStringLiteral("E' consigliabile creare una copia \r\n"
+                                           "di backup dei dati ogni qual volta \r\n"
+                                           "termini una sessione di lavoro. \r\n"
+                                           "\r\n"
+                                           "Vuole creare la copia di Backup adesso? \r\n"
+                                           "Percorso: ")
+                            + destinazione;
+    const bool copia = piattaforma::domanda_si_no(domanda, titolo_programma + QStringLiteral(" - Copia di Backup"));
+    if (copia)
+        mostra_messaggio(destinazione);
+
+    esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id_sessione_corrente});
+    esegui(QStringLiteral("delete from mastro_agenti where sessione = ?"), {id_sessione_corrente});
+    esegui(QStringLiteral("delete from appo_mensili"));
+    // Other per-session work tables are emptied of this session's rows as well, so that rebuilds
+    // do not pile up rows for ever.
+    for (const char *tabella : {"magazzino", "mastro_articoli", "mastro_ex", "debiti_crediti"}) {
+        const QString t = QString::fromLatin1(tabella);
+        if (valore_singolo(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {t})
+                .toInt()
+            > 0)
+            esegui(QStringLiteral("delete from %1 where id_sessione = ?").arg(t), {id_sessione_corrente});
+    }
+    {
+        QSqlDatabase d = db();
+        d.close();
+    }
+
+    // The copy starts only once the database is closed, so it never copies a file being written.
+    if (copia) {
+#ifdef Q_OS_WIN
+        const bool avviato = piattaforma::avvia_programma(percorso_applicazione(QStringLiteral("crea_copia.bat")),
+                                                          {destinazione});
+#else
+        const bool avviato = piattaforma::avvia_programma(
+            QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione});
+#endif
+        if (!avviato)
+            piattaforma::errore_critico(QStringLiteral("Errore: impossibile avviare la copia di backup."),
+                                        titolo_programma);
+    }
+}

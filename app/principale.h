@@ -1,0 +1,42 @@
+#pragma once
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The main window: holds every functional window as a child, carries the menus that open them
+// and, when closed, offers the backup and cleans up the session's rows.
+class principale : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit principale(QWidget *parent = nullptr);
+
+    // The window's load: the caption from the company row.
+    void carica();
+
+    QMdiArea *area() const { return mdi; }
+    // A menu item by its control name (azie, Documentius, ...).
+    QAction *voce(const QString &nome) const;
+
+    // What the unload does, apart from closing the window; public so that tests can run it.
+    void scarica();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void costruisci_menu();
+    void aggiorna_menu_finestre();
+    QAction *aggiungi_voce(QMenu *menu, const QString &nome, const QString &testo, const QString &finestra,
+                           bool porta_avanti = true);
+
+    QMdiArea *mdi = nullptr;
+    QMenu *menu_finestre = nullptr;
+    bool scaricata = false;
+};
+
+void imposta_titolo_finestra(principale *finestra, const QString &ragione_sociale);
+// The backup target: the company's backup folder joined with "copia_backup.brv".
+QString destinazione_backup(const QString &dir_backup);

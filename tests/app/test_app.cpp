@@ -1,0 +1,515 @@
+// The shared routines, money and Italian formats, the session id, the login and the exit.
+#include "app/currency.h"
+#include "app/finestre.h"
+#include "app/frmLogin.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "app/principale.h"
+#include "platform/orologio.h"
+#include "platform/programmi_esterni.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// The main window that a successful login opened, deleted without its unload.
+void elimina_principale()
+{
+    QList<QPointer<principale>> finestre;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<principale *>(w))
+            finestre << p;
+    for (const auto &p : finestre)
+        delete p.data();
+}
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { amb = std::make_unique<AmbienteTest>(); QVERIFY(amb->pronto()); }
+    void cleanup() { amb.reset(); }
+
+    void togli_null_data();
+    void togli_null();
+    void cerca_in_lista_data();
+    void cerca_in_lista();
+    void cerca_in_lista_esegue_il_click();
+    void date_data();
+    void date();
+    void dammi_anno_data();
+    void dammi_anno();
+    void leggi_parametro();
+    void leggi_numero_data();
+    void leggi_numero();
+    void leggi_data_data();
+    void leggi_data();
+    void formati_data();
+    void formati();
+    void currency_data();
+    void currency();
+    void modello_like_data();
+    void modello_like();
+    void like_con_apici_e_accenti();
+    void id_sessione();
+    void id_sessione_gia_usato_si_ripesca();
+    void login_data();
+    void login();
+    void login_fallito_si_riprova();
+    void login_database_mancante();
+    void finestra_principale_titolo_e_menu();
+    void uscita_data();
+    void uscita();
+    void uscita_senza_azienda();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+void TestApp::togli_null_data()
+{
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<QVariant>("atteso");
+    QTest::newRow("null") << QVariant() << QVariant(QString());
+    QTest::newRow("zero") << QVariant(0) << QVariant(0);
+    QTest::newRow("testo vuoto") << QVariant(QString()) << QVariant(QString());
+    QTest::newRow("testo") << QVariant(QStringLiteral("ROSSI")) << QVariant(QStringLiteral("ROSSI"));
+}
+
+void TestApp::togli_null()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(QVariant, atteso);
+    const QVariant r = ::togli_null(valore);
+    QCOMPARE(r, atteso);
+    QCOMPARE(r.typeId(), atteso.typeId());
+}
+
+void TestApp::cerca_in_lista_data()
+{
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("salta");
+    QTest::addColumn<int>("riga");
+    const QStringList citta{QStringLiteral("MILANO"), QStringLiteral("ROMA"), QStringLiteral("ROVIGO")};
+    QTest::newRow("ro") << citta << QStringLiteral("ro") << 0 << 1;
+    QTest::newRow("ROV") << citta << QStringLiteral("ROV") << 0 << 2;
+    QTest::newRow("nessuna") << citta << QStringLiteral("RZ") << 0 << -1;
+    QTest::newRow("vuoto") << citta << QString() << 0 << 0;
+    QTest::newRow("salta") << QStringList{QStringLiteral("C ROSSI"), QStringLiteral("F ROSSI")} << QStringLiteral("ross")
+                           << 2 << 0;
+    QTest::newRow("blank iniziale") << citta << QStringLiteral(" ro") << 0 << -1;
+}
+
+void TestApp::cerca_in_lista()
+{
+    QFETCH(QStringList, righe);
+    QFETCH(QString, testo);
+    QFETCH(int, salta);
+    QFETCH(int, riga);
+    QListWidget lista;
+    lista.addItems(righe);
+    ::cerca_in_lista(&lista, testo, salta);
+    QCOMPARE(lista.currentRow(), riga);
+}
+
+void TestApp::cerca_in_lista_esegue_il_click()
+{
+    QListWidget lista;
+    lista.addItems({QStringLiteral("MILANO"), QStringLiteral("ROMA")});
+    QSignalSpy click(&lista, &QListWidget::currentRowChanged);
+    ::cerca_in_lista(&lista, QStringLiteral("ro"), 0);
+    ::cerca_in_lista(&lista, QStringLiteral("rom"), 0); // the same row chosen again runs it again
+    QCOMPARE(click.count(), 2);
+    ::cerca_in_lista(&lista, QStringLiteral("x"), 0);
+    QCOMPARE(click.count(), 2);
+}
+
+void TestApp::date_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("mgA");
+    QTest::addColumn<QString>("amg");
+    QTest::newRow("completa") << "01/02/2015" << "02/01/2015" << "2015-02-01";
+    QTest::newRow("corta") << "1/2/15" << "2/1/15" << "15-2-1";
+    QTest::newRow("senza zeri") << "5/3/2014" << "3/5/2014" << "2014-3-5";
+    QTest::newRow("terza barra resta nell'anno") << "1/2/2015/x" << "2/1/2015/x" << "2015/x-2-1";
+}
+
+void TestApp::date()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, mgA);
+    QFETCH(QString, amg);
+    QCOMPARE(data_mese_giorno_anno(data), mgA);
+    QCOMPARE(data_anno_mese_giorno(data), amg);
+}
+
+void TestApp::dammi_anno_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("anno");
+    QTest::newRow("4 cifre") << "01/01/2015" << 2015;
+    QTest::newRow("2 cifre") << "01/01/15" << 2015;
+    QTest::newRow("99") << "01/01/99" << 2099;
+    QTest::newRow("3 cifre") << "01/01/015" << 0;
+    QTest::newRow("1 cifra") << "01/01/5" << 0;
+    QTest::newRow("anno solo") << "2015" << 2015;
+    QTest::newRow("blank finale") << "01/01/2015 " << 0;
+    QTest::newRow("non numero") << "01/01/abcd" << 0;
+}
+
+void TestApp::dammi_anno()
+{
+    QFETCH(QString, data);
+    QFETCH(int, anno);
+    QCOMPARE(::dammi_anno(data), anno);
+}
+
+void TestApp::leggi_parametro()
+{
+    QCOMPARE(::leggi_parametro(QStringLiteral("non esiste")), QString());
+    amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values (?, ?)"),
+             {QStringLiteral("l'altro"), QStringLiteral("valore")});
+    QCOMPARE(::leggi_parametro(QStringLiteral("l'altro")), QStringLiteral("valore"));
+}
+
+void TestApp::leggi_numero_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<double>("valore");
+    QTest::newRow("virgola") << "2,5" << true << 2.5;
+    QTest::newRow("punto") << "2.5" << true << 2.5;
+    QTest::newRow("migliaia") << "1.234,56" << true << 1234.56;
+    QTest::newRow("spazi") << "  7 " << true << 7.0;
+    QTest::newRow("negativo") << "-0,5" << true << -0.5;
+    QTest::newRow("vuoto") << "" << false << 0.0;
+    QTest::newRow("lettere") << "abc" << false << 0.0;
+    QTest::newRow("due punti") << "1.2.3" << false << 0.0;
+    QTest::newRow("due virgole") << "1,2,3" << false << 0.0;
+}
+
+void TestApp::leggi_numero()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QFETCH(double, valore);
+    const auto r = ::leggi_numero(testo);
+    QCOMPARE(r.has_value(), valido);
+    if (valido)
+        QCOMPARE(*r, valore);
+}
+
+void TestApp::leggi_data_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QDate>("data");
+    QTest::newRow("piena") << "05/03/2015" << QDate(2015, 3, 5);
+    QTest::newRow("senza zeri") << "5/3/2015" << QDate(2015, 3, 5);
+    QTest::newRow("anno corto") << "5/3/15" << QDate(2015, 3, 5);
+    QTest::newRow("29 febbraio bisestile") << "29/02/2016" << QDate(2016, 2, 29);
+    QTest::newRow("29 febbraio no") << "29/02/2015" << QDate();
+    QTest::newRow("mese 13") << "01/13/2015" << QDate();
+    QTest::newRow("testo") << "ieri" << QDate();
+    QTest::newRow("anno 3 cifre") << "1/1/015" << QDate();
+}
+
+void TestApp::leggi_data()
+{
+    QFETCH(QString, testo);
+    QFETCH(QDate, data);
+    const auto r = ::leggi_data(testo);
+    QCOMPARE(r.value_or(QDate()), data);
+    QCOMPARE(data_iso(testo), data.isValid() ? data.toString(Qt::ISODate) : QString());
+    if (data.isValid())
+        QCOMPARE(data_testo(QVariant(data_iso(testo))), data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TestApp::formati_data()
+{
+    QTest::addColumn<double>("valore");
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<QString>("due_cifre");
+    QTest::addColumn<QString>("libero");
+    QTest::addColumn<QString>("semplice");
+    QTest::newRow("intero") << 12.0 << "12,00" << "12,00" << "12" << "12";
+    QTest::newRow("mezzo") << 12.5 << "12,50" << "12,50" << "12,5" << "12,5";
+    QTest::newRow("piccolo") << 5.0 << "5,00" << "05,00" << "5" << "5";
+    QTest::newRow("zero") << 0.0 << "0,00" << "00,00" << "0" << "0";
+    QTest::newRow("arrotonda su") << 2.675 << "2,68" << "02,68" << "2,68" << "2,675";
+    QTest::newRow("negativo") << -1234.567 << "-1234,57" << "-1234,57" << "-1234,57" << "-1234,567";
+    QTest::newRow("negativo piccolo") << -0.004 << "0,00" << "00,00" << "0" << "-0,004";
+    QTest::newRow("somma binaria") << 0.1 + 0.2 << "0,30" << "00,30" << "0,3" << "0,3";
+    QTest::newRow("grande") << 1234567.891 << "1234567,89" << "1234567,89" << "1234567,89" << "1234567,891";
+}
+
+void TestApp::formati()
+{
+    QFETCH(double, valore);
+    QFETCH(QString, importo);
+    QFETCH(QString, due_cifre);
+    QFETCH(QString, libero);
+    QFETCH(QString, semplice);
+    QCOMPARE(formato_importo(valore), importo);
+    QCOMPARE(formato_importo_due_cifre(valore), due_cifre);
+    QCOMPARE(formato_massimo_due_decimali(valore), libero);
+    QCOMPARE(numero_testo(valore), semplice);
+}
+
+void TestApp::currency_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<qint64>("db");
+    QTest::addColumn<QString>("due_decimali");
+    QTest::newRow("virgola") << "1844,37" << true << qint64(18443700) << "1844.37";
+    QTest::newRow("punto") << "2.675" << true << qint64(26750) << "2.68";
+    QTest::newRow("negativo") << "-2,675" << true << qint64(-26750) << "-2.68";
+    QTest::newRow("migliaia") << "1.234,5" << true << qint64(12345000) << "1234.50";
+    QTest::newRow("quattro decimali") << "0,0001" << true << qint64(1) << "0.00";
+    QTest::newRow("troppi decimali") << "0,00001" << false << qint64(0) << "";
+    QTest::newRow("zeri in coda") << "1,500000" << true << qint64(15000) << "1.50";
+    QTest::newRow("lettere") << "12a" << false << qint64(0) << "";
+    QTest::newRow("vuoto") << " " << false << qint64(0) << "";
+}
+
+void TestApp::currency()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QFETCH(qint64, db);
+    QFETCH(QString, due_decimali);
+    const auto c = Currency::daTesto(testo);
+    QCOMPARE(c.has_value(), valido);
+    if (!valido)
+        return;
+    QCOMPARE(c->db(), db);
+    QCOMPARE(c->testoPunto(2), due_decimali);
+    // Sums are exact: the payments settle the total to the cent.
+    const Currency totale = *Currency::daTesto(QStringLiteral("1844,37"));
+    QVERIFY(*Currency::daTesto(QStringLiteral("352,23")) + *Currency::daTesto(QStringLiteral("1492,14")) == totale);
+    QCOMPARE(Currency::daDouble(0.00005).db(), qint64(0)); // half to even
+    QCOMPARE(Currency::daDouble(0.00015).db(), qint64(2));
+}
+
+void TestApp::modello_like_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("contiene");
+    QTest::addColumn<QString>("modello");
+    QTest::newRow("semplice") << "ros" << true << "%ros%";
+    QTest::newRow("inizia") << "ros" << false << "ros%";
+    QTest::newRow("percento") << "10%" << true << "%10\\%%";
+    QTest::newRow("sottolineato") << "a_b" << true << "%a\\_b%";
+    QTest::newRow("barra") << "a\\b" << true << "%a\\\\b%";
+    QTest::newRow("asterisco") << "ro*si" << true << "%ro%si%";
+}
+
+void TestApp::modello_like()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, contiene);
+    QFETCH(QString, modello);
+    QCOMPARE(::modello_like(testo, contiene), modello);
+}
+
+void TestApp::like_con_apici_e_accenti()
+{
+    amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values (?, ?)"),
+             {QStringLiteral("p1"), QStringLiteral("D'ANGELO 10% più")});
+    amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values (?, ?)"),
+             {QStringLiteral("p2"), QStringLiteral("DANGELO 100 piu")});
+    auto conta = [](const QString &t) {
+        return valore_singolo(QStringLiteral("select count(*) from parametri where valore_parametro")
+                                  + QLatin1String(LIKE_ESCAPE),
+                              {::modello_like(t)})
+            .toInt();
+    };
+    QCOMPARE(conta(QStringLiteral("d'angelo")), 1);
+    QCOMPARE(conta(QStringLiteral("10%")), 1);
+    QCOMPARE(conta(QStringLiteral("più")), 1);
+    QCOMPARE(conta(QStringLiteral("angelo*piu")), 1);
+    QCOMPARE(conta(QStringLiteral("ANGELO")), 2);
+}
+
+void TestApp::id_sessione()
+{
+    // 05/03/2015 10.20.30 and a random 0.42: digits only.
+    QCOMPARE(crea_id(), QStringLiteral("0503201510203042"));
+    piattaforma::imposta_orologio_fisso(QDate(2015, 12, 31), QTime(9, 5, 7), {0.0});
+    QCOMPARE(crea_id(), QStringLiteral("311220150905070"));
+    piattaforma::imposta_orologio_fisso(QDate(2015, 12, 31), QTime(9, 5, 7), {0.999});
+    QCOMPARE(crea_id(), QStringLiteral("3112201509050799"));
+}
+
+void TestApp::id_sessione_gia_usato_si_ripesca()
+{
+    piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42, 0.42, 0.07});
+    const QString id = crea_id([](const QString &c) { return c == QStringLiteral("0503201510203042"); });
+    QCOMPARE(id, QStringLiteral("050320151020307"));
+}
+
+void TestApp::login_data()
+{
+    QTest::addColumn<QString>("utente");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("riesce");
+    QTest::newRow("vuoto: admin predefinito") << "" << "qualsiasi" << true;
+    QTest::newRow("admin") << "admin" << "tuvmek" << true;
+    QTest::newRow("maiuscole nel nome") << "ADMIN" << "tuvmek" << true;
+    QTest::newRow("password maiuscola") << "admin" << "TUVMEK" << false;
+    QTest::newRow("password errata") << "admin" << "x" << false;
+    QTest::newRow("apice") << "O'Brien" << "a'b" << false;
+    QTest::newRow("apice iniezione") << "admin' --" << "" << false;
+    QTest::newRow("blank non vuoto") << " " << "tuvmek" << false;
+}
+
+void TestApp::login()
+{
+    QFETCH(QString, utente);
+    QFETCH(QString, password);
+    QFETCH(bool, riesce);
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    QVERIFY(f->windowTitle().startsWith(QStringLiteral("Brivao Zint 2015 - Finestra di accesso - ")));
+    f->txtUserName->setText(utente);
+    f->txtPassword->setText(password);
+    QPointer<frmLogin> guardia(f);
+    premi(f, "cmdOK");
+    if (riesce) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QVERIFY(!id_sessione_corrente.isEmpty());
+        QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni where id_sessione = ?"),
+                             {id_sessione_corrente})
+                     .toInt(),
+                 1);
+        elimina_principale();
+    } else {
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Password non valida. Riprovare."));
+        QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
+        QVERIFY(amb->messaggi.mostrati.last().si_no);
+        QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni")).toInt(), 0);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guardia); // the login window is gone either way (No closes it)
+}
+
+void TestApp::login_fallito_si_riprova()
+{
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    f->txtUserName->setText(QStringLiteral("admin"));
+    f->txtPassword->setText(QStringLiteral("sbagliata"));
+    amb->messaggi.risposte.enqueue(true);
+    premi(f, "cmdOK");
+    QCOMPARE(f->txtPassword->text(), QStringLiteral("sbagliata")); // the typed values stay
+    // The second attempt runs the whole sequence again, the empty-name fill included.
+    f->txtUserName->clear();
+    premi(f, "cmdOK");
+    QCOMPARE(f->txtUserName->text(), QStringLiteral("admin"));
+    QVERIFY(f->LoginSucceeded);
+    elimina_principale();
+}
+
+void TestApp::login_database_mancante()
+{
+    QFile::remove(amb->file_db());
+    frmLogin f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(!f.carica());
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: archivio dati non trovato")));
+    QVERIFY(!QFile::exists(amb->file_db())); // never created by opening it
+}
+
+void TestApp::finestra_principale_titolo_e_menu()
+{
+    id_sessione_corrente = QStringLiteral("123");
+    amb->sql(QStringLiteral("update azienda set ragione_sociale = ?"), {QStringLiteral("ROSSI SRL")});
+    principale p;
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    p.carica();
+    QCOMPARE(p.windowTitle(), QStringLiteral("..: DaxnelSoftware - Brivao -  :.. - ROSSI SRL  - Sessione: 123"));
+    QCOMPARE(titolo_programma, QStringLiteral("DaxnelSoftware - Brivao - "));
+    QVERIFY(p.voce(QStringLiteral("Documentius")));
+    QCOMPARE(p.voce(QStringLiteral("Documentius"))->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(p.voce(QStringLiteral("fattr"))->shortcut(), QKeySequence(Qt::Key_F6));
+    QCOMPARE(p.voce(QStringLiteral("cla"))->text(), QStringLiteral("Stastiche Clienti / Fornitori"));
+    QCOMPARE(p.voce(QStringLiteral("stampe_gen"))->text(), QStringLiteral("Stampe "));
+    // A registered window opens once and is only brought forward after.
+    registra_finestra(QStringLiteral("finestra_prova"), [] { return new QWidget; });
+    QWidget *a = apri_finestra(QStringLiteral("finestra_prova"));
+    QWidget *b = apri_finestra(QStringLiteral("finestra_prova"));
+    QVERIFY(a && a == b);
+    QCOMPARE(p.area()->subWindowList().size(), 1);
+    p.scarica();
+}
+
+void TestApp::uscita_data()
+{
+    QTest::addColumn<bool>("risposta");
+    QTest::addColumn<QString>("dir_backup");
+    QTest::newRow("si") << true << "/tmp/copie";
+    QTest::newRow("no") << false << "/tmp/copie";
+    QTest::newRow("cartella vuota") << true << "";
+}
+
+void TestApp::uscita()
+{
+    QFETCH(bool, risposta);
+    QFETCH(QString, dir_backup);
+    id_sessione_corrente = QStringLiteral("S1");
+    amb->sql(QStringLiteral("update azienda set dir_backup = ?"), {dir_backup});
+    amb->sql(QStringLiteral("insert into sessioni (id_sessione) values ('S1'), ('S2')"));
+    amb->sql(QStringLiteral("insert into mastro_agenti (sessione) values ('S1'), ('S2')"));
+    amb->sql(QStringLiteral("insert into appo_mensili default values"));
+    amb->messaggi.risposte.enqueue(risposta);
+    principale p;
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    p.carica();
+    p.scarica();
+
+    const QString destinazione = dir_backup + QDir::separator() + QStringLiteral("copia_backup.brv");
+    QVERIFY(amb->messaggi.mostrati.first().si_no);
+    QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("DaxnelSoftware - Brivao -  - Copia di Backup"));
+    QVERIFY(amb->messaggi.mostrati.first().testo.endsWith(QStringLiteral("\r\nPercorso: ") + destinazione));
+    QCOMPARE(piattaforma::programmi_avviati().size(), risposta ? 1 : 0);
+    if (risposta) {
+        QCOMPARE(amb->messaggi.mostrati.last().testo, destinazione);
+        QCOMPARE(piattaforma::programmi_avviati().first().argomenti.last(), destinazione);
+    }
+    QVERIFY(!db().isOpen()); // closed before the copy starts
+    QSqlDatabase d = db();
+    QVERIFY(d.open());
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from sessioni")).toString(),
+             QStringLiteral("S2"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(sessione) from mastro_agenti")).toString(),
+             QStringLiteral("S2"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from appo_mensili")).toInt(), 0);
+}
+
+void TestApp::uscita_senza_azienda()
+{
+    id_sessione_corrente = QStringLiteral("S1");
+    amb->sql(QStringLiteral("insert into sessioni (id_sessione) values ('S1')"));
+    amb->sql(QStringLiteral("delete from azienda"));
+    principale p;
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    p.carica();
+    QCOMPARE(p.windowTitle(), QStringLiteral("MDIForm1"));
+    p.scarica();
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni")).toInt(), 1);
+}
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"

@@ -1,0 +1,112 @@
+#include "tests/support/ambiente_test.h"
+
+#include "app/finestre.h"
+#include "app/modulo.h"
+#include "db/database.h"
+#include "platform/orologio.h"
+#include "platform/programmi_esterni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The shipped database is made once per test run and copied for each test.
+QString modello_db()
+{
+    static QTemporaryDir cartella_modello;
+    static QString file;
+    if (file.isEmpty()) {
+        const QString f = QDir(cartella_modello.path()).filePath(QStringLiteral("modello.mdb"));
+        QString errore;
+        if (!crea_database(f, file_sql_database(QStringLiteral(BRIVAO_DB_DIR)), &errore))
+            qFatal("database di prova non creato: %s", qPrintable(errore));
+        file = f;
+    }
+    return file;
+}
+
+} // namespace
+
+AmbienteTest::AmbienteTest()
+{
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (!dir.isValid())
+        return;
+    if (!QFile::copy(modello_db(), file_db()))
+        return;
+    // The report layouts lie beside the program.
+    const QDir layout(QStringLiteral(BRIVAO_LAYOUTS_DIR));
+    for (const QString &f : layout.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(layout.filePath(f), QDir(dir.path()).filePath(f));
+    imposta_cartella_applicazione(dir.path());
+
+    QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
+                         ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    d.close();
+    d.setDatabaseName(file_db());
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
+    ok = d.open();
+
+    piattaforma::imposta_backend_messaggi(&messaggi);
+    piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
+    piattaforma::registra_programmi(true);
+    titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
+    id_sessione_corrente = QStringLiteral("05032015102030");
+    anno_corrente = 2015;
+}
+
+AmbienteTest::~AmbienteTest()
+{
+    chiudi_tutte_le_finestre();
+    piattaforma::imposta_backend_messaggi(nullptr);
+    piattaforma::ripristina_orologio();
+    piattaforma::registra_programmi(false);
+    {
+        QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        d.close();
+    }
+    imposta_cartella_applicazione(QString());
+}
+
+QString AmbienteTest::file_db() const
+{
+    return QDir(dir.path()).filePath(QStringLiteral("db.mdb"));
+}
+
+qint64 AmbienteTest::sql(const QString &istruzione, const QVariantList &valori)
+{
+    QSqlQuery q(db());
+    if (!q.prepare(istruzione))
+        qFatal("SQL di prova non valido: %s: %s", qPrintable(istruzione), qPrintable(q.lastError().text()));
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(istruzione), qPrintable(q.lastError().text()));
+    return q.lastInsertId().toLongLong();
+}
+
+QVariant AmbienteTest::valore(const QString &query, const QVariantList &valori)
+{
+    QSqlQuery q(db());
+    q.prepare(query);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(query), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool premi(QWidget *finestra, const char *nome)
+{
+    auto *b = controllo<QAbstractButton>(finestra, nome);
+    if (!b)
+        return false;
+    b->click();
+    return true;
+}

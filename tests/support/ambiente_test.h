@@ -1,0 +1,50 @@
+#pragma once
+// Everything a test needs around the code under test: a fresh database made from the shipped
+// SQL in a temporary application folder, recorded message boxes, a fixed clock and recorded
+// outside programs. One per test function (make it in init(), drop it in cleanup()).
+#include "platform/messaggi.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariantList>
+#include <QWidget>
+#include <memory>
+
+class AmbienteTest
+{
+public:
+    // A fresh db.mdb in a temporary folder, opened as the program's database.
+    AmbienteTest();
+    ~AmbienteTest();
+    AmbienteTest(const AmbienteTest &) = delete;
+    AmbienteTest &operator=(const AmbienteTest &) = delete;
+
+    bool pronto() const { return ok; }
+    QString cartella() const { return dir.path(); }
+    QString file_db() const;
+
+    // Runs an SQL statement with bound values; fails the test on error. Returns the last
+    // inserted row id.
+    qint64 sql(const QString &istruzione, const QVariantList &valori = {});
+    QVariant valore(const QString &query, const QVariantList &valori = {});
+
+    piattaforma::MessaggiRegistrati messaggi;
+
+private:
+    QTemporaryDir dir;
+    bool ok = false;
+};
+
+// A control of a window by its objectName; fails (returns nullptr and warns) when missing.
+template<class T>
+T *controllo(QWidget *finestra, const char *nome)
+{
+    T *c = finestra->findChild<T *>(QString::fromLatin1(nome));
+    if (!c)
+        qWarning("controllo %s non trovato", nome);
+    return c;
+}
+
+// Presses a button by its objectName, as a user's click.
+bool premi(QWidget *finestra, const char *nome);
