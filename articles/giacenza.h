@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The stock on hand of one article: incoming minus outgoing stored quantities over the document
+// types with magazzino = 1, stock-managed articles only, all deposits together; the fraction is
+// cut toward zero.
+qint64 calcola_giacenza(qint64 id_articolo);
+
+struct MagazzinoPredefinito
+{
+    qint64 id = 0;       // 0 when there is no deposit
+    QString nome;        // "Non Presente" when there is none
+};
+// The default deposit of a new document: the highest priorita, ties broken by id.
+MagazzinoPredefinito magazzino_predefinito();

@@ -1,0 +1,52 @@
+#pragma once
+// The report control: one per window that prints. Its settings (query, title, report file,
+// window state) stay between prints until reset or set again.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class ControlloReport
+{
+public:
+    // Clears query, title, file and window state.
+    void reset();
+    // The SELECT the report runs, with its values bound in order. An empty query makes the
+    // report run the default query of its layout file.
+    void imposta_query(const QString &sql, const QVariantList &valori = {});
+    // The title shown at the top of the first page; lines separated by CR LF.
+    void imposta_titolo(const QString &titolo);
+    // The layout file: reduced to a bare file name inside the application folder.
+    void imposta_file(const QString &file);
+    void imposta_massimizzata(bool massimizzata);
+
+    // Runs the report: lays the rows out and shows the print preview, from which the user
+    // prints or saves a PDF. A missing or malformed layout, or a failing query, is reported in
+    // an Italian message box naming the file, and false returned.
+    bool stampa();
+
+    // Headless: the same rendering written to `pdf`; the laid-out text (title, headings, rows,
+    // totals) in `testo`. False on error (nothing shown to the user then; see errore()).
+    bool stampa_su_pdf(const QString &pdf, QString *testo = nullptr);
+    QString errore() const { return ultimo_errore; }
+
+    QString query() const { return sql; }
+    QVariantList valori_query() const { return valori; }
+    QString titolo() const { return titolo_report; }
+    QString file() const { return file_report; }
+    bool massimizzata() const { return finestra_massimizzata; }
+
+private:
+    QString sql;
+    QVariantList valori;
+    QString titolo_report;
+    QString file_report;
+    bool finestra_massimizzata = false;
+    QString ultimo_errore;
+};
+
+// The company letterhead as a report title: name, address, CAP town province, "P.I. " & VAT
+// number, on separate lines (CR LF). A company without a town still gets name and VAT number.
+QString intestazione_azienda();
+
+// Prints an image of a window on the shared printer.
+bool stampa_finestra(class QWidget *finestra);
