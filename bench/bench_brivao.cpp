@@ -1,1 +1,479 @@
-int main(){}
+// bench_brivao [--db=FILE.mdb] [benchmark options]
+// Times, on the ten-year data set made by genera_dati, the operations a user waits for: each
+// once through the program's own code and once as the best plain SQL for the same answer run
+// straight on SQLite, then prints a table with the ratio. The data set is copied first, so the
+// saves measured here never change it.
+#include "app/frmLogin.h"
+#include "app/modulo.h"
+#include "platform/messaggi.h"
+#include "platform/orologio.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- the two ways in: the program's database connection and a plain SQLite one ----
+
+sqlite3 *diretto = nullptr; // plain SQLite on the same file
+// Boxes the program shows are recorded; every Yes/No question is answered No.
+piattaforma::MessaggiRegistrati messaggi;
+
+struct Dati
+{
+    qint64 articolo_movimentato = 0;   // the article with the most stored lines
+    QString nome_filtro;               // a party name typed in the list's name filter
+    qint64 id_numero_50 = 0;           // a stored document of 50 lines, to open
+    QString chiave_50;
+    int serie = 1;                     // invoices' numbering series
+    int anno = 2025;                   // the busiest year: "today" for the benchmarks
+} dati;
+
+[[noreturn]] void fallito(const char *dove)
+{
+    std::fprintf(stderr, "bench_brivao: %s: %s\n", dove, sqlite3_errmsg(diretto));
+    std::exit(1);
+}
+
+// A statement prepared per call, as a window prepares its query each time it runs it.
+class Istruzione
+{
+public:
+    explicit Istruzione(const char *sql)
+    {
+        if (sqlite3_prepare_v2(diretto, sql, -1, &st, nullptr) != SQLITE_OK)
+            fallito(sql);
+    }
+    ~Istruzione() { sqlite3_finalize(st); }
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+
+    Istruzione &i(qint64 v) { sqlite3_bind_int64(st, ++n, v); return *this; }
+    Istruzione &t(const std::string &v)
+    {
+        sqlite3_bind_text(st, ++n, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool riga()
+    {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fallito(sqlite3_sql(st));
+        return rc == SQLITE_ROW;
+    }
+    void esegui() { while (riga()) {} }
+    qint64 intero(int c) const { return sqlite3_column_int64(st, c); }
+    double reale(int c) const { return sqlite3_column_double(st, c); }
+    std::string testo(int c) const
+    {
+        const auto *p = sqlite3_column_text(st, c);
+        return p ? reinterpret_cast<const char *>(p) : "";
+    }
+    // Every column of the current row read as the screen would read it.
+    void leggi_tutto() const
+    {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    }
+
+private:
+    sqlite3_stmt *st = nullptr;
+    int n = 0;
+};
+
+void sql(const char *testo)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(diretto, testo, nullptr, nullptr, &msg) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_brivao: %s: %s\n", testo, msg ? msg : "");
+        std::exit(1);
+    }
+}
+
+std::string s(const QString &q) { return q.toStdString(); }
+
+// A list shows its first rows at once; a model fetches this many before the view paints.
+constexpr int PAGINA = 256;
+constexpr int RIGHE_DOCUMENTO = 50;
+
+std::string inizio_anno() { return std::to_string(dati.anno) + "-01-01"; }
+std::string fine_anno() { return std::to_string(dati.anno) + "-12-31"; }
+
+// ---- plain SQL: the best single query for each answer ----
+
+// "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
+void sql_lista_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione q("SELECT id_numero, descrizione_tipologia, ragione_sociale_dest, data, numero, "
+                     "totale_fattura / 10000.0, nome_file FROM fatture_uscita "
+                     "ORDER BY numerazione_fattura, data DESC, numero DESC");
+        for (int k = 0; k < PAGINA && q.riga(); ++k)
+            q.leggi_tutto();
+    }
+}
+
+// A part of a name typed in "Ragione Sociale".
+void sql_lista_filtro(benchmark::State &stato)
+{
+    const std::string modello = "%" + s(dati.nome_filtro) + "%";
+    for (auto _ : stato) {
+        Istruzione q("SELECT id_numero, descrizione_tipologia, ragione_sociale_dest, data, numero, "
+                     "totale_fattura / 10000.0, nome_file FROM fatture_uscita "
+                     "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+        q.t(modello);
+        for (int k = 0; k < PAGINA && q.riga(); ++k)
+            q.leggi_tutto();
+    }
+}
+
+// "Genera ": a free key, the next number of the series, the gaps of the year.
+void sql_genera(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione chiave("SELECT EXISTS (SELECT 1 FROM elementi WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM elementi_fatturati WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM fatture_uscita WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1)");
+        chiave.t("3112202510203042");
+        chiave.riga();
+        benchmark::DoNotOptimize(chiave.intero(0));
+
+        Istruzione numero("SELECT max(numero) + 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND data = "
+                          "(SELECT max(data) FROM fatture_uscita WHERE numerazione_fattura = ?1 "
+                          "AND data BETWEEN ?2 AND ?3)");
+        numero.i(dati.serie).t(inizio_anno()).t(fine_anno());
+        numero.riga();
+        benchmark::DoNotOptimize(numero.intero(0));
+
+        Istruzione buchi("SELECT precedente, numero FROM (SELECT f.numero, "
+                         "lag(f.numero) OVER (ORDER BY f.numero) AS precedente FROM fatture_uscita f "
+                         "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                         "WHERE t.numerazione = ?1 AND f.data BETWEEN ?2 AND ?3) "
+                         "WHERE numero - precedente <> 1");
+        buchi.i(dati.serie).t(inizio_anno()).t(fine_anno());
+        while (buchi.riga())
+            buchi.leggi_tutto();
+    }
+}
+
+// Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them.
+void riempi_buffer(const std::string &chiave)
+{
+    Istruzione q("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                 "unita_misura, sconto, totale_imponibile_riga) "
+                 "SELECT ?1, id_articolo, 2, prezzo_vendita, aliquota_articolo, unita_misura, 0, "
+                 "CAST(round(prezzo_vendita * 2 * 10000) AS INTEGER) FROM articoli "
+                 "WHERE id_articolo > 100 ORDER BY id_articolo LIMIT ?2");
+    q.t(chiave).i(RIGHE_DOCUMENTO);
+    q.esegui();
+}
+
+void elimina_documento(const std::string &chiave)
+{
+    sql("BEGIN");
+    Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
+    a.t(chiave).esegui();
+    Istruzione b("DELETE FROM fatture_uscita WHERE id_fattura = ?");
+    b.t(chiave).esegui();
+    Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
+    c.t(chiave).esegui();
+    sql("COMMIT");
+}
+
+// The save of a new 50-line invoice: number free in its series and year, lines moved from the
+// buffer, header written, all in one transaction.
+qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
+{
+    sql("BEGIN");
+    Istruzione doppio("SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ? AND numero = ? "
+                      "AND data BETWEEN ? AND ?)");
+    doppio.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno());
+    doppio.riga();
+    Istruzione righe("INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
+                     "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
+                     "perc_deducibile_contropartita, contropartita, commessa, stato) "
+                     "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
+                     "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
+                     "contropartita, commessa, 0 FROM elementi WHERE id_fattura = ? ORDER BY id_elemento");
+    righe.t(chiave).esegui();
+    Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
+    svuota.t(chiave).esegui();
+    Istruzione testata(
+        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+        "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
+        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
+        "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
+        "magazzino_uscita, scadenza_fattura) "
+        "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
+        "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
+        "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1");
+    testata.t(chiave).i(numero).t(fine_anno()).i(dati.serie).esegui();
+    const qint64 id = sqlite3_last_insert_rowid(diretto);
+    sql("COMMIT");
+    return id;
+}
+
+// A key that nothing uses, different at every call.
+std::string nuova_chiave()
+{
+    static int contatore = 0;
+    return "BENCH-S" + std::to_string(++contatore);
+}
+
+qint64 prossimo_numero()
+{
+    Istruzione q("SELECT coalesce(max(numero), 0) + 1 FROM fatture_uscita WHERE numerazione_fattura = ? "
+                 "AND data BETWEEN ? AND ?");
+    q.i(dati.serie).t(inizio_anno()).t(fine_anno());
+    q.riga();
+    return q.intero(0);
+}
+
+void sql_salva(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        const std::string chiave = nuova_chiave();
+        riempi_buffer(chiave);
+        const qint64 numero = prossimo_numero();
+        stato.ResumeTiming();
+        sql_salva_documento(chiave, numero);
+        stato.PauseTiming();
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// Opening a stored document: its lines copied into the edit buffer, then header, lines with
+// their articles and totals read for the screen.
+void sql_apri(benchmark::State &stato)
+{
+    const std::string chiave = s(dati.chiave_50);
+    for (auto _ : stato) {
+        Istruzione testata("SELECT * FROM v_fatture_uscita WHERE id_numero = ?");
+        testata.i(dati.id_numero_50);
+        if (testata.riga())
+            testata.leggi_tutto();
+        sql("BEGIN");
+        Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
+        svuota.t(chiave).esegui();
+        Istruzione copia("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                         "unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
+                         "perc_deducibile_contropartita, contropartita, commessa) "
+                         "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
+                         "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
+                         "contropartita, commessa FROM elementi_fatturati WHERE id_fattura = ?");
+        copia.t(chiave).esegui();
+        sql("COMMIT");
+        Istruzione righe("SELECT e.id_elemento, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
+                         "e.aliquota_iva, e.prezzo_unitario, e.sconto FROM elementi e "
+                         "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
+                         "ORDER BY e.id_elemento");
+        righe.t(chiave);
+        double imponibile = 0, iva = 0;
+        while (righe.riga()) {
+            righe.leggi_tutto();
+            const double netto = righe.reale(7) * righe.reale(5) * (1 - righe.reale(8) / 100.0);
+            imponibile += netto;
+            iva += netto * righe.reale(6) / 100.0;
+        }
+        benchmark::DoNotOptimize(imponibile + iva);
+    }
+}
+
+// Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
+void sql_giacenza(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione q("SELECT (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                     "JOIN fatture_entrata f ON f.id_fattura = e.id_fattura "
+                     "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                     "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                     "- (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                     "JOIN fatture_uscita f ON f.id_fattura = e.id_fattura "
+                     "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                     "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                     "FROM articoli WHERE id_articolo = ?1 AND mov_magazzino = 1");
+        q.i(dati.articolo_movimentato);
+        benchmark::DoNotOptimize(q.riga() ? q.intero(0) : 0);
+    }
+}
+
+// ---- the program's own code ----
+
+// ---- the table of operations ----
+
+struct Operazione
+{
+    std::string id;
+    std::string nome;
+    void (*programma)(benchmark::State &);
+    void (*sql)(benchmark::State &);
+};
+
+const std::vector<Operazione> &operazioni()
+{
+    static const std::vector<Operazione> tutte{
+        {"lista_apertura", "Lista Documenti Uscita: apertura", nullptr, sql_lista_apertura},
+        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", nullptr, sql_lista_filtro},
+        {"genera", "\"Genera \": numero proposto e controllo buchi", nullptr, sql_genera},
+        {"salva_50", "Salvataggio di un documento di 50 righe", nullptr, sql_salva},
+        {"apri_50", "Apertura di quel documento", nullptr, sql_apri},
+        {"giacenza", "calcola_giacenza dell'articolo più movimentato", nullptr, sql_giacenza},
+    };
+    return tutte;
+}
+
+void registra_benchmark()
+{
+    for (const Operazione &op : operazioni()) {
+        if (op.programma)
+            benchmark::RegisterBenchmark((op.id + "/programma").c_str(), op.programma)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((op.id + "/sql").c_str(), op.sql)->Unit(benchmark::kMillisecond);
+    }
+}
+
+// Opens both connections on the working copy in `cartella` and finds the rows the benchmarks
+// work on.
+bool prepara(const QString &cartella)
+{
+    imposta_cartella_applicazione(cartella);
+    if (!apri_database())
+        return false;
+    const QString file = percorso_applicazione(QStringLiteral("db.mdb"));
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &diretto, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        fallito("apertura");
+    sqlite3_busy_timeout(diretto, 5000);
+
+    Istruzione busy("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a ON a.id_articolo = e.id_articolo "
+                    "WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC LIMIT 1");
+    busy.riga();
+    dati.articolo_movimentato = busy.intero(0);
+    Istruzione nome("SELECT ragione_sociale_dest FROM fatture_uscita WHERE id_numero = 50000");
+    nome.riga();
+    dati.nome_filtro = QString::fromStdString(nome.testo(0));
+
+    // The stored 50-line document that "open" reads.
+    dati.chiave_50 = QStringLiteral("BENCH50");
+    riempi_buffer(s(dati.chiave_50));
+    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero());
+
+    // "Today" is the last day of the busiest year.
+    piattaforma::imposta_orologio_fisso(QDate(dati.anno, 12, 31), QTime(10, 20, 30), {0.42});
+    piattaforma::imposta_backend_messaggi(&messaggi);
+    anno_corrente = dati.anno;
+    id_sessione_corrente = QStringLiteral("31122025102030");
+    std::printf("articolo più movimentato: %lld; filtro per nome: %s; documento di 50 righe: %lld\n",
+                static_cast<long long>(dati.articolo_movimentato), qPrintable(dati.nome_filtro),
+                static_cast<long long>(dati.id_numero_50));
+    return true;
+}
+
+void chiudi()
+{
+    piattaforma::imposta_backend_messaggi(nullptr);
+    sqlite3_close(diretto);
+    QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
+}
+
+
+// The mean real time of each benchmark, for the closing table.
+class Raccoglitore : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> millisecondi;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                millisecondi[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                    benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void stampa_tabella(const Raccoglitore &r)
+{
+    std::printf("\n| Operazione / Operation | programma (ms) | SQL diretto (ms) | rapporto |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    for (const Operazione &op : operazioni()) {
+        const auto p = r.millisecondi.find(op.id + "/programma");
+        const auto s = r.millisecondi.find(op.id + "/sql");
+        if (p == r.millisecondi.end() && s == r.millisecondi.end())
+            continue;
+        auto ms = [&](auto it) {
+            char b[32];
+            if (it == r.millisecondi.end())
+                std::snprintf(b, sizeof b, "-");
+            else
+                std::snprintf(b, sizeof b, "%.2f", it->second);
+            return std::string(b);
+        };
+        std::string rapporto = "-";
+        if (p != r.millisecondi.end() && s != r.millisecondi.end() && s->second > 0) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.2f", p->second / s->second);
+            rapporto = b;
+        }
+        std::printf("| %s | %s | %s | %s |\n", op.nome.c_str(), ms(p).c_str(), ms(s).c_str(), rapporto.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Our own option first; Google Benchmark takes the rest.
+    QString dati = QStringLiteral(BRIVAO_BENCH_DATI);
+    std::vector<char *> argomenti;
+    for (int k = 0; k < argc; ++k) {
+        if (std::strncmp(argv[k], "--db=", 5) == 0)
+            dati = QString::fromLocal8Bit(argv[k] + 5);
+        else
+            argomenti.push_back(argv[k]);
+    }
+    int n = static_cast<int>(argomenti.size());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(n, argomenti.data());
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    benchmark::Initialize(&n, argomenti.data());
+
+    if (!QFile::exists(dati)) {
+        std::fprintf(stderr, "bench_brivao: %s non esiste: crearlo con genera_dati\n", qPrintable(dati));
+        return 1;
+    }
+    // The working copy lies beside the data set, on the same disk.
+    QTemporaryDir cartella(QFileInfo(dati).absolutePath() + QStringLiteral("/lavoro-XXXXXX"));
+    const QString copia = QDir(cartella.path()).filePath(QStringLiteral("db.mdb"));
+    if (!cartella.isValid() || !QFile::copy(dati, copia)) {
+        std::fprintf(stderr, "bench_brivao: impossibile copiare %s\n", qPrintable(dati));
+        return 1;
+    }
+    if (!prepara(cartella.path()))
+        return 1;
+    registra_benchmark();
+
+    Raccoglitore raccoglitore;
+    benchmark::RunSpecifiedBenchmarks(&raccoglitore);
+    stampa_tabella(raccoglitore);
+    chiudi();
+    benchmark::Shutdown();
+    return 0;
+}
