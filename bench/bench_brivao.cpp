@@ -5,6 +5,9 @@
 // saves measured here never change it.
 #include "app/frmLogin.h"
 #include "app/modulo.h"
+#include "articles/giacenza.h"
+#include "documents/Zoom_fatture_uscita.h"
+#include "documents/modello_documenti.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
@@ -15,11 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,30 +121,49 @@ std::string fine_anno() { return std::to_string(dati.anno) + "-12-31"; }
 
 // ---- plain SQL: the best single query for each answer ----
 
-// "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
-void sql_lista_apertura(benchmark::State &stato)
+// A list row made by SQLite itself: the same fixed-width, upper-cased text the list shows, so
+// the plain query gives the very answer the window gives.
+#define RIGA_LISTA                                                                                  \
+    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', " \
+    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                     \
+    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "  \
+    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), " \
+    "coalesce(nome_file, ''))) FROM fatture_uscita "
+
+// The first page of rows of a list query, as (id_numero, text).
+std::vector<std::pair<qint64, std::string>> pagina_sql(Istruzione &q)
 {
-    for (auto _ : stato) {
-        Istruzione q("SELECT id_numero, descrizione_tipologia, ragione_sociale_dest, data, numero, "
-                     "totale_fattura / 10000.0, nome_file FROM fatture_uscita "
-                     "ORDER BY numerazione_fattura, data DESC, numero DESC");
-        for (int k = 0; k < PAGINA && q.riga(); ++k)
-            q.leggi_tutto();
-    }
+    std::vector<std::pair<qint64, std::string>> righe;
+    for (int k = 0; k < PAGINA && q.riga(); ++k)
+        righe.emplace_back(q.intero(0), q.testo(1));
+    return righe;
+}
+
+// "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
+std::vector<std::pair<qint64, std::string>> lista_apertura_sql()
+{
+    Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
 }
 
 // A part of a name typed in "Ragione Sociale".
+std::vector<std::pair<qint64, std::string>> lista_filtro_sql()
+{
+    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+    q.t("%" + s(dati.nome_filtro) + "%");
+    return pagina_sql(q);
+}
+
+void sql_lista_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(lista_apertura_sql());
+}
+
 void sql_lista_filtro(benchmark::State &stato)
 {
-    const std::string modello = "%" + s(dati.nome_filtro) + "%";
-    for (auto _ : stato) {
-        Istruzione q("SELECT id_numero, descrizione_tipologia, ragione_sociale_dest, data, numero, "
-                     "totale_fattura / 10000.0, nome_file FROM fatture_uscita "
-                     "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
-        q.t(modello);
-        for (int k = 0; k < PAGINA && q.riga(); ++k)
-            q.leggi_tutto();
-    }
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(lista_filtro_sql());
 }
 
 // "Genera ": a free key, the next number of the series, the gaps of the year.
@@ -296,24 +322,89 @@ void sql_apri(benchmark::State &stato)
 }
 
 // Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
+qint64 giacenza_sql(qint64 id_articolo)
+{
+    Istruzione q("SELECT (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                 "JOIN fatture_entrata f ON f.id_fattura = e.id_fattura "
+                 "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                 "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                 "- (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                 "JOIN fatture_uscita f ON f.id_fattura = e.id_fattura "
+                 "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                 "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                 "FROM articoli WHERE id_articolo = ?1 AND mov_magazzino = 1");
+    q.i(id_articolo);
+    return q.riga() ? q.intero(0) : 0;
+}
+
 void sql_giacenza(benchmark::State &stato)
 {
-    for (auto _ : stato) {
-        Istruzione q("SELECT (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
-                     "JOIN fatture_entrata f ON f.id_fattura = e.id_fattura "
-                     "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
-                     "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
-                     "- (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
-                     "JOIN fatture_uscita f ON f.id_fattura = e.id_fattura "
-                     "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
-                     "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
-                     "FROM articoli WHERE id_articolo = ?1 AND mov_magazzino = 1");
-        q.i(dati.articolo_movimentato);
-        benchmark::DoNotOptimize(q.riga() ? q.intero(0) : 0);
-    }
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(giacenza_sql(dati.articolo_movimentato));
 }
 
 // ---- the program's own code ----
+
+// The window as the menu opens it (its load runs the list query), and the text of the first
+// page of rows as the view asks for it.
+void leggi_pagina(const ModelloDocumenti *m)
+{
+    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
+        benchmark::DoNotOptimize(m->testo_riga(r));
+}
+
+// The list's first page and the plain query's, row by row.
+bool stessa_pagina(const ModelloDocumenti *m, const std::vector<std::pair<qint64, std::string>> &sql)
+{
+    const int n = std::min(PAGINA, m->rowCount());
+    bool uguale = n == static_cast<int>(sql.size());
+    for (int r = 0; uguale && r < n; ++r)
+        uguale = m->id_numero(r) == sql[static_cast<std::size_t>(r)].first
+                 && m->testo_riga(r) == QString::fromStdString(sql[static_cast<std::size_t>(r)].second);
+    if (!uguale) {
+        std::fprintf(stderr, "bench_brivao: la lista e SQL diretto non coincidono\n");
+        for (int r = 0; r < 3 && r < n && r < static_cast<int>(sql.size()); ++r)
+            std::fprintf(stderr, "  [%s]\n  [%s]\n", qPrintable(m->testo_riga(r)),
+                         sql[static_cast<std::size_t>(r)].second.c_str());
+    }
+    return uguale;
+}
+
+void programma_lista_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Zoom_fatture_uscita finestra;
+        leggi_pagina(finestra.modello());
+    }
+}
+
+// The list alone, rebuilt by "Tutti" with the opening query: the model's query and first page.
+void programma_lista_righe(benchmark::State &stato)
+{
+    Zoom_fatture_uscita finestra;
+    auto *tutti = finestra.findChild<QPushButton *>(QStringLiteral("Command2"));
+    for (auto _ : stato) {
+        tutti->click();
+        leggi_pagina(finestra.modello());
+    }
+}
+
+// The name typed in "Ragione Sociale"; the list is rebuilt when typing pauses.
+void programma_lista_filtro(benchmark::State &stato)
+{
+    Zoom_fatture_uscita finestra;
+    finestra.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+    for (auto _ : stato) {
+        finestra.filtra_lista();
+        leggi_pagina(finestra.modello());
+    }
+}
+
+void programma_giacenza(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(calcola_giacenza(dati.articolo_movimentato));
+}
 
 // ---- the table of operations ----
 
@@ -328,12 +419,13 @@ struct Operazione
 const std::vector<Operazione> &operazioni()
 {
     static const std::vector<Operazione> tutte{
-        {"lista_apertura", "Lista Documenti Uscita: apertura", nullptr, sql_lista_apertura},
-        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", nullptr, sql_lista_filtro},
+        {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura, sql_lista_apertura},
+        {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe, sql_lista_apertura},
+        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro, sql_lista_filtro},
         {"genera", "\"Genera \": numero proposto e controllo buchi", nullptr, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", nullptr, sql_salva},
         {"apri_50", "Apertura di quel documento", nullptr, sql_apri},
-        {"giacenza", "calcola_giacenza dell'articolo più movimentato", nullptr, sql_giacenza},
+        {"giacenza", "calcola_giacenza dell'articolo più movimentato", programma_giacenza, sql_giacenza},
     };
     return tutte;
 }
@@ -372,6 +464,22 @@ bool prepara(const QString &cartella)
     riempi_buffer(s(dati.chiave_50));
     dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero());
 
+    // Both ways must give the same answer, or the comparison means nothing.
+    if (calcola_giacenza(dati.articolo_movimentato) != giacenza_sql(dati.articolo_movimentato)) {
+        std::fprintf(stderr, "bench_brivao: calcola_giacenza e SQL diretto non coincidono\n");
+        return false;
+    }
+
+    {
+        Zoom_fatture_uscita finestra;
+        if (!stessa_pagina(finestra.modello(), lista_apertura_sql()))
+            return false;
+        finestra.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+        finestra.filtra_lista();
+        if (!stessa_pagina(finestra.modello(), lista_filtro_sql()))
+            return false;
+    }
+
     // "Today" is the last day of the busiest year.
     piattaforma::imposta_orologio_fisso(QDate(dati.anno, 12, 31), QTime(10, 20, 30), {0.42});
     piattaforma::imposta_backend_messaggi(&messaggi);
@@ -396,6 +504,8 @@ class Raccoglitore : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> millisecondi;
+
+    explicit Raccoglitore(bool colori) : ConsoleReporter(colori ? OO_Color : OO_None) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -470,7 +580,7 @@ int main(int argc, char **argv)
         return 1;
     registra_benchmark();
 
-    Raccoglitore raccoglitore;
+    Raccoglitore raccoglitore(isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&raccoglitore);
     stampa_tabella(raccoglitore);
     chiudi();

@@ -475,6 +475,16 @@ CREATE TABLE causali (
     causale    TEXT COLLATE NOCASE
 );
 
+-- Indexes the ten-year benchmarks showed were needed.
+-- "Lista Documenti Uscita" opens ordered by series, then newest first: its first rows come
+-- straight from this index instead of a sort of every document.
+CREATE INDEX ix_fatture_uscita_lista
+    ON fatture_uscita (numerazione_fattura, data DESC, numero DESC);
+-- The list's name filter, newest first: the name is read from the index, so rows that do not
+-- match are skipped without reading the wide header row.
+CREATE INDEX ix_fatture_uscita_data_numero_ragione
+    ON fatture_uscita (data, numero, ragione_sociale_dest);
+
 -- end of documents
 
 
