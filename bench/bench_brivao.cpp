@@ -6,6 +6,7 @@
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "articles/giacenza.h"
+#include "documents/Fatture_uscita.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/modello_documenti.h"
 #include "platform/messaggi.h"
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,9 +52,14 @@ struct Dati
     int anno = 2025;                   // the busiest year: "today" for the benchmarks
 } dati;
 
+// The working copy of the data set, removed on every way out.
+QTemporaryDir *cartella_lavoro = nullptr;
+
 [[noreturn]] void fallito(const char *dove)
 {
     std::fprintf(stderr, "bench_brivao: %s: %s\n", dove, sqlite3_errmsg(diretto));
+    if (cartella_lavoro)
+        cartella_lavoro->remove();
     std::exit(1);
 }
 
@@ -106,7 +114,8 @@ void sql(const char *testo)
     char *msg = nullptr;
     if (sqlite3_exec(diretto, testo, nullptr, nullptr, &msg) != SQLITE_OK) {
         std::fprintf(stderr, "bench_brivao: %s: %s\n", testo, msg ? msg : "");
-        std::exit(1);
+        sqlite3_free(msg);
+        fallito("SQL");
     }
 }
 
@@ -406,6 +415,73 @@ void programma_giacenza(benchmark::State &stato)
         benchmark::DoNotOptimize(calcola_giacenza(dati.articolo_movimentato));
 }
 
+// ---- the outgoing editor ----
+
+// The editor of outgoing documents, opened once as the menu opens it.
+Fatture_uscita *editore_aperto = nullptr;
+
+Fatture_uscita *editore()
+{
+    if (!editore_aperto)
+        editore_aperto = new Fatture_uscita;
+    return editore_aperto;
+}
+
+// A new invoice in the editor: type "Fattura" chosen, "Genera " pressed, a customer chosen.
+void nuova_fattura(Fatture_uscita *e)
+{
+    e->Command1_click();
+    seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), 1);
+    e->Command6_click();
+    e->scegli_cliente(1);
+}
+
+// "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
+void programma_genera(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    nuova_fattura(e);
+    for (auto _ : stato)
+        e->Command6_click();
+    e->Command1_click();
+}
+
+// "Salva " of a new invoice of 50 lines: the checks, the one-transaction save, the reset.
+void programma_salva(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        nuova_fattura(e);
+        const std::string chiave = s(e->id_fattura_corrente);
+        riempi_buffer(chiave);
+        e->carica_elementi();
+        messaggi.svuota();
+        stato.ResumeTiming();
+        e->Command9_click();
+        stato.PauseTiming();
+        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
+            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
+            break;
+        }
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// The list's double click on a stored document of 50 lines: the editor opens it.
+void programma_apri(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    for (auto _ : stato) {
+        e->id_numero_passato = dati.id_numero_50;
+        e->aggiorna_fattura();
+    }
+    if (e->id_fattura_corrente != dati.chiave_50)
+        stato.SkipWithError("documento non aperto");
+    e->Command1_click();
+}
+
 // ---- the table of operations ----
 
 struct Operazione
@@ -422,9 +498,9 @@ const std::vector<Operazione> &operazioni()
         {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura, sql_lista_apertura},
         {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe, sql_lista_apertura},
         {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro, sql_lista_filtro},
-        {"genera", "\"Genera \": numero proposto e controllo buchi", nullptr, sql_genera},
-        {"salva_50", "Salvataggio di un documento di 50 righe", nullptr, sql_salva},
-        {"apri_50", "Apertura di quel documento", nullptr, sql_apri},
+        {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
+        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
+        {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
         {"giacenza", "calcola_giacenza dell'articolo più movimentato", programma_giacenza, sql_giacenza},
     };
     return tutte;
@@ -493,6 +569,7 @@ bool prepara(const QString &cartella)
 
 void chiudi()
 {
+    delete editore_aperto;
     piattaforma::imposta_backend_messaggi(nullptr);
     sqlite3_close(diretto);
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
@@ -503,19 +580,29 @@ void chiudi()
 class Raccoglitore : public benchmark::ConsoleReporter
 {
 public:
+    // The time of each benchmark: the median of the repetitions when there are several.
     std::map<std::string, double> millisecondi;
 
     explicit Raccoglitore(bool colori) : ConsoleReporter(colori ? OO_Color : OO_None) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                millisecondi[r.benchmark_name()] =
-                    r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                    benchmark::GetTimeUnitMultiplier(r.time_unit);
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string nome = r.run_name.str();
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (mediana || (r.run_type == Run::RT_Iteration && !mediane.count(nome)))
+                millisecondi[nome] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
+                                     / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (mediana)
+                mediane.insert(nome);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> mediane;
 };
 
 void stampa_tabella(const Raccoglitore &r)
@@ -576,6 +663,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_brivao: impossibile copiare %s\n", qPrintable(dati));
         return 1;
     }
+    cartella_lavoro = &cartella;
     if (!prepara(cartella.path()))
         return 1;
     registra_benchmark();
