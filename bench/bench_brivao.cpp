@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -330,6 +331,43 @@ void sql_apri(benchmark::State &stato)
     }
 }
 
+// Opening the outgoing editor: its party list (customers) and article list, each row the text
+// the list shows.
+std::vector<std::pair<qint64, std::string>> tutte_le_righe(Istruzione &q)
+{
+    std::vector<std::pair<qint64, std::string>> righe;
+    while (q.riga())
+        righe.emplace_back(q.intero(0), q.testo(1));
+    return righe;
+}
+
+std::vector<std::pair<qint64, std::string>> clienti_sql()
+{
+    Istruzione q("SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
+                 "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
+                 "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
+                 "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
+                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
+    return tutte_le_righe(q);
+}
+
+std::vector<std::pair<qint64, std::string>> articoli_sql()
+{
+    Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
+                 "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+                 "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
+                 "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome");
+    return tutte_le_righe(q);
+}
+
+void sql_editore_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        benchmark::DoNotOptimize(clienti_sql());
+        benchmark::DoNotOptimize(articoli_sql());
+    }
+}
+
 // Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
 qint64 giacenza_sql(qint64 id_articolo)
 {
@@ -436,6 +474,33 @@ void nuova_fattura(Fatture_uscita *e)
     e->scegli_cliente(1);
 }
 
+// "Documenti in Uscita Impresa" opened from the menu: the window's load.
+void programma_editore_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        Fatture_uscita finestra;
+}
+
+// A list widget's rows and the plain query's, row by row.
+bool stesse_righe(const QListWidget *lista, const std::vector<std::pair<qint64, std::string>> &sql)
+{
+    bool uguale = lista->count() == static_cast<int>(sql.size());
+    for (int r = 0; uguale && r < lista->count(); ++r)
+        uguale = lista->item(r)->data(Qt::UserRole).toLongLong() == sql[static_cast<std::size_t>(r)].first
+                 && lista->item(r)->text() == QString::fromStdString(sql[static_cast<std::size_t>(r)].second);
+    if (!uguale) {
+        std::fprintf(stderr, "bench_brivao: la lista %s e SQL diretto non coincidono\n",
+                     qPrintable(lista->objectName()));
+        for (int r = 0; r < lista->count() && r < static_cast<int>(sql.size()); ++r)
+            if (lista->item(r)->text() != QString::fromStdString(sql[static_cast<std::size_t>(r)].second)) {
+                std::fprintf(stderr, "  [%s]\n  [%s]\n", qPrintable(lista->item(r)->text()),
+                             sql[static_cast<std::size_t>(r)].second.c_str());
+                break;
+            }
+    }
+    return uguale;
+}
+
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
 void programma_genera(benchmark::State &stato)
 {
@@ -498,6 +563,8 @@ const std::vector<Operazione> &operazioni()
         {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura, sql_lista_apertura},
         {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe, sql_lista_apertura},
         {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro, sql_lista_filtro},
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", programma_editore_apertura,
+         sql_editore_apertura},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
@@ -527,13 +594,15 @@ bool prepara(const QString &cartella)
         fallito("apertura");
     sqlite3_busy_timeout(diretto, 5000);
 
-    Istruzione busy("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a ON a.id_articolo = e.id_articolo "
-                    "WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC LIMIT 1");
-    busy.riga();
-    dati.articolo_movimentato = busy.intero(0);
-    Istruzione nome("SELECT ragione_sociale_dest FROM fatture_uscita WHERE id_numero = 50000");
-    nome.riga();
-    dati.nome_filtro = QString::fromStdString(nome.testo(0));
+    {
+        Istruzione busy("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a ON a.id_articolo = e.id_articolo "
+                        "WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC LIMIT 1");
+        busy.riga();
+        dati.articolo_movimentato = busy.intero(0);
+        Istruzione nome("SELECT ragione_sociale_dest FROM fatture_uscita WHERE id_numero = 50000");
+        nome.riga();
+        dati.nome_filtro = QString::fromStdString(nome.testo(0));
+    }
 
     // The stored 50-line document that "open" reads.
     dati.chiave_50 = QStringLiteral("BENCH50");
@@ -555,6 +624,10 @@ bool prepara(const QString &cartella)
         if (!stessa_pagina(finestra.modello(), lista_filtro_sql()))
             return false;
     }
+
+    if (!stesse_righe(editore()->findChild<QListWidget *>(QStringLiteral("List3")), clienti_sql())
+        || !stesse_righe(editore()->findChild<QListWidget *>(QStringLiteral("List4")), articoli_sql()))
+        return false;
 
     // "Today" is the last day of the busiest year.
     piattaforma::imposta_orologio_fisso(QDate(dati.anno, 12, 31), QTime(10, 20, 30), {0.42});

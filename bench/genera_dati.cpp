@@ -110,10 +110,10 @@ private:
     int n = 0;
 };
 
-std::string maiuscolo(std::string s)
+// Upper case as the program writes it (QString, so "Würth" gives "WÜRTH").
+std::string maiuscolo(const std::string &s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
+    return QString::fromStdString(s).toUpper().toStdString();
 }
 
 std::string cifre(Casuale &rnd, int quante)
