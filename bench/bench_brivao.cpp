@@ -26,13 +26,13 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,6 +131,9 @@ std::string fine_anno() { return std::to_string(dati.anno) + "-12-31"; }
 
 // ---- plain SQL: the best single query for each answer ----
 
+// Rows of a list as (record id, text shown).
+using Righe = std::vector<std::pair<qint64, std::string>>;
+
 // A list row made by SQLite itself: the same fixed-width, upper-cased text the list shows, so
 // the plain query gives the very answer the window gives.
 #define RIGA_LISTA                                                                                  \
@@ -141,23 +144,23 @@ std::string fine_anno() { return std::to_string(dati.anno) + "-12-31"; }
     "coalesce(nome_file, ''))) FROM fatture_uscita "
 
 // The first page of rows of a list query, as (id_numero, text).
-std::vector<std::pair<qint64, std::string>> pagina_sql(Istruzione &q)
+Righe pagina_sql(Istruzione &q)
 {
-    std::vector<std::pair<qint64, std::string>> righe;
+    Righe righe;
     for (int k = 0; k < PAGINA && q.riga(); ++k)
         righe.emplace_back(q.intero(0), q.testo(1));
     return righe;
 }
 
 // "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
-std::vector<std::pair<qint64, std::string>> lista_apertura_sql()
+Righe lista_apertura_sql()
 {
     Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
     return pagina_sql(q);
 }
 
 // A part of a name typed in "Ragione Sociale".
-std::vector<std::pair<qint64, std::string>> lista_filtro_sql()
+Righe lista_filtro_sql()
 {
     Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
     q.t("%" + s(dati.nome_filtro) + "%");
@@ -235,10 +238,20 @@ void elimina_documento(const std::string &chiave)
 qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
 {
     sql("BEGIN");
-    Istruzione doppio("SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ? AND numero = ? "
-                      "AND data BETWEEN ? AND ?)");
-    doppio.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno());
-    doppio.riga();
+    // The save checks that read the database, in one query: number already used, dates of the
+    // numbers before and after, a number 1 in the year, lines in the buffer.
+    Istruzione controlli(
+        "SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero = ?2 "
+        "AND data BETWEEN ?3 AND ?4), "
+        "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero < ?2 "
+        "AND data BETWEEN ?3 AND ?4 ORDER BY numero DESC LIMIT 1), "
+        "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero > ?2 "
+        "AND data BETWEEN ?3 AND ?4 ORDER BY numero LIMIT 1), "
+        "EXISTS (SELECT 1 FROM fatture_uscita WHERE numero = 1 AND data BETWEEN ?3 AND ?4), "
+        "(SELECT count(*) FROM elementi WHERE id_fattura = ?5)");
+    controlli.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno()).t(chiave);
+    if (controlli.riga())
+        controlli.leggi_tutto();
     Istruzione righe("INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
                      "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
                      "perc_deducibile_contropartita, contropartita, commessa, stato) "
@@ -333,15 +346,15 @@ void sql_apri(benchmark::State &stato)
 
 // Opening the outgoing editor: its party list (customers) and article list, each row the text
 // the list shows.
-std::vector<std::pair<qint64, std::string>> tutte_le_righe(Istruzione &q)
+Righe tutte_le_righe(Istruzione &q)
 {
-    std::vector<std::pair<qint64, std::string>> righe;
+    Righe righe;
     while (q.riga())
         righe.emplace_back(q.intero(0), q.testo(1));
     return righe;
 }
 
-std::vector<std::pair<qint64, std::string>> clienti_sql()
+Righe clienti_sql()
 {
     Istruzione q("SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
                  "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
@@ -351,7 +364,7 @@ std::vector<std::pair<qint64, std::string>> clienti_sql()
     return tutte_le_righe(q);
 }
 
-std::vector<std::pair<qint64, std::string>> articoli_sql()
+Righe articoli_sql()
 {
     Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
                  "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
@@ -398,23 +411,6 @@ void leggi_pagina(const ModelloDocumenti *m)
 {
     for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
         benchmark::DoNotOptimize(m->testo_riga(r));
-}
-
-// The list's first page and the plain query's, row by row.
-bool stessa_pagina(const ModelloDocumenti *m, const std::vector<std::pair<qint64, std::string>> &sql)
-{
-    const int n = std::min(PAGINA, m->rowCount());
-    bool uguale = n == static_cast<int>(sql.size());
-    for (int r = 0; uguale && r < n; ++r)
-        uguale = m->id_numero(r) == sql[static_cast<std::size_t>(r)].first
-                 && m->testo_riga(r) == QString::fromStdString(sql[static_cast<std::size_t>(r)].second);
-    if (!uguale) {
-        std::fprintf(stderr, "bench_brivao: la lista e SQL diretto non coincidono\n");
-        for (int r = 0; r < 3 && r < n && r < static_cast<int>(sql.size()); ++r)
-            std::fprintf(stderr, "  [%s]\n  [%s]\n", qPrintable(m->testo_riga(r)),
-                         sql[static_cast<std::size_t>(r)].second.c_str());
-    }
-    return uguale;
 }
 
 void programma_lista_apertura(benchmark::State &stato)
@@ -481,24 +477,35 @@ void programma_editore_apertura(benchmark::State &stato)
         Fatture_uscita finestra;
 }
 
-// A list widget's rows and the plain query's, row by row.
-bool stesse_righe(const QListWidget *lista, const std::vector<std::pair<qint64, std::string>> &sql)
+// The rows a list of the program shows: the first page of a document list, every row of a
+// list widget.
+Righe righe_programma(const ModelloDocumenti *m)
 {
-    bool uguale = lista->count() == static_cast<int>(sql.size());
-    for (int r = 0; uguale && r < lista->count(); ++r)
-        uguale = lista->item(r)->data(Qt::UserRole).toLongLong() == sql[static_cast<std::size_t>(r)].first
-                 && lista->item(r)->text() == QString::fromStdString(sql[static_cast<std::size_t>(r)].second);
-    if (!uguale) {
-        std::fprintf(stderr, "bench_brivao: la lista %s e SQL diretto non coincidono\n",
-                     qPrintable(lista->objectName()));
-        for (int r = 0; r < lista->count() && r < static_cast<int>(sql.size()); ++r)
-            if (lista->item(r)->text() != QString::fromStdString(sql[static_cast<std::size_t>(r)].second)) {
-                std::fprintf(stderr, "  [%s]\n  [%s]\n", qPrintable(lista->item(r)->text()),
-                             sql[static_cast<std::size_t>(r)].second.c_str());
-                break;
-            }
-    }
-    return uguale;
+    Righe righe;
+    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
+        righe.emplace_back(m->id_numero(r), s(m->testo_riga(r)));
+    return righe;
+}
+
+Righe righe_programma(const QListWidget *lista)
+{
+    Righe righe;
+    for (int r = 0; r < lista->count(); ++r)
+        righe.emplace_back(lista->item(r)->data(Qt::UserRole).toLongLong(), s(lista->item(r)->text()));
+    return righe;
+}
+
+// Both ways must give the same rows, or the comparison means nothing.
+bool stesse_righe(const char *lista, const Righe &programma, const Righe &sql)
+{
+    if (programma == sql)
+        return true;
+    std::fprintf(stderr, "bench_brivao: %s: il programma e SQL diretto danno righe diverse (%zu e %zu)\n", lista,
+                 programma.size(), sql.size());
+    const auto diversa = std::mismatch(programma.begin(), programma.end(), sql.begin(), sql.end());
+    if (diversa.first != programma.end() && diversa.second != sql.end())
+        std::fprintf(stderr, "  [%s]\n  [%s]\n", diversa.first->second.c_str(), diversa.second->second.c_str());
+    return false;
 }
 
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
@@ -617,16 +624,18 @@ bool prepara(const QString &cartella)
 
     {
         Zoom_fatture_uscita finestra;
-        if (!stessa_pagina(finestra.modello(), lista_apertura_sql()))
+        if (!stesse_righe("List1", righe_programma(finestra.modello()), lista_apertura_sql()))
             return false;
         finestra.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
         finestra.filtra_lista();
-        if (!stessa_pagina(finestra.modello(), lista_filtro_sql()))
+        if (!stesse_righe("List1 (filtro)", righe_programma(finestra.modello()), lista_filtro_sql()))
             return false;
     }
 
-    if (!stesse_righe(editore()->findChild<QListWidget *>(QStringLiteral("List3")), clienti_sql())
-        || !stesse_righe(editore()->findChild<QListWidget *>(QStringLiteral("List4")), articoli_sql()))
+    if (!stesse_righe("List3", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List3"))),
+                      clienti_sql())
+        || !stesse_righe("List4", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List4"))),
+                         articoli_sql()))
         return false;
 
     // "Today" is the last day of the busiest year.
