@@ -9,6 +9,7 @@
 #include "documents/Fatture_uscita.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/modello_documenti.h"
+#include "documents/numerazione.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
@@ -179,6 +180,24 @@ void sql_lista_filtro(benchmark::State &stato)
         benchmark::DoNotOptimize(lista_filtro_sql());
 }
 
+// The pairs of numbers of the series in the year that do not follow by 1. The numbers come in
+// order straight from the index on (type, date, number); the walk is a loop over whole numbers.
+std::vector<std::pair<qint64, qint64>> buchi_sql()
+{
+    Istruzione numeri("SELECT numero FROM fatture_uscita WHERE tipologia_fattura IN "
+                      "(SELECT tipo FROM tipologie_documenti WHERE numerazione = ?1) "
+                      "AND data BETWEEN ?2 AND ?3 ORDER BY numero");
+    numeri.i(dati.serie).t(inizio_anno()).t(fine_anno());
+    std::vector<std::pair<qint64, qint64>> buchi;
+    for (qint64 precedente = 0, primo = 1; numeri.riga(); primo = 0) {
+        const qint64 n = numeri.intero(0);
+        if (!primo && n - precedente != 1)
+            buchi.emplace_back(precedente, n);
+        precedente = n;
+    }
+    return buchi;
+}
+
 // "Genera ": a free key, the next number of the series, the gaps of the year.
 void sql_genera(benchmark::State &stato)
 {
@@ -198,14 +217,7 @@ void sql_genera(benchmark::State &stato)
         numero.riga();
         benchmark::DoNotOptimize(numero.intero(0));
 
-        Istruzione buchi("SELECT precedente, numero FROM (SELECT f.numero, "
-                         "lag(f.numero) OVER (ORDER BY f.numero) AS precedente FROM fatture_uscita f "
-                         "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
-                         "WHERE t.numerazione = ?1 AND f.data BETWEEN ?2 AND ?3) "
-                         "WHERE numero - precedente <> 1");
-        buchi.i(dati.serie).t(inizio_anno()).t(fine_anno());
-        while (buchi.riga())
-            buchi.leggi_tutto();
+        benchmark::DoNotOptimize(buchi_sql());
     }
 }
 
@@ -632,6 +644,13 @@ bool prepara(const QString &cartella)
             return false;
     }
 
+    std::vector<std::pair<qint64, qint64>> buchi;
+    for (const Discontinuita &d : discontinuita_numerazione(dati.serie, dati.anno))
+        buchi.emplace_back(d.precedente, d.successivo);
+    if (buchi != buchi_sql()) {
+        std::fprintf(stderr, "bench_brivao: controllo dei buchi: il programma e SQL diretto non coincidono\n");
+        return false;
+    }
     if (!stesse_righe("List3", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List3"))),
                       clienti_sql())
         || !stesse_righe("List4", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List4"))),
