@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 class QComboBox;
 class QFont;
@@ -43,5 +44,9 @@ T *crea(QWidget *padre, const char *nome)
     return w;
 }
 QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo);
+// The layout of a small register window: the list with its "Aggiorna" button above its right
+// end, the labelled boxes under it and the buttons beside them.
+void impagina_registro(QWidget *finestra, QListWidget *lista, QPushButton *aggiorna,
+                       const QList<std::pair<QString, QWidget *>> &campi, const QList<QPushButton *> &bottoni);
 // A combo whose text can also be typed or set from code; typing never adds an entry.
 QComboBox *crea_combo_scrivibile(QWidget *padre, const char *nome);

@@ -5,13 +5,10 @@
 #include "articles/elenchi.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace {
 // The row of comuni that is not a town.
@@ -24,7 +21,6 @@ magazzini::magazzini(QWidget *parent)
     setObjectName(QStringLiteral("magazzini"));
     setWindowTitle(QStringLiteral("Depositi"));
     List1 = crea<QListWidget>(this, "List1");
-    List1->setFont(carattere_fisso());
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text1 = crea<QLineEdit>(this, "Text1");
     Text2 = crea<QLineEdit>(this, "Text2");
@@ -35,25 +31,12 @@ magazzini::magazzini(QWidget *parent)
     Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
     Command5 = crea_bottone(this, "Command5", QStringLiteral("Elimina"));
 
-    auto *sopra = new QHBoxLayout;
-    sopra->addStretch();
-    sopra->addWidget(Command6);
-    auto *campi = new QFormLayout;
-    campi->addRow(QStringLiteral("Nome del deposito"), Text1);
-    campi->addRow(QStringLiteral("Indirizzo"), Text2);
-    campi->addRow(QStringLiteral("Città"), Combo1);
-    campi->addRow(QStringLiteral("Priorità"), Combo2);
-    auto *bottoni = new QVBoxLayout;
-    for (QPushButton *b : {Command1, Command2, Command3, Command5})
-        bottoni->addWidget(b);
-    bottoni->addStretch();
-    auto *sotto = new QHBoxLayout;
-    sotto->addLayout(campi, 1);
-    sotto->addLayout(bottoni);
-    auto *tutto = new QVBoxLayout(this);
-    tutto->addLayout(sopra);
-    tutto->addWidget(List1, 1);
-    tutto->addLayout(sotto);
+    impagina_registro(this, List1, Command6,
+                      {{QStringLiteral("Nome del deposito"), Text1},
+                       {QStringLiteral("Indirizzo"), Text2},
+                       {QStringLiteral("Città"), Combo1},
+                       {QStringLiteral("Priorità"), Combo2}},
+                      {Command1, Command2, Command3, Command5});
 
     connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
         if (riga < 0)

@@ -6,13 +6,10 @@
 #include "platform/messaggi.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 tipologie::tipologie(QWidget *parent)
     : QWidget(parent)
@@ -20,7 +17,6 @@ tipologie::tipologie(QWidget *parent)
     setObjectName(QStringLiteral("tipologie"));
     setWindowTitle(QStringLiteral("Tipologie"));
     List1 = crea<QListWidget>(this, "List1");
-    List1->setFont(carattere_fisso());
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text1 = crea<QLineEdit>(this, "Text1");
     Text2 = crea<QLineEdit>(this, "Text2");
@@ -31,25 +27,12 @@ tipologie::tipologie(QWidget *parent)
     Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
     Command5 = crea_bottone(this, "Command5", QStringLiteral("Elimina"));
 
-    auto *sopra = new QHBoxLayout;
-    sopra->addStretch();
-    sopra->addWidget(Command6);
-    auto *campi = new QFormLayout;
-    campi->addRow(QStringLiteral("Nome"), Text1);
-    campi->addRow(QStringLiteral("Descrizione"), Text2);
-    campi->addRow(QStringLiteral("Priorità"), Text3);
-    campi->addRow(QStringLiteral("Visualizza a Listino"), Combo1);
-    auto *bottoni = new QVBoxLayout;
-    for (QPushButton *b : {Command1, Command2, Command3, Command5})
-        bottoni->addWidget(b);
-    bottoni->addStretch();
-    auto *sotto = new QHBoxLayout;
-    sotto->addLayout(campi, 1);
-    sotto->addLayout(bottoni);
-    auto *tutto = new QVBoxLayout(this);
-    tutto->addLayout(sopra);
-    tutto->addWidget(List1, 1);
-    tutto->addLayout(sotto);
+    impagina_registro(this, List1, Command6,
+                      {{QStringLiteral("Nome"), Text1},
+                       {QStringLiteral("Descrizione"), Text2},
+                       {QStringLiteral("Priorità"), Text3},
+                       {QStringLiteral("Visualizza a Listino"), Combo1}},
+                      {Command1, Command2, Command3, Command5});
 
     connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
         if (riga < 0)

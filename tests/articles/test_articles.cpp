@@ -52,6 +52,8 @@ private slots:
     void magazzini_elimina();
 
     void composizione_legami();
+    void finestre_registrate_data();
+    void finestre_registrate();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -726,6 +728,30 @@ void TestArticles::composizione_legami()
     bloccata.carica();
     QVERIFY(!bloccata.Command1->isEnabled());
     QVERIFY(!bloccata.Command2->isEnabled());
+}
+
+// ---- registry ----
+
+void TestArticles::finestre_registrate_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("articoli") << "articoli" << "Articoli";
+    QTest::newRow("tipologie") << "tipologie" << "Tipologie";
+    QTest::newRow("magazzini") << "magazzini" << "Depositi";
+    QTest::newRow("composizione") << "composizione" << "Form2";
+}
+
+void TestArticles::finestre_registrate()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, titolo);
+    registra_tutte_le_finestre();
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), nome);
+    QCOMPARE(w->windowTitle(), titolo);
+    QCOMPARE(apri_finestra(nome), w);
 }
 
 QTEST_MAIN(TestArticles)
