@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +29,9 @@ const QString SELEZIONE = QStringLiteral(
     " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
 const QString ORDINE = QStringLiteral(
     " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+
+// The longest code a user types here.
+constexpr int LUNGHEZZA_CODICE = 20;
 
 const QString MOVIMENTA = QStringLiteral("Movimenta il magazzino");
 
@@ -78,7 +82,7 @@ void articoli::costruisci()
     Combo1 = crea_combo_scrivibile(this, "Combo1");
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text7 = crea<QLineEdit>(this, "Text7");
-    Text7->setMaxLength(20);
+    Text7->setMaxLength(LUNGHEZZA_CODICE);
     Text1 = crea<QLineEdit>(this, "Text1");
     Text6 = crea<QPlainTextEdit>(this, "Text6");
     Text2 = crea<QPlainTextEdit>(this, "Text2");
@@ -331,6 +335,7 @@ void articoli::reset()
     Text18->setText(QStringLiteral("0"));
     Text19->setText(QStringLiteral("0"));
     Text7->clear();
+    Text7->setMaxLength(LUNGHEZZA_CODICE);
     Text15->setText(QStringLiteral("0"));
     Combo4->setCurrentIndex(-1);
     Combo4->setEditText(QString());
@@ -359,7 +364,10 @@ void articoli::aggiorna()
     Text6->setPlainText(testo(q.value(3)));
     Text2->setPlainText(testo(q.value(4)));
     Text3->setText(numero_box(q.value(5)));
-    Text7->setText(testo(q.value(6)));
+    // A longer code stored by another window is shown whole, so that saving cannot cut it.
+    const QString codice = testo(q.value(6));
+    Text7->setMaxLength(std::max<int>(LUNGHEZZA_CODICE, static_cast<int>(codice.size())));
+    Text7->setText(codice);
     Combo4->setEditText(testo(q.value(7)).toUpper());
     Text11->setText(numero_box(q.value(8)));
     Text13->setText(numero_box(q.value(9)));
