@@ -1,9 +1,20 @@
 // Articles, categories, deposits, stock on hand and kits.
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "articles/articoli.h"
+#include "articles/composizione.h"
 #include "articles/giacenza.h"
+#include "articles/magazzini.h"
+#include "articles/tipologie.h"
 #include "tests/support/ambiente_test.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestArticles : public QObject
@@ -17,6 +28,32 @@ private slots:
     void calcola_giacenza();
     void magazzino_predefinito_data();
     void magazzino_predefinito();
+
+    void articolo_inserimento_data();
+    void articolo_inserimento();
+    void articolo_inserito_in_maiuscolo();
+    void articolo_ricarichi_data();
+    void articolo_ricarichi();
+    void articolo_modifica();
+    void articolo_duplica();
+    void articolo_duplica_codice_occupato();
+    void articolo_movimentato_data();
+    void articolo_movimentato();
+    void articolo_ricerche_data();
+    void articolo_ricerche();
+
+    void tipologie_guardie();
+    void tipologie_priorita_data();
+    void tipologie_priorita();
+
+    void magazzini_controllo_data();
+    void magazzini_controllo();
+    void magazzini_elimina_data();
+    void magazzini_elimina();
+
+    void composizione_legami();
+    void finestre_registrate_data();
+    void finestre_registrate();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -135,6 +172,586 @@ void TestArticles::magazzino_predefinito()
         QCOMPARE(m.id, ids.at(atteso));
         QCOMPARE(m.nome, QStringLiteral("DEP%1").arg(atteso + 1));
     }
+}
+
+// ---- article register ----
+
+namespace {
+
+// Fills the edit panel with a valid article, then applies "Name=value;..." overrides. The keys
+// "tipologia" and "magazzino" set to "no" leave the category or the stock choice unchosen.
+void compila(articoli *w, qint64 tipologia, const QString &modifiche)
+{
+    QHash<QString, QString> v{{QStringLiteral("tipologia"), QStringLiteral("si")},
+                              {QStringLiteral("magazzino"), QStringLiteral("si")},
+                              {QStringLiteral("Text7"), QStringLiteral("nuovo-1")},
+                              {QStringLiteral("Text1"), QStringLiteral("acme")},
+                              {QStringLiteral("Text6"), QStringLiteral("mod x")},
+                              {QStringLiteral("Text2"), QStringLiteral("descrizione")},
+                              {QStringLiteral("Text3"), QStringLiteral("10,50")},
+                              {QStringLiteral("Text11"), QStringLiteral("20")},
+                              {QStringLiteral("Text15"), QStringLiteral("21")},
+                              {QStringLiteral("Text17"), QStringLiteral("22")},
+                              {QStringLiteral("Text19"), QStringLiteral("23")},
+                              {QStringLiteral("Combo4"), QStringLiteral("Pz")},
+                              {QStringLiteral("Text13"), QStringLiteral("22")}};
+    for (const QString &m : modifiche.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        v[m.section(QLatin1Char('='), 0, 0)] = m.section(QLatin1Char('='), 1);
+    if (v.value(QStringLiteral("tipologia")) == QLatin1String("si"))
+        QVERIFY(seleziona_combo(w->Combo1, tipologia));
+    if (v.value(QStringLiteral("magazzino")) == QLatin1String("si"))
+        QVERIFY(seleziona_combo(w->Combo3, 1));
+    for (auto it = v.cbegin(); it != v.cend(); ++it) {
+        if (auto *e = w->findChild<QLineEdit *>(it.key(), Qt::FindDirectChildrenOnly))
+            e->setText(it.value());
+        else if (auto *p = w->findChild<QPlainTextEdit *>(it.key()))
+            p->setPlainText(it.value());
+        else if (it.key() == QLatin1String("Combo4"))
+            w->Combo4->setEditText(it.value());
+    }
+}
+
+// The record ids of a list's rows.
+QList<qint64> id_righe(const QListWidget *lista)
+{
+    QList<qint64> id;
+    for (int i = 0; i < lista->count(); ++i)
+        id << lista->item(i)->data(Qt::UserRole).toLongLong();
+    return id;
+}
+
+} // namespace
+
+void TestArticles::articolo_inserimento_data()
+{
+    QTest::addColumn<QString>("modifiche");
+    QTest::addColumn<QString>("atteso");   // the one message; empty when the article is added
+    QTest::newRow("valido") << QString() << QString();
+    QTest::newRow("codice esistente prima di tutto")
+        << "Text7=esiste;tipologia=no;Text3=x;Text1=" << "Errore: Codice Articolo esistente.";
+    QTest::newRow("tipologia") << "tipologia=no;magazzino=no;Text3=x" << "Errore: Selezionare una tipologia.";
+    QTest::newRow("magazzino") << "magazzino=no;Text3=x"
+                               << "Errore: Decidere se l'articolo movimenta o no il magazzino";
+    QTest::newRow("prezzo acquisto") << "Text3=x;Text11=x"
+                                     << "Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.";
+    QTest::newRow("prezzo acquisto vuoto") << "Text3="
+                                           << "Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.";
+    QTest::newRow("prezzo vendita") << "Text11=;Text15=x"
+                                    << "Errore: Bisogna inserire un valore numerico per il prezzo di vendita.";
+    QTest::newRow("listino 1") << "Text15=x;Text17=x"
+                               << "Errore: Bisogna inserire un valore numerico per il prezzo listino 1.";
+    QTest::newRow("listino 2") << "Text17=abc;Text1="
+                               << "Errore: Bisogna inserire un valore numerico per il prezzo listino 2.";
+    QTest::newRow("listino 3") << "Text19=abc" << "Errore: Bisogna inserire un valore numerico per il prezzo listino 3.";
+    QTest::newRow("marca") << "Text1=;Text6=" << "Errore: MARCA non compilato.";
+    QTest::newRow("marca di soli spazi va bene") << "Text1=   " << QString();
+    QTest::newRow("modello") << "Text6=;Text7=" << "Errore: MODELLO non compilata.";
+    QTest::newRow("codice") << "Text7=;Combo4=" << "Errore: Codice Articolo non compilato.";
+    QTest::newRow("unità") << "Combo4=;Text13=x" << "Errore: Unità di misura non compilato.";
+    QTest::newRow("aliquota") << "Text13=x;Text17=" << "Errore: Inserire una aliquota IVA per l'articolo.";
+    QTest::newRow("listino vuoto") << "Text17=" << "Errore: I prezzi di listino devono contenere valori numerici.";
+}
+
+void TestArticles::articolo_inserimento()
+{
+    QFETCH(QString, modifiche);
+    QFETCH(QString, atteso);
+    const qint64 tipologia = nuova_tipologia();
+    nuovo_articolo(QStringLiteral("ESISTE"), 1, tipologia);
+    articoli w;
+    compila(&w, tipologia, modifiche);
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->messaggi.testi(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), atteso.isEmpty() ? 2 : 1);
+}
+
+void TestArticles::articolo_inserito_in_maiuscolo()
+{
+    const qint64 tipologia = nuova_tipologia();
+    articoli w;
+    compila(&w, tipologia, QStringLiteral("Text7=ab-c;Text1=o'k;Text2=due righe\nsotto;Combo4=kg;Text15=1.234,5"));
+    QVERIFY(premi(&w, "Command3"));
+    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello, descrizione, unita_misura, prezzo_listino,"
+                                        " prezzo_listino_1, stato, mov_magazzino, tipologia from articoli"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("AB-C"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("O'K"));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("MOD X"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("DUE RIGHE\nSOTTO"));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("KG"));
+    QCOMPARE(q.value(5).toDouble(), 10.5);
+    QCOMPARE(q.value(6).toDouble(), 1234.5);
+    QCOMPARE(q.value(7).toInt(), 1);
+    QCOMPARE(q.value(8).toInt(), 1);
+    QCOMPARE(q.value(9).toLongLong(), tipologia);
+    // The code search shows the new article and the panel is reset.
+    QCOMPARE(w.Text8->text(), QStringLiteral("ab-c"));
+    QCOMPARE(w.List1->count(), 1);
+    QCOMPARE(w.Text14->text(), QStringLiteral("totale articoli 1"));
+    QCOMPARE(w.Text7->text(), QString());
+    QCOMPARE(w.id_articolo_corrente(), qint64(-1));
+    QCOMPARE(w.Text15->text(), QStringLiteral("0"));
+    QCOMPARE(w.Text12->text(), QStringLiteral("0"));
+}
+
+void TestArticles::articolo_ricarichi_data()
+{
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("ricarico");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("10% su 100") << "100" << "10" << 1 << "110";
+    QTest::newRow("decimali senza arrotondare") << "9,99" << "12,5" << 2 << "11,23875";
+    QTest::newRow("ricarico non numerico, listino 1") << "100" << "x" << 1 << "0";
+    QTest::newRow("ricarico non numerico, listino 2") << "100" << "x" << 2 << "";
+    QTest::newRow("prezzo vuoto, listino 3") << "" << "10" << 3 << "";
+}
+
+void TestArticles::articolo_ricarichi()
+{
+    QFETCH(QString, prezzo);
+    QFETCH(QString, ricarico);
+    QFETCH(int, numero);
+    QFETCH(QString, atteso);
+    articoli w;
+    QLineEdit *ricarichi[] = {w.Text12, w.Text16, w.Text18};
+    QLineEdit *listini[] = {w.Text15, w.Text17, w.Text19};
+    w.Text11->setText(prezzo);
+    ricarichi[numero - 1]->setText(ricarico);
+    QCOMPARE(listini[numero - 1]->text(), atteso);
+}
+
+void TestArticles::articolo_modifica()
+{
+    const qint64 tipologia = nuova_tipologia();
+    const qint64 a1 = nuovo_articolo(QStringLiteral("A1"), 1, tipologia);
+    nuovo_articolo(QStringLiteral("B2"), 1, tipologia);
+    documento(false, 7, a1, {1});
+    articoli w;
+    seleziona_riga(w.List1, 0);
+    QCOMPARE(w.id_articolo_corrente(), a1);
+    QVERIFY(!w.Text7->isEnabled());
+
+    // "No" writes nothing.
+    w.Text11->setText(QStringLiteral("99"));
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: \r\nCODICE:  A1\r\nMARCA:   ACME\r\n"
+                                        "MODELLO: M1?")});
+    QCOMPARE(amb->valore(QStringLiteral("select prezzo_vendita from articoli where id_articolo = ?"), {a1}).toDouble(), 20.0);
+
+    // Another article's code, in any case, is refused.
+    amb->messaggi.svuota();
+    w.Text7->setText(QStringLiteral("b2"));
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Codice Articolo esistente."));
+
+    // Its own code in another case is fine and kept as typed; a locked article still takes new prices.
+    amb->messaggi.svuota();
+    w.Text7->setText(QStringLiteral("a1"));
+    w.Text17->setText(QStringLiteral("7,5"));
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Record Modificato"));
+    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, prezzo_vendita, prezzo_listino_2 from articoli"
+                                        " where id_articolo = ?"),
+                         {a1});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("a1"));
+    QCOMPARE(q.value(1).toDouble(), 99.0);
+    QCOMPARE(q.value(2).toDouble(), 7.5);
+    // The list shows the articles whose id begins with the modified one's; nothing is current.
+    QCOMPARE(w.Text9->text(), QString::number(a1));
+    QCOMPARE(id_righe(w.List1), QList<qint64>{a1});
+    QCOMPARE(w.id_articolo_corrente(), qint64(-1));
+}
+
+void TestArticles::articolo_duplica()
+{
+    const qint64 tipologia = nuova_tipologia();
+    const qint64 a1 = nuovo_articolo(QStringLiteral("A1"), 0, tipologia);
+    articoli w;
+    seleziona_riga(w.List1, 0);
+    QVERIFY(premi(&w, "Command1"));
+    const qint64 copia = amb->valore(QStringLiteral("select max(id_articolo) from articoli")).toLongLong();
+    QVERIFY(copia != a1);
+    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, prezzo_vendita, prezzo_listino_3, tipologia,"
+                                        " mov_magazzino, stato from articoli where id_articolo = ?"),
+                         {copia});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("D_%1").arg(copia));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("ACME"));
+    QCOMPARE(q.value(2).toDouble(), 20.0);
+    QCOMPARE(q.value(3).toDouble(), 23.0);
+    QCOMPARE(q.value(4).toLongLong(), tipologia);
+    QCOMPARE(q.value(5).toInt(), 0);
+    QCOMPARE(q.value(6).toInt(), 1);
+    QCOMPARE(id_righe(w.List1), QList<qint64>{copia});
+    QCOMPARE(w.id_articolo_corrente(), a1);
+    QCOMPARE(w.Text7->text(), QStringLiteral("A1"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestArticles::articolo_duplica_codice_occupato()
+{
+    // The copy of article 1 would be article 3, named D_3: a code a user already gave article 2.
+    const qint64 tipologia = nuova_tipologia();
+    QCOMPARE(nuovo_articolo(QStringLiteral("A1"), 1, tipologia), qint64(1));
+    QCOMPARE(nuovo_articolo(QStringLiteral("d_3"), 1, tipologia), qint64(2));
+    articoli w;
+    w.duplica_articolo(1);
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Codice Articolo esistente."));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), 2);
+}
+
+void TestArticles::articolo_movimentato_data()
+{
+    QTest::addColumn<QString>("dove");   // where a line names the article
+    QTest::addColumn<bool>("bloccato");
+    QTest::addColumn<bool>("eliminabile");
+    QTest::newRow("nessuna riga") << QString() << false << true;
+    QTest::newRow("documento in uscita") << "uscita" << true << false;
+    QTest::newRow("solo documento in entrata") << "entrata" << true << false;
+    QTest::newRow("tipo senza magazzino") << "ordine" << true << false;
+    QTest::newRow("documento ancora aperto") << "buffer" << false << false;
+}
+
+void TestArticles::articolo_movimentato()
+{
+    QFETCH(QString, dove);
+    QFETCH(bool, bloccato);
+    QFETCH(bool, eliminabile);
+    const qint64 id = nuovo_articolo(QStringLiteral("A1"));
+    if (dove == QLatin1String("uscita"))
+        documento(true, 1, id, {1});
+    else if (dove == QLatin1String("entrata"))
+        documento(false, 7, id, {1});
+    else if (dove == QLatin1String("ordine"))
+        documento(true, 5, id, {1});
+    else if (dove == QLatin1String("buffer"))
+        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"), {id});
+    articoli w;
+    seleziona_riga(w.List1, 0);
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Text7, w.Text1, w.Text6, w.Text2, w.Combo4, w.Text13})
+        QCOMPARE(c->isEnabled(), !bloccato);
+    QVERIFY(w.Text11->isEnabled() && w.Combo1->isEnabled() && w.Text15->isEnabled());
+    QCOMPARE(w.Label8->text(),
+             bloccato ? QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale.") : QString());
+    // "Nuovo" unlocks.
+    QVERIFY(premi(&w, "Command7"));
+    QVERIFY(w.Text7->isEnabled());
+    QCOMPARE(w.Label8->text(), QString());
+
+    seleziona_riga(w.List1, 0);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command10"));
+    QCOMPARE(amb->messaggi.testi().value(0),
+             QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?\r\nCODICE:  A1\r\nMARCA:   ACME\r\nMODELLO: M1"));
+    QCOMPARE(amb->messaggi.ultimo(), eliminabile ? QStringLiteral("Articolo eliminato con successo")
+                                                 : QStringLiteral("Impossibile eliminare! Articolo movimentato"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), eliminabile ? 0 : 1);
+    QCOMPARE(w.List1->count(), eliminabile ? 0 : 1);
+}
+
+void TestArticles::articolo_ricerche_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("codici");
+    QTest::newRow("codice inizia per") << "Text8" << "ab" << "ABC ABD";
+    QTest::newRow("codice senza apici") << "Text8" << "a'bc" << "ABC";
+    QTest::newRow("asterisco") << "Text8" << "a*d" << "ABD";
+    QTest::newRow("percento letterale") << "Text8" << "Z%" << "";
+    QTest::newRow("percento trovato") << "Text8" << "ZZ%" << "ZZ%";
+    QTest::newRow("marca con apice") << "Text4" << "o'n" << "ZZ%";
+    // The model searches order by category alone.
+    QTest::newRow("modello contiene") << "Text10" << "100" << "ABD ABC";
+    QTest::newRow("full text sul modello") << "Text5" << "x2" << "ZZ%";
+}
+
+void TestArticles::articolo_ricerche()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QString, codici);
+    const qint64 t = nuova_tipologia();
+    const qint64 abd = nuovo_articolo(QStringLiteral("ABD"), 1, t);
+    const qint64 abc = nuovo_articolo(QStringLiteral("ABC"), 1, t);
+    const qint64 zz = nuovo_articolo(QStringLiteral("ZZ%"), 1, t);
+    amb->sql(QStringLiteral("update articoli set modello = 'X100' where id_articolo in (?, ?)"), {abc, abd});
+    amb->sql(QStringLiteral("update articoli set modello = 'X200', marca = 'O''NEIL' where id_articolo = ?"), {zz});
+    articoli w;
+    QCOMPARE(w.List1->count(), 3);
+    QCOMPARE(w.Text14->text(), QStringLiteral("totale articoli 3"));
+    w.findChild<QLineEdit *>(casella)->setText(testo);
+    QStringList trovati;
+    for (qint64 id : id_righe(w.List1))
+        trovati << amb->valore(QStringLiteral("select codice_articolo from articoli where id_articolo = ?"), {id}).toString();
+    QCOMPARE(trovati.join(QLatin1Char(' ')), codici);
+    QCOMPARE(w.Text14->text(), QStringLiteral("totale articoli ") + (trovati.isEmpty() ? QString() : QString::number(trovati.size())));
+}
+
+// ---- categories ----
+
+void TestArticles::tipologie_guardie()
+{
+    const qint64 piena = amb->sql(QStringLiteral("insert into tipologie (nome, priorita) values ('piena', 1)"));
+    const qint64 vuota = amb->sql(QStringLiteral("insert into tipologie (nome, priorita) values ('vuota', 2)"));
+    nuovo_articolo(QStringLiteral("A1"), 1, piena);
+    amb->sql(QStringLiteral("update articoli set stato = 0"));
+    tipologie w;
+    QCOMPARE(id_righe(w.List1), (QList<qint64>{piena, vuota}));
+
+    // No priority: refused; "Salva" with nothing clicked does nothing.
+    w.Text1->setText(QStringLiteral("nuova"));
+    QVERIFY(premi(&w, "Command3"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Inserire una priorità per la tipologia.")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from tipologie")).toInt(), 2);
+
+    // "Elimina" with nothing clicked asks and deletes nothing.
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Sei sicuro di voler eliminare la tipologia? ")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from tipologie")).toInt(), 2);
+
+    // A category with an article, even an inactive one, stays; no question is asked.
+    amb->messaggi.svuota();
+    seleziona_riga(w.List1, 0);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("La tipologia contiene articoli. Cancellazione non eseguita. ")});
+
+    // An empty one goes on "Yes" only.
+    amb->messaggi.svuota();
+    seleziona_riga(w.List1, 1);
+    QCOMPARE(w.Text1->text(), QStringLiteral("vuota"));
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from tipologie")).toInt(), 2);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(id_righe(w.List1), QList<qint64>{piena});
+
+    // "Salva" on the deleted category writes nothing and says nothing.
+    amb->messaggi.svuota();
+    w.Text3->setText(QStringLiteral("5"));
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from tipologie")).toInt(), 1);
+}
+
+void TestArticles::tipologie_priorita_data()
+{
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<int>("listino");     // 0 none, 1 SI, 2 NO
+    QTest::addColumn<double>("atteso");
+    QTest::addColumn<QString>("riga");
+    QTest::newRow("intera, SI") << "10" << 1 << 10.0 << "10         VITI BULLONI";
+    QTest::newRow("virgola, NO") << "2,5" << 2 << 2.5 << "2,5        VITI BULLONI";
+    QTest::newRow("punto, non scelto") << " 2.5 " << 0 << 2.5 << "2,5        VITI BULLONI";
+    QTest::newRow("lunga, tagliata") << "123456789012" << 0 << 123456789012.0 << "1234567890 VITI BULLONI";
+}
+
+void TestArticles::tipologie_priorita()
+{
+    QFETCH(QString, priorita);
+    QFETCH(int, listino);
+    QFETCH(double, atteso);
+    QFETCH(QString, riga);
+    tipologie w;
+    w.Text1->setText(QStringLiteral("viti"));
+    w.Text2->setText(QStringLiteral("bulloni"));
+    w.Text3->setText(priorita);
+    if (listino)
+        QVERIFY(seleziona_combo(w.Combo1, listino));
+    QVERIFY(premi(&w, "Command3"));
+    QSqlQuery q = esegui(QStringLiteral("select priorita, listino from tipologie"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), atteso);
+    QCOMPARE(q.value(1).toInt(), listino);
+    QCOMPARE(w.List1->item(0)->text(), riga);
+
+    // Shown again and saved unchanged: the same value (insert and modify read it alike).
+    seleziona_riga(w.List1, 0);
+    QCOMPARE(w.Combo1->currentText(), listino == 1 ? QStringLiteral("SI") : listino == 2 ? QStringLiteral("NO") : QString());
+    w.Text3->setText(priorita);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Modificata effettuata con successo."));
+    QCOMPARE(amb->valore(QStringLiteral("select priorita from tipologie")).toDouble(), atteso);
+    QCOMPARE(amb->valore(QStringLiteral("select listino from tipologie")).toInt(), listino);
+}
+
+// ---- deposits ----
+
+void TestArticles::magazzini_controllo_data()
+{
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<QString>("citta");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("indirizzo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("valido, priorità fuori elenco") << "15" << "MILANO (MI)" << "Centrale" << "Via Roma 1" << "";
+    QTest::newRow("città scritta a mano") << "10" << "Paese mio" << "Centrale" << "Via Roma 1" << "";
+    QTest::newRow("priorità non numerica") << "abc" << "" << "" << "" << "Errore. Selezionare un priorità.";
+    QTest::newRow("priorità vuota") << "" << "MILANO (MI)" << "Centrale" << "Via" << "Errore. Selezionare un priorità.";
+    QTest::newRow("città") << "10" << "" << "" << "" << "Errore. Selezionare un Comune.";
+    QTest::newRow("nome") << "10" << "MILANO (MI)" << "" << "" << "Errore. Inserire un nome per questo deposito.";
+    QTest::newRow("indirizzo") << "10" << "MILANO (MI)" << "Centrale" << "" << "Errore. Selezionare un indirizzo.";
+}
+
+void TestArticles::magazzini_controllo()
+{
+    QFETCH(QString, priorita);
+    QFETCH(QString, citta);
+    QFETCH(QString, nome);
+    QFETCH(QString, indirizzo);
+    QFETCH(QString, atteso);
+    magazzini w;
+    QVERIFY(w.Combo1->findText(QStringLiteral("MILANO (MI)")) >= 0);
+    QCOMPARE(w.Combo1->findText(QStringLiteral("ESTERO (EE)")), -1);
+    w.Combo2->setEditText(priorita);
+    w.Combo1->setEditText(citta);
+    w.Text1->setText(nome);
+    w.Text2->setText(indirizzo);
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->messaggi.testi(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+    QSqlQuery q = esegui(QStringLiteral("select nome, citta, priorita from magazzini"));
+    QCOMPARE(q.next(), atteso.isEmpty());
+    if (atteso.isEmpty()) {
+        QCOMPARE(q.value(1).toString(), citta);
+        QCOMPARE(q.value(2).toDouble(), priorita.toDouble());
+        QCOMPARE(w.List1->count(), 3);   // caption, separator, the deposit
+    }
+}
+
+void TestArticles::magazzini_elimina_data()
+{
+    QTest::addColumn<QString>("uso");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("libero") << "" << "Deposito %1 eliminato con successo.";
+    QTest::newRow("entrata")
+        << "entrata" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
+    QTest::newRow("uscita") << "uscita" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita.";
+    QTest::newRow("entrambi: prima l'entrata")
+        << "entrata uscita" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
+}
+
+void TestArticles::magazzini_elimina()
+{
+    QFETCH(QString, uso);
+    QFETCH(QString, atteso);
+    const qint64 alto = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('ALTO', 100)"));
+    const qint64 id = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('BASSO', 50)"));
+    if (uso.contains(QLatin1String("entrata")))
+        amb->sql(QStringLiteral("insert into fatture_entrata (id_fattura, tipologia_fattura, magazzino_entrata)"
+                                " values ('E1', 3, ?)"),
+                 {id});
+    if (uso.contains(QLatin1String("uscita")))
+        amb->sql(QStringLiteral("insert into fatture_uscita (id_fattura, tipologia_fattura, magazzino_uscita)"
+                                " values ('U1', 5, ?)"),
+                 {id});
+    magazzini w;
+    QCOMPARE(id_righe(w.List1), (QList<qint64>{0, 0, alto, id}));
+    // Nothing current, or the caption row: nothing happens.
+    QVERIFY(premi(&w, "Command5"));
+    seleziona_riga(w.List1, 0);
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    seleziona_riga(w.List1, 3);
+    QCOMPARE(w.Text1->text(), QStringLiteral("BASSO"));
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QString(atteso).arg(id)});
+    const bool eliminato = uso.isEmpty();
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from magazzini")).toInt(), eliminato ? 1 : 2);
+    QCOMPARE(w.List1->count(), eliminato ? 3 : 4);
+    // The deleted deposit stays current, so "Modifica " after it writes nothing.
+    if (eliminato) {
+        w.Combo2->setEditText(QStringLiteral("10"));
+        w.Combo1->setEditText(QStringLiteral("X"));
+        QVERIFY(premi(&w, "Command2"));
+        QCOMPARE(amb->valore(QStringLiteral("select count(*) from magazzini")).toInt(), 1);
+    }
+}
+
+// ---- kits ----
+
+void TestArticles::composizione_legami()
+{
+    const qint64 t = nuova_tipologia();
+    const qint64 kit = nuovo_articolo(QStringLiteral("KIT"), 1, t);
+    const auto pezzo = [&](const QString &codice) {
+        return amb->sql(QStringLiteral("insert into pezzi (codice_articolo, marca, modello, tipologia, stato, unita_misura)"
+                                       " values (?, 'M', 'X', ?, 1, 'PZ')"),
+                        {codice, t});
+    };
+    const qint64 p1 = pezzo(QStringLiteral("P1"));
+    pezzo(QStringLiteral("P2"));
+    composizione w;
+    w.id_articolo_master = kit;
+    w.carica();
+    QCOMPARE(w.List1->count(), 2);
+    QCOMPARE(w.Text2->text(), QStringLiteral("%1 KIT ACME M1 ").arg(kit));
+    QCOMPARE(id_articolo_selezionato, kit);
+
+    seleziona_riga(w.List1, 0);
+    QCOMPARE(w.id_articolo_corrente, p1);
+    for (const char *q : {"abc", "0", "-1"}) {
+        w.Text1->setText(QString::fromLatin1(q));
+        QVERIFY(premi(&w, "Command1"));
+        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Digitare una quantita per il componente."));
+    }
+    w.Text1->setText(QStringLiteral("2,5"));
+    QVERIFY(premi(&w, "Command1"));
+    QCOMPARE(amb->valore(QStringLiteral("select quantita from componenti where id_componente = ?"), {p1}).toDouble(), 2.5);
+    QCOMPARE(w.List2->count(), 1);
+    w.Text1->setText(QStringLiteral("3"));
+    QVERIFY(premi(&w, "Command1"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: il componente è stato già inserito per questo articolo."));
+
+    // "Elimina" removes only the link clicked.
+    w.reset();
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(w.List2->count(), 1);
+    seleziona_riga(w.List2, 0);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(w.List2->count(), 0);
+
+    // A kit already on stored lines opens with its composition locked.
+    documento(true, 1, kit, {1});
+    composizione bloccata;
+    bloccata.id_articolo_master = kit;
+    bloccata.carica();
+    QVERIFY(!bloccata.Command1->isEnabled());
+    QVERIFY(!bloccata.Command2->isEnabled());
+}
+
+// ---- registry ----
+
+void TestArticles::finestre_registrate_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("articoli") << "articoli" << "Articoli";
+    QTest::newRow("tipologie") << "tipologie" << "Tipologie";
+    QTest::newRow("magazzini") << "magazzini" << "Depositi";
+    QTest::newRow("composizione") << "composizione" << "Form2";
+}
+
+void TestArticles::finestre_registrate()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, titolo);
+    registra_tutte_le_finestre();
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), nome);
+    QCOMPARE(w->windowTitle(), titolo);
+    QCOMPARE(apri_finestra(nome), w);
 }
 
 QTEST_MAIN(TestArticles)

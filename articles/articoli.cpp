@@ -1,0 +1,579 @@
+#include "articles/articoli.h"
+
+#include "app/finestre.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "articles/elenchi.h"
+#include "platform/messaggi.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// Every list of this window: the articles with their category, whose row is required.
+const QString SELEZIONE = QStringLiteral(
+    "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome"
+    " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
+const QString ORDINE = QStringLiteral(
+    " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+
+// The longest code a user types here.
+constexpr int LUNGHEZZA_CODICE = 20;
+
+const QString MOVIMENTA = QStringLiteral("Movimenta il magazzino");
+
+bool numerico(const QString &testo)
+{
+    return leggi_numero(testo).has_value();
+}
+
+QVariant numero(const QString &testo)
+{
+    const auto n = leggi_numero(testo);
+    return n ? QVariant(*n) : QVariant();
+}
+
+} // namespace
+
+articoli::articoli(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("articoli"));
+    setWindowTitle(QStringLiteral("Articoli"));
+    costruisci();
+    collega();
+    // Load.
+    carica_tipologie();
+    carica_articoli();
+    carica_combo_unita_misura();
+    reset();
+}
+
+void articoli::costruisci()
+{
+    Combo2 = crea<QComboBox>(this, "Combo2");
+    Text8 = crea<QLineEdit>(this, "Text8");
+    Text4 = crea<QLineEdit>(this, "Text4");
+    Text10 = crea<QLineEdit>(this, "Text10");
+    Text5 = crea<QLineEdit>(this, "Text5");
+    Command8 = crea_bottone(this, "Command8", QStringLiteral("Tutti gli Articoli"));
+    Text9 = crea<QLineEdit>(this, "Text9");
+    Text9->setVisible(false);
+    List1 = crea<QListWidget>(this, "List1");
+    List1->setFont(carattere_fisso());
+    List1->setUniformItemSizes(true);
+    Text14 = crea<QLineEdit>(this, "Text14");
+    Text14->setEnabled(false);
+    Text14->setAlignment(Qt::AlignRight);
+
+    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
+    Text7 = crea<QLineEdit>(this, "Text7");
+    Text7->setMaxLength(LUNGHEZZA_CODICE);
+    Text1 = crea<QLineEdit>(this, "Text1");
+    Text6 = crea<QPlainTextEdit>(this, "Text6");
+    Text2 = crea<QPlainTextEdit>(this, "Text2");
+    Text3 = crea<QLineEdit>(this, "Text3");
+    Text11 = crea<QLineEdit>(this, "Text11");
+    Text12 = crea<QLineEdit>(this, "Text12");
+    Text16 = crea<QLineEdit>(this, "Text16");
+    Text18 = crea<QLineEdit>(this, "Text18");
+    Text15 = crea<QLineEdit>(this, "Text15");
+    Text17 = crea<QLineEdit>(this, "Text17");
+    Text19 = crea<QLineEdit>(this, "Text19");
+    Combo4 = crea_combo_scrivibile(this, "Combo4");
+    Text13 = crea<QLineEdit>(this, "Text13");
+    Combo3 = crea_combo_scrivibile(this, "Combo3");
+    Combo3->addItem(MOVIMENTA, 1);
+    Combo3->addItem(QStringLiteral("Non movimenta il magazzino"), 0);
+    Label8 = crea<QLabel>(this, "Label8");
+
+    Command7 = crea_bottone(this, "Command7", QStringLiteral("Nuovo"));
+    Command2 = crea_bottone(this, "Command2", QStringLiteral("Modifica Articolo"));
+    Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
+    Command1 = crea_bottone(this, "Command1", QStringLiteral("Duplica"));
+    Command10 = crea_bottone(this, "Command10", QStringLiteral("Elimina"));
+    Command5 = crea_bottone(this, "Command5", QStringLiteral("Listino con Prezzi"));
+
+    auto *ricerca = new QHBoxLayout;
+    const auto etichetta = [this](const QString &t) { return new QLabel(t, this); };
+    ricerca->addWidget(etichetta(QStringLiteral("Tipologia")));
+    ricerca->addWidget(Combo2, 2);
+    ricerca->addWidget(etichetta(QStringLiteral("Codice Articolo")));
+    ricerca->addWidget(Text8, 1);
+    ricerca->addWidget(etichetta(QStringLiteral("Marca")));
+    ricerca->addWidget(Text4, 1);
+    ricerca->addWidget(etichetta(QStringLiteral("Modello")));
+    ricerca->addWidget(Text10, 1);
+    ricerca->addWidget(etichetta(QStringLiteral("Full Text")));
+    ricerca->addWidget(Text5, 1);
+    ricerca->addWidget(Command8);
+    ricerca->addWidget(Text9);
+
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(List1, 1);
+    auto *sotto = new QHBoxLayout;
+    sotto->addStretch();
+    sotto->addWidget(Text14);
+    sinistra->addLayout(sotto);
+    auto *sotto2 = new QHBoxLayout;
+    sotto2->addStretch();
+    sotto2->addWidget(Command5);
+    sinistra->addLayout(sotto2);
+
+    auto *pannello = new QFormLayout;
+    auto *riga_tipologia = new QHBoxLayout;
+    riga_tipologia->addWidget(Combo1, 1);
+    riga_tipologia->addWidget(Command6);
+    pannello->addRow(QStringLiteral("Tipologia"), riga_tipologia);
+    pannello->addRow(QStringLiteral("Codice articolo"), Text7);
+    pannello->addRow(QStringLiteral("Marca"), Text1);
+    pannello->addRow(QStringLiteral("Modello"), Text6);
+    pannello->addRow(QStringLiteral("Descrizione"), Text2);
+    pannello->addRow(QStringLiteral("Prezzo Acquisto"), Text3);
+    pannello->addRow(QStringLiteral("Prezzo "), Text11);
+    auto *ricarichi = new QHBoxLayout;
+    ricarichi->addWidget(Text12);
+    ricarichi->addWidget(Text16);
+    ricarichi->addWidget(Text18);
+    pannello->addRow(QStringLiteral("Ricarico in %"), ricarichi);
+    auto *listini = new QHBoxLayout;
+    listini->addWidget(Text15);
+    listini->addWidget(Text17);
+    listini->addWidget(Text19);
+    pannello->addRow(QStringLiteral("Prezzo listino 1-2-3"), listini);
+    pannello->addRow(QStringLiteral("Unità Misura"), Combo4);
+    pannello->addRow(QStringLiteral("Aliquota IVA"), Text13);
+    pannello->addRow(QStringLiteral("Magazzino"), Combo3);
+
+    auto *bottoni = new QVBoxLayout;
+    for (QPushButton *b : {Command7, Command2, Command3, Command1, Command10})
+        bottoni->addWidget(b);
+    bottoni->addStretch();
+
+    auto *destra = new QGridLayout;
+    destra->addLayout(pannello, 0, 0);
+    destra->addLayout(bottoni, 0, 1);
+    destra->addWidget(Label8, 1, 0, 1, 2);
+    destra->setRowStretch(2, 1);
+
+    auto *corpo = new QHBoxLayout;
+    corpo->addLayout(sinistra, 3);
+    corpo->addLayout(destra, 2);
+    auto *tutto = new QVBoxLayout(this);
+    tutto->addLayout(ricerca);
+    tutto->addLayout(corpo, 1);
+}
+
+void articoli::collega()
+{
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga < 0)
+            return;
+        reset();
+        id_articolo = List1->item(riga)->data(Qt::UserRole).toLongLong();
+        aggiorna();
+    });
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            id_tipologia = Combo1->itemData(i).toLongLong();
+    });
+    connect(Combo3, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            scelta_magazzino = Combo3->itemData(i).toInt();
+    });
+    connect(Command6, &QPushButton::clicked, this, &articoli::carica_tipologie);
+    connect(Command7, &QPushButton::clicked, this, [this] {
+        reset();
+        sblocca_articolo();
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
+                             {id_articolo});
+        if (!q.next())
+            return;
+        const QString domanda = QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: ") + QStringLiteral("\r\n")
+                                + QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n")
+                                + QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n")
+                                + QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
+            return;
+        modifica();
+    });
+    connect(Command3, &QPushButton::clicked, this, &articoli::inserisci);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (id_articolo > 0)
+            duplica_articolo(id_articolo);
+    });
+    connect(Command10, &QPushButton::clicked, this, &articoli::elimina);
+    connect(Command5, &QPushButton::clicked, this, [] { apri_finestra(QStringLiteral("zoom_articoli")); });
+    connect(Command8, &QPushButton::clicked, this, [this] { carica_articoli(); });
+
+    // Searches run on every change of their box.
+    connect(Combo2, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            cerca(QStringLiteral("tipologie.id_tipologia = ?"), {Combo2->itemData(i)});
+    });
+    connect(Text8, &QLineEdit::textChanged, this, [this](QString t) {
+        t.remove(QLatin1Char('\''));
+        cerca(QStringLiteral("articoli.codice_articolo") + QLatin1String(LIKE_ESCAPE), {modello_like(t, false)});
+    });
+    connect(Text4, &QLineEdit::textChanged, this, [this](const QString &t) {
+        cerca(QStringLiteral("articoli.marca") + QLatin1String(LIKE_ESCAPE), {modello_like(t, false)});
+    });
+    const auto per_modello = [this](const QString &t) {
+        carica_articoli(SELEZIONE + QStringLiteral(" where articoli.modello") + QLatin1String(LIKE_ESCAPE)
+                            + QStringLiteral(" order by tipologie.nome, articoli.id_articolo"),
+                        {modello_like(t, true)});
+    };
+    connect(Text10, &QLineEdit::textChanged, this, per_modello);
+    connect(Text5, &QLineEdit::textChanged, this, per_modello);
+    connect(Text9, &QLineEdit::textChanged, this, &articoli::cerca_per_id);
+
+    // Markup calculators.
+    connect(Text12, &QLineEdit::textChanged, this, [this] { calcola_listino(Text12, Text15, 1); });
+    connect(Text16, &QLineEdit::textChanged, this, [this] { calcola_listino(Text16, Text17, 2); });
+    connect(Text18, &QLineEdit::textChanged, this, [this] { calcola_listino(Text18, Text19, 3); });
+}
+
+void articoli::cerca(const QString &condizione, const QVariantList &valori)
+{
+    carica_articoli(SELEZIONE + QStringLiteral(" where ") + condizione + ORDINE, valori);
+}
+
+void articoli::cerca_per_id(const QString &t)
+{
+    cerca(QStringLiteral("cast(articoli.id_articolo as text)") + QLatin1String(LIKE_ESCAPE), {modello_like(t, false)});
+}
+
+void articoli::carica_articoli(const QString &query, const QVariantList &valori)
+{
+    QSqlQuery q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
+    // Columns by name, looked up once: the searches give them in different orders.
+    const QSqlRecord r = q.record();
+    const int c_nome = r.indexOf(QStringLiteral("nome")), c_id = r.indexOf(QStringLiteral("id_articolo")),
+              c_codice = r.indexOf(QStringLiteral("codice_articolo")), c_marca = r.indexOf(QStringLiteral("marca")),
+              c_modello = r.indexOf(QStringLiteral("modello"));
+    RigheLista righe;
+    while (q.next()) {
+        const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5)
+                             + QLatin1Char(' ') + colonna(q.value(c_codice), 15) + QLatin1Char(' ')
+                             + colonna(q.value(c_marca), 30) + QLatin1Char(' ') + colonna(q.value(c_modello), 30)
+                             + QLatin1Char(' ');
+        righe.aggiungi(riga, q.value(c_id).toLongLong());
+    }
+    riempi_lista(List1, righe);
+    Text14->setText(QStringLiteral("totale articoli ")
+                    + (righe.testi.isEmpty() ? QString() : QString::number(righe.testi.size())));
+}
+
+void articoli::carica_tipologie()
+{
+    Combo1->clear();
+    Combo2->clear();
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    while (q.next()) {
+        const QString nome = testo(q.value(1)).toUpper();
+        Combo1->addItem(nome, q.value(0));
+        Combo2->addItem(nome, q.value(0));
+    }
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+    Combo2->setCurrentIndex(-1);
+}
+
+void articoli::carica_combo_unita_misura()
+{
+    Combo4->clear();
+    Combo4->addItems({QStringLiteral("Pz"), QStringLiteral("Kg"), QStringLiteral("Mt"), QStringLiteral("N."),
+                      QStringLiteral("ORE"), QStringLiteral("A Corpo")});
+    Combo4->setCurrentIndex(-1);
+}
+
+void articoli::calcola_listino(QLineEdit *ricarico, QLineEdit *listino, int numero_listino)
+{
+    const auto v = leggi_numero(Text11->text());
+    const auto r = leggi_numero(ricarico->text());
+    if (v && r)
+        listino->setText(numero_testo(*v + *v * *r / 100));
+    else
+        listino->setText(numero_listino == 1 ? QStringLiteral("0") : QString());
+}
+
+void articoli::reset()
+{
+    // The order matters: each markup box runs its calculator, and the explicit values after it
+    // leave every markup and list price at "0".
+    scelta_magazzino = -1;
+    id_articolo = -1;
+    Combo3->setCurrentIndex(-1);
+    Combo3->setEditText(QString());
+    id_tipologia = 0;
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+    Text12->clear();
+    Text11->clear();
+    Text1->clear();
+    Text2->clear();
+    Text3->setText(QStringLiteral("0"));
+    Text6->clear();
+    Text16->setText(QStringLiteral("0"));
+    Text17->setText(QStringLiteral("0"));
+    Text18->setText(QStringLiteral("0"));
+    Text19->setText(QStringLiteral("0"));
+    Text7->clear();
+    Text7->setMaxLength(LUNGHEZZA_CODICE);
+    Text15->setText(QStringLiteral("0"));
+    Combo4->setCurrentIndex(-1);
+    Combo4->setEditText(QString());
+    Text13->setText(QStringLiteral("0"));
+    Text12->setText(QStringLiteral("0"));
+}
+
+void articoli::aggiorna()
+{
+    Label8->clear();
+    sblocca_articolo();
+    QSqlQuery q = esegui(QStringLiteral(
+                             "select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
+                             " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
+                             " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
+                             " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
+                             " articoli.prezzo_listino_3"
+                             " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
+                             " where articoli.id_articolo = ?"),
+                         {id_articolo});
+    if (!q.next())
+        return;
+    id_tipologia = q.value(0).toLongLong();
+    Combo1->setEditText(testo(q.value(1)));
+    Text1->setText(testo(q.value(2)));
+    Text6->setPlainText(testo(q.value(3)));
+    Text2->setPlainText(testo(q.value(4)));
+    Text3->setText(numero_box(q.value(5)));
+    // A longer code stored by another window is shown whole, so that saving cannot cut it.
+    const QString codice = testo(q.value(6));
+    Text7->setMaxLength(std::max<int>(LUNGHEZZA_CODICE, static_cast<int>(codice.size())));
+    Text7->setText(codice);
+    Combo4->setEditText(testo(q.value(7)).toUpper());
+    Text11->setText(numero_box(q.value(8)));
+    Text13->setText(numero_box(q.value(9)));
+    scelta_magazzino = q.value(10).isNull() ? -1 : q.value(10).toInt();
+    Text15->setText(numero_box(q.value(11)));
+    Text17->setText(numero_box(q.value(12)));
+    Text19->setText(numero_box(q.value(13)));
+
+    // A line of a stored document of either direction locks the article's identity.
+    const bool movimentato = valore_singolo(QStringLiteral(
+                                                "select 1 from elementi_fatturati where id_articolo = ? and ("
+                                                " exists (select 1 from fatture_uscita"
+                                                " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
+                                                " or exists (select 1 from fatture_entrata"
+                                                " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
+                                                " limit 1"),
+                                            {id_articolo})
+                                 .isValid();
+    if (movimentato) {
+        blocca_articolo();
+        Label8->setText(QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale."));
+    }
+    if (scelta_magazzino == 1)
+        Combo3->setEditText(MOVIMENTA);
+    else if (scelta_magazzino == 0)
+        Combo3->setEditText(QStringLiteral("NON Movimenta il magazzino"));
+}
+
+void articoli::blocca_articolo()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Text7, Combo4, Text6, Text13})
+        w->setEnabled(false);
+}
+
+void articoli::sblocca_articolo()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Text7, Text6, Text13, Combo1, Command6, Combo4})
+        w->setEnabled(true);
+    Label8->clear();
+}
+
+bool articoli::controllo()
+{
+    const auto errore = [](const char *messaggio) {
+        mostra_messaggio(QString::fromUtf8(messaggio));
+        return false;
+    };
+    const auto vuoto_o_numero = [](const QLineEdit *e) { return e->text().isEmpty() || numerico(e->text()); };
+    if (id_tipologia <= 0)
+        return errore("Errore: Selezionare una tipologia.");
+    if (scelta_magazzino == -1)
+        return errore("Errore: Decidere se l'articolo movimenta o no il magazzino");
+    if (!numerico(Text3->text()))
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.");
+    if (!numerico(Text11->text()))
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di vendita.");
+    if (!vuoto_o_numero(Text15))
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 1.");
+    if (!vuoto_o_numero(Text17))
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 2.");
+    if (!vuoto_o_numero(Text19))
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 3.");
+    if (Text1->text().isEmpty())
+        return errore("Errore: MARCA non compilato.");
+    if (Text6->toPlainText().isEmpty())
+        return errore("Errore: MODELLO non compilata.");
+    if (Text7->text().isEmpty())
+        return errore("Errore: Codice Articolo non compilato.");
+    if (Combo4->currentText().isEmpty())
+        return errore("Errore: Unità di misura non compilato.");
+    if (!numerico(Text13->text()))
+        return errore("Errore: Inserire una aliquota IVA per l'articolo.");
+    if (!numerico(Text15->text()) || !numerico(Text17->text()) || !numerico(Text19->text()))
+        return errore("Errore: I prezzi di listino devono contenere valori numerici.");
+    return true;
+}
+
+QVariantList articoli::valori_pannello(bool maiuscolo) const
+{
+    const auto t = [maiuscolo](const QString &s) { return maiuscolo ? s.toUpper() : s; };
+    return {t(Text1->text()),         t(Text6->toPlainText()), t(Text2->toPlainText()), numero(Text3->text()),
+            id_tipologia,            t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
+            scelta_magazzino,        numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
+            numero(Text19->text())};
+}
+
+bool articoli::codice_esistente(qint64 escluso) const
+{
+    // The column compares without regard to case.
+    return valore_singolo(QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
+                          {Text7->text(), escluso})
+        .isValid();
+}
+
+void articoli::inserisci()
+{
+    if (codice_esistente(-1)) {
+        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+        return;
+    }
+    if (!controllo())
+        return;
+    QSqlQuery q = esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
+                                        " codice_articolo, unita_misura, prezzo_vendita, mov_magazzino,"
+                                        " aliquota_articolo, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3,"
+                                        " stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                         valori_pannello(true));
+    if (q.lastError().isValid()) {
+        // Only the unique code can refuse the row here.
+        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+        return;
+    }
+    const QString codice = Text7->text();
+    // The code search lists the new article; run it even when the box already holds the code.
+    if (Text8->text() == codice)
+        emit Text8->textChanged(codice);
+    else
+        Text8->setText(codice);
+    reset();
+}
+
+void articoli::modifica()
+{
+    if (!valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo}).isValid())
+        return;
+    if (codice_esistente(id_articolo)) {
+        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+        return;
+    }
+    if (!controllo())
+        return;
+    QVariantList valori = valori_pannello(false);
+    valori << id_articolo;
+    QSqlQuery q = esegui(QStringLiteral("update articoli set marca = ?, modello = ?, descrizione = ?,"
+                                        " prezzo_listino = ?, tipologia = ?, codice_articolo = ?, unita_misura = ?,"
+                                        " prezzo_vendita = ?, mov_magazzino = ?, aliquota_articolo = ?,"
+                                        " prezzo_listino_1 = ?, prezzo_listino_2 = ?, prezzo_listino_3 = ?"
+                                        " where id_articolo = ?"),
+                         valori);
+    if (q.lastError().isValid()) {
+        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+        return;
+    }
+    mostra_messaggio(QStringLiteral("Record Modificato"));
+    const QString id = QString::number(id_articolo);
+    if (Text9->text() == id)
+        cerca_per_id(id);
+    else
+        Text9->setText(id);
+    reset();
+}
+
+void articoli::elimina()
+{
+    if (id_articolo < 0)
+        return;
+    QString domanda = QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?");
+    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
+                         {id_articolo});
+    if (q.next())
+        domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ")
+                   + testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+    if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
+        return;
+    // A line that names the article, stored or still being edited, keeps it.
+    const bool usato = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi_fatturati"
+                                                     " where id_articolo = ?) or exists (select 1 from elementi"
+                                                     " where id_articolo = ?)"),
+                                      {id_articolo, id_articolo})
+                           .isValid();
+    if (usato) {
+        mostra_messaggio(QStringLiteral("Impossibile eliminare! Articolo movimentato"));
+        return;
+    }
+    esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id_articolo});
+    mostra_messaggio(QStringLiteral("Articolo eliminato con successo"));
+    carica_articoli();
+    reset();
+}
+
+void articoli::duplica_articolo(qint64 id_sorgente)
+{
+    // The copy's code is "D_" and its own id, so the row is added first and named after.
+    QSqlDatabase d = db();
+    d.transaction();
+    QSqlQuery q = esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
+                                        " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                        " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
+                                        " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
+                                        " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                        " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
+                                        " from articoli where id_articolo = ?"),
+                         {id_sorgente});
+    if (q.lastError().isValid() || q.numRowsAffected() != 1) {
+        d.rollback();
+        return;
+    }
+    const QString codice = QStringLiteral("D_") + QString::number(q.lastInsertId().toLongLong());
+    QSqlQuery u = esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
+                         {codice, q.lastInsertId()});
+    if (u.lastError().isValid()) {
+        // A user already gave some article that code: no nameless copy is left behind.
+        d.rollback();
+        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+        return;
+    }
+    d.commit();
+    cerca(QStringLiteral("articoli.codice_articolo = ?"), {codice});
+}

@@ -1,0 +1,231 @@
+#include "articles/composizione.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "articles/elenchi.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+const QString SELEZIONE_PEZZI = QStringLiteral(
+    "select pezzi.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello, tipologie.nome"
+    " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia");
+const QString ORDINE_PEZZI = QStringLiteral(" order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello");
+} // namespace
+
+composizione::composizione(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("composizione"));
+    setWindowTitle(QStringLiteral("Form2"));
+    Text2 = crea<QLineEdit>(this, "Text2");
+    Text2->setAlignment(Qt::AlignCenter);
+    QFont grande = Text2->font();
+    grande.setPointSize(grande.pointSize() * 3 / 2);
+    grande.setBold(true);
+    Text2->setFont(grande);
+    Combo2 = crea<QComboBox>(this, "Combo2");
+    Text8 = crea<QLineEdit>(this, "Text8");
+    Text4 = crea<QLineEdit>(this, "Text4");
+    marca = crea<QLabel>(this, "marca");
+    Text10 = crea<QLineEdit>(this, "Text10");
+    Command8 = crea_bottone(this, "Command8", QStringLiteral("Tutti i pezzi"));
+    List1 = crea<QListWidget>(this, "List1");
+    List1->setFont(carattere_fisso());
+    Text1 = crea<QLineEdit>(this, "Text1");
+    Command1 = crea_bottone(this, "Command1", QStringLiteral("inserisci"));
+    List2 = crea<QListWidget>(this, "List2");
+    List2->setFont(carattere_fisso());
+    Command4 = crea_bottone(this, "Command4", QStringLiteral("Tutti"));
+    Command2 = crea_bottone(this, "Command2", QStringLiteral("Elimina"));
+    Esci = crea_bottone(this, "Esci", QStringLiteral("ESCI"));
+
+    auto *ricerca = new QHBoxLayout;
+    ricerca->addWidget(new QLabel(QStringLiteral("Tipologia"), this));
+    ricerca->addWidget(Combo2, 1);
+    ricerca->addWidget(new QLabel(QStringLiteral("Codice Articolo"), this));
+    ricerca->addWidget(Text8, 1);
+    ricerca->addWidget(new QLabel(QStringLiteral("Marca"), this));
+    ricerca->addWidget(Text4, 1);
+    ricerca->addWidget(marca);
+    ricerca->addWidget(new QLabel(QStringLiteral("Modello"), this));
+    ricerca->addWidget(Text10, 1);
+    ricerca->addWidget(Command8);
+    auto *quantita = new QHBoxLayout;
+    quantita->addWidget(Text1);
+    quantita->addWidget(Command1);
+    quantita->addStretch();
+    auto *componenti = new QHBoxLayout;
+    componenti->addStretch();
+    componenti->addWidget(Command4);
+    componenti->addWidget(Command2);
+    componenti->addWidget(Esci);
+    auto *tutto = new QVBoxLayout(this);
+    tutto->addWidget(Text2);
+    tutto->addLayout(ricerca);
+    tutto->addWidget(List1, 1);
+    tutto->addLayout(quantita);
+    tutto->addWidget(List2, 1);
+    tutto->addLayout(componenti);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga < 0)
+            return;
+        id_articolo_corrente = List1->item(riga)->data(Qt::UserRole).toLongLong();
+        reset();
+    });
+    connect(List2, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga >= 0)
+            id_relazione = List2->item(riga)->data(Qt::UserRole).toLongLong();
+    });
+    connect(Text8, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("codice_articolo", t); });
+    connect(Text4, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("marca", t); });
+    connect(Text10, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("modello", t); });
+    connect(Command8, &QPushButton::clicked, this, [this] { carica_pezzi(SELEZIONE_PEZZI + ORDINE_PEZZI); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        inserisci_relazione(id_articolo_corrente, static_cast<qint64>(leggi_numero(Text1->text()).value_or(0)));
+        carica_componenti();
+    });
+    connect(Command2, &QPushButton::clicked, this, &composizione::elimina_relazione);
+    connect(Command4, &QPushButton::clicked, this, &composizione::carica_componenti);
+    connect(Esci, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void composizione::showEvent(QShowEvent *evento)
+{
+    carica();
+    QWidget::showEvent(evento);
+}
+
+void composizione::carica()
+{
+    if (caricata)
+        return;
+    caricata = true;
+    // A kit already on stored document lines keeps its composition.
+    if (valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? limit 1"),
+                       {id_articolo_master})
+            .isValid()) {
+        Command1->setEnabled(false);
+        Command2->setEnabled(false);
+    }
+    carica_pezzi();
+    carica_componenti();
+    carica_tipologie();
+    mostra_articolo(id_articolo_master);
+    reset();
+}
+
+void composizione::cerca_pezzi(const char *colonna_ricerca, QString testo_cercato)
+{
+    testo_cercato.remove(QLatin1Char('\''));
+    carica_pezzi(SELEZIONE_PEZZI + QStringLiteral(" where pezzi.") + QLatin1String(colonna_ricerca)
+                     + QLatin1String(LIKE_ESCAPE) + ORDINE_PEZZI,
+                 {modello_like(testo_cercato, false)});
+}
+
+void composizione::carica_pezzi(const QString &query, const QVariantList &valori)
+{
+    QSqlQuery q = query.isEmpty() ? esegui(SELEZIONE_PEZZI + ORDINE_PEZZI) : esegui(query, valori);
+    RigheLista righe;
+    while (q.next())
+        righe.aggiungi(colonna(q.value(4), 25) + QLatin1Char(' ') + colonna(q.value(0), 5) + QLatin1Char(' ')
+                           + colonna(q.value(1), 15) + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ')
+                           + colonna(q.value(3), 30) + QLatin1Char(' '),
+                       q.value(0).toLongLong());
+    riempi_lista(List1, righe);
+}
+
+void composizione::carica_componenti()
+{
+    QSqlQuery q = esegui(QStringLiteral(
+                             "select componenti.id_rel, pezzi.unita_misura, componenti.quantita, tipologie.nome,"
+                             " componenti.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello"
+                             " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia"
+                             " join componenti on componenti.id_componente = pezzi.id_articolo"
+                             " where componenti.id_articolo = ?"
+                             " order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello"),
+                         {id_articolo_master});
+    RigheLista righe;
+    while (q.next())
+        righe.aggiungi(colonna(q.value(1), 5) + QLatin1Char(' ') + colonna(numero_box(q.value(2)), 15)
+                           + QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 5)
+                           + QLatin1Char(' ') + colonna(q.value(5), 15) + QLatin1Char(' ') + colonna(q.value(6), 30)
+                           + QLatin1Char(' ') + colonna(q.value(7), 30) + QLatin1Char(' '),
+                       q.value(0).toLongLong());
+    riempi_lista(List2, righe);
+}
+
+void composizione::carica_tipologie()
+{
+    Combo2->clear();
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    while (q.next())
+        Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0));
+    Combo2->setCurrentIndex(-1);
+}
+
+void composizione::mostra_articolo(qint64 id)
+{
+    QSqlQuery q = esegui(QStringLiteral("select id_articolo, codice_articolo, marca, modello from articoli"
+                                        " where id_articolo = ?"),
+                         {id});
+    if (!q.next())
+        return;
+    id_articolo_selezionato = q.value(0).toLongLong();
+    marca->setText(testo(q.value(2)));
+    Text2->setText(testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2))
+                   + QLatin1Char(' ') + testo(q.value(3)) + QLatin1Char(' '));
+}
+
+bool composizione::controllo()
+{
+    if (valore_singolo(QStringLiteral("select 1 from componenti where id_articolo = ? and id_componente = ? limit 1"),
+                       {id_articolo_master, id_articolo_corrente})
+            .isValid()) {
+        mostra_messaggio(QStringLiteral("Errore: il componente è stato già inserito per questo articolo."));
+        return false;
+    }
+    const auto q = leggi_numero(Text1->text());
+    if (!q || *q <= 0) {
+        mostra_messaggio(QStringLiteral("Errore: Digitare una quantita per il componente."));
+        return false;
+    }
+    return true;
+}
+
+void composizione::inserisci_relazione(qint64 id_componente, qint64 quantita)
+{
+    Q_UNUSED(quantita); // the stored quantity is the box's, fraction included
+    // A link needs a kit and a piece that exist: a link to nothing would only be clutter.
+    if (!valore_singolo(QStringLiteral("select 1 from pezzi where id_articolo = ?"), {id_componente}).isValid()
+        || !valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo_master})
+                .isValid())
+        return;
+    if (!controllo())
+        return;
+    esegui(QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, ?)"),
+           {id_articolo_master, id_componente, *leggi_numero(Text1->text())});
+}
+
+void composizione::elimina_relazione()
+{
+    if (id_relazione <= 0)
+        return;
+    esegui(QStringLiteral("delete from componenti where id_rel = ?"), {id_relazione});
+    carica_componenti();
+}
+
+void composizione::reset()
+{
+    id_relazione = -1;
+    Text1->setText(QStringLiteral("0"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Small helpers shared by the windows of this folder: filling a fixed-width list in one go and
+// showing stored numbers in the boxes.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+class QComboBox;
+class QFont;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+// The rows of a list and the record id of each (item data).
+struct RigheLista
+{
+    QStringList testi;
+    QList<qint64> id;
+    void aggiungi(const QString &testo, qint64 id_riga)
+    {
+        testi << testo;
+        id << id_riga;
+    }
+};
+
+// Empties the list and puts the rows in one go (a list of ten thousand articles stays quick).
+// The list's click handling does not run.
+void riempi_lista(QListWidget *lista, const RigheLista &righe);
+
+// The monospace font of the fixed-width lists.
+QFont carattere_fisso();
+
+// A stored number as the boxes show it ("12,5"); a Null as an empty text.
+QString numero_box(const QVariant &valore);
+
+// A control of a window with its objectName (the name the windows and tests know it by).
+template<class T>
+T *crea(QWidget *padre, const char *nome)
+{
+    T *w = new T(padre);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo);
+// The layout of a small register window: the list with its "Aggiorna" button above its right
+// end, the labelled boxes under it and the buttons beside them.
+void impagina_registro(QWidget *finestra, QListWidget *lista, QPushButton *aggiorna,
+                       const QList<std::pair<QString, QWidget *>> &campi, const QList<QPushButton *> &bottoni);
+// A combo whose text can also be typed or set from code; typing never adds an entry.
+QComboBox *crea_combo_scrivibile(QWidget *padre, const char *nome);

@@ -1,0 +1,179 @@
+#include "articles/magazzini.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "articles/elenchi.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+// The row of comuni that is not a town.
+constexpr qint64 COMUNE_ESCLUSO = 8306;
+}
+
+magazzini::magazzini(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("magazzini"));
+    setWindowTitle(QStringLiteral("Depositi"));
+    List1 = crea<QListWidget>(this, "List1");
+    Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
+    Text1 = crea<QLineEdit>(this, "Text1");
+    Text2 = crea<QLineEdit>(this, "Text2");
+    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Combo2 = crea_combo_scrivibile(this, "Combo2");
+    Command1 = crea_bottone(this, "Command1", QStringLiteral("Reset"));
+    Command2 = crea_bottone(this, "Command2", QStringLiteral("Modifica "));
+    Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
+    Command5 = crea_bottone(this, "Command5", QStringLiteral("Elimina"));
+
+    impagina_registro(this, List1, Command6,
+                      {{QStringLiteral("Nome del deposito"), Text1},
+                       {QStringLiteral("Indirizzo"), Text2},
+                       {QStringLiteral("Città"), Combo1},
+                       {QStringLiteral("Priorità"), Combo2}},
+                      {Command1, Command2, Command3, Command5});
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga < 0)
+            return;
+        id_magazzino = List1->item(riga)->data(Qt::UserRole).toLongLong();
+        aggiorna(id_magazzino);
+    });
+    connect(Command1, &QPushButton::clicked, this, &magazzini::reset);
+    connect(Command6, &QPushButton::clicked, this, &magazzini::carica_lista_depositi);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        inserisci();
+        carica_lista_depositi();
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        modifica();
+        carica_lista_depositi();
+    });
+    connect(Command5, &QPushButton::clicked, this, &magazzini::elimina);
+
+    // Load.
+    reset();
+    carica_lista_comuni();
+    carica_priorita();
+    carica_lista_depositi();
+}
+
+void magazzini::carica_lista_depositi()
+{
+    RigheLista righe;
+    righe.aggiungi(colonna(QStringLiteral("Id"), 5) + QLatin1Char(' ') + QStringLiteral("Priorità").left(5)
+                       + QLatin1Char(' ') + colonna(QStringLiteral("Località"), 30) + QLatin1Char(' ')
+                       + QString(30, QLatin1Char(' ')) + QLatin1Char(' ') + colonna(QStringLiteral("Indizizzo"), 30),
+                   0);
+    righe.aggiungi(QString(105, QLatin1Char('-')), 0);
+    QSqlQuery q = esegui(QStringLiteral(
+        "select id_magazzino, priorita, nome, citta, indirizzo from magazzini order by priorita desc, id_magazzino"));
+    while (q.next()) {
+        righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(numero_box(q.value(1)), 5)
+                           + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ') + colonna(q.value(3), 30)
+                           + QLatin1Char(' ') + colonna(q.value(4), 30),
+                       q.value(0).toLongLong());
+    }
+    riempi_lista(List1, righe);
+}
+
+void magazzini::carica_lista_comuni()
+{
+    QSqlQuery q = esegui(QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune"),
+                         {COMUNE_ESCLUSO});
+    QStringList comuni;
+    while (q.next())
+        comuni << testo(q.value(0)).trimmed() + QStringLiteral(" (") + testo(q.value(1)) + QStringLiteral(")");
+    Combo1->addItems(comuni);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void magazzini::carica_priorita()
+{
+    for (int i = 1; i <= 10; ++i)
+        Combo2->addItem(QString::number(i * 10), i);
+    Combo2->setCurrentIndex(-1);
+    Combo2->setEditText(QString());
+}
+
+void magazzini::reset()
+{
+    Text1->clear();
+    Text2->clear();
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+    Combo2->setCurrentIndex(-1);
+    Combo2->setEditText(QString());
+}
+
+void magazzini::aggiorna(qint64 id)
+{
+    QSqlQuery q = esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"),
+                         {id});
+    if (!q.next())
+        return;
+    Text1->setText(testo(q.value(0)));
+    Text2->setText(testo(q.value(1)));
+    Combo1->setEditText(testo(q.value(2)));
+    Combo2->setEditText(numero_box(q.value(3)));
+}
+
+bool magazzini::controllo()
+{
+    const char *errore = nullptr;
+    if (!leggi_numero(Combo2->currentText()))
+        errore = "Errore. Selezionare un priorità.";
+    else if (Combo1->currentText().isEmpty())
+        errore = "Errore. Selezionare un Comune.";
+    else if (Text1->text().isEmpty())
+        errore = "Errore. Inserire un nome per questo deposito.";
+    else if (Text2->text().isEmpty())
+        errore = "Errore. Selezionare un indirizzo.";
+    if (errore)
+        mostra_messaggio(QString::fromUtf8(errore));
+    return !errore;
+}
+
+void magazzini::inserisci()
+{
+    if (!controllo())
+        return;
+    esegui(QStringLiteral("insert into magazzini (nome, indirizzo, citta, priorita) values (?, ?, ?, ?)"),
+           {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText())});
+}
+
+void magazzini::modifica()
+{
+    // With no deposit chosen, or one deleted meanwhile, there is nothing to edit.
+    if (!valore_singolo(QStringLiteral("select 1 from magazzini where id_magazzino = ?"), {id_magazzino}).isValid())
+        return;
+    if (!controllo())
+        return;
+    esegui(QStringLiteral("update magazzini set nome = ?, indirizzo = ?, citta = ?, priorita = ? where id_magazzino = ?"),
+           {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText()), id_magazzino});
+}
+
+void magazzini::elimina()
+{
+    if (id_magazzino == 0)
+        return;
+    if (valore_singolo(QStringLiteral("select 1 from fatture_entrata where magazzino_entrata = ? limit 1"), {id_magazzino})
+            .isValid()) {
+        mostra_messaggio(QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata."));
+        return;
+    }
+    if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where magazzino_uscita = ? limit 1"), {id_magazzino})
+            .isValid()) {
+        mostra_messaggio(QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita."));
+        return;
+    }
+    esegui(QStringLiteral("delete from magazzini where id_magazzino = ?"), {id_magazzino});
+    mostra_messaggio(QStringLiteral("Deposito ") + QString::number(id_magazzino) + QStringLiteral(" eliminato con successo."));
+    carica_lista_depositi();
+}

@@ -1,0 +1,159 @@
+#include "articles/tipologie.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "articles/elenchi.h"
+#include "platform/messaggi.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+
+tipologie::tipologie(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tipologie"));
+    setWindowTitle(QStringLiteral("Tipologie"));
+    List1 = crea<QListWidget>(this, "List1");
+    Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
+    Text1 = crea<QLineEdit>(this, "Text1");
+    Text2 = crea<QLineEdit>(this, "Text2");
+    Text3 = crea<QLineEdit>(this, "Text3");
+    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Command1 = crea_bottone(this, "Command1", QStringLiteral("Reset"));
+    Command2 = crea_bottone(this, "Command2", QStringLiteral("Salva"));
+    Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
+    Command5 = crea_bottone(this, "Command5", QStringLiteral("Elimina"));
+
+    impagina_registro(this, List1, Command6,
+                      {{QStringLiteral("Nome"), Text1},
+                       {QStringLiteral("Descrizione"), Text2},
+                       {QStringLiteral("Priorità"), Text3},
+                       {QStringLiteral("Visualizza a Listino"), Combo1}},
+                      {Command1, Command2, Command3, Command5});
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga < 0)
+            return;
+        id_tipologia = List1->item(riga)->data(Qt::UserRole).toLongLong();
+        aggiorna();
+    });
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            scelta_listino = Combo1->itemData(i).toInt();
+    });
+    connect(Command1, &QPushButton::clicked, this, &tipologie::reset);
+    connect(Command6, &QPushButton::clicked, this, &tipologie::carica_lista);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        inserisci();
+        carica_lista();
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        modifica();
+        carica_lista();
+    });
+    connect(Command5, &QPushButton::clicked, this, &tipologie::elimina);
+
+    // Load.
+    reset();
+    carica_lista();
+    carica_listino();
+}
+
+void tipologie::carica_lista()
+{
+    QSqlQuery q = esegui(QStringLiteral(
+        "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita"));
+    RigheLista righe;
+    while (q.next()) {
+        const QString riga = colonna(numero_box(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2))
+                             + QLatin1Char(' ') + testo(q.value(3));
+        righe.aggiungi(riga.toUpper(), q.value(0).toLongLong());
+    }
+    riempi_lista(List1, righe);
+}
+
+void tipologie::carica_listino()
+{
+    Combo1->addItem(QStringLiteral("SI"), 1);
+    Combo1->addItem(QStringLiteral("NO"), 2);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void tipologie::reset()
+{
+    Text1->clear();
+    Text2->clear();
+    Text3->clear();
+    scelta_listino = 0;
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void tipologie::aggiorna()
+{
+    QSqlQuery q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
+                                        " where id_tipologia = ?"),
+                         {id_tipologia});
+    if (!q.next())
+        return;
+    Text1->setText(testo(q.value(0)));
+    Text2->setText(testo(q.value(1)));
+    Text3->setText(numero_box(q.value(2)));
+    scelta_listino = 0;
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+    const int listino = q.value(3).isNull() ? 0 : q.value(3).toInt();
+    if (listino == 1 || listino == 2) {
+        scelta_listino = listino;
+        Combo1->setEditText(listino == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
+    }
+}
+
+bool tipologie::controllo()
+{
+    if (leggi_numero(Text3->text()))
+        return true;
+    mostra_messaggio(QStringLiteral("Errore: Inserire una priorità per la tipologia."));
+    return false;
+}
+
+void tipologie::inserisci()
+{
+    if (!controllo())
+        return;
+    esegui(QStringLiteral("insert into tipologie (nome, descrizione_tipologia, priorita, listino) values (?, ?, ?, ?)"),
+           {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino});
+}
+
+void tipologie::modifica()
+{
+    if (id_tipologia <= 0)
+        return;
+    // A category deleted meanwhile has nothing to edit.
+    if (!valore_singolo(QStringLiteral("select 1 from tipologie where id_tipologia = ?"), {id_tipologia}).isValid())
+        return;
+    if (!controllo())
+        return;
+    esegui(QStringLiteral("update tipologie set nome = ?, descrizione_tipologia = ?, priorita = ?, listino = ?"
+                          " where id_tipologia = ?"),
+           {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino, id_tipologia});
+    mostra_messaggio(QStringLiteral("Modificata effettuata con successo."));
+    carica_lista();
+}
+
+void tipologie::elimina()
+{
+    if (valore_singolo(QStringLiteral("select 1 from articoli where tipologia = ? limit 1"), {id_tipologia}).isValid()) {
+        mostra_messaggio(QStringLiteral("La tipologia contiene articoli. Cancellazione non eseguita. "));
+        return;
+    }
+    if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare la tipologia? "), titolo_programma,
+                                    piattaforma::Icona::Nessuna))
+        return;
+    esegui(QStringLiteral("delete from tipologie where id_tipologia = ?"), {id_tipologia});
+    carica_lista();
+}
