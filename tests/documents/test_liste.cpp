@@ -14,6 +14,8 @@
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -143,6 +145,7 @@ private slots:
     void lista_stampa_selezionato();
 
     void query_di_stampa();
+    void stampa_fattura_impaginata();
 
     void correlati_copia_data();
     void correlati_copia();
@@ -472,6 +475,38 @@ void TestListe::query_di_stampa()
     QCOMPARE(r.file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
     QCOMPARE(r.query(), query_stampa_fattura());
     QVERIFY(r.massimizzata());
+}
+
+void TestListe::stampa_fattura_impaginata()
+{
+    amb->sql(QStringLiteral(
+        "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia,"
+        " numerazione_fattura, totale_imponibile, iva, totale_fattura, cliente, ragione_sociale_dest,"
+        " indirizzo_dest, cap_dest, citta_dest, provincia_dest, partita_iva_dest, cf_dest, riferimento_bolla,"
+        " modalita_pagamento, scadenza_fattura, abi_cab_cc, codice_conto, swift, note_fattura)"
+        " values ('F15', 15, '2015-03-05', 1, 'FATTURA', 1, 3140000, 672800, 3812800, ?, 'BIANCHI COSTRUZIONI SRL',"
+        " 'VIA ROMA 1', '20121', 'MILANO', 'MI', '01234567890', '01234567890', 'DDT 4 del 03/03/2015',"
+        " 'Bonifico', '2015-04-30', 'IT89J0503401600000000123456', 'BANCO BPM - AGENZIA 16 MILANO',"
+        " 'BAPPIT21A16', 'Merce resa franco destino')"),
+        {cliente});
+    riga("F15", articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ"), 2, 150, 10, 22);
+    riga("F15", articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF"), 4, 8.5, 0, 22);
+    riga("F15", articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ"), 1, 10, 0, 4);
+
+    ControlloReport r;
+    prepara_stampa_fattura(r, QStringLiteral("F15"));
+    QString testo;
+    const QString pdf = QDir(amb->cartella()).filePath(QStringLiteral("fattura.pdf"));
+    QVERIFY2(r.stampa_su_pdf(pdf, &testo), qPrintable(r.errore()));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // The letterhead, the customer, each line with its discount and amount, the VAT summary by
+    // rate, the totals and the payment terms.
+    for (const char *atteso : {"ROSSI FORNITURE SRL", "FATTURA N. 15 del 05/03/2015", "BIANCHI COSTRUZIONI SRL",
+                               "20121 MILANO MI", "TRAP-18V", "MAKITA Trapano avvitatore 18V", "270,00",
+                               "VITI-4X40", "34,00", "Riepilogo IVA", "304,00", "66,88", "0,40",
+                               "TOTALE DOCUMENTO", "381,28", "Scadenza: 30/04/2015",
+                               "IBAN: IT89J0503401600000000123456", "Note: Merce resa franco destino"})
+        QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
 }
 
 // ---- related documents ----
