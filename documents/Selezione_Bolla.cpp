@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
@@ -145,13 +147,21 @@ void Selezione_Bolla::scegli(int riga)
 
 EditoreDocumento *Selezione_Bolla::editore_destinazione() const
 {
+    QList<EditoreDocumento *> aperti;
+    for (const QString &nome : {QStringLiteral("Fatture_uscita"), QStringLiteral("fattura_professionista")})
+        if (auto *ed = qobject_cast<EditoreDocumento *>(finestra_aperta(nome)))
+            aperti << ed;
     // The editor that opened the picker is the one holding the key it handed over.
-    for (const QString &nome : {QStringLiteral("Fatture_uscita"), QStringLiteral("fattura_professionista")}) {
-        auto *ed = qobject_cast<EditoreDocumento *>(finestra_aperta(nome));
-        if (ed && !id_fattura.isEmpty() && ed->id_fattura_corrente == id_fattura)
+    for (EditoreDocumento *ed : aperti)
+        if (!id_fattura.isEmpty() && ed->id_fattura_corrente == id_fattura)
             return ed;
-    }
-    return nullptr;
+    // An opener that handed no key: the outgoing editor the user was working in, that is the
+    // current window of the main window's area, or the only one open.
+    for (EditoreDocumento *ed : aperti)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(ed->parentWidget()))
+            if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)
+                return ed;
+    return aperti.size() == 1 ? aperti.first() : nullptr;
 }
 
 void Selezione_Bolla::Command1_click()
@@ -159,8 +169,9 @@ void Selezione_Bolla::Command1_click()
     if (id_numero_scelto <= 0)
         return;
     EditoreDocumento *ed = editore_destinazione();
-    if (!ed)
+    if (!ed || ed->id_fattura_corrente.isEmpty())
         return;
+    id_fattura = ed->id_fattura_corrente;
     QSqlQuery q = esegui(QStringLiteral(
                              "select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
                              " fatture_uscita.cliente, fatture_uscita.note_fattura"

@@ -6,6 +6,7 @@
 #include "articles/articolo_inserimento_entrata.h"
 #include "articles/zoom_articoli.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/Fatture_uscita.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/modello_documenti.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -102,11 +104,11 @@ public:
 
 void registra_editori_finti()
 {
+    registra_finestre_documents();
+    registra_finestre_articles();
     for (const char *nome : {"Fatture_uscita", "fattura_professionista"})
         registra_finestra(QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
     registra_finestra(QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
-    registra_finestre_documents();
-    registra_finestre_articles();
 }
 
 EditoreFinto *editore(const char *nome)
@@ -165,6 +167,8 @@ private slots:
     void nuovo_articolo_ricarico();
     void nuovo_articolo_passa_all_editore_data();
     void nuovo_articolo_passa_all_editore();
+
+    void con_l_editore_vero();
 
 private:
     qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
@@ -858,6 +862,88 @@ void TestListe::nuovo_articolo_passa_all_editore()
     QCOMPARE(ed->riempiti, QList<qint64>{id});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);
+}
+
+// ---- the whole road with the real business editor ----
+
+void TestListe::con_l_editore_vero()
+{
+    registra_finestra(QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
+    struct Ripristina { ~Ripristina() { chiudi_tutte_le_finestre(); registra_editori_finti(); } } ripristina;
+    const qint64 sede = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('Sede', 1)"));
+    const qint64 trapano = articolo("TRAP-18V", "MAKITA", "Trapano", 150, 1, 22, "PZ");
+    amb->messaggi.risposta_predefinita = false;   // no print after each save
+
+    auto *ed = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
+    QVERIFY(ed);
+    const auto nuovo_documento = [&](int tipo) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), tipo));
+        QVERIFY(premi(ed, "Command6"));
+        auto *parti = controllo<QListWidget>(ed, "List3");
+        for (int i = 0; i < parti->count(); ++i)
+            if (parti->item(i)->data(Qt::UserRole).toLongLong() == cliente)
+                seleziona_riga(parti, i);
+        QCOMPARE(ed->id_cliente_corrente, cliente);
+        seleziona_combo(controllo<QComboBox>(ed, "Combo8"), sede);
+    };
+
+    // A delivery note: the article comes from the picker, the line is added and the note saved.
+    nuovo_documento(2);
+    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
+    auto *articoli = controllo<QListWidget>(picker, "List4");
+    emit articoli->itemDoubleClicked(articoli->findItems(QStringLiteral("TRAP-18V"), Qt::MatchContains).value(0));
+    QCOMPARE(ed->id_articolo_corrente, trapano);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 150.0);
+    ed->casella_quantita()->setText(QStringLiteral("2"));
+    QVERIFY(premi(ed, "Command3"));
+    // A second article made on the spot with the quick new-article window.
+    QWidget *nuovo = apri_finestra(QStringLiteral("articolo_inserimento"));
+    Compilazione c;
+    c.codice = QStringLiteral("VITI-4X40");
+    compila(nuovo, c);
+    QVERIFY(premi(nuovo, "Command3"));
+    const qint64 viti = amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'")).toLongLong();
+    QCOMPARE(ed->id_articolo_corrente, viti);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 12.0);
+    QVERIFY(premi(ed, "Command3"));
+    QVERIFY(premi(ed, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+             qPrintable(amb->messaggi.testi().join('|')));
+    const QString ddt = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(), 2);
+
+    // An invoice made from it with "Documenti Correlati".
+    amb->messaggi.svuota();
+    nuovo_documento(1);
+    ed->carica_clienti(QString());   // the party list shows every customer again; the picker narrows it
+    QVERIFY(premi(ed, "Command13"));
+    auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+    QVERIFY(sel);
+    sel->modello()->carica_tutto();
+    sel->scegli(0);
+    QVERIFY(premi(sel, "Command1"));
+    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4);   // two caption rows and two lines
+    QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 05/03/2015"));
+    QVERIFY(controllo<QLabel>(ed, "Label25")->text().contains(QStringLiteral("ROSSI SPA")));
+    QVERIFY(premi(ed, "Command9"));
+    const QString fattura = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
+    QVERIFY(!fattura.isEmpty());
+
+    // The list finds it by name, opens it in the editor, and it prints.
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    controllo<QLineEdit>(lista, "Text22")->setText(QStringLiteral("rossi"));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(lista, "Combo7"), 1));
+    QCOMPARE(lista->modello()->rowCount(), 1);
+    emit controllo<QListView>(lista, "List1")->doubleClicked(lista->modello()->index(0, 0));
+    QCOMPARE(ed->id_fattura_corrente, fattura);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text15")->text(), QStringLiteral("1"));
+
+    ControlloReport r;
+    prepara_stampa_fattura(r, fattura);
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(QDir(amb->cartella()).filePath(QStringLiteral("f.pdf")), &testo), qPrintable(r.errore()));
+    for (const char *atteso : {"ROSSI SPA", "TRAP-18V", "300,00", "VITI-4X40", "TOTALE DOCUMENTO", "380,64"})
+        QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
 }
 
 QTEST_MAIN(TestListe)
