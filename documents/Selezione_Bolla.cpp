@@ -30,13 +30,7 @@ const QString TUTTE_PER_TIPO = SELECT_BOLLE + QStringLiteral("order by tipologia
 
 QString Selezione_Bolla::riga_documento(const QSqlRecord &r)
 {
-    const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    const QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + QStringLiteral("  ")
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + QStringLiteral("  ")
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + QStringLiteral("  ")
-        + colonna(r.value(QStringLiteral("numero")), 10) + QStringLiteral(" € ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
-    return riga.toUpper();
+    return ::riga_documento(r, QStringLiteral("  "), QStringLiteral(" "), false);
 }
 
 Selezione_Bolla::Selezione_Bolla(QWidget *parent)
@@ -110,11 +104,7 @@ void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &val
 
 void Selezione_Bolla::carica_tipologie_fattura()
 {
-    Combo7->clear();
-    Combo7->addItem(QStringLiteral("Titti i documenti"), 1000);
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
-    while (q.next())
-        Combo7->addItem(testo(q.value(1)), q.value(0).toInt());
+    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
 }
 
 void Selezione_Bolla::filtro_numero()
