@@ -99,6 +99,7 @@ Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    Combo1->setMinimumContentsLength(6);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     auto *Command3 = bottone(QStringLiteral("Command3"), QStringLiteral("Stampa Selezione Multipla"), this);
@@ -192,7 +193,7 @@ void Zoom_fatture_uscita::filtra_lista()
         valori << Combo7->currentData().toInt();
     }
     // A box that does not hold a number filters nothing.
-    const auto numero = intero(Text20->text());
+    const auto numero = leggi_numero(Text20->text());
     if (numero && *numero > 0) {
         where += QStringLiteral(" numero = ? and ");
         valori << *numero;
