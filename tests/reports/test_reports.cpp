@@ -1,13 +1,19 @@
 // The report control and its layouts, the company letterhead and the company window.
 #include "app/modulo.h"
+#include "registries/Azienda.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -129,6 +135,11 @@ private slots:
     void carta_intestata_data();
     void carta_intestata();
     void immagine_finestra();
+    void azienda_comuni_data();
+    void azienda_comuni();
+    void azienda_controllo_data();
+    void azienda_controllo();
+    void azienda_salva();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -215,7 +226,6 @@ void TestReports::raggruppamento_subtotali_e_totali()
         "Totale fatturato | 181,58\n"
         "Stampa riservata all'amministrazione");
     QCOMPARE(testo, atteso);
-    QFile::remove("/tmp/rep1.pdf"); QFile::copy(pdf(), "/tmp/rep1.pdf");
     QCOMPARE(r.pagine(), 1);
     QFile f(pdf());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -238,7 +248,6 @@ void TestReports::molte_righe_piu_pagine()
     // Headings once in the text (the pages repeat them), then one line per town.
     QCOMPARE(testo.split(QLatin1Char('\n')).size(), comuni + 1);
     QVERIFY(r.pagine() > 2);
-    QFile::remove("/tmp/rep2.pdf"); QFile::copy(pdf(), "/tmp/rep2.pdf");
 }
 
 void TestReports::nessun_dato_data()
@@ -451,7 +460,6 @@ void TestReports::zoom_cliente()
     r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
     QString testo;
     QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
-    QFile::remove("/tmp/rep3.pdf"); QFile::copy(pdf(), "/tmp/rep3.pdf");
     QCOMPARE(testo, atteso);
 }
 
@@ -492,6 +500,144 @@ void TestReports::immagine_finestra()
     QVERIFY(stampa_finestra_su(&w, p));
     QVERIFY(QFileInfo(pdf()).size() > 0);
     QVERIFY(!stampa_finestra_su(nullptr, p));
+}
+
+void TestReports::azienda_comuni_data()
+{
+    // A town shown and stored again by its id: the stored one, never another with its name.
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<qint64>("sede");       // stored and saved again
+    QTest::addColumn<QString>("nome_sede"); // Text3
+    QTest::addColumn<qint64>("riga_sede");  // item data of List1's current row, -1 for none
+    QTest::addColumn<qint64>("operativo");  // the id shown, and saved again
+    QTest::addColumn<QString>("nome_operativo");
+    QTest::newRow("spedito") << QString() << qint64(3986) << QStringLiteral("MILANO") << qint64(3986) << qint64(3986)
+                             << QStringLiteral("MILANO");
+    QTest::newRow("omonimo") << QStringLiteral("update azienda set citta = 9001, citta_operativo = 9001")
+                             << qint64(9001) << QStringLiteral("MILANO") << qint64(9001) << qint64(9001)
+                             << QStringLiteral("MILANO");
+    QTest::newRow("comune inesistente") << QStringLiteral("update azienda set citta = 99999, citta_operativo = 99999")
+                                        << qint64(99999) << QString() << qint64(-1) << qint64(0) << QString();
+    QTest::newRow("nessun comune") << QStringLiteral("update azienda set citta = 0, citta_operativo = null")
+                                   << qint64(0) << QString() << qint64(-1) << qint64(0) << QString();
+}
+
+void TestReports::azienda_comuni()
+{
+    QFETCH(QString, modifica);
+    QFETCH(qint64, sede);
+    QFETCH(QString, nome_sede);
+    QFETCH(qint64, riga_sede);
+    QFETCH(qint64, operativo);
+    QFETCH(QString, nome_operativo);
+    // A second MILANO, sorted after the shipped one.
+    amb->sql(QStringLiteral("insert into comuni (id_comune, nomcomune, provcomune, capcomune) values (9001, 'MILANO', 'XX', '00000')"));
+    if (!modifica.isEmpty())
+        amb->sql(modifica);
+    Azienda w;
+    QCOMPARE(w.Text3->text(), nome_sede);
+    QCOMPARE(w.Text14->text(), nome_sede);
+    QCOMPARE(id_riga_corrente(w.List1), riga_sede);
+    QCOMPARE(w.comune_sede(), sede);
+    QCOMPARE(w.Text20->text(), nome_operativo);
+    QCOMPARE(id_riga_corrente(w.List2), operativo ? operativo : -1);
+    QCOMPARE(w.comune_operativo(), operativo);
+
+    premi(&w, "Command2");
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select citta from azienda")).toLongLong(), sede);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from azienda")).toLongLong(), operativo);
+    QCOMPARE(id_riga_corrente(w.List1), riga_sede);
+    QCOMPARE(w.Text3->text(), nome_sede);
+}
+
+void TestReports::azienda_controllo_data()
+{
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("tutto vuoto") << QString() << QString() << QString() << false;
+    QTest::newRow("solo nome") << QString() << QStringLiteral("Mario") << QString() << false;
+    QTest::newRow("solo cognome") << QString() << QString() << QStringLiteral("Rossi") << false;
+    QTest::newRow("nome e cognome") << QString() << QStringLiteral("Mario") << QStringLiteral("Rossi") << true;
+    QTest::newRow("ragione sociale") << QStringLiteral("Rossi & C.\nsrl") << QString() << QString() << true;
+    QTest::newRow("spazi contano") << QStringLiteral(" ") << QString() << QString() << true;
+    QTest::newRow("spazi nel nome") << QString() << QStringLiteral(" ") << QStringLiteral(" ") << true;
+}
+
+void TestReports::azienda_controllo()
+{
+    QFETCH(QString, ragione_sociale);
+    QFETCH(QString, nome);
+    QFETCH(QString, cognome);
+    QFETCH(bool, accettato);
+    Azienda w;
+    w.Text1->setPlainText(ragione_sociale);
+    w.Text8->setText(nome);
+    w.Text9->setText(cognome);
+    premi(&w, "Command2");
+    const QString salvata = amb->valore(QStringLiteral("select ragione_sociale from azienda")).toString();
+    const QString data = amb->valore(QStringLiteral("select data_registrazione from azienda")).toString();
+    if (accettato) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(salvata, ragione_sociale.isNull() ? QStringLiteral("") : ragione_sociale);
+        QCOMPARE(data, QStringLiteral("2015-03-05"));
+    } else {
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."));
+        QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
+        QCOMPARE(salvata, QStringLiteral("ROSSI FORNITURE SRL"));
+        QCOMPARE(data, QStringLiteral("2024-01-02"));
+    }
+}
+
+void TestReports::azienda_salva()
+{
+    Azienda w;
+    QCOMPARE(w.Label14->text(), QStringLiteral("ROSSI FORNITURE SRL"));
+    QCOMPARE(w.Text17->text(), QStringLiteral("02/01/2024"));
+    QCOMPARE(w.Text21->text(), QStringLiteral("RSSMRA70A01F205V"));
+
+    // Reset empties the boxes and chooses no town; the sender's boxes keep their text.
+    premi(&w, "Command1");
+    QCOMPARE(w.Text1->toPlainText(), QString());
+    QCOMPARE(w.Text6->text(), QString());
+    QCOMPARE(w.Text17->text(), QStringLiteral("05/03/2015"));
+    QCOMPARE(id_riga_corrente(w.List1), qint64(-1));
+    QCOMPARE(id_riga_corrente(w.List2), qint64(-1));
+    QCOMPARE(w.Text3->text(), QString());
+    QCOMPARE(w.Text21->text(), QStringLiteral("RSSMRA70A01F205V"));
+    QCOMPARE(w.Label14->text(), QStringLiteral("ROSSI FORNITURE SRL"));
+
+    w.Text1->setPlainText(QStringLiteral("Bianchi d'Italia S.p.A."));
+    w.Text2->setText(QStringLiteral("Via Roma 1"));
+    // Typing in a search box highlights the first town that begins with the text.
+    w.Text14->setText(QStringLiteral("tor"));
+    const qint64 torino = id_riga_corrente(w.List1);
+    QVERIFY(torino > 0);
+    QVERIFY(w.Text3->text().startsWith(QStringLiteral("TOR")));
+    QCOMPARE(w.List1->currentItem()->text(), w.Text3->text());
+    w.Text6->setText(QStringLiteral("IT 123"));
+    w.Text7->setText(QStringLiteral(" bncd "));
+    w.Text12->setText(QStringLiteral("info@bianchi.it"));
+    w.Text17->setText(QStringLiteral("31/12/1999"));
+    w.Text22->setText(QStringLiteral("RF19"));
+    w.Text23->setText(QStringLiteral("/backup"));
+    premi(&w, "Command2");
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    QSqlQuery q = esegui(QStringLiteral(
+        "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, email, data_registrazione, "
+        "regime_fiscale, dir_backup, codice_fiscale_utilizzatore, nome, fax from azienda"));
+    QVERIFY(q.next());
+    const QVariantList attesi = {QStringLiteral("Bianchi d'Italia S.p.A."), QStringLiteral("Via Roma 1"), torino, 0,
+                                 QStringLiteral("IT 123"), QStringLiteral(" bncd "), QStringLiteral("info@bianchi.it"),
+                                 QStringLiteral("2015-03-05"), QStringLiteral("RF19"), QStringLiteral("/backup"),
+                                 QStringLiteral("RSSMRA70A01F205V"), QStringLiteral(""), QStringLiteral("")};
+    for (int i = 0; i < attesi.size(); ++i)
+        QCOMPARE(q.value(i).toString(), attesi[i].toString());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from azienda")).toInt(), 1);
 }
 
 QTEST_MAIN(TestReports)
