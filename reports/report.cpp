@@ -230,6 +230,7 @@ public:
         doc.setDefaultFont(carattere(9));
         if (dati.righe.isEmpty() && !layout.righe_vuote) {
             paragrafo(QStringLiteral("Nessun dato da stampare"), carattere(11, true), Qt::AlignHCenter, 0, 0);
+            testo << QStringLiteral("Nessun dato da stampare");
             return;
         }
         prima = dati.righe.isEmpty() ? nullptr : &dati.righe.first();
@@ -247,7 +248,7 @@ private:
     const Layout &layout;
     const Dati &dati;
     QTextDocument &doc;
-    const double pt;  // device pixels per typographic point
+    const double pt;  // format units per typographic point
     QTextCursor cursore;
     bool primo_blocco = true;
     const QVariantList *prima = nullptr;
@@ -573,7 +574,19 @@ private:
                 fc = formato_cella(0, colore_linea, 0.3, colore_linea);
                 break;
             }
-            for (int c = 0; c < ncol; ++c) {
+            // A subtotal or total label spans the columns before the first sum, so it never wraps.
+            int etichetta = 1;
+            if ((riga.tipo == RigaTabella::Tipo::Subtotale || riga.tipo == RigaTabella::Tipo::Totale)
+                && colonna_etichetta() == 0) {
+                while (etichetta < ncol && !layout.colonne[etichetta].somma)
+                    ++etichetta;
+                if (etichetta > 1)
+                    t->mergeCells(r, 0, 1, etichetta);
+                scrivi_cella(t, r, 0, riga.celle.value(0), cf, Qt::AlignLeft, fc);
+            } else {
+                etichetta = 0;
+            }
+            for (int c = etichetta; c < ncol; ++c) {
                 const Colonna &col = layout.colonne[c];
                 scrivi_cella(t, r, c, riga.celle.value(c), cf, allineamento(col.allineamento, col.formato), fc);
             }
@@ -701,7 +714,7 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
     QPainter painter;
     if (!painter.begin(&stampante))
         return -1;
-    const double pt = stampante.resolution() / 72.0;
+    const double pt = stampante.resolution() / 72.0;  // device pixels per point, for the painter
     const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
     const double fascia = fascia_punti * pt;
     const QRectF corpo(area.left(), area.top() + fascia, area.width(), area.height() - 2 * fascia);
@@ -711,7 +724,9 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
     doc.setUseDesignMetrics(true);
     doc.setDocumentMargin(0);
     doc.setPageSize(corpo.size());
-    Impaginatore imp(s, doc, pt);
+    // The text layout takes the lengths of its formats in pixels of 1/96 inch and scales them
+    // to the device itself.
+    Impaginatore imp(s, doc, 96.0 / 72.0);
     imp.costruisci();
     if (testo)
         *testo = imp.testo.join(QLatin1Char('\n'));
