@@ -773,6 +773,7 @@ void TestDocuments::percorso_completo()
     // Open it again from code, as the list does, and change a line.
     f->id_numero_passato = id_numero;
     f->aggiorna_fattura();
+    f->aggiorna_fattura();   // opened twice: still one copy of the lines
     QCOMPARE(f->id_fattura_corrente, chiave);
     QCOMPARE(conta_elementi(chiave), 2);
     QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
