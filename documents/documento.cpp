@@ -24,11 +24,11 @@ QString nuova_chiave_documento()
     // so a key already in use anywhere is drawn again.
     return crea_id([](const QString &chiave) {
         return valore_singolo(QStringLiteral(
-                                  "select 1 where exists (select 1 from elementi where id_fattura = ?1)"
-                                  " or exists (select 1 from elementi_fatturati where id_fattura = ?1)"
-                                  " or exists (select 1 from fatture_uscita where id_fattura = ?1)"
-                                  " or exists (select 1 from fatture_entrata where id_fattura = ?1)"),
-                              {chiave})
+                                  "select 1 where exists (select 1 from elementi where id_fattura = ?)"
+                                  " or exists (select 1 from elementi_fatturati where id_fattura = ?)"
+                                  " or exists (select 1 from fatture_uscita where id_fattura = ?)"
+                                  " or exists (select 1 from fatture_entrata where id_fattura = ?)"),
+                              {chiave, chiave, chiave, chiave})
             .isValid();
     });
 }
@@ -240,6 +240,12 @@ void svuota_elementi(const QString &id_fattura)
 
 namespace {
 
+// The database's own words for a failure, without the driver's.
+QString testo_errore(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
 // Runs a statement of a transaction; on failure fills `errore` with the database's words.
 bool passo(const QString &sql, const QVariantList &valori, QString *errore)
 {
@@ -247,7 +253,7 @@ bool passo(const QString &sql, const QVariantList &valori, QString *errore)
     if (q.isActive())
         return true;
     if (errore)
-        *errore = q.lastError().text();
+        *errore = testo_errore(q.lastError());
     return false;
 }
 
@@ -322,7 +328,7 @@ bool scrivi_testata(const QString &tabella, const QString &id_fattura, bool nuov
     QSqlQuery q = esegui(sql, valori);
     if (!q.isActive()) {
         if (errore)
-            *errore = q.lastError().text();
+            *errore = testo_errore(q.lastError());
         return false;
     }
     if (!nuovo && q.numRowsAffected() < 1) {
@@ -354,14 +360,14 @@ bool in_transazione(const std::function<bool(QString *)> &lavoro)
 {
     QSqlDatabase d = db();
     if (!d.transaction()) {
-        mostra_errore(d.lastError().text());
+        mostra_errore(testo_errore(d.lastError()));
         return false;
     }
     QString errore;
     if (lavoro(&errore) && d.commit())
         return true;
     if (errore.isEmpty())
-        errore = d.lastError().text();
+        errore = testo_errore(d.lastError());
     d.rollback();
     mostra_errore(errore);
     return false;
