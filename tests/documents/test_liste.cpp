@@ -148,6 +148,7 @@ private slots:
 
     void query_di_stampa();
     void stampa_fattura_impaginata();
+    void stampa_fallita_mostra_l_errore();
 
     void correlati_copia_data();
     void correlati_copia();
@@ -511,6 +512,24 @@ void TestListe::stampa_fattura_impaginata()
                                "TOTALE DOCUMENTO", "381,28", "Scadenza: 30/04/2015",
                                "IBAN: IT89J0503401600000000123456", "Note: Merce resa franco destino"})
         QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
+}
+
+void TestListe::stampa_fallita_mostra_l_errore()
+{
+    // A key with no stored header, and a type naming no layout: each print fails with its box.
+    ControlloReport r;
+    QVERIFY(!stampa_fattura(r, QStringLiteral("MAI-SALVATO")));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati[0].icona, piattaforma::Icona::Informazione);
+
+    amb->messaggi.svuota();
+    amb->sql(QStringLiteral("update tipologie_documenti set report = '' where tipo = 2"));
+    documento("A", 2, 1, "2015-01-10", "ROSSI", 10);
+    documento("B", 2, 2, "2015-01-11", "ROSSI", 10);
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    lista->stampa_multipla(1, 2, 2015, 1000);
+    QCOMPARE(amb->messaggi.mostrati.size(), 3);
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Documenti non stampati:\r\n1 del 10/01/2015\r\n2 del 11/01/2015"));
 }
 
 // ---- related documents ----
