@@ -45,6 +45,7 @@ zoom_articoli::zoom_articoli(QWidget *parent)
     Text21->setObjectName(QStringLiteral("Text21"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *Command10 = new QPushButton(QStringLiteral("Aggiorna"), this);
     Command10->setObjectName(QStringLiteral("Command10"));
     Text10 = new QLineEdit(this);

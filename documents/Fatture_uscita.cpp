@@ -310,6 +310,7 @@ void Fatture_uscita::costruisci()
     Label_giacenza = new QLabel(QStringLiteral("Giacenza"));
     Text9 = nuova_casella("Text9");
     Text9->setReadOnly(true);
+    Text9->setText(QStringLiteral("0"));
     Command12 = nuovo_pulsante("Command12", QStringLiteral("Movimenti"));
     Text13 = nuova_casella("Text13");
     Text13->setVisible(false);

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
@@ -28,13 +30,7 @@ const QString TUTTE_PER_TIPO = SELECT_BOLLE + QStringLiteral("order by tipologia
 
 QString Selezione_Bolla::riga_documento(const QSqlRecord &r)
 {
-    const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    const QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + QStringLiteral("  ")
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + QStringLiteral("  ")
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + QStringLiteral("  ")
-        + colonna(r.value(QStringLiteral("numero")), 10) + QStringLiteral(" € ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
-    return riga.toUpper();
+    return ::riga_documento(r, QStringLiteral("  "), QStringLiteral(" "), false);
 }
 
 Selezione_Bolla::Selezione_Bolla(QWidget *parent)
@@ -108,11 +104,7 @@ void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &val
 
 void Selezione_Bolla::carica_tipologie_fattura()
 {
-    Combo7->clear();
-    Combo7->addItem(QStringLiteral("Titti i documenti"), 1000);
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
-    while (q.next())
-        Combo7->addItem(testo(q.value(1)), q.value(0).toInt());
+    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
 }
 
 void Selezione_Bolla::filtro_numero()
@@ -145,13 +137,21 @@ void Selezione_Bolla::scegli(int riga)
 
 EditoreDocumento *Selezione_Bolla::editore_destinazione() const
 {
+    QList<EditoreDocumento *> aperti;
+    for (const QString &nome : {QStringLiteral("Fatture_uscita"), QStringLiteral("fattura_professionista")})
+        if (auto *ed = qobject_cast<EditoreDocumento *>(finestra_aperta(nome)))
+            aperti << ed;
     // The editor that opened the picker is the one holding the key it handed over.
-    for (const QString &nome : {QStringLiteral("Fatture_uscita"), QStringLiteral("fattura_professionista")}) {
-        auto *ed = qobject_cast<EditoreDocumento *>(finestra_aperta(nome));
-        if (ed && !id_fattura.isEmpty() && ed->id_fattura_corrente == id_fattura)
+    for (EditoreDocumento *ed : aperti)
+        if (!id_fattura.isEmpty() && ed->id_fattura_corrente == id_fattura)
             return ed;
-    }
-    return nullptr;
+    // An opener that handed no key: the outgoing editor the user was working in, that is the
+    // current window of the main window's area, or the only one open.
+    for (EditoreDocumento *ed : aperti)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(ed->parentWidget()))
+            if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)
+                return ed;
+    return aperti.size() == 1 ? aperti.first() : nullptr;
 }
 
 void Selezione_Bolla::Command1_click()
@@ -159,8 +159,9 @@ void Selezione_Bolla::Command1_click()
     if (id_numero_scelto <= 0)
         return;
     EditoreDocumento *ed = editore_destinazione();
-    if (!ed)
+    if (!ed || ed->id_fattura_corrente.isEmpty())
         return;
+    id_fattura = ed->id_fattura_corrente;
     QSqlQuery q = esegui(QStringLiteral(
                              "select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
                              " fatture_uscita.cliente, fatture_uscita.note_fattura"

@@ -21,8 +21,9 @@ class Selezione_Bolla : public QWidget
 public:
     explicit Selezione_Bolla(QWidget *parent = nullptr);
 
-    // The key of the document being edited, set by the editor that opens the picker. The lines go
-    // to that key, and the editor holding it receives the reference, notes and party.
+    // The key of the document being edited, set by the editor that opens the picker: the editor
+    // holding it receives the lines, the reference, the notes and the party. When no open editor
+    // holds it, the outgoing editor current in the main window (or the only one open) does.
     QString id_fattura;
 
     // The list from a whole SELECT over v_fatture_uscita, values bound in order; empty = every

@@ -56,14 +56,7 @@ std::optional<qint64> intero(const QString &t)
 
 QString Zoom_fatture_uscita::riga_documento(const QSqlRecord &r)
 {
-    const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    const QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + QStringLiteral("   ")
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + QStringLiteral("   ")
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + QStringLiteral("   ")
-        + colonna(r.value(QStringLiteral("numero")), 10) + QStringLiteral("  € ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15)
-        + colonna(r.value(QStringLiteral("nome_file")), 20);
-    return riga.toUpper();
+    return ::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), true);
 }
 
 Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
@@ -106,6 +99,7 @@ Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    Combo1->setMinimumContentsLength(6);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     auto *Command3 = bottone(QStringLiteral("Command3"), QStringLiteral("Stampa Selezione Multipla"), this);
@@ -161,11 +155,8 @@ void Zoom_fatture_uscita::carica_fatture(const QString &query, const QVariantLis
 
 void Zoom_fatture_uscita::carica_tipologie_fattura()
 {
-    Combo7->clear();
-    Combo7->addItem(QStringLiteral("Titti i documenti"), 1000);
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome from tipologie_documenti order by ordine"));
-    while (q.next())
-        Combo7->addItem(testo(q.value(1)), q.value(0).toInt());
+    // Every type, incoming ones included.
+    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti order by ordine"));
 }
 
 void Zoom_fatture_uscita::carica_combo_anni()
@@ -202,7 +193,7 @@ void Zoom_fatture_uscita::filtra_lista()
         valori << Combo7->currentData().toInt();
     }
     // A box that does not hold a number filters nothing.
-    const auto numero = intero(Text20->text());
+    const auto numero = leggi_numero(Text20->text());
     if (numero && *numero > 0) {
         where += QStringLiteral(" numero = ? and ");
         valori << *numero;

@@ -1,7 +1,9 @@
 #include "documents/modello_documenti.h"
 
+#include "app/italiano.h"
 #include "app/modulo.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QListView>
 #include <QSqlError>
@@ -90,4 +92,26 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
     t->setInterval(300);
     QObject::connect(t, &QTimer::timeout, parent, azione);
     return t;
+}
+
+QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file)
+{
+    const QVariant totale = r.value(QStringLiteral("totale_fattura"));
+    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore
+        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore
+        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore
+        + colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ")
+        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
+    if (nome_file)
+        riga += colonna(r.value(QStringLiteral("nome_file")), 20);
+    return riga.toUpper();
+}
+
+void carica_filtro_tipologie(QComboBox *combo, const QString &sql)
+{
+    combo->clear();
+    combo->addItem(QStringLiteral("Titti i documenti"), 1000);
+    QSqlQuery q = esegui(sql);
+    while (q.next())
+        combo->addItem(testo(q.value(1)), q.value(0).toInt());
 }

@@ -43,5 +43,15 @@ private:
 // measured and built).
 QListView *crea_lista_documenti(ModelloDocumenti *modello, const QString &nome, QWidget *parent);
 
+// The fixed-width row of a stored document: type, party, date, number, "€", total (plain
+// number), each field cut or padded, joined by `separatore` (`prima_euro` before the euro sign),
+// upper-cased; with `nome_file`, the electronic invoice's file name at the end.
+QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file);
+
+// The type filter of a document list: "Titti i documenti" (1000, every type), then the types of
+// `sql` (giving tipo, nome).
+class QComboBox;
+void carica_filtro_tipologie(QComboBox *combo, const QString &sql);
+
 // A short single-shot timer that runs `azione` once typing pauses.
 QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &azione);

@@ -10,6 +10,7 @@ QString query_stampa_fattura()
     // up: the line discount, amount and VAT rate, the due date and the bank account.
     return QStringLiteral(
         "SELECT articoli.marca, articoli.modello, articoli.codice_articolo, articoli.descrizione,"
+        " trim(coalesce(articoli.marca, '') || ' ' || coalesce(articoli.modello, '')) AS descrizione_riga,"
         " elementi_fatturati.id_articolo, elementi_fatturati.quantita,"
         " elementi_fatturati.prezzo_unitario, elementi_fatturati.aliquota_iva,"
         " elementi_fatturati.unita_misura, elementi_fatturati.sconto,"

@@ -9,6 +9,7 @@
 #include "documents/totali.h"
 #include "tests/support/ambiente_test.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,11 @@ private slots:
     void apertura_non_eredita();
     void azzera_non_eredita();
     void eliminazione_con_pagamento();
+    void ricerche_clienti_data();
+    void ricerche_clienti();
+    void articolo_scelto_data();
+    void articolo_scelto();
+    void pagamento_scisso();
     void percorso_completo();
 
 private:
@@ -633,6 +639,92 @@ void TestDocuments::eliminazione_con_pagamento()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Party searches and the article choice
+
+void TestDocuments::ricerche_clienti_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("fornitori");
+    QTest::addColumn<QStringList>("trovati");
+    QTest::newRow("nome con apostrofo") << "Text4" << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("nome in mezzo") << "Text4" << "ange" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("percento letterale") << "Text4" << "100%" << false << QStringList{"SCONTO 100% SPA"};
+    QTest::newRow("fornitori") << "Text4" << "srl" << true << QStringList{"FORNITORE SRL"};
+    QTest::newRow("partita iva all'inizio") << "Text40" << "0123" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("partita iva non in mezzo") << "Text40" << "4567" << false << QStringList{};
+}
+
+void TestDocuments::ricerche_clienti()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(bool, fornitori);
+    QFETCH(QStringList, trovati);
+    cliente(*amb, QStringLiteral("D'Angelo Srl"));
+    amb->sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, citta, pi) values"
+                            " (1, 'Sconto 100% Spa', 3986, '999'), (1, 'Sconto 1000 Spa', 3986, '998'),"
+                            " (2, 'Fornitore Srl', 3986, '01234')"));
+    Fatture_uscita *f = apri_editore();
+    controllo<QCheckBox>(f, "Check1")->setChecked(fornitori);
+    scrivi(f, casella.toLatin1().constData(), testo);
+    auto *lista = controllo<QListWidget>(f, "List3");
+    QStringList nomi;
+    for (int i = 0; i < lista->count(); ++i)
+        nomi << lista->item(i)->text().mid(13, 30).trimmed();
+    QCOMPARE(nomi, trovati);
+    QCOMPARE(lista->currentRow(), -1);
+}
+
+void TestDocuments::articolo_scelto_data()
+{
+    // proponi_prezzi of the type, then quantity, price, VAT rate, unit and discount shown.
+    QTest::addColumn<QVariant>("regola");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::newRow("prezzi proposti") << QVariant(1) << QStringList{"1", "12,5", "22", "PZ", "3"};
+    QTest::newRow("nessun prezzo") << QVariant(0) << QStringList{"1", "0", "0", "PZ", "7"};
+    QTest::newRow("regola vuota") << QVariant() << QStringList{"1", "", "20", "", "7"};
+}
+
+void TestDocuments::articolo_scelto()
+{
+    QFETCH(QVariant, regola);
+    QFETCH(QStringList, caselle);
+    amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = 1"), {regola});
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    amb->sql(QStringLiteral("update clienti set sconto_accordato = 3"));
+    const qint64 a = articolo(*amb, QStringLiteral("A1"), 12.5, 22);
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    scegli_riga(f, "List3", c);
+    scrivi(f, "Text31", QStringLiteral("7"));
+    scegli_riga(f, "List4", a);
+    QCOMPARE(f->id_articolo_corrente, a);
+    QCOMPARE((QStringList{testo_di(f, "Text5"), testo_di(f, "Text6"), testo_di(f, "Text7"), testo_di(f, "Text19"),
+                          testo_di(f, "Text31")}),
+             caselle);
+}
+
+void TestDocuments::pagamento_scisso()
+{
+    const qint64 c = cliente(*amb, QStringLiteral("COMUNE DI MILANO"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 100, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    controllo<QComboBox>(f, "Combo10")->setEditText(QStringLiteral("S"));
+    QVERIFY(premi(f, "Command9"));
+    QSqlQuery q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
+                                        " esigibilita_iva from fatture_uscita"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")));
+    QCOMPARE(q.value(2).toLongLong(), qint64(1000000));
+    QCOMPARE(q.value(3).toLongLong(), qint64(220000));
+    QCOMPARE(q.value(4).toLongLong(), qint64(1000000));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("S"));
+}
+
+// ---------------------------------------------------------------------------------------------
 // A new user's road: make, save, open, change, save, delete
 
 void TestDocuments::percorso_completo()
@@ -681,6 +773,7 @@ void TestDocuments::percorso_completo()
     // Open it again from code, as the list does, and change a line.
     f->id_numero_passato = id_numero;
     f->aggiorna_fattura();
+    f->aggiorna_fattura();   // opened twice: still one copy of the lines
     QCOMPARE(f->id_fattura_corrente, chiave);
     QCOMPARE(conta_elementi(chiave), 2);
     QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
