@@ -5,7 +5,9 @@
 // saves measured here never change it.
 #include "app/frmLogin.h"
 #include "app/modulo.h"
+#include "articles/articoli.h"
 #include "articles/giacenza.h"
+#include "articles/zoom_articoli.h"
 #include "documents/Fatture_uscita.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/modello_documenti.h"
@@ -393,6 +395,40 @@ void sql_editore_apertura(benchmark::State &stato)
     }
 }
 
+// "Articoli" (the article register) opens on every article by category and code.
+Righe registro_articoli_sql()
+{
+    Istruzione q("SELECT a.id_articolo, printf('%!-25.25s %!-5.5s %!-15.15s %!-30.30s %!-30.30s ', "
+                 "coalesce(t.nome, ''), a.id_articolo, coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+                 "coalesce(a.modello, '')) FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia "
+                 "ORDER BY t.nome, a.codice_articolo, a.marca, a.modello");
+    return tutte_le_righe(q);
+}
+
+void sql_registro_articoli(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(registro_articoli_sql());
+}
+
+// The article picker opens on every article with its selling price ("###.00").
+Righe scelta_articoli_sql()
+{
+    Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
+                 "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+                 "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
+                 "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
+                 "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
+                 "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome");
+    return tutte_le_righe(q);
+}
+
+void sql_scelta_articoli(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(scelta_articoli_sql());
+}
+
 // Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
 qint64 giacenza_sql(qint64 id_articolo)
 {
@@ -520,6 +556,19 @@ bool stesse_righe(const char *lista, const Righe &programma, const Righe &sql)
     return false;
 }
 
+// "Articoli" from the menu and the article picker from the editor: each window's load.
+void programma_registro_articoli(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        articoli finestra;
+}
+
+void programma_scelta_articoli(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        zoom_articoli finestra;
+}
+
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
 void programma_genera(benchmark::State &stato)
 {
@@ -587,6 +636,10 @@ const std::vector<Operazione> &operazioni()
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
+        {"registro_articoli", "Articoli: apertura della finestra", programma_registro_articoli,
+         sql_registro_articoli},
+        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", programma_scelta_articoli,
+         sql_scelta_articoli},
         {"giacenza", "calcola_giacenza dell'articolo più movimentato", programma_giacenza, sql_giacenza},
     };
     return tutte;
@@ -644,6 +697,14 @@ bool prepara(const QString &cartella)
             return false;
     }
 
+    {
+        articoli registro;
+        zoom_articoli scelta;
+        if (!stesse_righe("articoli", righe_programma(registro.List1), registro_articoli_sql())
+            || !stesse_righe("zoom_articoli", righe_programma(scelta.findChild<QListWidget *>(QStringLiteral("List4"))),
+                             scelta_articoli_sql()))
+            return false;
+    }
     std::vector<std::pair<qint64, qint64>> buchi;
     for (const Discontinuita &d : discontinuita_numerazione(dati.serie, dati.anno))
         buchi.emplace_back(d.precedente, d.successivo);
