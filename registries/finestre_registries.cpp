@@ -1,6 +1,8 @@
 #include "app/finestre.h"
+#include "registries/Clienti.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_registries()
 {
+    registra_finestra(QStringLiteral("Clienti"), [] { return new Clienti; }, TipoFinestra::FigliaMassimizzata);
 }

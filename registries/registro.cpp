@@ -1,0 +1,85 @@
+#include "registries/registro.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
+{
+    auto *l = new QListWidget(padre);
+    l->setObjectName(nome);
+    l->setUniformItemSizes(true);
+    if (fissa)
+        l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return l;
+}
+
+QLineEdit *nuova_casella(QWidget *padre, const QString &nome)
+{
+    auto *c = new QLineEdit(padre);
+    c->setObjectName(nome);
+    return c;
+}
+
+QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &testo)
+{
+    auto *p = new QPushButton(testo, padre);
+    p->setObjectName(nome);
+    p->setAutoDefault(false);
+    return p;
+}
+
+void sfondo_blu(QWidget *finestra)
+{
+    finestra->setAttribute(Qt::WA_StyledBackground, true);
+    finestra->setStyleSheet(QStringLiteral("#%1 { background-color: #000080; } "
+                                           "QLabel, QGroupBox, QCheckBox { color: white; }")
+                                .arg(finestra->objectName()));
+}
+
+void chiudi_finestra(QWidget *finestra)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(finestra->parentWidget()))
+        sub->close();
+    else
+        finestra->close();
+}
+
+QString testo_numero(const QVariant &valore)
+{
+    if (valore.isNull())
+        return QString();
+    bool ok = false;
+    const double n = valore.toDouble(&ok);
+    return ok ? numero_testo(n) : valore.toString();
+}
+
+void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)
+{
+    const bool bloccata = lista->blockSignals(true);
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        auto *item = new QListWidgetItem(righe.at(i));
+        item->setData(Qt::UserRole, id.at(i));
+        lista->addItem(item);
+    }
+    lista->setUpdatesEnabled(true);
+    lista->blockSignals(bloccata);
+}
+
+bool seleziona_id(QListWidget *lista, qint64 id)
+{
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->item(i)->data(Qt::UserRole).toLongLong() == id) {
+            seleziona_riga(lista, i);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,443 @@
+// The register windows: parties, towns, payment methods, bank accounts, document types, About.
+#include "app/finestre.h"
+#include "app/modulo.h"
+#include "registries/Clienti.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlRecord>
+#include <QtTest>
+
+using piattaforma::Icona;
+
+namespace {
+
+QLineEdit *casella(QWidget *w, const char *nome) { return controllo<QLineEdit>(w, nome); }
+QListWidget *lista(QWidget *w, const char *nome) { return controllo<QListWidget>(w, nome); }
+
+// The item data of every row of a list.
+QList<qint64> id_lista(QListWidget *l)
+{
+    QList<qint64> id;
+    for (int i = 0; i < l->count(); ++i)
+        id << l->item(i)->data(Qt::UserRole).toLongLong();
+    return id;
+}
+
+// Clicks the row carrying `id`.
+bool clicca_id(QListWidget *l, qint64 id)
+{
+    const int riga = int(id_lista(l).indexOf(id));
+    if (riga < 0)
+        return false;
+    seleziona_riga(l, riga);
+    return true;
+}
+
+constexpr qint64 MILANO = 3986;
+constexpr qint64 ROMA = 5775;
+
+} // namespace
+
+class TestRegistries : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registra_tutte_le_finestre(); }
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
+    void cleanup() { amb.reset(); }
+
+    void finestre_registrate_data();
+    void finestre_registrate();
+
+    void clienti_controllo_data();
+    void clienti_controllo();
+    void clienti_inserisci_modifica_elimina();
+    void clienti_modifica_chiede_con_i_dati_salvati();
+    void clienti_tipo_e_sede_operativa_conservati();
+    void clienti_comune_omonimo_conservato();
+    void clienti_elimina_rifiutato_data();
+    void clienti_elimina_rifiutato();
+    void clienti_senza_conto_corrente();
+    void clienti_stampa();
+    void clienti_ricerche_data();
+    void clienti_ricerche();
+
+private:
+    qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
+                         const QString &cognome = QString(), const QString &pi = QString());
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+qint64 TestRegistries::nuovo_cliente(const QString &ragione_sociale, int tipo, qint64 citta, const QString &cognome,
+                                     const QString &pi)
+{
+    return amb->sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, cognome, pi, "
+                                   "sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
+                                   "values (?, ?, ?, 0, ?, ?, 0, 0, -1)"),
+                    {ragione_sociale, tipo, citta, cognome, pi});
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+void TestRegistries::finestre_registrate_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("classe");
+    QTest::newRow("Clienti") << "Clienti" << "Clienti";
+}
+
+void TestRegistries::finestre_registrate()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, classe);
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
+    QCOMPARE(apri_finestra(nome), w);   // once only
+}
+
+// ---- Clienti --------------------------------------------------------------------------------
+
+void TestRegistries::clienti_controllo_data()
+{
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("comune");   // typed into the legal town search box
+    QTest::addColumn<QString>("sconto1");
+    QTest::addColumn<QString>("sconto2");
+    QTest::addColumn<QString>("messaggio");
+
+    const QString nome_mancante = QStringLiteral("Bisogna inserire una ragione sociale, nome conto o un nome e cognome.");
+    const QString comune = QStringLiteral("Selezionare un comune.");
+    const QString sconto = QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto.");
+    QTest::newRow("tutto vuoto: prima il nome") << "" << "" << "" << "" << "" << "x" << nome_mancante;
+    QTest::newRow("solo nome") << "" << "Mario" << "" << "milano" << "0" << "0" << nome_mancante;
+    QTest::newRow("solo cognome") << "" << "" << "Rossi" << "milano" << "0" << "0" << nome_mancante;
+    QTest::newRow("nome e cognome, senza comune") << "" << "Mario" << "Rossi" << "" << "0" << "0" << comune;
+    QTest::newRow("uno spazio vale come testo") << " " << "" << "" << "" << "0" << "0" << comune;
+    QTest::newRow("sconto vuoto") << "ACME" << "" << "" << "milano" << "" << "0" << sconto;
+    QTest::newRow("sconto ulteriore non numerico") << "ACME" << "" << "" << "milano" << "0" << "dieci" << sconto;
+    QTest::newRow("persona senza ragione sociale") << "" << "Mario" << "Rossi" << "milano" << "0" << "0" << "";
+    QTest::newRow("sconti con la virgola") << "ACME" << "" << "" << "milano" << "2,5" << "2,5" << "";
+}
+
+void TestRegistries::clienti_controllo()
+{
+    QFETCH(QString, ragione_sociale);
+    QFETCH(QString, nome);
+    QFETCH(QString, cognome);
+    QFETCH(QString, comune);
+    QFETCH(QString, sconto1);
+    QFETCH(QString, sconto2);
+    QFETCH(QString, messaggio);
+
+    Clienti w;
+    const int prima = amb->valore(QStringLiteral("select count(*) from clienti")).toInt();
+    casella(&w, "Text1")->setText(ragione_sociale);
+    casella(&w, "Text8")->setText(nome);
+    casella(&w, "Text9")->setText(cognome);
+    casella(&w, "Text14")->setText(comune);
+    casella(&w, "Text25")->setText(sconto1);
+    casella(&w, "Text27")->setText(sconto2);
+    QVERIFY(premi(&w, "Command3"));
+
+    const int dopo = amb->valore(QStringLiteral("select count(*) from clienti")).toInt();
+    if (messaggio.isEmpty()) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(dopo, prima + 1);
+        // The one Italian number parser: "2,5" is 2.5 in both discount columns.
+        const qint64 id = amb->valore(QStringLiteral("select max(id_cliente) from clienti")).toLongLong();
+        QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), MILANO);
+        QCOMPARE(amb->valore(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id}).toDouble(),
+                 QLocale(QLocale::Italian).toDouble(sconto1));
+        QCOMPARE(amb->valore(QStringLiteral("select sconto_ulteriore_cliente from clienti where id_cliente = ?"), {id})
+                     .toDouble(),
+                 QLocale(QLocale::Italian).toDouble(sconto2));
+    } else {
+        QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+        QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+        QCOMPARE(dopo, prima);
+    }
+}
+
+void TestRegistries::clienti_inserisci_modifica_elimina()
+{
+    Clienti w;
+    // Nothing chosen: the window starts empty with both discounts at 0 and today's date.
+    QCOMPARE(casella(&w, "Text25")->text(), QStringLiteral("0"));
+    QCOMPARE(casella(&w, "Text27")->text(), QStringLiteral("0"));
+    QCOMPARE(casella(&w, "Text17")->text(), QStringLiteral("05/03/2015"));
+
+    casella(&w, "Text1")->setText(QStringLiteral("Caffè D'Amico srl"));
+    casella(&w, "Text2")->setText(QStringLiteral("Via Roma 1"));
+    casella(&w, "Text14")->setText(QStringLiteral(" milano "));   // trimmed by the type-ahead
+    QCOMPARE(w.comune_corrente(), MILANO);
+    QCOMPARE(casella(&w, "Text3")->text(), QStringLiteral("MILANO"));
+    casella(&w, "Text6")->setText(QStringLiteral("01234567890"));
+    casella(&w, "Text16")->setText(QStringLiteral("IT00X"));
+    casella(&w, "Text17")->setText(QStringLiteral("01/01/1999"));   // never stored
+    QVERIFY(premi(&w, "Command7"));   // -->> copies the legal seat
+    QCOMPARE(casella(&w, "Text18")->text(), QStringLiteral("Via Roma 1"));
+    QCOMPARE(w.comune_operativo_corrente(), MILANO);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo1"), 2));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo3"), 4));
+    QVERIFY(premi(&w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    const qint64 id = amb->valore(QStringLiteral("select id_cliente from clienti where ragione_sociale = ?"),
+                                  {QStringLiteral("Caffè D'Amico srl")})
+                          .toLongLong();
+    QVERIFY(id > 0);
+    QSqlQuery q = esegui(QStringLiteral("select tipo_cf, citta, citta_operativo, modalita_pagamento, data_registrazione, "
+                                        "pi, abi_cab_cc, indirizzo_operativo from clienti where id_cliente = ?"),
+                         {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    QCOMPARE(q.value(1).toLongLong(), MILANO);
+    QCOMPARE(q.value(2).toLongLong(), MILANO);
+    QCOMPARE(q.value(3).toInt(), 4);
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2015-03-05"));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("01234567890"));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("IT00X"));
+    QCOMPARE(q.value(7).toString(), QStringLiteral("Via Roma 1"));
+
+    // Insert ends with Reset: nothing current, the list shows the new party in its row layout.
+    QCOMPARE(w.cliente_corrente(), -1);
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+    QListWidget *List3 = lista(&w, "List3");
+    const int riga = int(id_lista(List3).indexOf(id));
+    QVERIFY(riga >= 0);
+    QCOMPARE(List3->item(riga)->text(),
+             (QStringLiteral("F ") + QString::number(id).leftJustified(6) + QLatin1Char(' ')
+              + QStringLiteral("Caffè D'Amico srl").leftJustified(40) + QLatin1Char(' ')
+              + QStringLiteral("Via Roma 1").leftJustified(25) + QLatin1Char(' ') + QStringLiteral("MILANO").leftJustified(25)
+              + QStringLiteral(" MI"))
+                 .toUpper());
+
+    // Loading the party fills the boxes.
+    QVERIFY(clicca_id(List3, id));
+    QCOMPARE(w.cliente_corrente(), id);
+    QCOMPARE(casella(&w, "Text1")->text(), QStringLiteral("Caffè D'Amico srl"));
+    QCOMPARE(casella(&w, "Text14")->text(), QStringLiteral("MILANO"));
+    QCOMPARE(casella(&w, "Text20")->text(), QStringLiteral("MILANO"));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo1")->currentText(), QStringLiteral("Fornitore"));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("Bonifico"));
+    QCOMPARE(casella(&w, "Text17")->text(), QStringLiteral("05/03/2015"));
+
+    // Change: a new name and town; the list then shows this party alone.
+    casella(&w, "Text1")->setText(QStringLiteral("Caffè D'Amico spa"));
+    casella(&w, "Text14")->setText(QStringLiteral("roma"));
+    QCOMPARE(w.comune_corrente(), ROMA);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("Caffè D'Amico spa"));
+    QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), ROMA);
+    QCOMPARE(id_lista(List3), QList<qint64>{id});
+    QCOMPARE(w.cliente_corrente(), id);
+
+    // Change refused at the question: nothing written.
+    casella(&w, "Text1")->setText(QStringLiteral("altro"));
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("Caffè D'Amico spa"));
+
+    // Delete: question, then the message; the id stays current.
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt() == 1);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 0);
+    QCOMPARE(amb->messaggi.testi(),
+             (QStringList{QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"),
+                          QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"),
+                          QStringLiteral("Cliente / Fornitore / Banca / Conto eliminato")}));
+    QVERIFY(!id_lista(List3).contains(id));
+    QCOMPARE(w.cliente_corrente(), id);
+
+    // "Modifica " on the deleted party neither writes nor fails.
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 0);
+}
+
+void TestRegistries::clienti_modifica_chiede_con_i_dati_salvati()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("ROSSI SRL"));
+    amb->sql(QStringLiteral("update clienti set indirizzo = 'VIA PO 2' where id_cliente = ?"), {id});
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    casella(&w, "Text1")->setText(QStringLiteral("BIANCHI SRL"));
+    casella(&w, "Text25")->clear();   // the question comes before the validation
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.mostrati.size(), 2);
+    const auto &domanda = amb->messaggi.mostrati.first();
+    QCOMPARE(domanda.testo, QStringLiteral("Attenzione! Sei sicuro di vole apportare questa modifica al conto: \n"
+                                           "ROSSI SRL VIA PO 2 MILANO MI?"));
+    QVERIFY(domanda.si_no);
+    QCOMPARE(domanda.icona, Icona::Nessuna);
+    QCOMPARE(domanda.titolo, titolo_programma);
+    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("ROSSI SRL"));
+}
+
+void TestRegistries::clienti_tipo_e_sede_operativa_conservati()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("BANCA UNO"), 3);
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo1")->currentText(), QString());
+    QCOMPARE(casella(&w, "Text19")->text(), QString());
+    QCOMPARE(casella(&w, "Text20")->text(), QString());
+    QCOMPARE(lista(&w, "List2")->currentRow(), -1);
+    QCOMPARE(w.comune_operativo_corrente(), 0);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id}).toInt(), 3);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toInt(), 0);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita_pagamento from clienti where id_cliente = ?"), {id}).toInt(), -1);
+    // A type other than customer or supplier has no letter in the list.
+    QVERIFY(lista(&w, "List3")->item(0)->text().startsWith(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' ')));
+}
+
+void TestRegistries::clienti_comune_omonimo_conservato()
+{
+    // Two towns of one name: loading and changing the party keeps its own town.
+    const qint64 primo = amb->sql(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) "
+                                                 "values ('AAA PAESE', 'TO', '10010', 'ITALIA')"));
+    const qint64 secondo = amb->sql(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) "
+                                                   "values ('AAA PAESE', 'TN', '38010', 'ITALIA')"));
+    QVERIFY(primo < secondo);
+    const qint64 id = nuovo_cliente(QStringLiteral("OMONIMO SNC"), 1, secondo);
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QCOMPARE(w.comune_corrente(), secondo);
+    QCOMPARE(id_riga_corrente(lista(&w, "List1")), secondo);
+    QVERIFY(premi(&w, "Command7"));
+    QCOMPARE(w.comune_operativo_corrente(), secondo);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), secondo);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toLongLong(),
+             secondo);
+}
+
+void TestRegistries::clienti_elimina_rifiutato_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("documento in uscita") << "fatture_uscita";
+    QTest::newRow("documento in entrata") << "fatture_entrata";
+}
+
+void TestRegistries::clienti_elimina_rifiutato()
+{
+    QFETCH(QString, tabella);
+    const qint64 id = nuovo_cliente(QStringLiteral("MOVIMENTATO SRL"));
+    amb->sql(QStringLiteral("insert into %1 (id_fattura, cliente) values ('K1', ?)").arg(tabella), {id});
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già nell'archivio "
+                                        "alcuni documenti relativi al cliente. Impossibile cancellare.")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 1);
+}
+
+void TestRegistries::clienti_senza_conto_corrente()
+{
+    nuovo_cliente(QStringLiteral("UNO"));
+    Clienti w;
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(premi(&w, "Command8"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(w.CrystalReport1.file(), QString());
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Selezinare un Cliente / Fornitore / Banca / Nome Conto")});
+}
+
+void TestRegistries::clienti_stampa()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("STAMPATO SRL"));
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QVERIFY(premi(&w, "Command8"));
+    QCOMPARE(w.CrystalReport1.file(), QStringLiteral("zoom_cliente.rpt"));
+    QCOMPARE(w.CrystalReport1.valori_query(), QVariantList{id});
+    QCOMPARE(w.CrystalReport1.titolo(), QString());
+    QCOMPARE(w.CrystalReport1.massimizzata(), false);
+    // The query the report is handed finds the party with its town.
+    QSqlQuery q = esegui(w.CrystalReport1.query(), w.CrystalReport1.valori_query());
+    QVERIFY(q.next());
+    QCOMPARE(q.record().value(QStringLiteral("ragione_sociale")).toString(), QStringLiteral("STAMPATO SRL"));
+    QCOMPARE(q.record().value(QStringLiteral("nomcomune")).toString(), QStringLiteral("MILANO"));
+    QVERIFY(!q.next());
+}
+
+void TestRegistries::clienti_ricerche_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("trovati");
+    const QStringList tutti_con_pi = {"A_B SNC", "AXB SNC", "Caffè Città", "D'AMICO SRL", "SCONTO 10% SPA",
+                                      "SCONTO 100 SRL"};
+    QTest::newRow("inizia con apostrofo") << "Text4" << "d'am" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("percentuale letterale") << "Text26" << "10%" << QStringList{"SCONTO 10% SPA"};
+    QTest::newRow("trattino basso letterale") << "Text26" << "a_b" << QStringList{"A_B SNC"};
+    QTest::newRow("asterisco = qualsiasi") << "Text4" << "*snc" << QStringList{"A_B SNC", "AXB SNC"};
+    QTest::newRow("accenti") << "Text26" << "città" << QStringList{"Caffè Città"};
+    QTest::newRow("contiene") << "Text26" << "amic" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("inizia con, non contiene") << "Text4" << "amic" << QStringList{};
+    QTest::newRow("cognome con apostrofo") << "Text5" << "D'Ang" << QStringList{"SCONTO 100 SRL"};
+    QTest::newRow("città") << "Text23" << "rom" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("provincia") << "Text22" << "rm" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("partita iva") << "Text24" << "012" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("vuota: chi ha la partita iva") << "Text24" << "" << tutti_con_pi;
+    QTest::newRow("tipo fornitore") << "Combo2" << "2" << QStringList{"AXB SNC", "SCONTO 10% SPA"};
+}
+
+void TestRegistries::clienti_ricerche()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    nuovo_cliente(QStringLiteral("D'AMICO SRL"), 1, MILANO, QString(), QStringLiteral("0123"));
+    nuovo_cliente(QStringLiteral("SCONTO 10% SPA"), 2, MILANO, QString(), QStringLiteral("999"));
+    nuovo_cliente(QStringLiteral("SCONTO 100 SRL"), 1, ROMA, QStringLiteral("D'Angelo"), QStringLiteral("888"));
+    nuovo_cliente(QStringLiteral("A_B SNC"), 1, ROMA, QString(), QStringLiteral("777"));
+    nuovo_cliente(QStringLiteral("AXB SNC"), 2, MILANO, QString(), QStringLiteral("666"));
+    nuovo_cliente(QStringLiteral("Caffè Città"), 3, MILANO, QString(), QStringLiteral("555"));
+    nuovo_cliente(QStringLiteral("SENZA PARTITA IVA"), 1, MILANO);
+    amb->sql(QStringLiteral("update clienti set pi = null where ragione_sociale = 'SENZA PARTITA IVA'"));
+
+    Clienti w;
+    if (casella == QLatin1String("Combo2")) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo2"), testo.toInt()));
+    } else {
+        QLineEdit *c = ::casella(&w, qPrintable(casella));
+        c->setText(QStringLiteral("x"));   // so that an empty text is a change too
+        c->setText(testo);
+    }
+    QStringList nomi;
+    for (qint64 id : id_lista(lista(&w, "List3")))
+        nomi << amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString();
+    QCOMPARE(nomi, trovati);
+}
+
+QTEST_MAIN(TestRegistries)
+#include "test_registries.moc"
