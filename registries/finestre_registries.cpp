@@ -1,8 +1,10 @@
 #include "app/finestre.h"
 #include "registries/Clienti.h"
+#include "registries/comuni.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_registries()
 {
     registra_finestra(QStringLiteral("Clienti"), [] { return new Clienti; }, TipoFinestra::FigliaMassimizzata);
+    registra_finestra(QStringLiteral("comuni"), [] { return new comuni; }, TipoFinestra::Figlia);
 }

@@ -2,6 +2,7 @@
 #include "app/finestre.h"
 #include "app/modulo.h"
 #include "registries/Clienti.h"
+#include "registries/comuni.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -69,6 +70,12 @@ private slots:
     void clienti_ricerche_data();
     void clienti_ricerche();
 
+    void comuni_controllo_data();
+    void comuni_controllo();
+    void comuni_inserisci_modifica();
+    void comuni_ricerca_data();
+    void comuni_ricerca();
+
 private:
     qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
                          const QString &cognome = QString(), const QString &pi = QString());
@@ -91,6 +98,7 @@ void TestRegistries::finestre_registrate_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("classe");
     QTest::newRow("Clienti") << "Clienti" << "Clienti";
+    QTest::newRow("comuni") << "comuni" << "comuni";
 }
 
 void TestRegistries::finestre_registrate()
@@ -437,6 +445,114 @@ void TestRegistries::clienti_ricerche()
     for (qint64 id : id_lista(lista(&w, "List3")))
         nomi << amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString();
     QCOMPARE(nomi, trovati);
+}
+
+// ---- comuni ---------------------------------------------------------------------------------
+
+void TestRegistries::comuni_controllo_data()
+{
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString provincia = QStringLiteral("Errore: Il campo Provincia non può essere vuoto.");
+    const QString nome = QStringLiteral("Errore: Il nome comune non può essere vuoto.");
+    const QString cap = QStringLiteral("Errore: Il campo C.A.P. non può essere vuoto.");
+    QTest::newRow("tutto vuoto") << "" << "" << "" << false << provincia;
+    QTest::newRow("nome e cap vuoti") << "XX" << "" << "" << false << nome;
+    QTest::newRow("cap vuoto") << "XX" << "Borgo" << "" << false << cap;
+    QTest::newRow("modifica, cap vuoto") << "XX" << "Borgo" << "" << true << cap;
+    QTest::newRow("modifica senza comune") << "XX" << "Borgo" << "00100" << true << "Selezionare un comune";
+}
+
+void TestRegistries::comuni_controllo()
+{
+    QFETCH(QString, provincia);
+    QFETCH(QString, nome);
+    QFETCH(QString, cap);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    comuni w;
+    const int prima = amb->valore(QStringLiteral("select count(*) from comuni")).toInt();
+    casella(&w, "Text1")->setText(provincia);
+    casella(&w, "Text3")->setText(nome);
+    casella(&w, "Text4")->setText(cap);
+    QVERIFY(premi(&w, modifica ? "Command1" : "Command2"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni")).toInt(), prima);
+}
+
+void TestRegistries::comuni_inserisci_modifica()
+{
+    comuni w;
+    QListWidget *List1 = lista(&w, "List1");
+    QVERIFY(List1->count() > 7000);
+    QVERIFY(!id_lista(List1).contains(8306));
+
+    casella(&w, "Text3")->setText(QStringLiteral("Sant'Angelo Città"));
+    casella(&w, "Text1")->setText(QStringLiteral("ZZ"));
+    casella(&w, "Text4")->setText(QStringLiteral("1234567"));   // at most 5 characters
+    casella(&w, "Text5")->setText(QStringLiteral("ITALIA"));
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(premi(&w, "Command2"));   // twice: the same town twice
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni where nomcomune = ? and capcomune = '12345' "
+                                        "and provcomune = 'ZZ' and nazione = 'ITALIA'"),
+                         {QStringLiteral("Sant'Angelo Città")})
+                 .toInt(),
+             2);
+    QCOMPARE(casella(&w, "Text3")->text(), QStringLiteral("Sant'Angelo Città"));
+    QCOMPARE(w.comune_corrente(), -1);
+
+    // The search box finds the new town; the change is written to it alone.
+    casella(&w, "Text2")->setText(QStringLiteral("sant'angelo c"));
+    const qint64 id = w.comune_corrente();
+    QCOMPARE(amb->valore(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id}).toString(),
+             QStringLiteral("Sant'Angelo Città"));
+    casella(&w, "Text3")->setText(QStringLiteral("Sant'Angelo Zeta"));
+    casella(&w, "Text4")->setText(QStringLiteral("26866"));
+    QVERIFY(premi(&w, "Command1"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select nomcomune || '/' || capcomune from comuni where id_comune = ?"), {id})
+                 .toString(),
+             QStringLiteral("Sant'Angelo Zeta/26866"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni where nomcomune = ?"),
+                         {QStringLiteral("Sant'Angelo Città")})
+                 .toInt(),
+             1);
+    QCOMPARE(casella(&w, "Text2")->text(), QStringLiteral("Sant'Angelo Zeta"));
+    QVERIFY(List1->currentItem()->text().startsWith(QStringLiteral("Sant'Angelo Zeta")));
+}
+
+void TestRegistries::comuni_ricerca_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("inizio");   // the selected row begins so; empty: nothing selected
+    QTest::newRow("minuscole") << "ro" << "RO";
+    QTest::newRow("maiuscole") << "ROMA " << "ROMA ";
+    QTest::newRow("spazio iniziale") << " ro" << "";
+    QTest::newRow("riga 8306 mai") << "ESTERO" << "";
+    QTest::newRow("apostrofo") << "reggio nell'" << "REGGIO NELL'EMILIA";
+}
+
+void TestRegistries::comuni_ricerca()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, inizio);
+    comuni w;
+    casella(&w, "Text2")->setText(testo);
+    QListWidgetItem *item = lista(&w, "List1")->currentItem();
+    if (inizio.isEmpty()) {
+        QVERIFY(!item);
+        QCOMPARE(w.comune_corrente(), -1);
+        return;
+    }
+    QVERIFY(item);
+    QVERIFY2(item->text().startsWith(inizio), qPrintable(item->text()));
+    QCOMPARE(w.comune_corrente(), item->data(Qt::UserRole).toLongLong());
+    QCOMPARE(casella(&w, "Text3")->text(), item->text().left(30).trimmed());
 }
 
 QTEST_MAIN(TestRegistries)
