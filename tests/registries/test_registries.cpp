@@ -3,6 +3,8 @@
 #include "app/modulo.h"
 #include "registries/Clienti.h"
 #include "registries/comuni.h"
+#include "registries/banche.h"
+#include "registries/tipologiepagamenti.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -76,6 +78,14 @@ private slots:
     void comuni_ricerca_data();
     void comuni_ricerca();
 
+    void pagamenti_controllo_data();
+    void pagamenti_controllo();
+    void pagamenti_inserisci_modifica_elimina();
+
+    void banche_controllo_data();
+    void banche_controllo();
+    void banche_inserisci_modifica_elimina();
+
 private:
     qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
                          const QString &cognome = QString(), const QString &pi = QString());
@@ -99,6 +109,8 @@ void TestRegistries::finestre_registrate_data()
     QTest::addColumn<QString>("classe");
     QTest::newRow("Clienti") << "Clienti" << "Clienti";
     QTest::newRow("comuni") << "comuni" << "comuni";
+    QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << "tipologiepagamenti";
+    QTest::newRow("banche") << "banche" << "banche";
 }
 
 void TestRegistries::finestre_registrate()
@@ -553,6 +565,176 @@ void TestRegistries::comuni_ricerca()
     QVERIFY2(item->text().startsWith(inizio), qPrintable(item->text()));
     QCOMPARE(w.comune_corrente(), item->data(Qt::UserRole).toLongLong());
     QCOMPARE(casella(&w, "Text3")->text(), item->text().left(30).trimmed());
+}
+
+// ---- tipologiepagamenti ---------------------------------------------------------------------
+
+void TestRegistries::pagamenti_controllo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString priorita = QStringLiteral("Inserire una priorita corretta.");
+    const QString nome = QStringLiteral("Inserire una modalità corretta.");
+    QTest::newRow("tutto vuoto: prima la priorita") << "" << "" << false << priorita;
+    QTest::newRow("priorita non numerica") << "Bonifico" << "alta" << false << priorita;
+    QTest::newRow("nome vuoto") << "" << "5" << false << nome;
+    QTest::newRow("modifica, priorita vuota") << "Contanti" << "" << true << priorita;
+    QTest::newRow("modifica, nome vuoto") << "" << "1,5" << true << nome;
+}
+
+void TestRegistries::pagamenti_controllo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, priorita);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    tipologiepagamenti w;
+    QListWidget *List1 = lista(&w, "List1");
+    if (modifica)
+        QVERIFY(clicca_id(List1, 1));
+    casella(&w, "Text1")->setText(nome);
+    casella(&w, "Text2")->setText(priorita);
+    QVERIFY(premi(&w, modifica ? "Command2" : "Command3"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    const auto &box = amb->messaggi.mostrati.first();
+    QCOMPARE(box.icona, Icona::Nessuna);
+    QCOMPARE(box.titolo, QStringLiteral("Brivao 2005"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita from modalita_pagamenti where id_modalita = 1")).toString(),
+             QStringLiteral("Contanti"));
+    // A refused change keeps the boxes and the current method.
+    QCOMPARE(casella(&w, "Text1")->text(), nome);
+    QCOMPARE(w.modalita_corrente(), modifica ? 1 : 0);
+}
+
+void TestRegistries::pagamenti_inserisci_modifica_elimina()
+{
+    tipologiepagamenti w;
+    QListWidget *List1 = lista(&w, "List1");
+    casella(&w, "Text1")->setText(QStringLiteral("Rimessa d'Àncora"));
+    casella(&w, "Text2")->setText(QStringLiteral("2,5"));
+    QVERIFY(premi(&w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    const qint64 id = amb->valore(QStringLiteral("select max(id_modalita) from modalita_pagamenti")).toLongLong();
+    QCOMPARE(amb->valore(QStringLiteral("select priorita from modalita_pagamenti where id_modalita = ?"), {id}).toDouble(),
+             2.5);
+    QVERIFY(amb->valore(QStringLiteral("select codice from modalita_pagamenti where id_modalita = ?"), {id}).isNull());
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+    // No code: first in the list, with a blank code column.
+    QCOMPARE(id_lista(List1).first(), id);
+    QCOMPARE(List1->item(0)->text(), QStringLiteral("       ") + QStringLiteral("2,5").leftJustified(10) + QLatin1Char(' ')
+                                         + QStringLiteral("Rimessa d'Àncora").leftJustified(40));
+    QCOMPARE(List1->item(1)->text().left(6), QStringLiteral("MP01  "));
+
+    QVERIFY(clicca_id(List1, id));
+    QCOMPARE(casella(&w, "Text2")->text(), QStringLiteral("2,5"));
+    casella(&w, "Text1")->setText(QStringLiteral("Rimessa diretta"));
+    casella(&w, "Text2")->setText(QStringLiteral("7"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select modalita || '/' || priorita from modalita_pagamenti where id_modalita = ?"),
+                         {id})
+                 .toString(),
+             QStringLiteral("Rimessa diretta/7.0"));
+    QCOMPARE(w.modalita_corrente(), 0);
+
+    // A change keeps the code of a shipped method.
+    QVERIFY(clicca_id(List1, 4));
+    casella(&w, "Text2")->setText(QStringLiteral("99"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select codice from modalita_pagamenti where id_modalita = 4")).toString(),
+             QStringLiteral("MP05"));
+
+    // Delete: no question, no message; the boxes and the id stay; a change then writes nothing.
+    QVERIFY(clicca_id(List1, id));
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti where id_modalita = ?"), {id}).toInt(), 0);
+    QCOMPARE(w.modalita_corrente(), id);
+    QCOMPARE(casella(&w, "Text1")->text(), QStringLiteral("Rimessa diretta"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+
+    // Nothing chosen: Elimina deletes nothing.
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+}
+
+// ---- banche ---------------------------------------------------------------------------------
+
+void TestRegistries::banche_controllo_data()
+{
+    QTest::addColumn<QString>("agenzia");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString nome = QStringLiteral("Errore: inserire un nome al conto es. conto privato Barvel");
+    QTest::newRow("tutto vuoto") << "" << "" << false << nome;
+    QTest::newRow("senza nome") << "" << "IT00" << false << nome;
+    QTest::newRow("senza iban") << "Banca d'Alba" << "" << false
+                                << "Errore: inserire le coordinate del conto Banca d'Alba";
+    QTest::newRow("modifica senza iban") << "Cassa" << "" << true << "Errore: inserire le coordinate del conto Cassa";
+}
+
+void TestRegistries::banche_controllo()
+{
+    QFETCH(QString, agenzia);
+    QFETCH(QString, iban);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    banche w;
+    if (modifica)
+        QVERIFY(clicca_id(lista(&w, "List3"), 1));
+    casella(&w, "Text21")->setText(agenzia);
+    casella(&w, "Text22")->setText(iban);
+    QVERIFY(premi(&w, modifica ? "Command6" : "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 1);
+    QCOMPARE(amb->valore(QStringLiteral("select coordinate_conto from conti_bancari where id_conto = 1")).toString(),
+             QStringLiteral("IT89J0503401600000000123456"));
+}
+
+void TestRegistries::banche_inserisci_modifica_elimina()
+{
+    banche w;
+    QListWidget *List3 = lista(&w, "List3");
+    casella(&w, "Text21")->setText(QStringLiteral("Cassa di Risparmio d'Asti - Agenzia Città"));
+    casella(&w, "Text22")->setText(QStringLiteral("IT60X0542811101000000123456"));
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(premi(&w, "Command5"));   // twice: the account twice
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where swift = ''")).toInt(), 2);
+    QCOMPARE(List3->count(), 3);
+    QCOMPARE(List3->item(1)->text(), QStringLiteral("CASSA DI RISPARMIO D'ASTI - AGENZIA CITTÀ"));
+    QCOMPARE(w.conto_corrente(), 0);
+    // Boxes kept; "Modifica Conto" with no account chosen writes nothing.
+    QVERIFY(premi(&w, "Command6"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 3);
+
+    const qint64 id = id_lista(List3).at(1);
+    QVERIFY(clicca_id(List3, id));
+    casella(&w, "text1")->setText(QStringLiteral("CRASIT2A"));
+    QVERIFY(premi(&w, "Command6"));
+    QCOMPARE(amb->valore(QStringLiteral("select swift from conti_bancari where id_conto = ?"), {id}).toString(),
+             QStringLiteral("CRASIT2A"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where swift = ''")).toInt(), 1);
+
+    // Esc does not press "Modifica Conto".
+    casella(&w, "Text21")->setText(QStringLiteral("SOVRASCRITTO"));
+    QTest::keyClick(casella(&w, "Text21"), Qt::Key_Escape);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where nome_conto = 'SOVRASCRITTO'")).toInt(), 0);
+
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where id_conto = ?"), {id}).toInt(), 0);
+    QCOMPARE(w.conto_corrente(), 0);
+    QCOMPARE(casella(&w, "Text21")->text(), QString());
+    // Nothing chosen: deletes nothing.
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 2);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
 QTEST_MAIN(TestRegistries)
