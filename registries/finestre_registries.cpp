@@ -3,6 +3,7 @@
 #include "registries/comuni.h"
 #include "registries/tipologiepagamenti.h"
 #include "registries/banche.h"
+#include "registries/tipologie_documenti.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_registries()
@@ -12,4 +13,6 @@ void registra_finestre_registries()
     registra_finestra(QStringLiteral("tipologiepagamenti"), [] { return new tipologiepagamenti; },
                       TipoFinestra::FigliaMassimizzata);
     registra_finestra(QStringLiteral("banche"), [] { return new banche; }, TipoFinestra::Figlia);
+    registra_finestra(QStringLiteral("tipologie_documenti"), [] { return new tipologie_documenti; },
+                      TipoFinestra::FigliaMassimizzata);
 }

@@ -4,6 +4,7 @@
 #include "registries/Clienti.h"
 #include "registries/comuni.h"
 #include "registries/banche.h"
+#include "registries/tipologie_documenti.h"
 #include "registries/tipologiepagamenti.h"
 #include "tests/support/ambiente_test.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QtTest>
 
 using piattaforma::Icona;
@@ -86,6 +88,10 @@ private slots:
     void banche_controllo();
     void banche_inserisci_modifica_elimina();
 
+    void tipologie_griglia();
+    void tipologie_modifica_data();
+    void tipologie_modifica();
+
 private:
     qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
                          const QString &cognome = QString(), const QString &pi = QString());
@@ -111,6 +117,7 @@ void TestRegistries::finestre_registrate_data()
     QTest::newRow("comuni") << "comuni" << "comuni";
     QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << "tipologiepagamenti";
     QTest::newRow("banche") << "banche" << "banche";
+    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << "tipologie_documenti";
 }
 
 void TestRegistries::finestre_registrate()
@@ -735,6 +742,69 @@ void TestRegistries::banche_inserisci_modifica_elimina()
     QVERIFY(premi(&w, "Command3"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 2);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// ---- tipologie_documenti --------------------------------------------------------------------
+
+void TestRegistries::tipologie_griglia()
+{
+    tipologie_documenti w;
+    ModelloTipologie *m = w.adodc1;
+    QCOMPARE(m->database().connectionName(), db().connectionName());
+    QCOMPARE(w.DataGrid1->model(), m);
+    QList<int> tipi;
+    for (int r = 0; r < m->rowCount(); ++r)
+        tipi << m->record(r).value(QStringLiteral("tipo")).toInt();
+    QCOMPARE(tipi, (QList<int>{1, 2, 5, 4, 6, 7, 3, 8, 9}));
+    QVERIFY(!(m->flags(m->index(0, m->fieldIndex(QStringLiteral("tipo")))) & Qt::ItemIsEditable));
+    QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("nome")))) & Qt::ItemIsEditable);
+    QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("segno")))) & Qt::ItemIsEditable);
+}
+
+void TestRegistries::tipologie_modifica_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QVariant>("atteso");   // invalid: refused with a message
+    QTest::newRow("ordine con la virgola") << "ordine" << "2,5" << QVariant(2.5);
+    QTest::newRow("segno negativo") << "segno" << "-1" << QVariant(-1);
+    QTest::newRow("segno non intero") << "segno" << "1,5" << QVariant();
+    QTest::newRow("testo in un numero") << "magazzino" << "si" << QVariant();
+    QTest::newRow("numero vuoto") << "mov_cassa" << "" << QVariant(QMetaType(QMetaType::LongLong));
+    QTest::newRow("nome con apostrofo e accento") << "nome" << "Fattura d'acconto è" << QVariant("Fattura d'acconto è");
+    QTest::newRow("codice pa") << "codice_pa" << "TD02" << QVariant("TD02");
+}
+
+void TestRegistries::tipologie_modifica()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, digitato);
+    QFETCH(QVariant, atteso);
+    tipologie_documenti w;
+    ModelloTipologie *m = w.adodc1;
+    const QVariant prima = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
+    const QModelIndex i = m->index(0, m->fieldIndex(colonna));   // tipo 1, first by ordine
+    QAbstractItemDelegate *d = w.DataGrid1->itemDelegate();
+    QWidget *editor = d->createEditor(w.DataGrid1->viewport(), QStyleOptionViewItem(), i);
+    auto *casella = qobject_cast<QLineEdit *>(editor);
+    QVERIFY(casella);
+    d->setEditorData(editor, i);
+    casella->setText(digitato);
+    d->setModelData(editor, m, i);
+    delete editor;
+
+    const QVariant dopo = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
+    if (!atteso.isValid()) {
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
+        QCOMPARE(dopo, prima);
+    } else if (atteso.isNull()) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QVERIFY(dopo.isNull());
+    } else {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(dopo.toString(), atteso.toString());
+    }
 }
 
 QTEST_MAIN(TestRegistries)
