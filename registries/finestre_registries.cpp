@@ -1,4 +1,5 @@
 #include "app/finestre.h"
+#include "app/frmAbout.h"
 #include "registries/Clienti.h"
 #include "registries/comuni.h"
 #include "registries/tipologiepagamenti.h"
@@ -15,4 +16,5 @@ void registra_finestre_registries()
     registra_finestra(QStringLiteral("banche"), [] { return new banche; }, TipoFinestra::Figlia);
     registra_finestra(QStringLiteral("tipologie_documenti"), [] { return new tipologie_documenti; },
                       TipoFinestra::FigliaMassimizzata);
+    registra_finestra(QStringLiteral("frmAbout"), [] { return new frmAbout; }, TipoFinestra::Separata);
 }

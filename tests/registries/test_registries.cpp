@@ -1,16 +1,21 @@
 // The register windows: parties, towns, payment methods, bank accounts, document types, About.
 #include "app/finestre.h"
+#include "app/frmAbout.h"
 #include "app/modulo.h"
 #include "registries/Clienti.h"
 #include "registries/comuni.h"
 #include "registries/banche.h"
 #include "registries/tipologie_documenti.h"
 #include "registries/tipologiepagamenti.h"
+#include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QtTest>
@@ -92,6 +97,12 @@ private slots:
     void tipologie_modifica_data();
     void tipologie_modifica();
 
+    void about_titolo_e_versione();
+    void about_chiusura_data();
+    void about_chiusura();
+    void about_informazioni_sistema_data();
+    void about_informazioni_sistema();
+
 private:
     qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
                          const QString &cognome = QString(), const QString &pi = QString());
@@ -118,6 +129,7 @@ void TestRegistries::finestre_registrate_data()
     QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << "tipologiepagamenti";
     QTest::newRow("banche") << "banche" << "banche";
     QTest::newRow("tipologie_documenti") << "tipologie_documenti" << "tipologie_documenti";
+    QTest::newRow("frmAbout") << "frmAbout" << "frmAbout";
 }
 
 void TestRegistries::finestre_registrate()
@@ -804,6 +816,81 @@ void TestRegistries::tipologie_modifica()
     } else {
         QVERIFY(amb->messaggi.mostrati.isEmpty());
         QCOMPARE(dopo.toString(), atteso.toString());
+    }
+}
+
+// ---- frmAbout -------------------------------------------------------------------------------
+
+void TestRegistries::about_titolo_e_versione()
+{
+    frmAbout w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Informazioni su Brivao 2005"));
+    QCOMPARE(w.lblVersion->text(), QStringLiteral("Versione 1.0.0"));
+    QCOMPARE(controllo<QLabel>(&w, "lblTitle")->text(), QStringLiteral("Brivao "));
+    QVERIFY(controllo<QLabel>(&w, "lblDisclaimer")->text().startsWith(QStringLiteral("Avviso: ")));
+    QCOMPARE(w.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+}
+
+void TestRegistries::about_chiusura_data()
+{
+    QTest::addColumn<int>("tasto");   // 0: click on OK
+    QTest::newRow("OK") << 0;
+    QTest::newRow("Invio") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestRegistries::about_chiusura()
+{
+    QFETCH(int, tasto);
+    frmAbout w;
+    w.show();
+    QVERIFY(w.isVisible());
+    if (tasto == 0)
+        QVERIFY(premi(&w, "cmdOK"));
+    else
+        QTest::keyClick(&w, Qt::Key(tasto));
+    QVERIFY(!w.isVisible());
+}
+
+void TestRegistries::about_informazioni_sistema_data()
+{
+    QTest::addColumn<QStringList>("sul_path");
+    QTest::addColumn<bool>("avvio_riesce");
+    QTest::addColumn<QString>("avviato");   // empty: the message instead
+    QTest::newRow("nessun programma") << QStringList{} << true << "";
+    QTest::newRow("uno solo") << QStringList{"xfce4-taskmanager"} << true << "xfce4-taskmanager";
+    QTest::newRow("il primo della lista") << QStringList{"ksysguard", "hardinfo"} << true << "hardinfo";
+    QTest::newRow("non si avvia") << QStringList{"gnome-system-monitor"} << false << "";
+}
+
+void TestRegistries::about_informazioni_sistema()
+{
+    QFETCH(QStringList, sul_path);
+    QFETCH(bool, avvio_riesce);
+    QFETCH(QString, avviato);
+    QTemporaryDir cartella;
+    for (const QString &nome : sul_path) {
+        QFile f(cartella.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(cartella.path()));
+    piattaforma::registra_programmi(true, avvio_riesce);
+    frmAbout w;
+    QVERIFY(premi(&w, "cmdSysInfo"));
+    qputenv("PATH", path);
+
+    if (avviato.isEmpty()) {
+        QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Le informazioni sul sistema non sono attualmente disponibili.")});
+        QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Nessuna);
+        QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("Brivao 2005"));
+    } else {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(piattaforma::programmi_avviati().size(), 1);
+        QCOMPARE(piattaforma::programmi_avviati().first().programma, cartella.filePath(avviato));
     }
 }
 
