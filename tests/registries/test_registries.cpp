@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
@@ -123,23 +125,38 @@ qint64 TestRegistries::nuovo_cliente(const QString &ragione_sociale, int tipo, q
 void TestRegistries::finestre_registrate_data()
 {
     QTest::addColumn<QString>("nome");
-    QTest::addColumn<QString>("classe");
-    QTest::newRow("Clienti") << "Clienti" << "Clienti";
-    QTest::newRow("comuni") << "comuni" << "comuni";
-    QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << "tipologiepagamenti";
-    QTest::newRow("banche") << "banche" << "banche";
-    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << "tipologie_documenti";
-    QTest::newRow("frmAbout") << "frmAbout" << "frmAbout";
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("esci");   // the button that closes it, when it has one
+    QTest::newRow("Clienti") << "Clienti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
+    QTest::newRow("comuni") << "comuni" << int(TipoFinestra::Figlia) << "";
+    QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << int(TipoFinestra::FigliaMassimizzata) << "";
+    QTest::newRow("banche") << "banche" << int(TipoFinestra::Figlia) << "";
+    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
+    QTest::newRow("frmAbout") << "frmAbout" << int(TipoFinestra::Separata) << "";
 }
 
 void TestRegistries::finestre_registrate()
 {
     QFETCH(QString, nome);
-    QFETCH(QString, classe);
+    QFETCH(int, tipo);
+    QFETCH(QString, esci);
+    QMdiArea area;
+    imposta_area_finestre(&area);
     QWidget *w = apri_finestra(nome);
     QVERIFY(w);
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), classe);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), nome);
     QCOMPARE(apri_finestra(nome), w);   // once only
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QCOMPARE(sub != nullptr, tipo != int(TipoFinestra::Separata));
+    if (sub)
+        QCOMPARE(sub->isMaximized(), tipo == int(TipoFinestra::FigliaMassimizzata));
+    if (!esci.isEmpty()) {
+        QVERIFY(premi(w, qPrintable(esci)));
+        QTRY_VERIFY(!finestra_aperta(nome));
+        QVERIFY(area.subWindowList().isEmpty());
+    }
+    chiudi_tutte_le_finestre();
+    imposta_area_finestre(nullptr);
 }
 
 // ---- Clienti --------------------------------------------------------------------------------
