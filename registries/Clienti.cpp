@@ -109,8 +109,7 @@ Clienti::Clienti(QWidget *parent)
 
     // ---- layout: searches and the party list on the left, the party's card on the right ----
     auto etichetta = [this](const QString &t) { return new QLabel(t, this); };
-    auto *titolo = etichetta(QStringLiteral(" Clienti, Fornitori"));
-    titolo->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
+    auto *titolo = nuovo_titolo(this, QStringLiteral(" Clienti, Fornitori"));
 
     auto *ricerche = new QGridLayout;
     const QList<QPair<QString, QWidget *>> campi_ricerca = {
@@ -180,9 +179,7 @@ Clienti::Clienti(QWidget *parent)
     auto *sedi = new QHBoxLayout;
     sedi->addWidget(legale);
     sedi->addWidget(operativa);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {Command1, Command2, Command3, Command5, Command8, Command4})
-        pulsanti->addWidget(p);
+    auto *pulsanti = fila_pulsanti({Command1, Command2, Command3, Command5, Command8, Command4});
 
     auto *destra = new QVBoxLayout;
     destra->addLayout(scheda);
@@ -198,16 +195,12 @@ Clienti::Clienti(QWidget *parent)
     tutto->addLayout(corpo, 1);
 
     // ---- events ----
-    connect(List3, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_cliente = id_riga_corrente(List3);
+    al_click(List3, this, [this](qint64 id) {
+        id_cliente = id;
         aggiorna();
     });
-    connect(List1, &QListWidget::currentRowChanged, this,
-            [this](int riga) { if (riga >= 0) click_comune(List1, Text3, &id_comune_legale); });
-    connect(List2, &QListWidget::currentRowChanged, this,
-            [this](int riga) { if (riga >= 0) click_comune(List2, Text20, &id_comune_operativo); });
+    al_click(List1, this, [this](qint64 id) { click_comune(id, Text3, &id_comune_legale); });
+    al_click(List2, this, [this](qint64 id) { click_comune(id, Text20, &id_comune_operativo); });
     connect(Text14, &QLineEdit::textChanged, this, [this](const QString &t) { digita_comune(List1, t); });
     connect(Text19, &QLineEdit::textChanged, this, [this](const QString &t) { digita_comune(List2, t); });
     connect(Combo1, &QComboBox::activated, this, [this](int i) { id_tipo = Combo1->itemData(i).toLongLong(); });
@@ -279,13 +272,21 @@ void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
     riempi_lista(List3, righe, id);
 }
 
+namespace {
+// A combo from a query of (id, text), nothing chosen.
+void riempi_combo(QComboBox *combo, const QString &sql)
+{
+    combo->clear();
+    QSqlQuery q = esegui(sql);
+    while (q.next())
+        combo->addItem(testo(q.value(1)), q.value(0));
+    combo->setCurrentIndex(-1);
+}
+} // namespace
+
 void Clienti::carica_combo_conti()
 {
-    Combo1->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipo_conto, nome from tipi_conto order by nome"));
-    while (q.next())
-        Combo1->addItem(testo(q.value(1)), q.value(0));
-    Combo1->setCurrentIndex(-1);
+    riempi_combo(Combo1, QStringLiteral("select id_tipo_conto, nome from tipi_conto order by nome"));
 }
 
 void Clienti::carica_combo_conti_filtro()
@@ -298,11 +299,7 @@ void Clienti::carica_combo_conti_filtro()
 
 void Clienti::carica_pagamenti()
 {
-    Combo3->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_modalita, modalita from modalita_pagamenti order by priorita desc"));
-    while (q.next())
-        Combo3->addItem(testo(q.value(1)), q.value(0));
-    Combo3->setCurrentIndex(-1);
+    riempi_combo(Combo3, QStringLiteral("select id_modalita, modalita from modalita_pagamenti order by priorita desc"));
 }
 
 void Clienti::cerca(const QString &condizione, const QVariant &valore)
@@ -315,9 +312,9 @@ void Clienti::cerca_testo(const QString &col, const QString &t, bool contiene)
     cerca(col + QLatin1String(LIKE_ESCAPE), modello_like(t, contiene));
 }
 
-void Clienti::click_comune(QListWidget *lista, QLineEdit *nome, qint64 *corrente)
+void Clienti::click_comune(qint64 id, QLineEdit *nome, qint64 *corrente)
 {
-    *corrente = id_riga_corrente(lista);
+    *corrente = id;
     const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {*corrente});
     if (n.isValid())
         nome->setText(testo(n));

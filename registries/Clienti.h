@@ -47,7 +47,7 @@ private:
     void cerca_testo(const QString &colonna, const QString &testo, bool contiene);
     // Puts a stored town into a seat's boxes and makes it current.
     void mostra_comune(QListWidget *lista, QLineEdit *nome, QLineEdit *ricerca, qint64 id_comune);
-    void click_comune(QListWidget *lista, QLineEdit *nome, qint64 *corrente);
+    void click_comune(qint64 id, QLineEdit *nome, qint64 *corrente);
     void digita_comune(QListWidget *lista, const QString &testo);
     // The values of the boxes in the column order of the insert and the change.
     QVariantList valori_riga() const;

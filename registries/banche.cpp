@@ -29,28 +29,15 @@ banche::banche(QWidget *parent)
     auto *Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Modifica Conto"));
     auto *Command7 = nuovo_pulsante(this, QStringLiteral("Command7"), QStringLiteral("Reset"));
 
-    auto *titolo = new QLabel(QStringLiteral("Banche"), this);
-    titolo->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
-    auto *scheda = new QGridLayout;
-    const QList<QPair<QString, QLineEdit *>> campi = {
-        {QStringLiteral("Agenzia"), Text21}, {QStringLiteral("IBAN"), Text22}, {QStringLiteral("SWIFT/BIC"), text1}};
-    for (int i = 0; i < campi.size(); ++i) {
-        scheda->addWidget(new QLabel(campi[i].first, this), i, 0);
-        scheda->addWidget(campi[i].second, i, 1);
-    }
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {Command5, Command6, Command3, Command7})
-        pulsanti->addWidget(p);
     auto *tutto = new QVBoxLayout(this);
-    tutto->addWidget(titolo);
+    tutto->addWidget(nuovo_titolo(this, QStringLiteral("Banche")));
     tutto->addWidget(List3, 1);
-    tutto->addLayout(scheda);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(griglia_caselle(
+        this, {{QStringLiteral("Agenzia"), Text21}, {QStringLiteral("IBAN"), Text22}, {QStringLiteral("SWIFT/BIC"), text1}}));
+    tutto->addLayout(fila_pulsanti({Command5, Command6, Command3, Command7}));
 
-    connect(List3, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_conto = id_riga_corrente(List3);
+    al_click(List3, this, [this](qint64 id) {
+        id_conto = id;
         aggiorna_banche();
     });
     connect(Command5, &QPushButton::clicked, this, [this] {

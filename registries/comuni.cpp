@@ -34,34 +34,21 @@ comuni::comuni(QWidget *parent)
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Modifica"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Inserisci"));
 
-    auto *titolo = new QLabel(QStringLiteral("Comuni"), this);
-    titolo->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
     auto *ricerca = new QHBoxLayout;
     ricerca->addWidget(new QLabel(QStringLiteral("Nome"), this));
     ricerca->addWidget(Text2, 1);
-    auto *scheda = new QGridLayout;
-    const QList<QPair<QString, QLineEdit *>> campi = {{QStringLiteral("Nome"), Text3},
-                                                      {QStringLiteral("Provincia"), Text1},
-                                                      {QStringLiteral("C.A.P."), Text4},
-                                                      {QStringLiteral("NAZIONE"), Text5}};
-    for (int i = 0; i < campi.size(); ++i) {
-        scheda->addWidget(new QLabel(campi[i].first, this), i, 0);
-        scheda->addWidget(campi[i].second, i, 1);
-    }
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(Command2);
-    pulsanti->addWidget(Command1);
     auto *tutto = new QVBoxLayout(this);
-    tutto->addWidget(titolo);
+    tutto->addWidget(nuovo_titolo(this, QStringLiteral("Comuni")));
     tutto->addLayout(ricerca);
     tutto->addWidget(List1, 1);
-    tutto->addLayout(scheda);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(griglia_caselle(this, {{QStringLiteral("Nome"), Text3},
+                                            {QStringLiteral("Provincia"), Text1},
+                                            {QStringLiteral("C.A.P."), Text4},
+                                            {QStringLiteral("NAZIONE"), Text5}}));
+    tutto->addLayout(fila_pulsanti({Command2, Command1}));
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_comune = id_riga_corrente(List1);
+    al_click(List1, this, [this](qint64 id) {
+        id_comune = id;
         aggiorna(id_comune);
     });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_in_lista(List1, t, 0); });

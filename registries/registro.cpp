@@ -4,6 +4,9 @@
 #include "app/modulo.h"
 
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -32,6 +35,39 @@ QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &
     p->setObjectName(nome);
     p->setAutoDefault(false);
     return p;
+}
+
+QLabel *nuovo_titolo(QWidget *padre, const QString &testo)
+{
+    auto *t = new QLabel(testo, padre);
+    t->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
+    return t;
+}
+
+QGridLayout *griglia_caselle(QWidget *padre, const QList<QPair<QString, QLineEdit *>> &caselle)
+{
+    auto *g = new QGridLayout;
+    for (int i = 0; i < caselle.size(); ++i) {
+        g->addWidget(new QLabel(caselle[i].first, padre), i, 0);
+        g->addWidget(caselle[i].second, i, 1);
+    }
+    return g;
+}
+
+QHBoxLayout *fila_pulsanti(const QList<QPushButton *> &pulsanti)
+{
+    auto *f = new QHBoxLayout;
+    for (QPushButton *p : pulsanti)
+        f->addWidget(p);
+    return f;
+}
+
+void al_click(QListWidget *lista, QObject *contesto, const std::function<void(qint64)> &click)
+{
+    QObject::connect(lista, &QListWidget::currentRowChanged, contesto, [lista, click](int riga) {
+        if (riga >= 0)
+            click(id_riga_corrente(lista));
+    });
 }
 
 void sfondo_blu(QWidget *finestra)

@@ -30,26 +30,14 @@ tipologiepagamenti::tipologiepagamenti(QWidget *parent)
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
     auto *Command5 = nuovo_pulsante(this, QStringLiteral("Command5"), QStringLiteral("Elimina"));
 
-    auto *titolo = new QLabel(QStringLiteral("Tipologie Pagamenti"), this);
-    titolo->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold;"));
-    auto *scheda = new QGridLayout;
-    scheda->addWidget(new QLabel(QStringLiteral("Nome"), this), 0, 0);
-    scheda->addWidget(Text1, 0, 1);
-    scheda->addWidget(new QLabel(QStringLiteral("Priorita"), this), 1, 0);
-    scheda->addWidget(Text2, 1, 1);
-    auto *pulsanti = new QHBoxLayout;
-    for (QPushButton *p : {Command1, Command2, Command3, Command5})
-        pulsanti->addWidget(p);
     auto *tutto = new QVBoxLayout(this);
-    tutto->addWidget(titolo);
+    tutto->addWidget(nuovo_titolo(this, QStringLiteral("Tipologie Pagamenti")));
     tutto->addWidget(List1, 1);
-    tutto->addLayout(scheda);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(griglia_caselle(this, {{QStringLiteral("Nome"), Text1}, {QStringLiteral("Priorita"), Text2}}));
+    tutto->addLayout(fila_pulsanti({Command1, Command2, Command3, Command5}));
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_modalita = id_riga_corrente(List1);
+    al_click(List1, this, [this](qint64 id) {
+        id_modalita = id;
         aggiorna(id_modalita);
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
