@@ -2,6 +2,7 @@
 
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
@@ -43,7 +44,7 @@ bool apri_database()
             QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso), titolo);
         return false;
     }
-    esegui(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    prepara_connessione(d);
     return true;
 }
 

@@ -51,7 +51,7 @@ AmbienteTest::AmbienteTest()
     d.close();
     d.setDatabaseName(file_db());
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
-    ok = d.open();
+    ok = d.open() && prepara_connessione(d);
 
     piattaforma::imposta_backend_messaggi(&messaggi);
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
