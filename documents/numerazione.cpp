@@ -1,0 +1,143 @@
+#include "documents/numerazione.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "documents/documento.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace {
+
+QString inizio_anno(int anno)
+{
+    return data_iso(QDate(anno, 1, 1));
+}
+
+QString fine_anno(int anno)
+{
+    return data_iso(QDate(anno, 12, 31));
+}
+
+} // namespace
+
+qint64 dammi_prossimo_numero(int numerazione, int anno)
+{
+    // The series' latest document of the year, by date and then by number: one step down the
+    // index on (numerazione_fattura, data, numero).
+    const QVariant ultimo = valore_singolo(QStringLiteral("select numero from fatture_uscita"
+                                                          " where numerazione_fattura = ? and data >= ? and data <= ?"
+                                                          " order by data desc, numero desc limit 1"),
+                                           {numerazione, inizio_anno(anno), fine_anno(anno)});
+    return ultimo.isValid() ? ultimo.toLongLong() + 1 : 1;
+}
+
+QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
+{
+    // The series is the type's current one, not the series stored with each document. The
+    // database pairs each document with the previous one in number order and returns only the
+    // pairs that do not follow by 1.
+    QSqlQuery q = esegui(QStringLiteral("select precedente, numero from ("
+                                        " select f.numero, lag(f.numero) over (order by f.numero) as precedente"
+                                        " from fatture_uscita f join tipologie_documenti t"
+                                        " on f.tipologia_fattura = t.tipo"
+                                        " where t.numerazione = ? and f.data >= ? and f.data <= ?)"
+                                        " where precedente is not null and numero - precedente <> 1"
+                                        " order by numero"),
+                         {numerazione, inizio_anno(anno), fine_anno(anno)});
+    QList<Discontinuita> coppie;
+    while (q.next())
+        coppie << Discontinuita{q.value(0).toLongLong(), q.value(1).toLongLong(), anno};
+    return coppie;
+}
+
+QString messaggio_discontinuita(const Discontinuita &d)
+{
+    return QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare ") + QString::number(d.precedente)
+           + QStringLiteral("....") + QString::number(d.successivo) + QStringLiteral(" rif. anno: ")
+           + QString::number(d.anno);
+}
+
+void avvisa_discontinuita(int numerazione, int anno)
+{
+    for (const Discontinuita &d : discontinuita_numerazione(numerazione, anno))
+        mostra_messaggio(messaggio_discontinuita(d));
+}
+
+std::optional<qint64> numero_documento(const QString &testo)
+{
+    // A number with decimals is refused: numbers are whole within their series.
+    const auto n = leggi_numero(testo);
+    if (!n || std::floor(*n) != *n || std::fabs(*n) > 1e15)
+        return std::nullopt;
+    return static_cast<qint64>(*n);
+}
+
+bool controllo_fattura(const DatiControllo &d)
+{
+    const auto fallito = [](const char *m) {
+        mostra_messaggio(QString::fromUtf8(m));
+        return false;
+    };
+    if (d.tipologia_fattura <= 0)
+        return fallito("Errore: Selezionare la tipologia del documento.");
+    if (d.id_fattura.isEmpty())
+        return fallito("Errore: Numero documento non valido.");
+    if (d.id_cliente <= 0)
+        return fallito("Errore: Selezionare un cliente.");
+    if (!leggi_numero(d.imponibile))
+        return fallito("Errore: Imponibile errato.");
+    if (!leggi_numero(d.iva))
+        return fallito("Errore: IVA errata.");
+    if (!leggi_numero(d.totale))
+        return fallito("Errore: Totale documento errato.");
+    const auto numero = numero_documento(d.numero);
+    if (!numero)
+        return fallito("Errore: Numero Documento errato.");
+    if (d.sconto_ulteriore && !leggi_numero(*d.sconto_ulteriore))
+        return fallito("Errore: Sconto ulteriore errato.");
+    const auto data = leggi_data(d.data);
+    if (!data)
+        return fallito("Errore: Inserire una data corretta. ");
+    if (!d.scadenza.isEmpty() && !leggi_data(d.scadenza))
+        return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
+    if (d.numero_ordine.isEmpty() && (!d.cig.isEmpty() || !d.cup.isEmpty()))
+        return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
+
+    const int anno = data->year();
+    const QString dal = inizio_anno(anno), al = fine_anno(anno), il = data_iso(*data);
+    const QVariant numero_salvato = valore_singolo(QStringLiteral("select numero from fatture_uscita where id_fattura = ?"),
+                                                   {d.id_fattura});
+    // A stored document keeping its number is not its own duplicate.
+    if (!numero_salvato.isValid() || numero_salvato.toLongLong() != *numero) {
+        if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
+                                          " and data >= ? and data <= ? limit 1"),
+                           {*numero, d.numerazione, dal, al})
+                .isValid())
+            return fallito("Errore: Numero documento esistente.");
+    }
+    const QVariant data_precedente = valore_singolo(QStringLiteral("select data from fatture_uscita where numero < ?"
+                                                                   " and numerazione_fattura = ? and data >= ?"
+                                                                   " and data <= ? order by numero desc limit 1"),
+                                                    {*numero, d.numerazione, dal, al});
+    if (data_precedente.isValid() && data_precedente.toString() > il)
+        return fallito("Errore: La data inserita è precedente alla data del documento con numero immediatamente "
+                       "precedente! Documento non inserito. ");
+    if (!valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
+                        {dal, al})
+             .isValid())
+        mostra_messaggio(QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. "));
+    const QVariant data_successiva = valore_singolo(QStringLiteral("select data from fatture_uscita where numero > ?"
+                                                                   " and numerazione_fattura = ? and data >= ?"
+                                                                   " and data <= ? order by numero asc limit 1"),
+                                                    {*numero, d.numerazione, dal, al});
+    if (data_successiva.isValid() && data_successiva.toString() < il)
+        return fallito("Errore: La data inserita è successiva alla data del documento con numero immediatamente "
+                       "successivo! Documento non inserito. ");
+    const auto tipologia = leggi_tipologia(d.tipologia_fattura);
+    if (tipologia && tipologia->magazzino == 1 && d.id_magazzino == 0)
+        return fallito("Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.");
+    if (conta_elementi(d.id_fattura) == 0)
+        return fallito("Errore: Bisogna inserire almeno un articolo nel documento.");
+    return true;
+}

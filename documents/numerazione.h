@@ -1,0 +1,48 @@
+#pragma once
+// Numbering of the outgoing documents and the ordered save checks of the document core.
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The proposed number of series `numerazione` in year `anno`: 1 + the highest number among the
+// series' documents dated on the latest date the series has in that year; 1 when it has none.
+qint64 dammi_prossimo_numero(int numerazione, int anno);
+
+// A pair of consecutive documents of a series whose numbers do not follow each other by 1.
+struct Discontinuita
+{
+    qint64 precedente = 0;
+    qint64 successivo = 0;
+    int anno = 0;
+};
+// The pairs of the documents whose type currently has series `numerazione`, dated in `anno`,
+// in number order (the first document is never reported).
+QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno);
+QString messaggio_discontinuita(const Discontinuita &d);
+// Shows one warning box per pair; only warns.
+void avvisa_discontinuita(int numerazione, int anno);
+
+// What the save checks read of an editor: its state and the texts of its boxes.
+struct DatiControllo
+{
+    QString id_fattura;
+    int tipologia_fattura = 0;
+    int numerazione = -1;
+    qint64 id_cliente = -1;
+    qint64 id_magazzino = 0;
+    QString imponibile, iva, totale;  // Text1, Text3, Text12
+    QString numero;                    // Text15
+    // Text2, the further discount; nullopt in an editor without one (the check is left out).
+    std::optional<QString> sconto_ulteriore;
+    QString data;                      // Text14
+    QString scadenza;                  // Text34
+    QString numero_ordine, cig, cup;   // Text18, Text22, Text38
+};
+
+// The save checks of the outgoing documents in their fixed order (the editor has recomputed its
+// totals first). The first failure is shown and the answer is false; the year-start warning is
+// shown and the checks go on.
+bool controllo_fattura(const DatiControllo &d);
+
+// The number box as a document number: a whole number, nullopt otherwise.
+std::optional<qint64> numero_documento(const QString &testo);

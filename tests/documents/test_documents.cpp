@@ -1,0 +1,822 @@
+// The document core (key, numbering, save checks, totals, save and delete) and the outgoing
+// business editor Fatture_uscita.
+#include "app/finestre.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/documento.h"
+#include "documents/numerazione.h"
+#include "documents/totali.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+struct Riga
+{
+    double quantita;
+    double prezzo;
+    QVariant sconto;   // Null = a line with no discount stored
+    double aliquota;
+};
+
+} // namespace
+Q_DECLARE_METATYPE(QList<Riga>)
+
+namespace {
+
+// A document header of series/type stored directly, as an earlier save would have left it.
+qint64 documento(AmbienteTest &amb, int tipo, int numerazione, qint64 numero, const QString &data_iso,
+                 const QString &chiave = QString())
+{
+    const QString k = chiave.isEmpty() ? QStringLiteral("D%1-%2-%3").arg(numerazione).arg(numero).arg(data_iso) : chiave;
+    return amb.sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                                  " numerazione_fattura) values (?, ?, ?, ?, ?)"),
+                   {k, numero, data_iso, tipo, numerazione});
+}
+
+qint64 cliente(AmbienteTest &amb, const QString &nome, const QVariant &sconto_ulteriore = 0)
+{
+    return amb.sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, indirizzo, citta, pi, codfis,"
+                                  " sconto_accordato, sconto_ulteriore_cliente) values (1, ?, 'VIA ROMA 1', 3986,"
+                                  " '01234567890', 'CF', 0, ?)"),
+                   {nome, sconto_ulteriore});
+}
+
+qint64 articolo(AmbienteTest &amb, const QString &codice, double prezzo, double aliquota)
+{
+    QVariant tipologia = amb.valore(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
+    if (!tipologia.isValid())
+        tipologia = amb.sql(QStringLiteral("insert into tipologie (nome) values ('VARIE')"));
+    return amb.sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, prezzo_vendita,"
+                                  " aliquota_articolo, tipologia, stato, unita_misura, mov_magazzino)"
+                                  " values (?, 'MARCA', ?, ?, ?, ?, 1, 'PZ', 1)"),
+                   {codice, QStringLiteral("MODELLO ") + codice, prezzo, aliquota, tipologia});
+}
+
+void riga_buffer(AmbienteTest &amb, const QString &chiave, double quantita, double prezzo, const QVariant &sconto,
+                 double aliquota, qint64 id_articolo = 1)
+{
+    amb.sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva,"
+                           " unita_misura, sconto) values (?, ?, ?, ?, ?, 'PZ', ?)"),
+            {chiave, id_articolo, quantita, prezzo, aliquota, sconto});
+}
+
+Fatture_uscita *apri_editore()
+{
+    registra_finestre_documents();
+    return apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
+}
+
+QString testo_di(QWidget *f, const char *nome)
+{
+    return controllo<QLineEdit>(f, nome)->text();
+}
+
+void scrivi(QWidget *f, const char *nome, const QString &t)
+{
+    controllo<QLineEdit>(f, nome)->setText(t);
+}
+
+// Selects the list row whose item data is `id` (running its click handling).
+void scegli_riga(QWidget *f, const char *lista, qint64 id)
+{
+    auto *l = controllo<QListWidget>(f, lista);
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toLongLong() == id) {
+            seleziona_riga(l, i);
+            return;
+        }
+    QFAIL("riga non trovata");
+}
+
+// A new invoice in the editor, with deposit, party and lines: ready to be saved.
+void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente, const QList<QPair<qint64, QString>> &righe)
+{
+    const qint64 deposito = amb.sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+    f->carica_magazzini();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo8"), deposito));
+    QVERIFY(premi(f, "Command6"));
+    scegli_riga(f, "List3", id_cliente);
+    for (const auto &r : righe) {
+        scegli_riga(f, "List4", r.first);
+        scrivi(f, "Text5", r.second);
+        QVERIFY(premi(f, "Command3"));
+    }
+}
+
+} // namespace
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
+    void cleanup() { amb.reset(); }
+
+    void totali_data();
+    void totali();
+    void totali_senza_tipologia();
+    void chiave_gia_usata_si_ripesca_data();
+    void chiave_gia_usata_si_ripesca();
+    void prossimo_numero_data();
+    void prossimo_numero();
+    void discontinuita_data();
+    void discontinuita();
+    void genera_e_tipologia();
+    void controlli_data();
+    void controlli();
+    void controllo_inizio_anno_e_risalvataggio();
+    void salvataggio_con_guasto_data();
+    void salvataggio_con_guasto();
+    void modifica_con_guasto();
+    void apertura_non_eredita();
+    void azzera_non_eredita();
+    void eliminazione_con_pagamento();
+    void ricerche_clienti_data();
+    void ricerche_clienti();
+    void articolo_scelto_data();
+    void articolo_scelto();
+    void pagamento_scisso();
+    void percorso_completo();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+void TestDocuments::totali_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QList<Riga>>("righe");
+    QTest::addColumn<QString>("sconto_ulteriore");
+    QTest::addColumn<QString>("imponibile");
+    QTest::addColumn<QString>("iva");
+    QTest::addColumn<QString>("totale");
+
+    QTest::newRow("nessuna riga") << 1 << QList<Riga>{} << QString() << "0,00" << "0,00" << "00,00";
+    QTest::newRow("due aliquote") << 1 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}} << QString() << "25,00" << "4,90"
+                                  << "29,90";
+    QTest::newRow("segno -1") << 4 << QList<Riga>{{1, 100, 0, 22}} << QString() << "-100,00" << "-22,00" << "-122,00";
+    QTest::newRow("ulteriore sconto") << 1 << QList<Riga>{{1, 100, 0, 22}} << "10" << "90,00" << "19,80" << "109,80";
+    QTest::newRow("ulteriore sconto con virgola") << 1 << QList<Riga>{{1, 100, 0, 22}} << "2,5" << "97,50" << "21,45"
+                                                  << "118,95";
+    QTest::newRow("ulteriore sconto non numerico") << 1 << QList<Riga>{{1, 100, 0, 22}} << "x" << "100,00" << "22,00"
+                                                   << "122,00";
+    QTest::newRow("sconto di riga") << 1 << QList<Riga>{{2, 10, 50, 22}} << QString() << "10,00" << "2,20" << "12,20";
+    QTest::newRow("sconto NULL") << 1 << QList<Riga>{{1, 100, QVariant(), 22}, {1, 10, 0, 22}} << QString() << "110,00"
+                                 << "24,20" << "134,20";
+    // 10.125 shows as 10,13 and its VAT 2.025 as 2,03: the total is their sum, not 12,15.
+    QTest::newRow("totale delle cifre mostrate") << 1 << QList<Riga>{{1, 10.125, 0, 20}} << QString() << "10,13"
+                                                 << "2,03" << "12,16";
+    QTest::newRow("totale sotto dieci") << 1 << QList<Riga>{{1, 4, 0, 22}} << QString() << "4,00" << "0,88" << "04,88";
+}
+
+void TestDocuments::totali()
+{
+    QFETCH(int, tipo);
+    QFETCH(QList<Riga>, righe);
+    QFETCH(QString, sconto_ulteriore);
+    for (const Riga &r : righe)
+        riga_buffer(*amb, QStringLiteral("K"), r.quantita, r.prezzo, r.sconto, r.aliquota);
+    riga_buffer(*amb, QStringLiteral("ALTRO"), 1, 1000, 0, 22);
+
+    const auto t = calcolo_fattura(QStringLiteral("K"), tipo, leggi_numero(sconto_ulteriore));
+    QVERIFY(t);
+    QTEST(testo_imponibile(*t), "imponibile");
+    QTEST(testo_iva(*t), "iva");
+    QTEST(testo_totale(*t), "totale");
+    // What the save stores adds up to the cent.
+    QCOMPARE(*importo_casella(testo_imponibile(*t)) + *importo_casella(testo_iva(*t)),
+             *importo_casella(testo_totale(*t)));
+}
+
+void TestDocuments::totali_senza_tipologia()
+{
+    riga_buffer(*amb, QStringLiteral("K"), 1, 100, 0, 22);
+    QVERIFY(!calcolo_fattura(QStringLiteral("K"), 0, std::nullopt));
+
+    // The editor's boxes stay as they are without a type.
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(f);
+    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0"));
+    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document key
+
+void TestDocuments::chiave_gia_usata_si_ripesca_data()
+{
+    QTest::addColumn<QString>("occupa");
+    QTest::newRow("elementi") << "insert into elementi (id_fattura) values (?)";
+    QTest::newRow("elementi_fatturati") << "insert into elementi_fatturati (id_fattura) values (?)";
+    QTest::newRow("fatture_uscita") << "insert into fatture_uscita (id_fattura) values (?)";
+    QTest::newRow("fatture_entrata") << "insert into fatture_entrata (id_fattura) values (?)";
+}
+
+void TestDocuments::chiave_gia_usata_si_ripesca()
+{
+    QFETCH(QString, occupa);
+    // The fixed clock and random number give this key first.
+    const QString prima = nuova_chiave_documento();
+    QCOMPARE(prima, QStringLiteral("0503201510203042"));
+    amb->sql(occupa, {prima});
+    const QString seconda = nuova_chiave_documento();
+    QVERIFY(seconda != prima);
+    QVERIFY(seconda.startsWith(QStringLiteral("05032015102030")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering
+
+void TestDocuments::prossimo_numero_data()
+{
+    // Stored documents as "series:number:ISO date" and the proposal for series 1 in 2015.
+    QTest::addColumn<QStringList>("documenti");
+    QTest::addColumn<qint64>("atteso");
+    QTest::newRow("serie vuota") << QStringList{} << qint64(1);
+    QTest::newRow("solo anno prima") << QStringList{"1:41:2014-12-31"} << qint64(1);
+    QTest::newRow("ultima data dell'anno") << QStringList{"1:3:2015-03-01", "1:7:2015-03-01", "1:9:2015-02-01"}
+                                           << qint64(8);
+    QTest::newRow("altra serie") << QStringList{"1:4:2015-01-10", "2:50:2015-02-10"} << qint64(5);
+    QTest::newRow("31 dicembre compreso") << QStringList{"1:4:2015-01-10", "1:12:2015-12-31", "1:1:2016-01-01"}
+                                          << qint64(13);
+}
+
+void TestDocuments::prossimo_numero()
+{
+    QFETCH(QStringList, documenti);
+    for (const QString &d : documenti) {
+        const QStringList p = d.split(QLatin1Char(':'));
+        documento(*amb, p[0].toInt(), p[0].toInt(), p[1].toLongLong(), p[2]);
+    }
+    QTEST(dammi_prossimo_numero(1, 2015), "atteso");
+}
+
+void TestDocuments::discontinuita_data()
+{
+    // Stored documents as "type:number:ISO date"; warnings for series 1 in 2015.
+    QTest::addColumn<QStringList>("documenti");
+    QTest::addColumn<QStringList>("avvisi");
+    const QString m = QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare %1....%2 rif. anno: 2015");
+    QTest::newRow("buco") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:4:2015-01-03", "1:5:2015-01-04"}
+                          << QStringList{m.arg(2).arg(4)};
+    QTest::newRow("ripetuto") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:2:2015-01-03", "1:3:2015-01-04"}
+                              << QStringList{m.arg(2).arg(2)};
+    QTest::newRow("inizia da 5") << QStringList{"1:5:2015-01-01", "1:6:2015-01-02"} << QStringList{};
+    // A credit note shares series 1 with the invoices.
+    QTest::newRow("tipi della stessa serie") << QStringList{"1:1:2015-01-01", "4:2:2015-01-02", "1:3:2015-01-03"}
+                                             << QStringList{};
+    QTest::newRow("altre serie e anni ignorati")
+        << QStringList{"1:1:2015-01-01", "2:7:2015-01-02", "1:9:2014-05-05", "1:2:2015-01-03", "1:9:2016-01-01"}
+        << QStringList{};
+}
+
+void TestDocuments::discontinuita()
+{
+    QFETCH(QStringList, documenti);
+    QFETCH(QStringList, avvisi);
+    int n = 0;
+    for (const QString &d : documenti) {
+        const QStringList p = d.split(QLatin1Char(':'));
+        const int tipo = p[0].toInt();
+        documento(*amb, tipo, tipo == 4 ? 1 : tipo, p[1].toLongLong(), p[2], QStringLiteral("K%1").arg(++n));
+    }
+    // Through "Genera ", which scans the series of the chosen type in today's year.
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(premi(f, "Command6"));
+    QCOMPARE(amb->messaggi.testi(), avvisi);
+    QVERIFY(!f->id_fattura_corrente.isEmpty());
+}
+
+void TestDocuments::genera_e_tipologia()
+{
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(premi(f, "Command6"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Selezionare la tipologia del doumento."));
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+
+    documento(*amb, 1, 1, 3, QStringLiteral("2015-02-01"));
+    auto *tipo = controllo<QComboBox>(f, "Combo5");
+    QVERIFY(seleziona_combo(tipo, 1));
+    QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("4"));
+    QCOMPARE(f->numerazione, 1);
+    QVERIFY(premi(f, "Command6"));
+    QVERIFY(!f->id_fattura_corrente.isEmpty());
+    QVERIFY(controllo<QListWidget>(f, "List1")->isVisibleTo(f));
+
+    // With a key the type is fixed until the document is reset.
+    amb->messaggi.svuota();
+    QVERIFY(seleziona_combo(tipo, 2));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Impossibile cambiare la tipologia di documento adesso. Per "
+                                                    "cambiare la tipologia bisogna azzerare il documento."));
+    QCOMPARE(f->tipologia_fattura, 1);
+    QCOMPARE(f->numerazione, 1);
+    QCOMPARE(tipo->currentText(), QStringLiteral("Fattura"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("4"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save checks
+
+void TestDocuments::controlli_data()
+{
+    // Each row changes one thing of a document that passes every check.
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio");   // empty = the document may be stored
+
+    QTest::newRow("tutto valido") << "" << "" << "";
+    QTest::newRow("1 tipologia") << "tipologia" << "0" << "Errore: Selezionare la tipologia del documento.";
+    QTest::newRow("2 chiave") << "chiave" << "" << "Errore: Numero documento non valido.";
+    QTest::newRow("3 cliente") << "cliente" << "-1" << "Errore: Selezionare un cliente.";
+    QTest::newRow("4 imponibile") << "imponibile" << "abc" << "Errore: Imponibile errato.";
+    QTest::newRow("5 iva") << "iva" << "" << "Errore: IVA errata.";
+    QTest::newRow("6 totale") << "totale" << "1,2,3" << "Errore: Totale documento errato.";
+    QTest::newRow("7 numero") << "numero" << "dieci" << "Errore: Numero Documento errato.";
+    QTest::newRow("7 numero con decimali") << "numero" << "11,5" << "Errore: Numero Documento errato.";
+    QTest::newRow("8 sconto ulteriore") << "sconto" << "x" << "Errore: Sconto ulteriore errato.";
+    QTest::newRow("9 data") << "data" << "31/02/2015" << "Errore: Inserire una data corretta. ";
+    QTest::newRow("10 scadenza") << "scadenza" << "domani"
+                                 << "Avvertimento: Inserire una data di scadenza fattura corretta. ";
+    QTest::newRow("10 scadenza vuota") << "scadenza" << "" << "";
+    QTest::newRow("11 cig senza ordine") << "cig" << "CIG1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("11 cup senza ordine") << "cup" << "CUP1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("12 numero esistente") << "numero" << "12" << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 1 gennaio") << "numero" << "1" << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 31 dicembre") << "numero" << "40" << "Errore: Numero documento esistente.";
+    QTest::newRow("13 prima del precedente") << "data" << "28/02/2015"
+                                             << "Errore: La data inserita è precedente alla data del documento con "
+                                                "numero immediatamente precedente! Documento non inserito. ";
+    QTest::newRow("15 dopo il successivo") << "data" << "11/03/2015"
+                                           << "Errore: La data inserita è successiva alla data del documento con "
+                                              "numero immediatamente successivo! Documento non inserito. ";
+    QTest::newRow("16 senza deposito") << "magazzino" << "0"
+                                       << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
+    QTest::newRow("16 tipo senza magazzino") << "tipo_ordine" << "" << "";
+    QTest::newRow("17 senza righe") << "righe" << "" << "Errore: Bisogna inserire almeno un articolo nel documento.";
+}
+
+void TestDocuments::controlli()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+    // Series 1 of 2015: 1 (1 Jan), 10 (1 Mar), 12 (10 Mar), 40 (31 Dec). Number 11, the one
+    // checked, is already used in series 2 and in 2014: that is no duplicate.
+    documento(*amb, 1, 1, 1, QStringLiteral("2015-01-01"));
+    documento(*amb, 1, 1, 10, QStringLiteral("2015-03-01"));
+    documento(*amb, 1, 1, 12, QStringLiteral("2015-03-10"));
+    documento(*amb, 1, 1, 40, QStringLiteral("2015-12-31"));
+    documento(*amb, 2, 2, 11, QStringLiteral("2015-02-01"));
+    documento(*amb, 1, 1, 11, QStringLiteral("2014-06-01"));
+    documento(*amb, 5, 5, 11, QStringLiteral("2015-01-01"));
+
+    DatiControllo d;
+    d.id_fattura = QStringLiteral("NUOVA");
+    d.tipologia_fattura = 1;
+    d.numerazione = 1;
+    d.id_cliente = 7;
+    d.id_magazzino = 1;
+    d.imponibile = QStringLiteral("100,00");
+    d.iva = QStringLiteral("22,00");
+    d.totale = QStringLiteral("122,00");
+    d.numero = QStringLiteral("11");
+    d.sconto_ulteriore = QStringLiteral("0");
+    d.data = QStringLiteral("05/03/2015");
+    d.scadenza = QStringLiteral("04/04/2015");
+    bool righe = true;
+
+    if (campo == QLatin1String("tipologia")) d.tipologia_fattura = valore.toInt();
+    else if (campo == QLatin1String("chiave")) d.id_fattura = valore;
+    else if (campo == QLatin1String("cliente")) d.id_cliente = valore.toLongLong();
+    else if (campo == QLatin1String("imponibile")) d.imponibile = valore;
+    else if (campo == QLatin1String("iva")) d.iva = valore;
+    else if (campo == QLatin1String("totale")) d.totale = valore;
+    else if (campo == QLatin1String("numero")) d.numero = valore;
+    else if (campo == QLatin1String("sconto")) d.sconto_ulteriore = valore;
+    else if (campo == QLatin1String("data")) d.data = valore;
+    else if (campo == QLatin1String("scadenza")) d.scadenza = valore;
+    else if (campo == QLatin1String("cig")) d.cig = valore;
+    else if (campo == QLatin1String("cup")) d.cup = valore;
+    else if (campo == QLatin1String("magazzino")) d.id_magazzino = valore.toLongLong();
+    else if (campo == QLatin1String("righe")) righe = false;
+    else if (campo == QLatin1String("tipo_ordine")) {
+        d.tipologia_fattura = 5;
+        d.numerazione = 5;
+        d.numero = QStringLiteral("12");
+        d.id_magazzino = 0;
+    }
+    if (righe)
+        riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+
+    QCOMPARE(controllo_fattura(d), messaggio.isEmpty());
+    QCOMPARE(amb->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+}
+
+void TestDocuments::controllo_inizio_anno_e_risalvataggio()
+{
+    DatiControllo d;
+    d.id_fattura = QStringLiteral("K");
+    d.tipologia_fattura = 5;
+    d.numerazione = 5;
+    d.id_cliente = 1;
+    d.imponibile = d.iva = d.totale = QStringLiteral("0");
+    d.numero = QStringLiteral("1");
+    d.data = QStringLiteral("05/03/2015");
+    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    // The first document of the year: the warning, and it may still be stored.
+    QVERIFY(controllo_fattura(d));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
+
+    // Re-saving a stored document with its number unchanged is not a duplicate.
+    documento(*amb, 5, 5, 1, QStringLiteral("2015-03-05"), QStringLiteral("K"));
+    amb->messaggi.svuota();
+    QVERIFY(controllo_fattura(d));
+    QVERIFY(amb->messaggi.testi().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save transaction
+
+void TestDocuments::salvataggio_con_guasto_data()
+{
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("testata rifiutata")
+        << "create temp trigger guasto before insert on fatture_uscita begin select raise(abort, 'disco pieno'); end"
+        << "Errore: disco pieno";
+    QTest::newRow("conteggio diverso")
+        << "create temp trigger guasto after insert on elementi_fatturati when new.stato = 0 begin"
+           " insert into elementi_fatturati (id_fattura, stato) values (new.id_fattura, 1); end"
+        << "Errore: Perdita di dati possibile per questa fattura ricomporre la fattura.";
+    QTest::newRow("buffer non svuotato")
+        << "create temp trigger guasto before delete on elementi begin select raise(abort, 'bloccato'); end"
+        << "Errore: bloccato";
+}
+
+void TestDocuments::salvataggio_con_guasto()
+{
+    QFETCH(QString, guasto);
+    QFETCH(QString, messaggio);
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    const qint64 a2 = articolo(*amb, QStringLiteral("A2"), 5, 10);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a2, QStringLiteral("1")}});
+    const QString chiave = f->id_fattura_corrente;
+    QCOMPARE(conta_elementi(chiave), 2);
+
+    amb->sql(guasto);
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    // Nothing written, the buffer kept, the failure said and no success after it.
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(conta_elementi_fatturati(chiave), 0);
+    QCOMPARE(conta_elementi(chiave), 2);
+    QCOMPARE(amb->messaggi.mostrati.size(), 2);   // the year-start warning, then the failure
+    QCOMPARE(amb->messaggi.mostrati.last().testo, messaggio);
+    QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
+    QCOMPARE(f->id_fattura_corrente, chiave);
+
+    // Mended, the same document is saved.
+    amb->sql(QStringLiteral("drop trigger guasto"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
+    QCOMPARE(conta_elementi_fatturati(chiave), 2);
+    QCOMPARE(conta_elementi(chiave), 0);
+}
+
+void TestDocuments::modifica_con_guasto()
+{
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a1, QStringLiteral("3")}});
+    const QString chiave = f->id_fattura_corrente;
+    QVERIFY(premi(f, "Command9"));
+    const qint64 id_numero = amb->valore(QStringLiteral("select id_numero from fatture_uscita")).toLongLong();
+
+    f->id_numero_passato = id_numero;
+    f->aggiorna_fattura();
+    QCOMPARE(conta_elementi(chiave), 2);
+    seleziona_riga(controllo<QListWidget>(f, "List1"), 2);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(f, "Command5"));
+    QCOMPARE(conta_elementi(chiave), 1);
+
+    amb->sql(QStringLiteral("create temp trigger guasto before update on fatture_uscita begin"
+                            " select raise(abort, 'disco pieno'); end"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Errore: disco pieno"));
+    QVERIFY(!amb->messaggi.testi().join(QLatin1Char('|')).contains(QStringLiteral("MODIFICATO")));
+    QCOMPARE(conta_elementi_fatturati(chiave), 2);   // the stored lines as they were
+    QCOMPARE(conta_elementi(chiave), 1);             // the edit kept
+    QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong(), 500000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open and reset never carry a choice over
+
+void TestDocuments::apertura_non_eredita()
+{
+    const qint64 metodo = amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita) values ('BONIFICO')"));
+    const qint64 conto = amb->sql(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift)"
+                                                 " values ('BANCA UNO', 'IT60X0542811101000000123456', 'BPMOIT22')"));
+    const qint64 agente = amb->sql(QStringLiteral("insert into agenti (codice_agente, percentuale_provvigione)"
+                                                  " values ('AG1', 5)"));
+    const qint64 agente_senza = amb->sql(QStringLiteral("insert into agenti (codice_agente) values ('AG2')"));
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+
+    // Document A with method, condition, bank and agent.
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), metodo));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo9"), 2));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo6"), conto));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo7"), agente));
+    QVERIFY(premi(f, "Command9"));
+    // Document B with none of them (the deposit stays chosen: a new one each time).
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo8"), 1));
+    QVERIFY(premi(f, "Command6"));
+    scegli_riga(f, "List3", c);
+    scegli_riga(f, "List4", a1);
+    QVERIFY(premi(f, "Command3"));
+    QVERIFY(premi(f, "Command9"));
+    const QString sql = QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
+                                       " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
+    const auto riga = [&](int numero) {
+        QSqlQuery q = esegui(sql, {numero});
+        q.next();
+        return QVariantList{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                            q.value(3).toLongLong(), q.value(4)};
+    };
+    const QVariantList a = riga(1), b = riga(2);
+    QCOMPARE(a, (QVariantList{metodo, qint64(2), QStringLiteral("IT60X0542811101000000123456"), agente, 5.0}));
+    QCOMPARE(b.mid(0, 4), (QVariantList{qint64(0), qint64(-1), QString(), qint64(-1)}));
+
+    // Open A, then B, re-save B: nothing of A comes along.
+    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->aggiorna_fattura();
+    QCOMPARE(f->modalita_pagamento_corrente, metodo);
+    QCOMPARE(f->id_conto_bancario, conto);
+    QCOMPARE(f->id_agente_corrente, agente);
+    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 2")).toLongLong();
+    f->aggiorna_fattura();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(riga(2).mid(0, 4), b.mid(0, 4));
+
+    // Re-saving A keeps its own choices; an agent without a percentage stores 0.
+    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->aggiorna_fattura();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(riga(1), a);
+    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->aggiorna_fattura();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo7"), agente_senza));
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(riga(1).at(4), QVariant(0.0));
+}
+
+void TestDocuments::azzera_non_eredita()
+{
+    const qint64 metodo = amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita) values ('BONIFICO')"));
+    const qint64 conto = amb->sql(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto)"
+                                                 " values ('BANCA UNO', 'IT60X')"));
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), metodo));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo6"), conto));
+    QVERIFY(premi(f, "Command1"));
+    QCOMPARE(controllo<QComboBox>(f, "Combo2")->currentText(), QString());
+    QCOMPARE(controllo<QComboBox>(f, "Combo7")->currentText(), QStringLiteral("nessuno"));
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    QVERIFY(premi(f, "Command9"));
+    QSqlQuery q = esegui(QStringLiteral("select id_modalita_pagamento, modalita_pagamento, abi_cab_cc, codice_conto"
+                                        " from fatture_uscita"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toLongLong(), qint64(0));
+    QVERIFY(q.value(1).isNull());
+    QVERIFY(q.value(2).isNull());
+    QVERIFY(q.value(3).isNull());
+}
+
+void TestDocuments::eliminazione_con_pagamento()
+{
+    const qint64 id = documento(*amb, 1, 1, 1, QStringLiteral("2015-01-01"), QStringLiteral("K"));
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, stato) values ('K', 0)"));
+    amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato) values (?, 10000)"), {id});
+    QVERIFY(!elimina_documento(Archivio::Uscita, QStringLiteral("K")));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è "
+                                                               "registrato uno o più pagamenti per quest'ultimo.")});
+    QCOMPARE(conta_elementi_fatturati(QStringLiteral("K")), 1);
+    // A document never stored: nothing happens, nothing is said.
+    amb->messaggi.svuota();
+    QVERIFY(!elimina_documento(Archivio::Uscita, QStringLiteral("MAI")));
+    QVERIFY(amb->messaggi.testi().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Party searches and the article choice
+
+void TestDocuments::ricerche_clienti_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("fornitori");
+    QTest::addColumn<QStringList>("trovati");
+    QTest::newRow("nome con apostrofo") << "Text4" << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("nome in mezzo") << "Text4" << "ange" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("percento letterale") << "Text4" << "100%" << false << QStringList{"SCONTO 100% SPA"};
+    QTest::newRow("fornitori") << "Text4" << "srl" << true << QStringList{"FORNITORE SRL"};
+    QTest::newRow("partita iva all'inizio") << "Text40" << "0123" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("partita iva non in mezzo") << "Text40" << "4567" << false << QStringList{};
+}
+
+void TestDocuments::ricerche_clienti()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(bool, fornitori);
+    QFETCH(QStringList, trovati);
+    cliente(*amb, QStringLiteral("D'Angelo Srl"));
+    amb->sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, citta, pi) values"
+                            " (1, 'Sconto 100% Spa', 3986, '999'), (1, 'Sconto 1000 Spa', 3986, '998'),"
+                            " (2, 'Fornitore Srl', 3986, '01234')"));
+    Fatture_uscita *f = apri_editore();
+    controllo<QCheckBox>(f, "Check1")->setChecked(fornitori);
+    scrivi(f, casella.toLatin1().constData(), testo);
+    auto *lista = controllo<QListWidget>(f, "List3");
+    QStringList nomi;
+    for (int i = 0; i < lista->count(); ++i)
+        nomi << lista->item(i)->text().mid(13, 30).trimmed();
+    QCOMPARE(nomi, trovati);
+    QCOMPARE(lista->currentRow(), -1);
+}
+
+void TestDocuments::articolo_scelto_data()
+{
+    // proponi_prezzi of the type, then quantity, price, VAT rate, unit and discount shown.
+    QTest::addColumn<QVariant>("regola");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::newRow("prezzi proposti") << QVariant(1) << QStringList{"1", "12,5", "22", "PZ", "3"};
+    QTest::newRow("nessun prezzo") << QVariant(0) << QStringList{"1", "0", "0", "PZ", "7"};
+    QTest::newRow("regola vuota") << QVariant() << QStringList{"1", "", "20", "", "7"};
+}
+
+void TestDocuments::articolo_scelto()
+{
+    QFETCH(QVariant, regola);
+    QFETCH(QStringList, caselle);
+    amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = 1"), {regola});
+    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    amb->sql(QStringLiteral("update clienti set sconto_accordato = 3"));
+    const qint64 a = articolo(*amb, QStringLiteral("A1"), 12.5, 22);
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    scegli_riga(f, "List3", c);
+    scrivi(f, "Text31", QStringLiteral("7"));
+    scegli_riga(f, "List4", a);
+    QCOMPARE(f->id_articolo_corrente, a);
+    QCOMPARE((QStringList{testo_di(f, "Text5"), testo_di(f, "Text6"), testo_di(f, "Text7"), testo_di(f, "Text19"),
+                          testo_di(f, "Text31")}),
+             caselle);
+}
+
+void TestDocuments::pagamento_scisso()
+{
+    const qint64 c = cliente(*amb, QStringLiteral("COMUNE DI MILANO"));
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 100, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    controllo<QComboBox>(f, "Combo10")->setEditText(QStringLiteral("S"));
+    QVERIFY(premi(f, "Command9"));
+    QSqlQuery q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
+                                        " esigibilita_iva from fatture_uscita"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")));
+    QCOMPARE(q.value(2).toLongLong(), qint64(1000000));
+    QCOMPARE(q.value(3).toLongLong(), qint64(220000));
+    QCOMPARE(q.value(4).toLongLong(), qint64(1000000));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("S"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new user's road: make, save, open, change, save, delete
+
+void TestDocuments::percorso_completo()
+{
+    const qint64 c = cliente(*amb, QStringLiteral("Rossi Srl"), QVariant());
+    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    const qint64 a2 = articolo(*amb, QStringLiteral("A2"), 5, 10);
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(f);
+    QCOMPARE(controllo<QComboBox>(f, "Combo5")->itemText(0), QStringLiteral("Fattura"));
+
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a2, QStringLiteral("1")}});
+    const QString chiave = f->id_fattura_corrente;
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("1"));
+    QCOMPARE(controllo<QListWidget>(f, "List1")->count(), 4);
+    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("25,00"));
+    QCOMPARE(testo_di(f, "Text3"), QStringLiteral("4,90"));
+    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
+    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20"));   // the line editor emptied
+
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);   // no print
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
+    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+    QSqlQuery q = esegui(QStringLiteral("select id_numero, numero, data, totale_imponibile, iva, totale_fattura,"
+                                        " ragione_sociale_dest, scadenza_fattura, destinazione_indirizzo,"
+                                        " descrizione_tipologia, ult_perc_sconto from fatture_uscita"));
+    QVERIFY(q.next());
+    const qint64 id_numero = q.value(0).toLongLong();
+    QCOMPARE(q.value(1).toLongLong(), qint64(1));
+    QCOMPARE(q.value(2).toString(), QStringLiteral("2015-03-05"));
+    QCOMPARE(q.value(3).toLongLong(), qint64(250000));
+    QCOMPARE(q.value(4).toLongLong(), qint64(49000));
+    QCOMPARE(q.value(5).toLongLong(), qint64(299000));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("ROSSI SRL"));
+    QCOMPARE(q.value(7).toString(), QStringLiteral("2015-04-04"));
+    QCOMPARE(q.value(8).toString(), QStringLiteral("LO STESSO"));
+    QCOMPARE(q.value(9).toString(), QStringLiteral("FATTURA"));
+    QCOMPARE(q.value(10).toDouble(), 0.0);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ? and stato = 0"),
+                         {chiave}).toInt(), 2);
+    QCOMPARE(conta_elementi(chiave), 0);
+
+    // Open it again from code, as the list does, and change a line.
+    f->id_numero_passato = id_numero;
+    f->aggiorna_fattura();
+    f->aggiorna_fattura();   // opened twice: still one copy of the lines
+    QCOMPARE(f->id_fattura_corrente, chiave);
+    QCOMPARE(conta_elementi(chiave), 2);
+    QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
+    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
+    auto *righe = controllo<QListWidget>(f, "List1");
+    QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1")));   // insertion order
+    seleziona_riga(righe, 2);
+    QCOMPARE(testo_di(f, "Text5"), QStringLiteral("2"));
+    scrivi(f, "Text5", QStringLiteral("3"));
+    QVERIFY(premi(f, "Command2"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Elemento Modificato.")));
+    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("35,00"));
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento MODIFICATO in archivio. \n")));
+    QCOMPARE(amb->valore(QStringLiteral("select totale_fattura from fatture_uscita")).toLongLong(), qint64(421000));
+    QCOMPARE(amb->valore(QStringLiteral("select sum(quantita) from elementi_fatturati where id_fattura = ?"), {chiave})
+                 .toDouble(),
+             4.0);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 1);
+
+    // Delete it.
+    f->id_numero_passato = id_numero;
+    f->aggiorna_fattura();
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(f, "Command7"));
+    QVERIFY(amb->messaggi.mostrati.first().testo.startsWith(QStringLiteral("Confermi la cancellazione del documento? ")));
+    QVERIFY(amb->messaggi.mostrati.first().testo.contains(QStringLiteral("Numero documento: %1").arg(id_numero)));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Cancellazione e effettuata con successo."));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(conta_elementi_fatturati(chiave), 0);
+    QCOMPARE(conta_elementi(chiave), 0);
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+
+    // Lines of an unsaved document go when the window closes.
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    const QString nuova = f->id_fattura_corrente;
+    QCOMPARE(conta_elementi(nuova), 1);
+    f->close();
+    QCOMPARE(conta_elementi(nuova), 0);
+}
+
+QTEST_MAIN(TestDocuments)
+#include "test_documents.moc"
