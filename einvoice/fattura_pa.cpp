@@ -261,6 +261,8 @@ private:
     void leggi_righe();
     void calcola_importi();
     void scrivi_intestazione();
+    void scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune, const QString &provincia,
+                     const QString &di_chi);
     void scrivi_dati_generali();
     void scrivi_beni_servizi();
     void scrivi_pagamento();
@@ -410,6 +412,19 @@ void Composizione::calcola_importi()
     }
 }
 
+// The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left out.
+void Composizione::scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune,
+                               const QString &provincia, const QString &di_chi)
+{
+    apri("Sede");
+    foglia("Indirizzo", testo_richiesto(indirizzo, 60, QStringLiteral("l'indirizzo ") + di_chi));
+    foglia("CAP", codice_richiesto(cap, "[0-9]{5}", QStringLiteral("il CAP ") + di_chi));
+    foglia("Comune", testo_richiesto(comune, 60, QStringLiteral("la città ") + di_chi));
+    foglia_se("Provincia", codice_facoltativo(provincia, "[A-Z]{2}", QStringLiteral("la provincia ") + di_chi));
+    foglia("Nazione", QStringLiteral("IT"));
+    chiudi();
+}
+
 void Composizione::scrivi_intestazione()
 {
     apri("FatturaElettronicaHeader");
@@ -449,13 +464,8 @@ void Composizione::scrivi_intestazione()
     chiudi();
     foglia("RegimeFiscale", codice(campo(az, "regime_fiscale")));
     chiudi();
-    apri("Sede");
-    foglia("Indirizzo", testo_richiesto(campo(az, "indirizzo"), 60, QStringLiteral("l'indirizzo del prestatore")));
-    foglia("CAP", codice_richiesto(campo(az, "capcomune"), "[0-9]{5}", QStringLiteral("il CAP del prestatore")));
-    foglia("Comune", testo_richiesto(campo(az, "nomcomune"), 60, QStringLiteral("la città del prestatore")));
-    foglia("Provincia", codice_richiesto(campo(az, "provcomune"), "[A-Z]{2}", QStringLiteral("la provincia del prestatore")));
-    foglia("Nazione", QStringLiteral("IT"));
-    chiudi();
+    scrivi_sede(campo(az, "indirizzo"), campo(az, "capcomune"), campo(az, "nomcomune"), campo(az, "provcomune"),
+                QStringLiteral("del prestatore"));
     chiudi();
 
     apri("CessionarioCommittente");
@@ -466,13 +476,8 @@ void Composizione::scrivi_intestazione()
     foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80, QStringLiteral("la ragione sociale del destinatario")));
     chiudi();
     chiudi();
-    apri("Sede");
-    foglia("Indirizzo", testo_richiesto(campo(doc, "indirizzo_dest"), 60, QStringLiteral("l'indirizzo del destinatario")));
-    foglia("CAP", codice_richiesto(campo(doc, "cap_dest"), "[0-9]{5}", QStringLiteral("il CAP del destinatario")));
-    foglia("Comune", testo_richiesto(campo(doc, "citta_dest"), 60, QStringLiteral("la città del destinatario")));
-    foglia_se("Provincia", codice_facoltativo(campo(doc, "provincia_dest"), "[A-Z]{2}", QStringLiteral("la provincia del destinatario")));
-    foglia("Nazione", QStringLiteral("IT"));
-    chiudi();
+    scrivi_sede(campo(doc, "indirizzo_dest"), campo(doc, "cap_dest"), campo(doc, "citta_dest"),
+                campo(doc, "provincia_dest"), QStringLiteral("del destinatario"));
     chiudi();
 
     chiudi();

@@ -448,6 +448,8 @@ void TestEinvoice::dati_obbligatori_data()
                                << "Errore: manca il CAP del destinatario.";
     QTest::newRow("CAP errato") << "update fatture_uscita set cap_dest = '2012' where id_numero = ?"
                                 << "Errore: valore non valido per il CAP del destinatario: \"2012\".";
+    QTest::newRow("CAP prestatore") << "update comuni set capcomune = '201' where id_comune = 3986 and ? > 0"
+                                    << "Errore: valore non valido per il CAP del prestatore: \"201\".";
     QTest::newRow("città") << "update fatture_uscita set citta_dest = null where id_numero = ?"
                            << "Errore: manca la città del destinatario.";
     QTest::newRow("ragione sociale") << "update fatture_uscita set ragione_sociale_dest = '  ' where id_numero = ?"
