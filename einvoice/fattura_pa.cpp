@@ -148,6 +148,15 @@ QString codice_richiesto(const QString &valore, const char *modello, const QStri
     return c;
 }
 
+// A mandatory code whose values the stored registries give (the FatturaPA codes).
+QString codice_presente(const QString &valore, const QString &dato)
+{
+    const QString c = codice(valore);
+    if (c.isEmpty())
+        manca(dato);
+    return c;
+}
+
 // An optional code: empty stays empty (the element is left out); a wrong form stops.
 QString codice_facoltativo(const QString &valore, const char *modello, const QString &dato)
 {
@@ -267,6 +276,13 @@ private:
     void scrivi_beni_servizi();
     void scrivi_pagamento();
 
+    // The professional editor stores its amounts with the type's sign; the file has them positive
+    // like the lines.
+    Currency importo_professionale(const char *colonna) const
+    {
+        return Currency::daDb(soldi(doc, colonna).db() * segno);
+    }
+
     void apri(const char *nome) { w.writeStartElement(QLatin1String(nome)); }
     void chiudi() { w.writeEndElement(); }
     void foglia(const char *nome, const QString &valore) { w.writeTextElement(QLatin1String(nome), valore); }
@@ -328,7 +344,7 @@ void Composizione::leggi_e_controlla()
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
     split_payment = numero(doc, "art17") != 0;
     sconto_ulteriore = numero(doc, "ult_perc_sconto");
-    importo_ritenuta = Currency::daDb(soldi(doc, "fp_importo_ritenuta").db() * segno).arrotondato(2);
+    importo_ritenuta = importo_professionale("fp_importo_ritenuta").arrotondato(2);
     natura_iva = codice(campo(az, "natura_esenzione_iva"));
 }
 
@@ -385,7 +401,7 @@ void Composizione::calcola_importi()
         g.imponibile_esatto = Currency::daDouble(g.netto * resto_ulteriore);
         g.imposta_esatta = Currency::daDouble(g.iva * resto_ulteriore);
     }
-    const Currency contributo = Currency::daDb(soldi(doc, "fp_contributo_cassa").db() * segno);
+    const Currency contributo = importo_professionale("fp_contributo_cassa");
     if (cassa && !contributo.isZero()) {
         const Currency a = Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2);
         const QString natura = a.isZero() ? codice(campo(az, "natura_esenzione_cassa")) : QString();
@@ -501,10 +517,7 @@ void Composizione::scrivi_dati_generali()
     foglia("Numero", numero_documento);
     if (ritenuta) {
         apri("DatiRitenuta");
-        const QString tipo_ritenuta = codice(campo(az, "fp_tipo_ritenuta"));
-        if (tipo_ritenuta.isEmpty())
-            manca(QStringLiteral("il tipo di ritenuta dell'azienda"));
-        foglia("TipoRitenuta", tipo_ritenuta);
+        foglia("TipoRitenuta", codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
         foglia("ImportoRitenuta", importo(importo_ritenuta));
         foglia("AliquotaRitenuta", aliquota(numero(az, "fp_aliquota_ritenuta")));
         foglia("CausalePagamento", QStringLiteral("A"));
@@ -512,21 +525,14 @@ void Composizione::scrivi_dati_generali()
     }
     if (cassa) {
         apri("DatiCassaPrevidenziale");
-        const QString tipo_cassa = codice(campo(az, "fp_tipo_cassa"));
-        if (tipo_cassa.isEmpty())
-            manca(QStringLiteral("il tipo di cassa previdenziale dell'azienda"));
-        foglia("TipoCassa", tipo_cassa);
+        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"), QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
         foglia("AlCassa", aliquota(numero(az, "fp_al_cassa")));
-        foglia("ImportoContributoCassa", importo(Currency::daDb(soldi(doc, "fp_contributo_cassa").db() * segno)));
-        foglia("ImponibileCassa", importo(Currency::daDb(soldi(doc, "compenso_netto").db() * segno)));
-        const QString aliquota_cassa = aliquota(numero(az, "fp_aliquota_iva_cassa"));
-        foglia("AliquotaIVA", aliquota_cassa);
-        if (Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2).isZero()) {
-            const QString natura = codice(campo(az, "natura_esenzione_cassa"));
-            if (natura.isEmpty())
-                manca(QStringLiteral("la natura di esenzione della cassa previdenziale"));
-            foglia("Natura", natura);
-        }
+        foglia("ImportoContributoCassa", importo(importo_professionale("fp_contributo_cassa")));
+        foglia("ImponibileCassa", importo(importo_professionale("compenso_netto")));
+        foglia("AliquotaIVA", aliquota(numero(az, "fp_aliquota_iva_cassa")));
+        if (Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2).isZero())
+            foglia("Natura", codice_presente(campo(az, "natura_esenzione_cassa"),
+                                             QStringLiteral("la natura di esenzione della cassa previdenziale")));
         chiudi();
     }
     calcola_importi();
@@ -628,12 +634,8 @@ void Composizione::scrivi_pagamento()
     if (condizione.isEmpty())
         interrompi(QStringLiteral("necessario modalita pagamento"), true);
 
-    const QString codice_condizione = codice(campo(condizione, "codice"));
-    if (codice_condizione.isEmpty())
-        manca(QStringLiteral("il codice della condizione di pagamento"));
-    const QString codice_modalita = codice(campo(modalita, "codice"));
-    if (codice_modalita.isEmpty())
-        manca(QStringLiteral("il codice della modalità di pagamento"));
+    const QString codice_condizione = codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
+    const QString codice_modalita = codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
 
     Currency da_pagare = imponibile + imposta;
     if (split_payment)
