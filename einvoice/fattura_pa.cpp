@@ -4,9 +4,9 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "platform/messaggi.h"
+#include "platform/programmi_esterni.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
@@ -29,8 +28,6 @@ const QString POSIZIONE_SCHEMA = NS_FATTURA
     + QStringLiteral(" http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
                      "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
 
-bool registrazione_aperture = false;
-QStringList aperti;
 
 // ---- stopping ----
 
@@ -693,15 +690,6 @@ QByteArray Composizione::componi()
     return testo + "\r\n";
 }
 
-void apri_per_utente(const QString &percorso)
-{
-    if (registrazione_aperture) {
-        aperti << percorso;
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
-}
-
 void messaggio_semplice(const QString &testo)
 {
     piattaforma::messaggio(testo, TITOLO_APPLICAZIONE, piattaforma::Icona::Nessuna);
@@ -755,14 +743,7 @@ bool crea_fattura_pa(qint64 id_numero)
     }
     esegui(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"), {f.nome_file, id_numero});
     messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));
-    apri_per_utente(percorso);
+    piattaforma::apri_file(percorso);
     return true;
 }
 
-void registra_file_aperti(bool attivo)
-{
-    registrazione_aperture = attivo;
-    aperti.clear();
-}
-
-const QStringList &file_aperti() { return aperti; }

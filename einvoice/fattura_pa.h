@@ -21,7 +21,3 @@ struct DocumentoFatturaPA
     bool messaggio_programma = false;
 };
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
-
-// Tests: record the files that would be opened for the user instead of opening them.
-void registra_file_aperti(bool attivo);
-const QStringList &file_aperti();

@@ -4,6 +4,7 @@
 #include "app/modulo.h"
 #include "einvoice/fattura_pa.h"
 #include "tests/einvoice/valida_schema.h"
+#include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QDir>
@@ -107,14 +108,12 @@ void TestEinvoice::init()
 {
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
-    registra_file_aperti(true);
     articolo = amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
                         {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
 }
 
 void TestEinvoice::cleanup()
 {
-    registra_file_aperti(false);
     amb.reset();
 }
 
@@ -422,7 +421,7 @@ void TestEinvoice::controlli_in_ordine()
         amb->sql(p.correzione, {p.valore});
     }
     QVERIFY(crea_fattura_pa(id));
-    QVERIFY(file_aperti().size() == 1);
+    QVERIFY(piattaforma::file_aperti().size() == 1);
 }
 
 void TestEinvoice::controlli_su_dati_mancanti()
@@ -619,7 +618,7 @@ void TestEinvoice::scrive_registra_e_apre()
     QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("\\fatture_pa\\IT07342150963_412.xml creato.")});
     QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Nessuna);
-    QCOMPARE(file_aperti(), QStringList{percorso(nome)});
+    QCOMPARE(piattaforma::file_aperti(), QStringList{percorso(nome)});
 }
 
 void TestEinvoice::stesso_nome_sostituisce()
@@ -649,7 +648,7 @@ void TestEinvoice::cartella_mancante()
     QVERIFY(!QFileInfo::exists(amb->cartella() + QStringLiteral("/fatture_pa")));
     QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString(),
              QStringLiteral("precedente.xml"));
-    QVERIFY(file_aperti().isEmpty());
+    QVERIFY(piattaforma::file_aperti().isEmpty());
 }
 
 void TestEinvoice::file_non_scrivibile()
@@ -662,7 +661,7 @@ void TestEinvoice::file_non_scrivibile()
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile scrivere il file ")));
     QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
-    QVERIFY(file_aperti().isEmpty());
+    QVERIFY(piattaforma::file_aperti().isEmpty());
 }
 
 QTEST_MAIN(TestEinvoice)
