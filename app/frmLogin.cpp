@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QVBoxLayout>
 #include <sodium.h>
@@ -143,6 +144,9 @@ void frmLogin::cmdOK_Click()
         });
         auto *p = new principale;
         p->carica();
+        // Sized to the screen first, for window systems that do not maximise.
+        if (const QScreen *schermo = screen())
+            p->setGeometry(schermo->availableGeometry());
         p->showMaximized();
         p->raise();
         p->activateWindow();
