@@ -5,6 +5,7 @@
 #include "registries/tipologiepagamenti.h"
 #include "registries/banche.h"
 #include "registries/tipologie_documenti.h"
+#include "registries/Azienda.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_registries()
@@ -17,4 +18,5 @@ void registra_finestre_registries()
     registra_finestra(QStringLiteral("tipologie_documenti"), [] { return new tipologie_documenti; },
                       TipoFinestra::FigliaMassimizzata);
     registra_finestra(QStringLiteral("frmAbout"), [] { return new frmAbout; }, TipoFinestra::Separata);
+    registra_finestra(QStringLiteral("Azienda"), [] { return new Azienda; }, TipoFinestra::FigliaMassimizzata);
 }

@@ -1,12 +1,987 @@
 #include "reports/report.h"
 
-// Placeholder until the report engine lands.
-void ControlloReport::reset() { *this = ControlloReport(); }
-void ControlloReport::imposta_query(const QString &s, const QVariantList &v) { sql = s; valori = v; }
-void ControlloReport::imposta_titolo(const QString &t) { titolo_report = t; }
-void ControlloReport::imposta_file(const QString &f) { file_report = f; }
-void ControlloReport::imposta_massimizzata(bool m) { finestra_massimizzata = m; }
-bool ControlloReport::stampa() { return false; }
-bool ControlloReport::stampa_su_pdf(const QString &, QString *) { return false; }
-QString intestazione_azienda() { return QString(); }
-bool stampa_finestra(QWidget *) { return false; }
+#include "app/currency.h"
+#include "app/modulo.h"
+#include "platform/stampante.h"
+#include "reports/layout_report.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QWidget>
+#include <algorithm>
+
+using namespace report;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading the layout and the rows
+// ---------------------------------------------------------------------------------------------
+
+struct Dati
+{
+    QStringList nomi;  // lower case, as the query names its columns
+    QList<QVariantList> righe;
+
+    QVariant valore(const QVariantList &riga, const QString &campo) const
+    {
+        const qsizetype i = nomi.indexOf(campo);
+        return i < 0 ? QVariant() : riga.value(i);
+    }
+};
+
+// A report ready to be laid out on any printer.
+struct StampaPronta
+{
+    Layout layout;
+    Dati dati;
+    QString titolo;
+    QString file;
+};
+
+// The layout file in the application folder. On a case-sensitive file system the name stored in
+// the database may differ in case from the shipped file, as it never mattered on the original
+// platform: an exact match wins, otherwise the first file whose name matches ignoring case.
+QString trova_file(const QString &nome)
+{
+    const QDir cartella(cartella_applicazione());
+    if (QFileInfo(cartella.filePath(nome)).isFile())
+        return cartella.filePath(nome);
+    for (const QString &f : cartella.entryList(QDir::Files))
+        if (f.compare(nome, Qt::CaseInsensitive) == 0)
+            return cartella.filePath(f);
+    return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values of the rows
+// ---------------------------------------------------------------------------------------------
+
+// A running sum of a column: money exactly (as the database keeps it), other numbers as numbers.
+class Somma
+{
+public:
+    explicit Somma(Formato f = Formato::Numero) : formato(f) {}
+
+    void aggiungi(double n)
+    {
+        if (formato == Formato::Importo)
+            soldi += Currency::daDouble(n);
+        else
+            numero += n;
+    }
+    void aggiungi(const QVariant &v)
+    {
+        if (const auto n = valore_numerico(v))
+            aggiungi(*n);
+    }
+    QString testo() const
+    {
+        return formatta(formato == Formato::Importo ? soldi.toDouble() : numero, formato);
+    }
+
+private:
+    Formato formato;
+    Currency soldi;
+    double numero = 0;
+};
+
+// A line with its placeholders filled from `riga` (none when there is no row). `vuota` tells
+// whether the line has placeholders and all of them came out empty.
+QString riempi(const RigaTesto &r, const Dati &d, const QVariantList *riga, bool *vuota = nullptr)
+{
+    QString t = r.testi.value(0);
+    bool tutti_vuoti = !r.segnaposti.isEmpty();
+    for (qsizetype i = 0; i < r.segnaposti.size(); ++i) {
+        const Segnaposto &s = r.segnaposti[i];
+        const QString v = riga ? formatta(d.valore(*riga, s.campo), s.formato) : QString();
+        if (!v.isEmpty())
+            tutti_vuoti = false;
+        t += v + r.testi.value(i + 1);
+    }
+    if (vuota)
+        *vuota = tutti_vuoti;
+    return t;
+}
+
+double numero_campo(const Dati &d, const QVariantList &riga, const QString &campo)
+{
+    return valore_numerico(d.valore(riga, campo)).value_or(0);
+}
+
+QVariant valore_riepilogo(const ColonnaRiepilogo &c, const Dati &d, const QVariantList &riga)
+{
+    if (!c.espressione)
+        return d.valore(riga, c.campo);
+    return c.espressione->calcola([&](const QString &campo) { return numero_campo(d, riga, campo); });
+}
+
+// The distinct values of a field in a stable order: numbers by value, texts alphabetically.
+QList<QVariant> valori_distinti(const Dati &d, const QString &campo)
+{
+    QList<QVariant> valori;
+    QStringList visti;
+    bool numerici = true;
+    for (const QVariantList &r : d.righe) {
+        const QVariant v = d.valore(r, campo);
+        const QString chiave = v.toString();
+        if (visti.contains(chiave))
+            continue;
+        visti << chiave;
+        valori << v;
+        numerici = numerici && valore_numerico(v).has_value();
+    }
+    std::stable_sort(valori.begin(), valori.end(), [numerici](const QVariant &a, const QVariant &b) {
+        if (numerici)
+            return *valore_numerico(a) < *valore_numerico(b);
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) < 0;
+    });
+    return valori;
+}
+
+Qt::Alignment allineamento(Allineamento a, Formato f)
+{
+    switch (a) {
+    case Allineamento::Sinistra: return Qt::AlignLeft;
+    case Allineamento::Destra: return Qt::AlignRight;
+    case Allineamento::Centro: return Qt::AlignHCenter;
+    case Allineamento::Predefinito: break;
+    }
+    return formato_numerico(f) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+QStringList righe_titolo(const QString &titolo)
+{
+    static const QRegularExpression a_capo(QStringLiteral("\r\n|\r|\n"));
+    QStringList righe;
+    for (const QString &r : titolo.split(a_capo))
+        if (!r.trimmed().isEmpty())
+            righe << r.trimmed();
+    return righe;
+}
+
+// The heading of the report: its document heading filled from the first row, or its name.
+QString intestazione_corrente(const StampaPronta &s)
+{
+    if (s.layout.intestazione_documento) {
+        const QVariantList *prima = s.dati.righe.isEmpty() ? nullptr : &s.dati.righe.first();
+        const QString t = riempi(*s.layout.intestazione_documento, s.dati, prima).trimmed();
+        if (!t.isEmpty())
+            return t;
+    }
+    return s.layout.nome;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Laying the report out
+// ---------------------------------------------------------------------------------------------
+
+const QColor colore_testo(0x20, 0x20, 0x20);
+const QColor colore_tenue(0x60, 0x60, 0x60);
+const QColor colore_linea(0xB0, 0xB0, 0xB0);
+const QColor colore_linea_forte(0x40, 0x40, 0x40);
+const QColor sfondo_titoli(0xE4, 0xE8, 0xEE);
+const QColor sfondo_gruppo(0xF3, 0xF5, 0xF8);
+
+QFont carattere(double punti, bool grassetto = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                   QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(punti);
+    f.setBold(grassetto);
+    return f;
+}
+
+// One row of the main table.
+struct RigaTabella
+{
+    enum class Tipo { Titoli, Dati, Gruppo, Subtotale, Totale } tipo;
+    QStringList celle;
+};
+
+// Builds the document of a report for one paint device, and the same content as plain text.
+class Impaginatore
+{
+public:
+    Impaginatore(const StampaPronta &s, QTextDocument &d, double punto)
+        : stampa(s), layout(s.layout), dati(s.dati), doc(d), pt(punto), cursore(&d)
+    {
+    }
+
+    QStringList testo;
+
+    void costruisci()
+    {
+        doc.setDefaultFont(carattere(9));
+        if (dati.righe.isEmpty() && !layout.righe_vuote) {
+            paragrafo(QStringLiteral("Nessun dato da stampare"), carattere(11, true), Qt::AlignHCenter, 0, 0);
+            testo << QStringLiteral("Nessun dato da stampare");
+            return;
+        }
+        prima = dati.righe.isEmpty() ? nullptr : &dati.righe.first();
+        carta_intestata();
+        intestazione_documento();
+        intestazioni();
+        tabella();
+        riepiloghi();
+        totali();
+        piede();
+    }
+
+private:
+    const StampaPronta &stampa;
+    const Layout &layout;
+    const Dati &dati;
+    QTextDocument &doc;
+    const double pt;  // format units per typographic point
+    QTextCursor cursore;
+    bool primo_blocco = true;
+    const QVariantList *prima = nullptr;
+
+    void nuovo_blocco(const QTextBlockFormat &bf, const QTextCharFormat &cf)
+    {
+        if (primo_blocco) {
+            cursore.setBlockFormat(bf);
+            cursore.setBlockCharFormat(cf);
+            cursore.setCharFormat(cf);
+            primo_blocco = false;
+        } else {
+            cursore.insertBlock(bf, cf);
+        }
+    }
+
+    static QTextCharFormat formato_carattere(const QFont &f, const QColor &colore = colore_testo)
+    {
+        QTextCharFormat cf;
+        cf.setFont(f);
+        cf.setForeground(colore);
+        return cf;
+    }
+
+    void paragrafo(const QString &t, const QFont &f, Qt::Alignment a, double sopra, double sotto,
+                   const QColor &colore = colore_testo)
+    {
+        QTextBlockFormat bf;
+        bf.setAlignment(a);
+        bf.setTopMargin(sopra * pt);
+        bf.setBottomMargin(sotto * pt);
+        const QTextCharFormat cf = formato_carattere(f, colore);
+        nuovo_blocco(bf, cf);
+        cursore.insertText(t, cf);
+    }
+
+    // A table is inserted after a block; the text goes on after it.
+    QTextTable *inserisci_tabella(int righe, int colonne, const QTextTableFormat &tf, double sopra)
+    {
+        paragrafo(QString(), carattere(2), Qt::AlignLeft, sopra, 0);
+        QTextTable *t = cursore.insertTable(righe, colonne, tf);
+        cursore.movePosition(QTextCursor::End);
+        return t;
+    }
+
+    QTextTableFormat formato_tabella(double percento, Qt::Alignment a = Qt::AlignLeft) const
+    {
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setBorderCollapse(true);
+        tf.setCellSpacing(0);
+        tf.setCellPadding(0);
+        tf.setMargin(0);
+        tf.setWidth(QTextLength(QTextLength::PercentageLength, percento));
+        tf.setAlignment(a);
+        return tf;
+    }
+
+    QTextTableCellFormat formato_cella(double sopra_bordo, const QColor &colore_sopra, double sotto_bordo,
+                                       const QColor &colore_sotto, const QColor &sfondo = QColor()) const
+    {
+        QTextTableCellFormat f;
+        f.setTopPadding(2.2 * pt);
+        f.setBottomPadding(2.2 * pt);
+        f.setLeftPadding(3.5 * pt);
+        f.setRightPadding(3.5 * pt);
+        f.setLeftBorder(0);
+        f.setRightBorder(0);
+        f.setTopBorder(sopra_bordo * pt);
+        f.setTopBorderBrush(colore_sopra);
+        f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        f.setBottomBorder(sotto_bordo * pt);
+        f.setBottomBorderBrush(colore_sotto);
+        f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        if (sfondo.isValid())
+            f.setBackground(sfondo);
+        return f;
+    }
+
+    void scrivi_cella(QTextTable *t, int riga, int colonna, const QString &testo_cella, const QTextCharFormat &cf,
+                      Qt::Alignment a, const QTextTableCellFormat &formato)
+    {
+        QTextTableCell cella = t->cellAt(riga, colonna);
+        cella.setFormat(formato);
+        QTextCursor c = cella.firstCursorPosition();
+        QTextBlockFormat bf;
+        bf.setAlignment(a);
+        c.setBlockFormat(bf);
+        c.insertText(testo_cella, cf);
+    }
+
+    void carta_intestata()
+    {
+        const QStringList righe = righe_titolo(stampa.titolo);
+        for (int i = 0; i < righe.size(); ++i) {
+            testo << righe[i];
+            if (i == 0)
+                paragrafo(righe[i], carattere(14, true), Qt::AlignLeft, 0, 2);
+            else
+                paragrafo(righe[i], carattere(9), Qt::AlignLeft, 0, 0.5, colore_tenue);
+        }
+        if (!righe.isEmpty()) {
+            // A rule under the letterhead, as on the firm's paper.
+            QTextBlockFormat bf;
+            bf.setTopMargin(4 * pt);
+            bf.setBottomMargin(4 * pt);
+            bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                           QTextLength(QTextLength::PercentageLength, 100));
+            nuovo_blocco(bf, formato_carattere(carattere(2)));
+        }
+    }
+
+    void intestazione_documento()
+    {
+        if (!layout.intestazione_documento)
+            return;
+        const QString t = riempi(*layout.intestazione_documento, dati, prima).trimmed();
+        if (t.isEmpty())
+            return;
+        testo << t;
+        paragrafo(t, carattere(15, true), Qt::AlignLeft, 6, 8);
+    }
+
+    QStringList righe_blocco(const BloccoIntestazione &b)
+    {
+        QStringList righe;
+        for (const RigaTesto &r : b.righe) {
+            bool vuota = false;
+            const QString t = riempi(r, dati, prima, &vuota);
+            if (!vuota)
+                righe << t;
+        }
+        return righe;
+    }
+
+    void riquadri(const QList<const BloccoIntestazione *> &blocchi)
+    {
+        // Two boxes share one row, the left one first; a box alone takes half the page on its side.
+        QList<const BloccoIntestazione *> ordinati = blocchi;
+        std::stable_sort(ordinati.begin(), ordinati.end(), [](auto *a, auto *b) {
+            return a->riquadro == Allineamento::Sinistra && b->riquadro != Allineamento::Sinistra;
+        });
+        const bool coppia = ordinati.size() == 2;
+        QTextTableFormat tf = formato_tabella(coppia ? 100 : 48,
+                                              !coppia && ordinati.first()->riquadro == Allineamento::Destra
+                                                  ? Qt::AlignRight
+                                                  : Qt::AlignLeft);
+        if (coppia)
+            tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 48),
+                                          QTextLength(QTextLength::PercentageLength, 4),
+                                          QTextLength(QTextLength::PercentageLength, 48)});
+        QTextTable *t = inserisci_tabella(1, coppia ? 3 : 1, tf, 4);
+        for (int i = 0; i < ordinati.size(); ++i) {
+            const QStringList righe = righe_blocco(*ordinati[i]);
+            testo << righe;
+            QTextTableCellFormat f = formato_cella(0.6, colore_linea_forte, 0.6, colore_linea_forte);
+            f.setLeftBorder(0.6 * pt);
+            f.setLeftBorderBrush(colore_linea_forte);
+            f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setRightBorder(0.6 * pt);
+            f.setRightBorderBrush(colore_linea_forte);
+            f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setTopPadding(5 * pt);
+            f.setBottomPadding(5 * pt);
+            f.setLeftPadding(6 * pt);
+            f.setRightPadding(6 * pt);
+            QTextTableCell cella = t->cellAt(0, i * 2);
+            cella.setFormat(f);
+            QTextCursor c = cella.firstCursorPosition();
+            for (int r = 0; r < righe.size(); ++r) {
+                const QTextCharFormat cf = formato_carattere(carattere(r == 0 ? 10 : 9, r == 0));
+                if (r > 0)
+                    c.insertBlock(QTextBlockFormat(), cf);
+                c.insertText(righe[r], cf);
+            }
+        }
+        if (coppia) {
+            QTextTableCellFormat vuota;
+            t->cellAt(0, 1).setFormat(vuota);
+        }
+    }
+
+    void intestazioni()
+    {
+        QList<const BloccoIntestazione *> in_attesa;
+        for (const BloccoIntestazione &b : layout.intestazioni) {
+            if (b.riquadro != Allineamento::Predefinito) {
+                in_attesa << &b;
+                if (in_attesa.size() == 2) {
+                    riquadri(in_attesa);
+                    in_attesa.clear();
+                }
+                continue;
+            }
+            if (!in_attesa.isEmpty()) {
+                riquadri(in_attesa);
+                in_attesa.clear();
+            }
+            const QStringList righe = righe_blocco(b);
+            for (int i = 0; i < righe.size(); ++i)
+                paragrafo(righe[i], carattere(9.5), Qt::AlignLeft, i == 0 ? 4 : 0, 1);
+            testo << righe;
+        }
+        if (!in_attesa.isEmpty())
+            riquadri(in_attesa);
+    }
+
+    // Where a subtotal or total row writes its label: the first column, unless it is summed.
+    int colonna_etichetta() const
+    {
+        return !layout.colonne.isEmpty() && !layout.colonne.first().somma ? 0 : -1;
+    }
+
+    QList<Somma> somme_vuote() const
+    {
+        QList<Somma> s;
+        for (const Colonna &c : layout.colonne)
+            s << Somma(c.formato);
+        return s;
+    }
+
+    RigaTabella riga_somme(RigaTabella::Tipo tipo, const QString &etichetta, const QList<Somma> &somme) const
+    {
+        RigaTabella r{tipo, {}};
+        for (int i = 0; i < layout.colonne.size(); ++i)
+            r.celle << (layout.colonne[i].somma ? somme[i].testo()
+                                                : i == colonna_etichetta() ? etichetta : QString());
+        return r;
+    }
+
+    QList<RigaTabella> righe_tabella() const
+    {
+        QList<RigaTabella> righe;
+        RigaTabella titoli{RigaTabella::Tipo::Titoli, {}};
+        bool somme_presenti = false;
+        for (const Colonna &c : layout.colonne) {
+            titoli.celle << c.titolo;
+            somme_presenti = somme_presenti || c.somma;
+        }
+        righe << titoli;
+
+        QList<Somma> del_gruppo = somme_vuote();
+        QList<Somma> generali = somme_vuote();
+        const bool subtotali = layout.gruppo && layout.gruppo->subtotale && somme_presenti;
+        QString chiave;
+        for (qsizetype n = 0; n < dati.righe.size(); ++n) {
+            const QVariantList &riga = dati.righe[n];
+            if (layout.gruppo) {
+                const QVariant v = dati.valore(riga, layout.gruppo->campo);
+                const QString k = v.isNull() ? QStringLiteral("\x01null") : v.toString();
+                if (n == 0 || k != chiave) {
+                    if (n > 0 && subtotali)
+                        righe << riga_somme(RigaTabella::Tipo::Subtotale, QStringLiteral("Subtotale"), del_gruppo);
+                    del_gruppo = somme_vuote();
+                    chiave = k;
+                    righe << RigaTabella{RigaTabella::Tipo::Gruppo,
+                                         {riempi(layout.gruppo->titolo, dati, &riga).trimmed()}};
+                }
+            }
+            RigaTabella r{RigaTabella::Tipo::Dati, {}};
+            for (int i = 0; i < layout.colonne.size(); ++i) {
+                const Colonna &c = layout.colonne[i];
+                const QVariant v = dati.valore(riga, c.campo);
+                r.celle << formatta(v, c.formato);
+                if (c.somma) {
+                    del_gruppo[i].aggiungi(v);
+                    generali[i].aggiungi(v);
+                }
+            }
+            righe << r;
+        }
+        if (subtotali && !dati.righe.isEmpty())
+            righe << riga_somme(RigaTabella::Tipo::Subtotale, QStringLiteral("Subtotale"), del_gruppo);
+        if (layout.totale_generale && somme_presenti)
+            righe << riga_somme(RigaTabella::Tipo::Totale, QStringLiteral("Totale"), generali);
+        return righe;
+    }
+
+    void tabella()
+    {
+        if (layout.colonne.isEmpty())
+            return;
+        const QList<RigaTabella> righe = righe_tabella();
+        const int ncol = int(layout.colonne.size());
+        QTextTableFormat tf = formato_tabella(100);
+        double larghezza = 0;
+        for (const Colonna &c : layout.colonne)
+            larghezza += c.larghezza;
+        QList<QTextLength> larghezze;
+        for (const Colonna &c : layout.colonne)
+            larghezze << QTextLength(QTextLength::PercentageLength, 100.0 * c.larghezza / larghezza);
+        tf.setColumnWidthConstraints(larghezze);
+        tf.setHeaderRowCount(1);
+        QTextTable *t = inserisci_tabella(int(righe.size()), ncol, tf, 8);
+
+        const QTextCharFormat normale = formato_carattere(carattere(8.5));
+        const QTextCharFormat grassetto = formato_carattere(carattere(8.5, true));
+        for (int r = 0; r < righe.size(); ++r) {
+            const RigaTabella &riga = righe[r];
+            if (riga.tipo == RigaTabella::Tipo::Gruppo) {
+                t->mergeCells(r, 0, 1, ncol);
+                scrivi_cella(t, r, 0, riga.celle.value(0), formato_carattere(carattere(9, true)), Qt::AlignLeft,
+                             formato_cella(r > 1 ? 0.5 : 0, colore_linea, 0.5, colore_linea, sfondo_gruppo));
+                testo << riga.celle.value(0);
+                continue;
+            }
+            QTextTableCellFormat fc;
+            QTextCharFormat cf = normale;
+            switch (riga.tipo) {
+            case RigaTabella::Tipo::Titoli:
+                fc = formato_cella(0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli);
+                cf = grassetto;
+                break;
+            case RigaTabella::Tipo::Subtotale:
+                fc = formato_cella(0.5, colore_linea_forte, 0.4, colore_linea);
+                cf = grassetto;
+                break;
+            case RigaTabella::Tipo::Totale:
+                fc = formato_cella(1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli);
+                cf = grassetto;
+                break;
+            default:
+                fc = formato_cella(0, colore_linea, 0.3, colore_linea);
+                break;
+            }
+            // A subtotal or total label spans the columns before the first sum, so it never wraps.
+            int etichetta = 1;
+            if ((riga.tipo == RigaTabella::Tipo::Subtotale || riga.tipo == RigaTabella::Tipo::Totale)
+                && colonna_etichetta() == 0) {
+                while (etichetta < ncol && !layout.colonne[etichetta].somma)
+                    ++etichetta;
+                if (etichetta > 1)
+                    t->mergeCells(r, 0, 1, etichetta);
+                scrivi_cella(t, r, 0, riga.celle.value(0), cf, Qt::AlignLeft, fc);
+            } else {
+                etichetta = 0;
+            }
+            for (int c = etichetta; c < ncol; ++c) {
+                const Colonna &col = layout.colonne[c];
+                scrivi_cella(t, r, c, riga.celle.value(c), cf, allineamento(col.allineamento, col.formato), fc);
+            }
+            testo << riga.celle.join(QStringLiteral(" | "));
+        }
+    }
+
+    void riepiloghi()
+    {
+        for (const Riepilogo &rp : layout.riepiloghi) {
+            const QList<QVariant> gruppi = valori_distinti(dati, rp.raggruppa);
+            if (!rp.titolo.isEmpty()) {
+                paragrafo(rp.titolo, carattere(10, true), Qt::AlignLeft, 12, 0);
+                testo << rp.titolo;
+            }
+            const int ncol = int(rp.colonne.size());
+            QTextTableFormat tf = formato_tabella(std::min(100, 15 * ncol));
+            tf.setHeaderRowCount(1);
+            QTextTable *t = inserisci_tabella(int(gruppi.size()) + 1, ncol, tf, 3);
+            QStringList titoli;
+            for (int c = 0; c < ncol; ++c) {
+                const ColonnaRiepilogo &col = rp.colonne[c];
+                titoli << col.titolo;
+                scrivi_cella(t, 0, c, col.titolo, formato_carattere(carattere(8.5, true)),
+                             allineamento(Allineamento::Predefinito, col.formato),
+                             formato_cella(0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli));
+            }
+            testo << titoli.join(QStringLiteral(" | "));
+            for (int g = 0; g < gruppi.size(); ++g) {
+                QStringList celle;
+                for (int c = 0; c < ncol; ++c)
+                    celle << cella_riepilogo(rp, rp.colonne[c], gruppi[g]);
+                for (int c = 0; c < ncol; ++c)
+                    scrivi_cella(t, g + 1, c, celle[c], formato_carattere(carattere(8.5)),
+                                 allineamento(Allineamento::Predefinito, rp.colonne[c].formato),
+                                 formato_cella(0, colore_linea, 0.3, colore_linea));
+                testo << celle.join(QStringLiteral(" | "));
+            }
+        }
+    }
+
+    QString cella_riepilogo(const Riepilogo &rp, const ColonnaRiepilogo &col, const QVariant &gruppo) const
+    {
+        Somma somma(col.formato);
+        int conta = 0;
+        const QVariantList *prima_del_gruppo = nullptr;
+        for (const QVariantList &r : dati.righe) {
+            if (dati.valore(r, rp.raggruppa).toString() != gruppo.toString())
+                continue;
+            if (!prima_del_gruppo)
+                prima_del_gruppo = &r;
+            ++conta;
+            if (col.funzione == ColonnaRiepilogo::Funzione::Somma)
+                somma.aggiungi(valore_riepilogo(col, dati, r));
+        }
+        switch (col.funzione) {
+        case ColonnaRiepilogo::Funzione::Somma: return somma.testo();
+        case ColonnaRiepilogo::Funzione::Conta: return formatta(conta, col.formato);
+        case ColonnaRiepilogo::Funzione::Valore: break;
+        }
+        return prima_del_gruppo ? formatta(valore_riepilogo(col, dati, *prima_del_gruppo), col.formato) : QString();
+    }
+
+    void totali()
+    {
+        if (layout.totali.isEmpty())
+            return;
+        QTextTableFormat tf = formato_tabella(42, Qt::AlignRight);
+        tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 60),
+                                      QTextLength(QTextLength::PercentageLength, 40)});
+        QTextTable *t = inserisci_tabella(int(layout.totali.size()), 2, tf, 10);
+        for (int i = 0; i < layout.totali.size(); ++i) {
+            const RigaTotale &rt = layout.totali[i];
+            QString valore;
+            if (!rt.campo_somma.isEmpty()) {
+                Somma s(rt.formato_somma);
+                for (const QVariantList &r : dati.righe)
+                    s.aggiungi(dati.valore(r, rt.campo_somma));
+                valore = s.testo();
+            } else {
+                valore = riempi(rt.valore, dati, prima).trimmed();
+            }
+            // The last line of several is the one the reader looks for: the total due.
+            const bool ultima = i == layout.totali.size() - 1 && layout.totali.size() > 1;
+            const QTextCharFormat cf = formato_carattere(carattere(ultima ? 10 : 9, ultima));
+            const QTextTableCellFormat fc = ultima ? formato_cella(1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli)
+                                                   : formato_cella(0, colore_linea, 0.3, colore_linea);
+            scrivi_cella(t, i, 0, rt.etichetta, cf, Qt::AlignLeft, fc);
+            scrivi_cella(t, i, 1, valore, cf, Qt::AlignRight, fc);
+            testo << rt.etichetta + QStringLiteral(" | ") + valore;
+        }
+    }
+
+    void piede()
+    {
+        bool primo = true;
+        for (const RigaTesto &r : layout.piede) {
+            bool vuota = false;
+            const QString t = riempi(r, dati, prima, &vuota);
+            if (vuota)
+                continue;
+            paragrafo(t, carattere(9), Qt::AlignLeft, primo ? 14 : 0, 1);
+            testo << t;
+            primo = false;
+        }
+    }
+};
+
+// Margins of every printed page, and the bands of the running heading and of the page number.
+constexpr double margine_lato_mm = 14;
+constexpr double margine_alto_mm = 10;
+constexpr double fascia_punti = 22;
+
+void imposta_pagina(QPrinter &p, bool orizzontale)
+{
+    p.setPageOrientation(orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setPageMargins(QMarginsF(margine_lato_mm, margine_alto_mm, margine_lato_mm, margine_alto_mm),
+                     QPageLayout::Millimeter);
+}
+
+// Lays the report out on `stampante` and paints every page. Returns the number of pages, or -1
+// when the printer cannot be painted on.
+int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
+{
+    QPainter painter;
+    if (!painter.begin(&stampante))
+        return -1;
+    const double pt = stampante.resolution() / 72.0;  // device pixels per point, for the painter
+    const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
+    const double fascia = fascia_punti * pt;
+    const QRectF corpo(area.left(), area.top() + fascia, area.width(), area.height() - 2 * fascia);
+
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&stampante);
+    doc.setUseDesignMetrics(true);
+    doc.setDocumentMargin(0);
+    doc.setPageSize(corpo.size());
+    // The text layout takes the lengths of its formats in pixels of 1/96 inch and scales them
+    // to the device itself.
+    Impaginatore imp(s, doc, 96.0 / 72.0);
+    imp.costruisci();
+    if (testo)
+        *testo = imp.testo.join(QLatin1Char('\n'));
+
+    const int pagine = doc.pageCount();
+    const QString intestazione = intestazione_corrente(s);
+    const QFont piccolo = carattere(7.5);
+    for (int n = 0; n < pagine; ++n) {
+        if (n > 0)
+            stampante.newPage();
+        painter.save();
+        painter.translate(corpo.left(), corpo.top() - n * corpo.height());
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, n * corpo.height(), corpo.width(), corpo.height());
+        ctx.palette.setColor(QPalette::Text, colore_testo);
+        painter.setClipRect(ctx.clip);
+        doc.documentLayout()->draw(&painter, ctx);
+        painter.restore();
+
+        painter.setFont(piccolo);
+        painter.setPen(QPen(colore_tenue, 0.5 * pt));
+        if (n > 0 && !intestazione.isEmpty()) {
+            const QRectF alto(area.left(), area.top(), area.width(), fascia * 0.6);
+            painter.drawText(alto, Qt::AlignLeft | Qt::AlignBottom, intestazione);
+            painter.drawLine(QPointF(area.left(), alto.bottom() + 2 * pt), QPointF(area.right(), alto.bottom() + 2 * pt));
+        }
+        const QRectF basso(area.left(), area.bottom() - fascia * 0.6, area.width(), fascia * 0.6);
+        painter.drawLine(QPointF(area.left(), basso.top() - 2 * pt), QPointF(area.right(), basso.top() - 2 * pt));
+        painter.drawText(basso, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine));
+    }
+    painter.end();
+    return pagine;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The report control
+// ---------------------------------------------------------------------------------------------
+
+void ControlloReport::reset()
+{
+    *this = ControlloReport();
+}
+
+void ControlloReport::imposta_query(const QString &s, const QVariantList &v)
+{
+    sql = s;
+    valori = v;
+}
+
+void ControlloReport::imposta_titolo(const QString &t)
+{
+    titolo_report = t;
+}
+
+void ControlloReport::imposta_file(const QString &f)
+{
+    file_report = f;
+}
+
+void ControlloReport::imposta_massimizzata(bool m)
+{
+    finestra_massimizzata = m;
+}
+
+QString ControlloReport::nome_file_report(const QString &file)
+{
+    QString nome = file;
+    nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    nome = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1);
+    nome = nome.mid(nome.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
+    if (nome == QLatin1String(".") || nome == QLatin1String(".."))
+        return QString();
+    return nome;
+}
+
+namespace {
+
+// Reads the layout, runs the query and checks that it gives every field the layout uses.
+std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
+                                    const QString &titolo, QString *errore)
+{
+    const QString nome = ControlloReport::nome_file_report(file);
+    if (nome.isEmpty()) {
+        *errore = file.trimmed().isEmpty()
+                      ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
+                      : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+        return std::nullopt;
+    }
+    const QString percorso = trova_file(nome);
+    QFile f(percorso);
+    if (percorso.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
+                      .arg(nome);
+        return std::nullopt;
+    }
+    QString motivo;
+    std::optional<Layout> layout = leggi_layout(QString::fromUtf8(f.readAll()), &motivo);
+    if (!layout) {
+        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(nome, motivo);
+        return std::nullopt;
+    }
+    const bool propria = sql.trimmed().isEmpty();
+    const QString testo_query = propria ? layout->query : sql;
+    static const QRegularExpression select(QStringLiteral("^\\s*(select|with)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (testo_query.trimmed().isEmpty()) {
+        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non indica i dati da stampare.").arg(nome);
+        return std::nullopt;
+    }
+    // A report only reads: anything but a SELECT is refused before it runs.
+    if (!select.match(testo_query).hasMatch()) {
+        *errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+        return std::nullopt;
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(testo_query);
+    if (ok && !propria)
+        for (const QVariant &v : valori)
+            q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok) {
+        *errore = QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\": %2")
+                      .arg(nome, q.lastError().text());
+        return std::nullopt;
+    }
+    StampaPronta s{*std::move(layout), {}, titolo, nome};
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        s.dati.nomi << record.fieldName(i).toLower();
+    for (const QString &campo : s.layout.campi_usati()) {
+        if (!s.dati.nomi.contains(campo)) {
+            *errore = QStringLiteral("Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+                          .arg(nome, campo);
+            return std::nullopt;
+        }
+    }
+    while (q.next()) {
+        QVariantList riga;
+        riga.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            riga << q.value(i);
+        s.dati.righe << riga;
+    }
+    return s;
+}
+
+} // namespace
+
+bool ControlloReport::stampa()
+{
+    ultimo_errore.clear();
+    const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
+    if (!s) {
+        mostra_messaggio(ultimo_errore);
+        return false;
+    }
+    QPrinter &stampante = piattaforma::stampante_condivisa();
+    imposta_pagina(stampante, s->layout.orizzontale);
+    QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
+    const QString intestazione = intestazione_corrente(*s);
+    anteprima.setWindowTitle(intestazione.isEmpty() ? s->file : intestazione);
+    stampante.setDocName(anteprima.windowTitle());
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [this, &s](QPrinter *p) {
+        pagine_stampate = disegna(*s, *p, nullptr);
+    });
+    if (finestra_massimizzata)
+        anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
+    else
+        anteprima.resize(900, 760);
+    anteprima.exec();
+    return true;
+}
+
+bool ControlloReport::stampa_su_pdf(const QString &pdf, QString *testo)
+{
+    ultimo_errore.clear();
+    const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
+    if (!s)
+        return false;
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(pdf);
+    stampante.setPageSize(QPageSize(QPageSize::A4));
+    imposta_pagina(stampante, s->layout.orizzontale);
+    stampante.setDocName(intestazione_corrente(*s));
+    pagine_stampate = disegna(*s, stampante, testo);
+    if (pagine_stampate < 0) {
+        ultimo_errore = QStringLiteral("Errore: impossibile scrivere il file %1.").arg(pdf);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Letterhead and window images
+// ---------------------------------------------------------------------------------------------
+
+QString intestazione_azienda()
+{
+    // A LEFT JOIN: a company whose town is missing still prints its name and VAT number.
+    QSqlQuery q = esegui(QStringLiteral(
+        "select a.ragione_sociale, a.indirizzo, a.pi, c.capcomune, c.nomcomune, c.provcomune "
+        "from azienda a left join comuni c on a.citta = c.id_comune order by a.id_azienda limit 1"));
+    QString ragione, indirizzo, pi, cap, comune, provincia;
+    if (q.next()) {
+        const auto senza_coda = [](const QVariant &v) {
+            QString t = testo(v);
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        };
+        ragione = testo(q.value(0));
+        indirizzo = testo(q.value(1));
+        pi = testo(q.value(2));
+        cap = senza_coda(q.value(3));
+        comune = senza_coda(q.value(4));
+        provincia = senza_coda(q.value(5));
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    QString t = ragione + crlf + indirizzo + crlf + cap + QLatin1Char(' ') + comune + QLatin1Char(' ') + provincia
+                + crlf + QStringLiteral("P.I. ") + pi;
+    // Blanks go at both ends of the whole text, line breaks stay.
+    while (t.startsWith(QLatin1Char(' ')))
+        t.remove(0, 1);
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+bool stampa_finestra_su(QWidget *finestra, QPrinter &stampante)
+{
+    if (!finestra)
+        return false;
+    const QPixmap immagine = finestra->grab();
+    QPainter painter;
+    if (immagine.isNull() || !painter.begin(&stampante))
+        return false;
+    // The image as large as the page allows, keeping its proportions, at the top left.
+    const QRect area = painter.viewport();
+    const QSize misura = immagine.size().scaled(area.size(), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(area.topLeft(), misura), immagine);
+    painter.end();
+    return true;
+}
+
+bool stampa_finestra(QWidget *finestra)
+{
+    if (!finestra)
+        return false;
+    QPrintDialog dialogo(&piattaforma::stampante_condivisa(), finestra);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    return stampa_finestra_su(finestra, piattaforma::stampante_condivisa());
+}

@@ -28,6 +28,12 @@ public:
     // totals) in `testo`. False on error (nothing shown to the user then; see errore()).
     bool stampa_su_pdf(const QString &pdf, QString *testo = nullptr);
     QString errore() const { return ultimo_errore; }
+    // Pages of the last rendering.
+    int pagine() const { return pagine_stampate; }
+
+    // A report file name reduced to a bare file name (no folder, no drive, no ".."); empty when
+    // nothing usable is left.
+    static QString nome_file_report(const QString &file);
 
     QString query() const { return sql; }
     QVariantList valori_query() const { return valori; }
@@ -42,11 +48,14 @@ private:
     QString file_report;
     bool finestra_massimizzata = false;
     QString ultimo_errore;
+    int pagine_stampate = 0;
 };
 
 // The company letterhead as a report title: name, address, CAP town province, "P.I. " & VAT
 // number, on separate lines (CR LF). A company without a town still gets name and VAT number.
 QString intestazione_azienda();
 
-// Prints an image of a window on the shared printer.
+// Prints an image of a window on the shared printer, after the print dialog.
 bool stampa_finestra(class QWidget *finestra);
+// The same image painted on `stampante` without asking (the part a test can watch).
+bool stampa_finestra_su(QWidget *finestra, class QPrinter &stampante);

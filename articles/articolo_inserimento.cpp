@@ -1,0 +1,223 @@
+#include "articles/articolo_inserimento.h"
+
+#include "app/finestre.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "documents/EditoreDocumento.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+articolo_inserimento::articolo_inserimento(QWidget *parent)
+    : InserimentoArticolo(
+          Testi{QStringLiteral("Inserimento Nuovo Articolo"),
+                QStringLiteral("Fatture_uscita"),
+                QStringLiteral("Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso "
+                               "codice di un'altro articolo."),
+                QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di listino."),
+                QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di vendita."),
+                QStringLiteral("Errore: Inserire una aliquota IVA per l'articolo."),
+                false},
+          parent)
+{
+}
+
+InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
+    : QWidget(parent), editore_destinazione(testi.editore), t(testi)
+{
+    setWindowTitle(t.titolo);
+
+    const auto riga = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    const auto area = [this](const char *nome) {
+        auto *e = new QPlainTextEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setTabChangesFocus(true);
+        e->setMaximumHeight(60);
+        return e;
+    };
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    auto *Command6 = new QPushButton(QStringLiteral("Aggiorna"), this);
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Text7 = riga("Text7");
+    Text7->setMaxLength(20);
+    Text1 = riga("Text1");
+    Text6 = area("Text6");
+    Text2 = area("Text2");
+    Text3 = riga("Text3");
+    Text12 = riga("Text12");
+    Text12->setMaximumWidth(60);
+    Text11 = riga("Text11");
+    Combo4 = new QComboBox(this);
+    Combo4->setObjectName(QStringLiteral("Combo4"));
+    Combo4->setEditable(true);
+    Text13 = riga("Text13");
+    Combo3 = new QComboBox(this);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->addItem(QStringLiteral("Movimenta Magazzino"), 1);
+    Combo3->addItem(QStringLiteral("NON Movimenta Magazzino"), 0);
+    auto *Command3 = new QPushButton(QStringLiteral("Inserisci"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+
+    auto *tipologia = new QHBoxLayout;
+    tipologia->addWidget(Combo1, 1);
+    tipologia->addWidget(Command6);
+    auto *acquisto = new QHBoxLayout;
+    acquisto->addWidget(Text3, 1);
+    acquisto->addWidget(new QLabel(QStringLiteral("Ricarico in %"), this));
+    acquisto->addWidget(Text12);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Tipologia"), tipologia);
+    form->addRow(QStringLiteral("Codice articolo"), Text7);
+    form->addRow(QStringLiteral("Marca"), Text1);
+    form->addRow(QStringLiteral("Modello"), Text6);
+    form->addRow(QStringLiteral("Descrizione"), Text2);
+    form->addRow(QStringLiteral("Prezzo Acquisto"), acquisto);
+    form->addRow(QStringLiteral("Prezzo Vendita"), Text11);
+    form->addRow(QStringLiteral("Unità Misura"), Combo4);
+    form->addRow(QStringLiteral("Aliquota IVA"), Text13);
+    form->addRow(QStringLiteral("Magazzino"), Combo3);
+    auto *h = new QHBoxLayout(this);
+    h->addLayout(form, 1);
+    auto *destra = new QVBoxLayout;
+    destra->addWidget(Command3);
+    destra->addStretch();
+    h->addLayout(destra);
+
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            id_tipologia_scelta = Combo1->itemData(i).toLongLong();
+    });
+    connect(Combo3, &QComboBox::activated, this, [this](int i) { magazzino_scelto = Combo3->itemData(i).toInt(); });
+    connect(Text12, &QLineEdit::textChanged, this, &InserimentoArticolo::ricarico);
+    connect(Command6, &QPushButton::clicked, this, &InserimentoArticolo::carica_tipologie);
+    connect(Command3, &QPushButton::clicked, this, &InserimentoArticolo::inserisci);
+
+    carica_tipologie();
+    carica_combo_unita_misura();
+    reset();
+}
+
+void InserimentoArticolo::carica_tipologie()
+{
+    Combo1->clear();
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    while (q.next())
+        Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
+    Combo1->setCurrentIndex(-1);
+}
+
+void InserimentoArticolo::carica_combo_unita_misura()
+{
+    Combo4->clear();
+    Combo4->addItems({QStringLiteral("Pz"), QStringLiteral("Kg"), QStringLiteral("Mt"), QStringLiteral("N."),
+                      QStringLiteral("ORE"), QStringLiteral("A Corpo")});
+}
+
+void InserimentoArticolo::reset()
+{
+    for (QLineEdit *e : {Text7, Text1, Text3, Text12, Text11, Text13})
+        e->clear();
+    Text6->clear();
+    Text2->clear();
+    for (QComboBox *c : {Combo1, Combo4, Combo3})
+        c->setCurrentIndex(-1);
+    Combo4->setEditText(QString());
+    id_tipologia_scelta = 0;
+    magazzino_scelto = -1;
+}
+
+void InserimentoArticolo::ricarico()
+{
+    const auto acquisto = leggi_numero(Text3->text());
+    const auto percentuale = leggi_numero(Text12->text());
+    if (acquisto && percentuale)
+        Text11->setText(numero_testo(*acquisto + *acquisto * *percentuale / 100.0));
+    else
+        Text11->clear();
+}
+
+bool InserimentoArticolo::controllo()
+{
+    const auto errore = [](const QString &messaggio) {
+        mostra_messaggio(messaggio);
+        return false;
+    };
+    if (id_tipologia_scelta <= 0)
+        return errore(QStringLiteral("Errore: Selezionare una tipologia."));
+    if (magazzino_scelto == -1)
+        return errore(QStringLiteral("Errore: Decidere se l'articolo movimenta o no il magazzino"));
+    if (!leggi_numero(Text3->text()))
+        return errore(t.prezzo_acquisto);
+    if (!leggi_numero(Text11->text()))
+        return errore(t.prezzo_vendita);
+    const QString marca = QStringLiteral("Errore: Marca non compilata.");
+    const QString modello = QStringLiteral("Errore: Modello non compilato.");
+    const bool senza_marca = Text1->text().isEmpty();
+    const bool senza_modello = Text6->toPlainText().isEmpty();
+    if (t.modello_prima_di_marca ? senza_modello : senza_marca)
+        return errore(t.modello_prima_di_marca ? modello : marca);
+    if (t.modello_prima_di_marca ? senza_marca : senza_modello)
+        return errore(t.modello_prima_di_marca ? marca : modello);
+    if (Text7->text().isEmpty())
+        return errore(QStringLiteral("Errore: Codice Articolo non compilato."));
+    if (!leggi_numero(Text13->text()))
+        return errore(t.aliquota);
+    return true;
+}
+
+bool InserimentoArticolo::inserisci()
+{
+    const QString codice = Text7->text();
+    if (valore_singolo(QStringLiteral("select codice_articolo from articoli where codice_articolo = ?"), {codice})
+            .isValid()) {
+        mostra_messaggio(t.codice_esistente);
+        return false;
+    }
+    if (!controllo())
+        return false;
+    QSqlQuery q = esegui(QStringLiteral("insert into articoli (tipologia, codice_articolo, marca, modello, descrizione,"
+                                        " prezzo_listino, prezzo_vendita, unita_misura, aliquota_articolo,"
+                                        " mov_magazzino, stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                         {id_tipologia_scelta, codice, Text1->text(), Text6->toPlainText(), Text2->toPlainText(),
+                          *leggi_numero(Text3->text()), *leggi_numero(Text11->text()), Combo4->currentText(),
+                          *leggi_numero(Text13->text()), magazzino_scelto});
+    if (!q.isActive())
+        return false;
+    passa_all_editore(q.lastInsertId().toLongLong(), codice);
+    close();
+    return true;
+}
+
+void InserimentoArticolo::passa_all_editore(qint64 id_articolo, const QString &codice)
+{
+    auto *ed = apri<EditoreDocumento>(editore_destinazione);
+    if (!ed)
+        return;
+    QLineEdit *codice_editore = ed->casella_codice_articolo();
+    QListWidget *lista = ed->lista_articoli();
+    if (!codice_editore || !lista)
+        return;
+    // The code search must run again even when the box already held this code.
+    if (codice_editore->text() == codice)
+        codice_editore->clear();
+    codice_editore->setText(codice);
+    // The new article's row, not merely the first: a search matching the code anywhere may list
+    // another article before it.
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->item(i)->data(Qt::UserRole).toLongLong() == id_articolo) {
+            seleziona_riga(lista, i);
+            return;
+        }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// "Documenti In USCITA correlati": takes a stored outgoing document (typically a delivery note)
+// over into the document being edited: its lines, a reference to it, its notes and its party.
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QModelIndex;
+class QTimer;
+class EditoreDocumento;
+class ModelloDocumenti;
+
+class Selezione_Bolla : public QWidget
+{
+    Q_OBJECT
+    // Openers may set it as a property, without this header.
+    Q_PROPERTY(QString id_fattura MEMBER id_fattura)
+public:
+    explicit Selezione_Bolla(QWidget *parent = nullptr);
+
+    // The key of the document being edited, set by the editor that opens the picker: the editor
+    // holding it receives the lines, the reference, the notes and the party. When no open editor
+    // holds it, the outgoing editor current in the main window (or the only one open) does.
+    QString id_fattura;
+
+    // The list from a whole SELECT over v_fatture_uscita, values bound in order; empty = every
+    // document by type and number, newest first.
+    void carica_bolle(const QString &query = QString(), const QVariantList &valori = {});
+    void carica_tipologie_fattura();
+    // Copies the chosen document's stored lines into the edit buffer under `fattura`; prices are
+    // zeroed when the target type `tipologia_destinazione` does not propose prices.
+    void trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione);
+
+    // The row of the list as a click chooses it, and "Seleziona".
+    void scegli(int riga);
+    void Command1_click();
+
+    ModelloDocumenti *modello() const { return bolle; }
+    qint64 documento_scelto() const { return id_numero_scelto; }
+
+    static QString riga_documento(const class QSqlRecord &r);
+
+private:
+    void filtro_numero();
+    void filtro_ragione_sociale();
+    EditoreDocumento *editore_destinazione() const;
+
+    ModelloDocumenti *bolle = nullptr;
+    QListView *List1 = nullptr;
+    QComboBox *Combo7 = nullptr;  // type filter
+    QLineEdit *Text20 = nullptr;  // number filter
+    QLineEdit *Text22 = nullptr;  // party-name filter
+    QTimer *ritardo_numero = nullptr;
+    QTimer *ritardo_nome = nullptr;
+    qint64 id_numero_scelto = 0;
+};

@@ -1,0 +1,325 @@
+#include "documents/Zoom_fatture_uscita.h"
+
+#include "app/finestre.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "documents/EditoreDocumento.h"
+#include "documents/modello_documenti.h"
+#include "documents/stampa_documento.h"
+#include "einvoice/fattura_pa.h"
+#include "platform/messaggi.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString SELECT_LISTA = QStringLiteral(
+    "select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
+    " totale_fattura, nome_file from v_fatture_uscita ");
+const QString ORDINE_APERTURA =
+    QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
+
+QPushButton *bottone(const QString &nome, const QString &testo, QWidget *parent)
+{
+    auto *b = new QPushButton(testo, parent);
+    b->setObjectName(nome);
+    return b;
+}
+
+QLineEdit *casella(const QString &nome, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    return e;
+}
+
+// A whole number typed in a box; nullopt when the box holds no number.
+std::optional<qint64> intero(const QString &t)
+{
+    const auto n = leggi_numero(t);
+    if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e15)
+        return std::nullopt;
+    return std::llround(*n);
+}
+
+} // namespace
+
+QString Zoom_fatture_uscita::riga_documento(const QSqlRecord &r)
+{
+    return ::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), true);
+}
+
+Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Documenti in Uscita"));
+
+    auto *titolo = new QLabel(QStringLiteral("Documenti in USCITA"), this);
+    QFont ft = titolo->font();
+    ft.setPointSize(ft.pointSize() + 6);
+    ft.setBold(true);
+    titolo->setFont(ft);
+
+    Combo7 = new QComboBox(this);
+    Combo7->setObjectName(QStringLiteral("Combo7"));
+    Text20 = casella(QStringLiteral("Text20"), this);
+    Text22 = casella(QStringLiteral("Text22"), this);
+    auto *Command2 = bottone(QStringLiteral("Command2"), QStringLiteral("Tutti"), this);
+
+    auto *ricerca = new QHBoxLayout;
+    ricerca->addWidget(Combo7);
+    ricerca->addWidget(new QLabel(QStringLiteral("Numero"), this));
+    ricerca->addWidget(Text20);
+    ricerca->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), this));
+    ricerca->addWidget(Text22, 1);
+    ricerca->addWidget(Command2);
+
+    fatture = new ModelloDocumenti(&Zoom_fatture_uscita::riga_documento, this);
+    List1 = crea_lista_documenti(fatture, QStringLiteral("List1"), this);
+
+    auto *Command11 = bottone(QStringLiteral("Command11"), QStringLiteral("Stampa Documento Selezionato"), this);
+    auto *Command4 = bottone(QStringLiteral("Command4"), QStringLiteral("CREA FATTURA PA"), this);
+    auto *singola = new QHBoxLayout;
+    singola->addWidget(Command11);
+    singola->addWidget(Command4);
+    singola->addStretch();
+
+    Text1 = casella(QStringLiteral("Text1"), this);
+    Text2 = casella(QStringLiteral("Text2"), this);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setMinimumContentsLength(6);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    auto *Command3 = bottone(QStringLiteral("Command3"), QStringLiteral("Stampa Selezione Multipla"), this);
+    auto *multipla = new QHBoxLayout;
+    multipla->addWidget(new QLabel(QStringLiteral("Dalla Numero: "), this));
+    multipla->addWidget(Text1);
+    multipla->addWidget(new QLabel(QStringLiteral("Alla Numero: "), this));
+    multipla->addWidget(Text2);
+    multipla->addWidget(new QLabel(QStringLiteral("Per l'anno: "), this));
+    multipla->addWidget(Combo1);
+    multipla->addWidget(Combo2, 1);
+    multipla->addWidget(Command3);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(titolo);
+    v->addLayout(ricerca);
+    v->addWidget(List1, 1);
+    v->addLayout(singola);
+    v->addLayout(multipla);
+
+    ritardo = crea_ritardo_digitazione(this, [this] { filtra_lista(); });
+    connect(Text20, &QLineEdit::textChanged, ritardo, qOverload<>(&QTimer::start));
+    connect(Text22, &QLineEdit::textChanged, ritardo, qOverload<>(&QTimer::start));
+    connect(Combo7, &QComboBox::activated, this, [this](int i) {
+        tipologia_filtro = Combo7->itemData(i).toInt();
+        filtra_lista();
+    });
+    connect(Combo2, &QComboBox::activated, this,
+            [this](int i) { numerazione_da_stampare = Combo2->itemData(i).toInt(); });
+    connect(Command2, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command2_click);
+    connect(Command3, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command3_click);
+    connect(Command4, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command4_click);
+    connect(Command11, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command11_click);
+    connect(List1, &QListView::clicked, this, &Zoom_fatture_uscita::List1_click);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &i) { List1_click(i); });
+    connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            apri_documento(i.row());
+    });
+
+    carica_fatture(SELECT_LISTA + ORDINE_APERTURA);
+    carica_tipologie_fattura();
+    carica_combo_anni();
+    carica_combo_tipologie_da_stampare();
+    tipologia_filtro = 1000;
+}
+
+void Zoom_fatture_uscita::carica_fatture(const QString &query, const QVariantList &valori)
+{
+    fatture->carica(query, valori);
+}
+
+void Zoom_fatture_uscita::carica_tipologie_fattura()
+{
+    // Every type, incoming ones included.
+    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti order by ordine"));
+}
+
+void Zoom_fatture_uscita::carica_combo_anni()
+{
+    Combo1->clear();
+    for (int anno = 2005; anno <= 2050; ++anno)
+        Combo1->addItem(QString::number(anno));
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void Zoom_fatture_uscita::carica_combo_tipologie_da_stampare()
+{
+    Combo2->clear();
+    Combo2->addItem(QStringLiteral("Tutti i tipi di documenti"), 1000);
+    QSqlQuery q = esegui(QStringLiteral(
+        "select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine"));
+    while (q.next())
+        Combo2->addItem(testo(q.value(0)) + QStringLiteral(") ") + testo(q.value(1)), q.value(0).toInt());
+    Combo2->setCurrentIndex(-1);
+}
+
+void Zoom_fatture_uscita::filtra_lista()
+{
+    ritardo->stop();
+    QString where;
+    QVariantList valori;
+    if (!Text22->text().isEmpty()) {
+        where += QStringLiteral(" ragione_sociale_dest") + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" and ");
+        valori << modello_like(Text22->text(), true);
+    }
+    if (tipologia_filtro != 1000) {
+        where += QStringLiteral(" tipologia_fattura = ? and ");
+        valori << Combo7->currentData().toInt();
+    }
+    // A box that does not hold a number filters nothing.
+    const auto numero = leggi_numero(Text20->text());
+    if (numero && *numero > 0) {
+        where += QStringLiteral(" numero = ? and ");
+        valori << *numero;
+    }
+    carica_fatture(SELECT_LISTA + QStringLiteral("where ") + where
+                       + QStringLiteral(" 1=1 order by data desc, numero desc"),
+                   valori);
+}
+
+void Zoom_fatture_uscita::Command2_click()
+{
+    ritardo->stop();
+    carica_fatture(SELECT_LISTA + ORDINE_APERTURA);
+}
+
+void Zoom_fatture_uscita::List1_click(const QModelIndex &indice)
+{
+    if (indice.isValid())
+        id_numero_selezionato = fatture->id_numero(indice.row());
+}
+
+void Zoom_fatture_uscita::apri_documento(int riga)
+{
+    const qint64 id = fatture->id_numero(riga);
+    if (id <= 0)
+        return;
+    id_numero_selezionato = id;
+    QSqlQuery q = esegui(QStringLiteral(
+                             "select tipologie_documenti.uscita from fatture_uscita, tipologie_documenti"
+                             " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                             " and fatture_uscita.id_numero = ?"),
+                         {id});
+    if (!q.next())
+        return;
+    const QString editore = q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista")
+                                                    : QStringLiteral("Fatture_uscita");
+    auto *ed = apri<EditoreDocumento>(editore);
+    if (!ed)
+        return;
+    ed->id_numero_passato = id;
+    ed->aggiorna_fattura();
+}
+
+void Zoom_fatture_uscita::Command4_click()
+{
+    crea_fattura_pa(id_numero_selezionato);
+}
+
+void Zoom_fatture_uscita::Command11_click()
+{
+    QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"),
+                         {id_numero_selezionato});
+    if (q.next())
+        stampa_fattura(testo(q.value(0)));
+}
+
+bool Zoom_fatture_uscita::stampa_su(ControlloReport &report, const QString &id_fattura)
+{
+    prepara_stampa_fattura(report, id_fattura);
+    return esegui_report(report);
+}
+
+bool Zoom_fatture_uscita::stampa_fattura(const QString &id_fattura_da_stampare)
+{
+    const QVariant tipo = valore_singolo(
+        QStringLiteral("select tipologie_documenti.tipo from tipologie_documenti, fatture_uscita"
+                       " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                       " and fatture_uscita.id_numero = ?"),
+        {id_numero_selezionato});
+    if (!tipo.isValid())
+        mostra_messaggio(QStringLiteral("Impostare i percorsi dei report nella sezione azienda"));
+    return stampa_su(CrystalReport1, id_fattura_da_stampare);
+}
+
+bool Zoom_fatture_uscita::stampa_fattura_cr2(const QString &id_fattura_da_stampare)
+{
+    return stampa_su(CrystalReport2, id_fattura_da_stampare);
+}
+
+bool Zoom_fatture_uscita::controllo()
+{
+    const auto errore = [](const QString &t) {
+        piattaforma::messaggio(t, QStringLiteral("Brivao 2005"), piattaforma::Icona::Nessuna);
+        return false;
+    };
+    if (!intero(Text1->text()))
+        return errore(QStringLiteral("Un numero di inizio corretto."));
+    if (!intero(Text2->text()))
+        return errore(QStringLiteral("Un numero di fine corretto."));
+    if (!intero(Combo1->currentText()))
+        return errore(QStringLiteral("Inserire l'anno di riferimento corretto."));
+    if (numerazione_da_stampare <= 0)
+        return errore(QStringLiteral("Inserire il tipo di numerazione da stampare."));
+    return true;
+}
+
+void Zoom_fatture_uscita::Command3_click()
+{
+    if (controllo())
+        stampa_multipla(*intero(Text1->text()), *intero(Text2->text()),
+                        static_cast<int>(*intero(Combo1->currentText())), numerazione_da_stampare);
+}
+
+void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fine, int anno, int tipo)
+{
+    QString sql = QStringLiteral(
+        "select id_fattura, numero, data from fatture_uscita"
+        " where numero >= ? and numero <= ? and data >= ? and data <= ?");
+    QVariantList valori{numero_inizio, numero_fine,
+                        QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0')),
+                        QStringLiteral("%1-12-31").arg(anno, 4, 10, QLatin1Char('0'))};
+    if (tipo != 1000) {
+        sql += QStringLiteral(" and numerazione_fattura = ?");
+        valori << tipo;
+    }
+    sql += QStringLiteral(" order by numero, numerazione_fattura, data");
+    // Read the range first: each print runs its own queries and may wait on its preview.
+    QSqlQuery q = esegui(sql, valori);
+    QList<QStringList> documenti;
+    while (q.next())
+        documenti << QStringList{testo(q.value(0)), testo(q.value(1)), data_testo(q.value(2))};
+    q.finish();
+    QStringList non_stampati;
+    for (const QStringList &d : documenti)
+        if (!stampa_fattura_cr2(d[0]))
+            non_stampati << d[1] + QStringLiteral(" del ") + d[2];
+    if (!non_stampati.isEmpty())
+        mostra_messaggio(QStringLiteral("Documenti non stampati:\r\n") + non_stampati.join(QStringLiteral("\r\n")));
+}

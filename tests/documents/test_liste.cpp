@@ -1,0 +1,969 @@
+// The outgoing documents list, document printing, the related-documents picker, the article
+// picker and the quick new-article windows, with their hand-over to a document editor.
+#include "app/finestre.h"
+#include "app/modulo.h"
+#include "articles/articolo_inserimento.h"
+#include "articles/articolo_inserimento_entrata.h"
+#include "articles/zoom_articoli.h"
+#include "documents/EditoreDocumento.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/Selezione_Bolla.h"
+#include "documents/Zoom_fatture_uscita.h"
+#include "documents/modello_documenti.h"
+#include "documents/stampa_documento.h"
+#include "reports/report.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// A stand-in for a document editor: records what the other windows hand it. Its code box and
+// article list behave as an editor's: a change of the box refills the list (begins with, code
+// order; or contains anywhere with no order, as the incoming editor), and a row selection picks
+// the article.
+class EditoreFinto : public EditoreDocumento
+{
+    Q_OBJECT
+public:
+    explicit EditoreFinto(bool ricerca_contiene = false)
+        : contiene(ricerca_contiene)
+    {
+        for (QLineEdit **e : {&Text5, &Text21, &Text17, &Text33})
+            *e = new QLineEdit(this);
+        List4 = new QListWidget(this);
+        connect(Text21, &QLineEdit::textChanged, this, [this](const QString &t) {
+            const QString sql = contiene
+                ? QStringLiteral("select id_articolo from articoli where stato = 1 and codice_articolo")
+                    + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by id_articolo")
+                : QStringLiteral("select id_articolo from articoli where stato = 1 and codice_articolo")
+                    + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by codice_articolo");
+            List4->clear();
+            QSqlQuery q = esegui(sql, {modello_like(t, contiene)});
+            while (q.next()) {
+                auto *item = new QListWidgetItem(q.value(0).toString(), List4);
+                item->setData(Qt::UserRole, q.value(0).toLongLong());
+            }
+        });
+        connect(List4, &QListWidget::currentRowChanged, this, [this](int r) {
+            if (r < 0)
+                return;
+            id_articolo_corrente = List4->item(r)->data(Qt::UserRole).toLongLong();
+            riempi_celle_elemento(id_articolo_corrente);
+        });
+    }
+
+    void aggiorna_fattura() override { aperti << id_numero_passato; }
+    void carica_elementi() override { ++elementi_caricati; }
+    void carica_articoli(const QString &query, const QVariantList &valori) override
+    {
+        List4->clear();
+        QSqlQuery q = esegui(query, valori);
+        QVERIFY(q.isActive());
+        while (q.next()) {
+            auto *item = new QListWidgetItem(q.value(QStringLiteral("codice_articolo")).toString(), List4);
+            item->setData(Qt::UserRole, q.value(QStringLiteral("id_articolo")).toLongLong());
+        }
+    }
+    void riempi_celle_elemento(qint64 id_articolo) override { riempiti << id_articolo; }
+    void carica_clienti(const QString &query, const QVariantList &valori) override
+    {
+        QSqlQuery q = esegui(query, valori);
+        clienti_listati.clear();
+        while (q.next())
+            clienti_listati << q.value(QStringLiteral("id_cliente")).toLongLong();
+    }
+    void scegli_cliente(qint64 id_cliente) override
+    {
+        id_cliente_corrente = id_cliente;
+        clienti_scelti << id_cliente;
+    }
+    int proponi_prezzi_corrente() const override { return 1; }
+    QLineEdit *casella_quantita() const override { return Text5; }
+    QLineEdit *casella_codice_articolo() const override { return Text21; }
+    QListWidget *lista_articoli() const override { return List4; }
+    QLineEdit *casella_riferimento() const override { return Text17; }
+    QLineEdit *casella_note() const override { return Text33; }
+
+    bool contiene;
+    QLineEdit *Text5, *Text21, *Text17, *Text33;
+    QListWidget *List4;
+    QList<qint64> aperti, riempiti, clienti_listati, clienti_scelti;
+    int elementi_caricati = 0;
+};
+
+void registra_editori_finti()
+{
+    registra_finestre_documents();
+    registra_finestre_articles();
+    for (const char *nome : {"Fatture_uscita", "fattura_professionista"})
+        registra_finestra(QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
+    registra_finestra(QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
+}
+
+EditoreFinto *editore(const char *nome)
+{
+    return dynamic_cast<EditoreFinto *>(finestra_aperta(QString::fromLatin1(nome)));
+}
+
+// The rows a document model holds, as the labels of their documents.
+QString etichette(ModelloDocumenti *m, const QHash<qint64, QString> &nomi)
+{
+    m->carica_tutto();
+    QString s;
+    for (int r = 0; r < m->rowCount(); ++r)
+        s += nomi.value(m->id_numero(r), QStringLiteral("?"));
+    return s;
+}
+
+} // namespace
+
+class TestListe : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registra_editori_finti(); }
+    void init();
+    void cleanup();
+
+    void lista_filtri_e_ordini_data();
+    void lista_filtri_e_ordini();
+    void lista_tutti_e_riga();
+    void lista_apre_nell_editore_data();
+    void lista_apre_nell_editore();
+    void lista_controllo_stampa_multipla_data();
+    void lista_controllo_stampa_multipla();
+    void lista_stampa_multipla_in_ordine_e_fallimenti();
+    void lista_stampa_selezionato();
+
+    void query_di_stampa();
+    void stampa_fattura_impaginata();
+    void stampa_fallita_mostra_l_errore();
+
+    void correlati_copia_data();
+    void correlati_copia();
+    void correlati_seleziona_due_volte();
+    void correlati_filtri_data();
+    void correlati_filtri();
+
+    void picker_ricerche_data();
+    void picker_ricerche();
+    void picker_riga_e_prezzo_data();
+    void picker_riga_e_prezzo();
+    void picker_passa_all_editore();
+
+    void nuovo_articolo_controlli_data();
+    void nuovo_articolo_controlli();
+    void nuovo_articolo_ricarico_data();
+    void nuovo_articolo_ricarico();
+    void nuovo_articolo_passa_all_editore_data();
+    void nuovo_articolo_passa_all_editore();
+
+    void con_l_editore_vero();
+
+private:
+    qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
+                     const QString &ragione, double totale, const QString &nome_file = QString());
+    qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo,
+                    int stato = 1, double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
+    void riga(const QString &id_fattura, qint64 articolo, double q, double prezzo, double sconto, double iva);
+
+    std::unique_ptr<AmbienteTest> amb;
+    QHash<qint64, QString> nomi;
+    qint64 categoria = 0;
+    qint64 cliente = 0;
+};
+
+void TestListe::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    QVERIFY(amb->pronto());
+    nomi.clear();
+    categoria = amb->sql(QStringLiteral("insert into tipologie (nome) values ('Ferramenta')"));
+    amb->sql(QStringLiteral("insert into tipologie (nome) values ('Bulloneria')"));
+    cliente = amb->sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, indirizzo, citta, pi)"
+                                      " values (1, 'ROSSI SPA', 'VIA ROMA 1', 3986, '01234567890')"));
+}
+
+void TestListe::cleanup()
+{
+    amb.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+qint64 TestListe::documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
+                            const QString &ragione, double totale, const QString &nome_file)
+{
+    const qint64 id = amb->sql(
+        QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                       " descrizione_tipologia, numerazione_fattura, totale_imponibile, iva, totale_fattura,"
+                       " cliente, ragione_sociale_dest, nome_file, note_fattura, scadenza_fattura, abi_cab_cc,"
+                       " codice_conto, modalita_pagamento)"
+                       " select ?, ?, ?, tipo, upper(nome), numerazione, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
+                       " from tipologie_documenti where tipo = ?"),
+        {QStringLiteral("K") + etichetta, numero, data, qint64(totale / 1.22 * 10000), qint64(totale / 1.22 * 0.22 * 10000),
+         qint64(totale * 10000), cliente, ragione, nome_file.isEmpty() ? QVariant() : nome_file,
+         QStringLiteral("Note di ") + etichetta, QStringLiteral("2015-04-30"),
+         QStringLiteral("IT89J0503401600000000123456"), QStringLiteral("BANCO BPM"), QStringLiteral("Bonifico"), tipo});
+    nomi.insert(id, etichetta);
+    return id;
+}
+
+qint64 TestListe::articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo,
+                           int stato, double aliquota, const QString &unita)
+{
+    return amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, prezzo_vendita, stato,"
+                                   " tipologia, aliquota_articolo, unita_misura) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {codice, marca, modello, prezzo, stato, categoria, aliquota, unita});
+}
+
+void TestListe::riga(const QString &id_fattura, qint64 art, double q, double prezzo, double sconto, double iva)
+{
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato)"
+                            " values (?, ?, ?, ?, ?, 'NR', ?, ?, 0)"),
+             {id_fattura, art, q, prezzo, iva, sconto, qint64((q * prezzo - q * prezzo * sconto / 100) * 10000)});
+}
+
+// ---- outgoing documents list ----
+
+void TestListe::lista_filtri_e_ordini_data()
+{
+    QTest::addColumn<QString>("ragione");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("attesi");
+
+    // Opening: by series, then date and number newest first. Filters: newest first across series.
+    QTest::newRow("apertura") << "" << 1000 << "" << "BAECDF";
+    QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << "" << "FAC";
+    QTest::newRow("apostrofo") << "d'ang" << 1000 << "" << "B";
+    QTest::newRow("percento letterale") << "%" << 1000 << "" << "";
+    QTest::newRow("tipo") << "" << 2 << "" << "CD";
+    QTest::newRow("numero in ogni serie e anno") << "" << 1000 << "12" << "DE";
+    QTest::newRow("numero 0 non filtra") << "" << 1000 << "0" << "FBACDE";
+    QTest::newRow("testo non numero non filtra") << "" << 1000 << "abc" << "FBACDE";
+    QTest::newRow("filtri combinati") << "ROSSI" << 1 << "" << "A";
+    QTest::newRow("numero inesistente") << "" << 1000 << "99" << "";
+}
+
+void TestListe::lista_filtri_e_ordini()
+{
+    QFETCH(QString, ragione);
+    QFETCH(int, tipo);
+    QFETCH(QString, numero);
+    QFETCH(QString, attesi);
+    documento("A", 1, 1, "2015-01-10", "ROSSI SPA", 1220.50);
+    documento("B", 1, 2, "2015-02-10", "D'ANGELO SRL", 100);
+    documento("C", 2, 1, "2015-01-05", "rossi spa", 50);
+    documento("D", 2, 12, "2014-12-01", "BIANCHI", 10);
+    documento("E", 1, 12, "2014-11-01", "VERDI", 20);
+    documento("F", 6, 1, "2015-03-01", "Rossi Mario", 30);
+
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QVERIFY(lista);
+    if (!ragione.isEmpty() || tipo != 1000 || !numero.isEmpty()) {
+        controllo<QLineEdit>(lista, "Text22")->setText(ragione);
+        controllo<QLineEdit>(lista, "Text20")->setText(numero);
+        if (tipo != 1000)
+            QVERIFY(seleziona_combo(controllo<QComboBox>(lista, "Combo7"), tipo));
+        // The typed filters apply once typing pauses.
+        QTRY_COMPARE(etichette(lista->modello(), nomi), attesi);
+    }
+    QCOMPARE(etichette(lista->modello(), nomi), attesi);
+}
+
+void TestListe::lista_tutti_e_riga()
+{
+    documento("A", 1, 1, "2015-01-10", "Rossi spa", 1220.50, "IT07342150963_00001.xml");
+    documento("B", 2, 3, "2015-01-11", "Bianchi", 10);
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QLineEdit *nome = controllo<QLineEdit>(lista, "Text22");
+    nome->setText(QStringLiteral("bianchi"));
+    lista->filtra_lista();
+    QCOMPARE(etichette(lista->modello(), nomi), QStringLiteral("B"));
+    QVERIFY(premi(lista, "Command2"));
+    QCOMPARE(etichette(lista->modello(), nomi), QStringLiteral("AB"));
+    QCOMPARE(nome->text(), QStringLiteral("bianchi"));
+
+    const QString atteso = QStringLiteral("FATTURA                ROSSI SPA                        10/01/2015     1"
+                                          "           € 1220,5         IT07342150963_00001.");
+    QCOMPARE(lista->modello()->testo_riga(0), atteso);
+    QCOMPARE(atteso.size(), 120);
+    QCOMPARE(lista->modello()->data(lista->modello()->index(0, 0), Qt::UserRole).toLongLong(),
+             lista->modello()->id_numero(0));
+}
+
+void TestListe::lista_apre_nell_editore_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("impresa") << 1 << "Fatture_uscita";
+    QTest::newRow("professionista") << 6 << "fattura_professionista";
+    QTest::newRow("tipo mancante") << 0 << "";
+}
+
+void TestListe::lista_apre_nell_editore()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, atteso);
+    const qint64 id = documento("A", tipo ? tipo : 1, 1, "2015-01-10", "ROSSI", 10);
+    if (!tipo)
+        amb->sql(QStringLiteral("update fatture_uscita set tipologia_fattura = 77"));
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    auto *vista = controllo<QListView>(lista, "List1");
+    const QModelIndex primo = lista->modello()->index(0, 0);
+    emit vista->doubleClicked(primo);
+    for (const char *nome : {"Fatture_uscita", "fattura_professionista"}) {
+        EditoreFinto *ed = editore(nome);
+        if (atteso == QLatin1String(nome)) {
+            QVERIFY(ed);
+            QCOMPARE(ed->aperti, QList<qint64>{id});
+        } else {
+            QVERIFY(!ed);
+        }
+    }
+    QCOMPARE(lista->numero_selezionato(), id);
+}
+
+void TestListe::lista_controllo_stampa_multipla_data()
+{
+    QTest::addColumn<QString>("da");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<int>("serie");   // index of Combo2 chosen, -1 none
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("inizio vuoto") << "" << "10" << "2015" << 0 << "Un numero di inizio corretto.";
+    QTest::newRow("fine non numero") << "1" << "x" << "2015" << 0 << "Un numero di fine corretto.";
+    QTest::newRow("anno mancante") << "1" << "10" << "" << 0 << "Inserire l'anno di riferimento corretto.";
+    QTest::newRow("serie non scelta") << "1" << "10" << "2015" << -1 << "Inserire il tipo di numerazione da stampare.";
+}
+
+void TestListe::lista_controllo_stampa_multipla()
+{
+    QFETCH(QString, da);
+    QFETCH(QString, a);
+    QFETCH(QString, anno);
+    QFETCH(int, serie);
+    QFETCH(QString, messaggio);
+    documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    int stampe = 0;
+    lista->esegui_report = [&](ControlloReport &) { return ++stampe, true; };
+    controllo<QLineEdit>(lista, "Text1")->setText(da);
+    controllo<QLineEdit>(lista, "Text2")->setText(a);
+    controllo<QComboBox>(lista, "Combo1")->setEditText(anno);
+    if (serie >= 0)
+        QVERIFY(seleziona_combo(controllo<QComboBox>(lista, "Combo2"), 1000));
+    QVERIFY(premi(lista, "Command3"));
+    QCOMPARE(stampe, 0);
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati[0].testo, messaggio);
+    QCOMPARE(amb->messaggi.mostrati[0].titolo, QStringLiteral("Brivao 2005"));
+    QCOMPARE(amb->messaggi.mostrati[0].icona, piattaforma::Icona::Nessuna);
+}
+
+void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
+{
+    documento("C", 1, 3, "2015-03-10", "ROSSI", 10);
+    documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
+    documento("B", 1, 2, "2015-02-10", "ROSSI", 10);
+    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);   // another series
+    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);   // another year
+    documento("F", 1, 11, "2015-05-10", "ROSSI", 10);  // past the range
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QStringList stampati;
+    lista->esegui_report = [&](ControlloReport &r) {
+        stampati << r.valori_query().value(0).toString();
+        return r.valori_query().value(0).toString() != QLatin1String("KA");
+    };
+    controllo<QLineEdit>(lista, "Text1")->setText(QStringLiteral("1"));
+    controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("10"));
+    controllo<QComboBox>(lista, "Combo1")->setCurrentText(QStringLiteral("2015"));
+    QComboBox *serie = controllo<QComboBox>(lista, "Combo2");
+    QVERIFY(seleziona_combo(serie, 1));
+    QVERIFY(premi(lista, "Command3"));
+    QCOMPARE(stampati, (QStringList{"KA", "KB", "KC"}));
+    QCOMPARE(amb->messaggi.testi(), QStringList{"Documenti non stampati:\r\n1 del 10/01/2015"});
+
+    stampati.clear();
+    amb->messaggi.svuota();
+    QVERIFY(seleziona_combo(serie, 1000));
+    QVERIFY(premi(lista, "Command3"));
+    QCOMPARE(stampati.size(), 4);
+    QCOMPARE(stampati.mid(0, 1), QStringList{"KA"});
+    QVERIFY(stampati.mid(1, 2).contains("KB") && stampati.mid(1, 2).contains("KD"));
+
+    // A start above the end prints nothing and says nothing.
+    stampati.clear();
+    amb->messaggi.svuota();
+    controllo<QLineEdit>(lista, "Text1")->setText(QStringLiteral("10"));
+    controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("1"));
+    QVERIFY(premi(lista, "Command3"));
+    QVERIFY(stampati.isEmpty());
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestListe::lista_stampa_selezionato()
+{
+    const qint64 id = documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QList<ControlloReport> stampe;
+    lista->esegui_report = [&](ControlloReport &r) { return stampe << r, true; };
+    // Nothing chosen yet: nothing happens.
+    QVERIFY(premi(lista, "Command11"));
+    QVERIFY(stampe.isEmpty());
+
+    controllo<QListView>(lista, "List1")->setCurrentIndex(lista->modello()->index(0, 0));
+    QCOMPARE(lista->numero_selezionato(), id);
+    QVERIFY(premi(lista, "Command11"));
+    QCOMPARE(stampe.size(), 1);
+    QCOMPARE(stampe[0].file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
+    QCOMPARE(stampe[0].valori_query(), QVariantList{"KA"});
+    QCOMPARE(stampe[0].titolo(), intestazione_azienda());
+    QVERIFY(stampe[0].massimizzata());
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    // The document's type row is gone: the user is told, and the print goes on (and fails).
+    amb->sql(QStringLiteral("update fatture_uscita set tipologia_fattura = 77"));
+    QVERIFY(premi(lista, "Command11"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{"Impostare i percorsi dei report nella sezione azienda"});
+    QCOMPARE(stampe.size(), 2);
+    QCOMPARE(stampe[1].file(), percorso_applicazione(QString()));
+}
+
+// ---- document printing ----
+
+void TestListe::query_di_stampa()
+{
+    documento("A", 1, 7, "2015-01-10", "ROSSI SPA", 1220.50);
+    const qint64 vite = articolo("VITE-10", "FISCHER", "Vite 10 mm", 2.5);
+    const qint64 dado = articolo("DADO-10", "FISCHER", "Dado 10 mm", 1);
+    const qint64 tolto = articolo("TOLTO", "X", "Articolo cancellato", 1);
+    riga("KA", vite, 100, 2.5, 10, 22);
+    riga("KA", tolto, 1, 5, 0, 22);
+    riga("KA", dado, 3, 1.2, 0, 4);
+    amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
+
+    QSqlQuery q = esegui(query_stampa_fattura(), {QStringLiteral("KA")});
+    QVERIFY(q.isActive());
+    struct Riga { QString codice; double sconto, importo, iva; };
+    QList<Riga> righe;
+    while (q.next()) {
+        righe << Riga{q.value("codice_articolo").toString(), q.value("sconto").toDouble(),
+                      q.value("totale_imponibile_riga").toDouble(), q.value("aliquota_iva").toDouble()};
+        QCOMPARE(q.value("scadenza_fattura").toString(), QStringLiteral("2015-04-30"));
+        QCOMPARE(q.value("abi_cab_cc").toString(), QStringLiteral("IT89J0503401600000000123456"));
+        QCOMPARE(q.value("totale_fattura").toDouble(), 1220.50);
+        QCOMPARE(q.value("numero").toInt(), 7);
+    }
+    QCOMPARE(righe.size(), 2);
+    QCOMPARE(righe[0].codice, QStringLiteral("VITE-10"));
+    QCOMPARE(righe[0].sconto, 10.0);
+    QCOMPARE(righe[0].importo, 225.0);
+    QCOMPARE(righe[1].codice, QStringLiteral("DADO-10"));
+    QCOMPARE(righe[1].importo, 3.6);
+    QCOMPARE(righe[1].iva, 4.0);
+
+    ControlloReport r;
+    prepara_stampa_fattura(r, QStringLiteral("KA"));
+    QCOMPARE(r.file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
+    QCOMPARE(r.query(), query_stampa_fattura());
+    QVERIFY(r.massimizzata());
+}
+
+void TestListe::stampa_fattura_impaginata()
+{
+    amb->sql(QStringLiteral(
+        "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia,"
+        " numerazione_fattura, totale_imponibile, iva, totale_fattura, cliente, ragione_sociale_dest,"
+        " indirizzo_dest, cap_dest, citta_dest, provincia_dest, partita_iva_dest, cf_dest, riferimento_bolla,"
+        " modalita_pagamento, scadenza_fattura, abi_cab_cc, codice_conto, swift, note_fattura)"
+        " values ('F15', 15, '2015-03-05', 1, 'FATTURA', 1, 3140000, 672800, 3812800, ?, 'BIANCHI COSTRUZIONI SRL',"
+        " 'VIA ROMA 1', '20121', 'MILANO', 'MI', '01234567890', '01234567890', 'DDT 4 del 03/03/2015',"
+        " 'Bonifico', '2015-04-30', 'IT89J0503401600000000123456', 'BANCO BPM - AGENZIA 16 MILANO',"
+        " 'BAPPIT21A16', 'Merce resa franco destino')"),
+        {cliente});
+    riga("F15", articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ"), 2, 150, 10, 22);
+    riga("F15", articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF"), 4, 8.5, 0, 22);
+    riga("F15", articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ"), 1, 10, 0, 4);
+
+    ControlloReport r;
+    prepara_stampa_fattura(r, QStringLiteral("F15"));
+    QString testo;
+    const QString pdf = QDir(amb->cartella()).filePath(QStringLiteral("fattura.pdf"));
+    QVERIFY2(r.stampa_su_pdf(pdf, &testo), qPrintable(r.errore()));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // The letterhead, the customer, each line with its discount and amount, the VAT summary by
+    // rate, the totals and the payment terms.
+    for (const char *atteso : {"ROSSI FORNITURE SRL", "FATTURA N. 15 del 05/03/2015", "BIANCHI COSTRUZIONI SRL",
+                               "20121 MILANO MI", "TRAP-18V", "MAKITA Trapano avvitatore 18V", "270,00",
+                               "VITI-4X40", "34,00", "Riepilogo IVA", "304,00", "66,88", "0,40",
+                               "TOTALE DOCUMENTO", "381,28", "Scadenza: 30/04/2015",
+                               "IBAN: IT89J0503401600000000123456", "Note: Merce resa franco destino"})
+        QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
+}
+
+void TestListe::stampa_fallita_mostra_l_errore()
+{
+    // A key with no stored header, and a type naming no layout: each print fails with its box.
+    ControlloReport r;
+    QVERIFY(!stampa_fattura(r, QStringLiteral("MAI-SALVATO")));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati[0].icona, piattaforma::Icona::Informazione);
+
+    amb->messaggi.svuota();
+    amb->sql(QStringLiteral("update tipologie_documenti set report = '' where tipo = 2"));
+    documento("A", 2, 1, "2015-01-10", "ROSSI", 10);
+    documento("B", 2, 2, "2015-01-11", "ROSSI", 10);
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    lista->stampa_multipla(1, 2, 2015, 1000);
+    QCOMPARE(amb->messaggi.mostrati.size(), 3);
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Documenti non stampati:\r\n1 del 10/01/2015\r\n2 del 11/01/2015"));
+}
+
+// ---- related documents ----
+
+void TestListe::correlati_copia_data()
+{
+    QTest::addColumn<int>("proponi_prezzi");
+    QTest::newRow("propone i prezzi") << 1;
+    QTest::newRow("non propone i prezzi") << 0;
+}
+
+void TestListe::correlati_copia()
+{
+    QFETCH(int, proponi_prezzi);
+    amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = 1"), {proponi_prezzi});
+    const qint64 bolla = documento("DDT", 2, 4, "2015-02-03", "ROSSI SPA", 100);
+    const qint64 vite = articolo("VITE-10", "FISCHER", "Vite", 2.5, 1, 22, "PZ");
+    const qint64 tolto = articolo("TOLTO", "X", "Cancellato", 1);
+    const qint64 dado = articolo("DADO-10", "FISCHER", "Dado", 1);
+    riga("KDDT", vite, 10, 2.5, 10, 10);  // rate and unit changed on the article since
+    riga("KDDT", tolto, 1, 5, 0, 22);
+    riga("KDDT", dado, 2, 1.5, 0, 22);
+    amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
+    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('NUOVA', ?, 1)"), {dado});
+
+    auto *ed = apri<EditoreFinto>(QStringLiteral("Fatture_uscita"));
+    ed->id_fattura_corrente = QStringLiteral("NUOVA");
+    ed->tipologia_fattura = 1;
+    ed->Text17->setText(QStringLiteral("Rif."));
+    auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
+    QVERIFY(sel->setProperty("id_fattura", QStringLiteral("NUOVA")));
+    sel->modello()->carica_tutto();
+    int riga_bolla = -1;
+    for (int r = 0; r < sel->modello()->rowCount(); ++r)
+        if (sel->modello()->id_numero(r) == bolla)
+            riga_bolla = r;
+    sel->scegli(riga_bolla);
+    QPointer<Selezione_Bolla> guardia(sel);
+    QVERIFY(premi(sel, "Command1"));
+
+    QSqlQuery q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
+                                        " sconto, totale_imponibile_riga from v_elementi where id_fattura = 'NUOVA'"
+                                        " order by id_elemento"));
+    QList<QVariantList> righe;
+    while (q.next())
+        righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+    QCOMPARE(righe.size(), 3);  // the line already there, and two copies: the deleted article is skipped
+    const double p = proponi_prezzi ? 2.5 : 0;
+    QCOMPARE(righe[1], (QVariantList{vite, 10.0, p, 22.0, "PZ", 10.0, p * 10 * 0.9}));
+    QCOMPARE(righe[2][0].toLongLong(), dado);
+    QCOMPARE(righe[2][2].toDouble(), proponi_prezzi ? 1.5 : 0.0);
+
+    QCOMPARE(ed->Text17->text(), QStringLiteral("Rif. DDT - Bolla di consegna 4 del 03/02/2015"));
+    QCOMPARE(ed->Text33->text(), QStringLiteral("Note di DDT"));
+    QCOMPARE(ed->elementi_caricati, 1);
+    QCOMPARE(ed->clienti_listati, QList<qint64>{cliente});
+    QCOMPARE(ed->clienti_scelti, QList<qint64>{cliente});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guardia);
+}
+
+void TestListe::correlati_seleziona_due_volte()
+{
+    documento("A", 2, 1, "2015-02-03", "ROSSI SPA", 100);
+    documento("B", 2, 2, "2015-02-04", "ROSSI SPA", 100);
+    const qint64 vite = articolo("VITE", "F", "V", 1);
+    riga("KA", vite, 1, 1, 0, 22);
+    riga("KB", vite, 2, 1, 0, 22);
+    // The professional editor opened the picker: it alone receives the document.
+    auto *uscita = apri<EditoreFinto>(QStringLiteral("Fatture_uscita"));
+    uscita->id_fattura_corrente = QStringLiteral("ALTRA");
+    auto *prof = apri<EditoreFinto>(QStringLiteral("fattura_professionista"));
+    prof->id_fattura_corrente = QStringLiteral("PROF");
+    prof->tipologia_fattura = 6;
+    for (const char *bolla : {"A", "B"}) {
+        auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
+        sel->id_fattura = QStringLiteral("PROF");
+        sel->modello()->carica_tutto();
+        for (int r = 0; r < sel->modello()->rowCount(); ++r)
+            if (nomi.value(sel->modello()->id_numero(r)) == QLatin1String(bolla))
+                sel->scegli(r);
+        QVERIFY(premi(sel, "Command1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(quantita, ',') from elementi where id_fattura = 'PROF'")).toString(),
+             QStringLiteral("1.0,2.0"));
+    QCOMPARE(prof->Text17->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 03/02/2015 DDT - Bolla di consegna 2 del 04/02/2015"));
+    QCOMPARE(prof->Text33->text(), QStringLiteral("Note di B"));
+    QCOMPARE(prof->elementi_caricati, 2);
+    QCOMPARE(uscita->elementi_caricati, 0);
+    QVERIFY(uscita->Text17->text().isEmpty());
+
+    // With nothing chosen "Seleziona" does nothing and the window stays.
+    auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
+    sel->id_fattura = QStringLiteral("PROF");
+    QVERIFY(premi(sel, "Command1"));
+    QCOMPARE(prof->elementi_caricati, 2);
+    QVERIFY(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+}
+
+void TestListe::correlati_filtri_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("attesi");
+    QTest::newRow("numero") << "Text20" << "1" << "AC";
+    QTest::newRow("numero che nessuno ha") << "Text20" << "9" << "";
+    QTest::newRow("numero vuoto: tutti per tipo") << "Text20" << "" << "BAC";
+    QTest::newRow("testo non numero: tutti") << "Text20" << "xy" << "BAC";
+    QTest::newRow("nome all'inizio") << "Text22" << "d'an" << "C";
+    QTest::newRow("nome non all'inizio") << "Text22" << "angelo" << "";
+}
+
+void TestListe::correlati_filtri()
+{
+    QFETCH(QString, controllo);
+    QFETCH(QString, testo);
+    QFETCH(QString, attesi);
+    documento("A", 1, 1, "2015-01-10", "ROSSI SPA", 10);
+    documento("B", 1, 2, "2015-01-11", "ROSSI SPA", 10);
+    documento("C", 2, 1, "2015-01-12", "D'ANGELO", 10);
+    auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
+    QCOMPARE(etichette(sel->modello(), nomi), QStringLiteral("CBA"));  // type and number, descending
+    QLineEdit *box = ::controllo<QLineEdit>(sel, qPrintable(controllo));
+    box->setText(QStringLiteral("x"));
+    box->setText(testo);
+    QTRY_COMPARE(etichette(sel->modello(), nomi), attesi);
+}
+
+// ---- article picker ----
+
+void TestListe::picker_ricerche_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("attesi");
+    QTest::newRow("codice: attivi, all'inizio, ogni maiuscola") << "Text21" << "ab" << "AB1,aB2";
+    QTest::newRow("codice vuoto: attivi in ordine di codice") << "Text21" << "" << "AB1,aB2,ZZ";
+    QTest::newRow("marca con apostrofo, anche inattivi") << "Text10" << "d'a" << "AB1,XAB";
+    QTest::newRow("asterisco: tutto") << "Text10" << "*" << "ZZ,aB2,AB1,XAB";
+    QTest::newRow("modello") << "Text11" << "vit" << "ZZ,aB2";
+}
+
+void TestListe::picker_ricerche()
+{
+    QFETCH(QString, controllo);
+    QFETCH(QString, testo);
+    QFETCH(QString, attesi);
+    articolo("ZZ", "BOSCH", "Vite", 1);
+    articolo("aB2", "BRENNENSTUHL", "Vite lunga", 1);
+    articolo("AB1", "D'ANGELO", "Dado", 1);
+    articolo("XAB", "D'ARCO", "Rondella", 1, 0);
+    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
+    auto *lista = ::controllo<QListWidget>(picker, "List4");
+    QCOMPARE(lista->count(), 4);  // inactive ones too
+    QLineEdit *box = ::controllo<QLineEdit>(picker, qPrintable(controllo));
+    box->setText(QStringLiteral("q"));
+    box->setText(testo);
+    QStringList codici;
+    for (int i = 0; i < lista->count(); ++i)
+        codici << lista->item(i)->text().mid(22, 15).trimmed();
+    QCOMPARE(codici.join(','), attesi.toUpper());
+}
+
+void TestListe::picker_riga_e_prezzo_data()
+{
+    QTest::addColumn<QVariant>("prezzo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("decimali") << QVariant(1234.5) << "1234,50";
+    QTest::newRow("sotto uno") << QVariant(0.5) << ",50";
+    QTest::newRow("vuoto") << QVariant() << "";
+}
+
+void TestListe::picker_riga_e_prezzo()
+{
+    QFETCH(QVariant, prezzo);
+    QFETCH(QString, atteso);
+    const qint64 id = articolo("CODICE-LUNGO-DI-20CH", "Marca", QString(50, QLatin1Char('m')), prezzo);
+    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
+    auto *lista = controllo<QListWidget>(picker, "List4");
+    QCOMPARE(lista->item(0)->text(), (colonna(id, 5) + " FERRAMENTA      CODICE-LUNGO-DI MARCA           "
+                                      + QString(45, QLatin1Char('M')) + "    € " + atteso));
+    QCOMPARE(lista->item(0)->data(Qt::UserRole).toLongLong(), id);
+}
+
+void TestListe::picker_passa_all_editore()
+{
+    articolo("A1", "M", "X", 1);
+    const qint64 id = articolo("B2", "M", "Y", 1);
+    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
+    QPointer<zoom_articoli> guardia(picker);
+    auto *lista = controllo<QListWidget>(picker, "List4");
+    const int r = lista->row(lista->findItems(QStringLiteral("B2"), Qt::MatchContains).value(0));
+    emit lista->itemDoubleClicked(lista->item(r));
+    EditoreFinto *ed = editore("Fatture_uscita");
+    QVERIFY(ed);
+    QCOMPARE(ed->id_articolo_corrente, id);
+    QCOMPARE(ed->riempiti, QList<qint64>{id});
+    QCOMPARE(ed->List4->count(), 1);
+    QCOMPARE(ed->List4->item(0)->data(Qt::UserRole).toLongLong(), id);
+    QCOMPARE(ed->List4->currentRow(), -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guardia);
+}
+
+// ---- quick new-article windows ----
+
+namespace {
+struct Compilazione
+{
+    bool tipologia = true, magazzino = true;
+    QString codice = "N1", marca = "M", modello = "X", acquisto = "10", vendita = "12", aliquota = "22";
+};
+
+void compila(QWidget *w, const Compilazione &c)
+{
+    if (c.tipologia)
+        seleziona_combo(controllo<QComboBox>(w, "Combo1"), valore_singolo("select min(id_tipologia) from tipologie").toLongLong());
+    if (c.magazzino)
+        seleziona_combo(controllo<QComboBox>(w, "Combo3"), 0);
+    controllo<QLineEdit>(w, "Text7")->setText(c.codice);
+    controllo<QLineEdit>(w, "Text1")->setText(c.marca);
+    controllo<QPlainTextEdit>(w, "Text6")->setPlainText(c.modello);
+    controllo<QLineEdit>(w, "Text3")->setText(c.acquisto);
+    controllo<QLineEdit>(w, "Text11")->setText(c.vendita);
+    controllo<QLineEdit>(w, "Text13")->setText(c.aliquota);
+}
+} // namespace
+
+void TestListe::nuovo_articolo_controlli_data()
+{
+    QTest::addColumn<bool>("entrata");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio");
+    const auto riga = [](bool e, const char *campo, const char *valore, const char *msg) {
+        QTest::addRow("%s %s=%s", e ? "entrata" : "uscita", campo, valore) << e << campo << valore << msg;
+    };
+    riga(false, "codice", "esiste", "Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso codice di un'altro articolo.");
+    riga(true, "codice", "esiste", "Codice Articolo esistente.");
+    riga(false, "tipologia", "", "Errore: Selezionare una tipologia.");
+    riga(false, "magazzino", "", "Errore: Decidere se l'articolo movimenta o no il magazzino");
+    riga(false, "acquisto", "", "Errore: Bisogna inserire un valore numerico per il prezzo di listino.");
+    riga(true, "acquisto", "abc", "Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.");
+    riga(true, "vendita", "", "Bisogna inserire un valore numerico per il prezzo di vendita.");
+    riga(false, "marca e modello", "", "Errore: Marca non compilata.");
+    riga(true, "marca e modello", "", "Errore: Modello non compilato.");
+    riga(true, "marca", "", "Errore: Marca non compilata.");
+    riga(false, "codice", "", "Errore: Codice Articolo non compilato.");
+    riga(false, "aliquota", "x", "Errore: Inserire una aliquota IVA per l'articolo.");
+    riga(true, "aliquota", "", "Inserire una aliquota IVA per l'articolo.");
+}
+
+void TestListe::nuovo_articolo_controlli()
+{
+    QFETCH(bool, entrata);
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+    articolo("ESISTE", "M", "X", 1);
+    QWidget *w = entrata ? apri_finestra(QStringLiteral("articolo_inserimento_entrata"))
+                         : apri_finestra(QStringLiteral("articolo_inserimento"));
+    Compilazione c;
+    if (campo == "codice") c.codice = valore;
+    if (campo == "tipologia") c.tipologia = false;
+    if (campo == "magazzino") c.magazzino = false;
+    if (campo == "acquisto") c.acquisto = valore;
+    if (campo == "vendita") c.vendita = valore;
+    if (campo.startsWith("marca")) c.marca = valore;
+    if (campo == "marca e modello") c.modello = valore;
+    if (campo == "aliquota") c.aliquota = valore;
+    if (valore == "esiste") {  // refused first, whatever else is wrong
+        c.tipologia = false;
+        c.codice = QStringLiteral("esiste");
+    }
+    compila(w, c);
+    const qint64 prima = amb->valore("select count(*) from articoli").toLongLong();
+    QVERIFY(premi(w, "Command3"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->valore("select count(*) from articoli").toLongLong(), prima);
+    QVERIFY(w->isVisible());
+}
+
+void TestListe::nuovo_articolo_ricarico_data()
+{
+    QTest::addColumn<QString>("acquisto");
+    QTest::addColumn<QString>("ricarico");
+    QTest::addColumn<QString>("vendita");
+    QTest::newRow("100 + 10%") << "100" << "10" << "110";
+    QTest::newRow("decimali") << "12,5" << "33" << "16,625";
+    QTest::newRow("ricarico non numero") << "100" << "x" << "";
+    QTest::newRow("acquisto vuoto") << "" << "10" << "";
+}
+
+void TestListe::nuovo_articolo_ricarico()
+{
+    QFETCH(QString, acquisto);
+    QFETCH(QString, ricarico);
+    QFETCH(QString, vendita);
+    QWidget *w = apri_finestra(QStringLiteral("articolo_inserimento"));
+    controllo<QLineEdit>(w, "Text11")->setText(QStringLiteral("99"));
+    controllo<QLineEdit>(w, "Text3")->setText(acquisto);
+    controllo<QLineEdit>(w, "Text12")->setText(ricarico);
+    QCOMPARE(controllo<QLineEdit>(w, "Text11")->text(), vendita);
+    // A later change of the purchase price recomputes nothing.
+    controllo<QLineEdit>(w, "Text3")->setText(QStringLiteral("1"));
+    QCOMPARE(controllo<QLineEdit>(w, "Text11")->text(), vendita);
+}
+
+void TestListe::nuovo_articolo_passa_all_editore_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("editore");
+    QTest::newRow("uscita") << "articolo_inserimento" << "Fatture_uscita";
+    QTest::newRow("entrata") << "articolo_inserimento_entrata" << "Fatture_Entrata";
+}
+
+void TestListe::nuovo_articolo_passa_all_editore()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, editore);
+    // An article whose code contains the new code, listed first by the incoming search.
+    articolo("XXvite-nuova", "M", "X", 1);
+    auto *ed = apri<EditoreFinto>(editore);
+    ed->Text21->setText(QStringLiteral("vite-nuova"));  // the code box already holds the code
+    QPointer<QWidget> w = apri_finestra(finestra);
+    Compilazione c;
+    c.codice = QStringLiteral("vite-nuova");
+    compila(w, c);
+    controllo<QComboBox>(w, "Combo4")->setEditText(QStringLiteral("scatola"));
+    QVERIFY(premi(w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    QSqlQuery q = esegui("select id_articolo, codice_articolo, stato, unita_misura, mov_magazzino, prezzo_listino,"
+                         " prezzo_vendita, prezzo_listino_1 from articoli where codice_articolo = 'vite-nuova'");
+    QVERIFY(q.next());
+    const qint64 id = q.value(0).toLongLong();
+    QCOMPARE(q.value(1).toString(), QStringLiteral("vite-nuova"));
+    QCOMPARE(q.value(2).toInt(), 1);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("scatola"));
+    QCOMPARE(q.value(4).toInt(), 0);
+    QCOMPARE(q.value(5).toDouble(), 10.0);
+    QCOMPARE(q.value(6).toDouble(), 12.0);
+    QVERIFY(q.value(7).isNull());
+
+    QCOMPARE(ed->Text21->text(), QStringLiteral("vite-nuova"));
+    QCOMPARE(id_riga_corrente(ed->List4), id);
+    QCOMPARE(ed->id_articolo_corrente, id);
+    QCOMPARE(ed->riempiti, QList<qint64>{id});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+}
+
+// ---- the whole road with the real business editor ----
+
+void TestListe::con_l_editore_vero()
+{
+    registra_finestra(QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
+    struct Ripristina { ~Ripristina() { chiudi_tutte_le_finestre(); registra_editori_finti(); } } ripristina;
+    const qint64 sede = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('Sede', 1)"));
+    const qint64 trapano = articolo("TRAP-18V", "MAKITA", "Trapano", 150, 1, 22, "PZ");
+    amb->messaggi.risposta_predefinita = false;   // no print after each save
+
+    auto *ed = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
+    QVERIFY(ed);
+    const auto nuovo_documento = [&](int tipo) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), tipo));
+        QVERIFY(premi(ed, "Command6"));
+        auto *parti = controllo<QListWidget>(ed, "List3");
+        for (int i = 0; i < parti->count(); ++i)
+            if (parti->item(i)->data(Qt::UserRole).toLongLong() == cliente)
+                seleziona_riga(parti, i);
+        QCOMPARE(ed->id_cliente_corrente, cliente);
+        seleziona_combo(controllo<QComboBox>(ed, "Combo8"), sede);
+    };
+
+    // A delivery note: the article comes from the picker, the line is added and the note saved.
+    nuovo_documento(2);
+    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
+    auto *articoli = controllo<QListWidget>(picker, "List4");
+    emit articoli->itemDoubleClicked(articoli->findItems(QStringLiteral("TRAP-18V"), Qt::MatchContains).value(0));
+    QCOMPARE(ed->id_articolo_corrente, trapano);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 150.0);
+    ed->casella_quantita()->setText(QStringLiteral("2"));
+    QVERIFY(premi(ed, "Command3"));
+    // A second article made on the spot with the quick new-article window.
+    QWidget *nuovo = apri_finestra(QStringLiteral("articolo_inserimento"));
+    Compilazione c;
+    c.codice = QStringLiteral("VITI-4X40");
+    compila(nuovo, c);
+    QVERIFY(premi(nuovo, "Command3"));
+    const qint64 viti = amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'")).toLongLong();
+    QCOMPARE(ed->id_articolo_corrente, viti);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 12.0);
+    QVERIFY(premi(ed, "Command3"));
+    QVERIFY(premi(ed, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+             qPrintable(amb->messaggi.testi().join('|')));
+    const QString ddt = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(), 2);
+
+    // An invoice made from it with "Documenti Correlati".
+    amb->messaggi.svuota();
+    nuovo_documento(1);
+    ed->carica_clienti(QString());   // the party list shows every customer again; the picker narrows it
+    QVERIFY(premi(ed, "Command13"));
+    auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+    QVERIFY(sel);
+    sel->modello()->carica_tutto();
+    sel->scegli(0);
+    QVERIFY(premi(sel, "Command1"));
+    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4);   // two caption rows and two lines
+    QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 05/03/2015"));
+    QVERIFY(controllo<QLabel>(ed, "Label25")->text().contains(QStringLiteral("ROSSI SPA")));
+    QVERIFY(premi(ed, "Command9"));
+    const QString fattura = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
+    QVERIFY(!fattura.isEmpty());
+
+    // The list finds it by name, opens it in the editor, and it prints.
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    controllo<QLineEdit>(lista, "Text22")->setText(QStringLiteral("rossi"));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(lista, "Combo7"), 1));
+    QCOMPARE(lista->modello()->rowCount(), 1);
+    emit controllo<QListView>(lista, "List1")->doubleClicked(lista->modello()->index(0, 0));
+    QCOMPARE(ed->id_fattura_corrente, fattura);
+    QCOMPARE(controllo<QLineEdit>(ed, "Text15")->text(), QStringLiteral("1"));
+
+    ControlloReport r;
+    prepara_stampa_fattura(r, fattura);
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(QDir(amb->cartella()).filePath(QStringLiteral("f.pdf")), &testo), qPrintable(r.errore()));
+    for (const char *atteso : {"ROSSI SPA", "TRAP-18V", "300,00", "VITI-4X40", "TOTALE DOCUMENTO", "380,64"})
+        QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
+}
+
+QTEST_MAIN(TestListe)
+#include "test_liste.moc"

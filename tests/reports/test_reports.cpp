@@ -1,0 +1,644 @@
+// The report control and its layouts, the company letterhead and the company window.
+#include "app/modulo.h"
+#include "registries/Azienda.h"
+#include "reports/report.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+void scrivi_file(const QString &percorso, const QString &testo)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(testo.toUtf8());
+}
+
+// Sales per customer: a group per customer with subtotals, a summary per document type,
+// the grand total and a sum in the totals block.
+const char *layout_fatturato = R"(; sales per customer
+[report]
+nome = Fatturato per cliente
+intestazione_documento = Fatturato per cliente dal {data_da:data}
+query = select 1
+
+[gruppo]
+campo = cliente
+titolo = Cliente: {ragione_sociale_dest} ({citta_dest})
+
+[colonna]
+campo = numero
+titolo = Numero
+larghezza = 8
+formato = intero
+
+[colonna]
+campo = data
+titolo = Data
+larghezza = 12
+formato = data
+
+[colonna]
+campo = descrizione_tipologia
+titolo = Documento
+larghezza = 25
+
+[colonna]
+campo = totale_imponibile
+titolo = Imponibile
+larghezza = 14
+formato = importo
+totale = somma
+
+[colonna]
+campo = iva
+titolo = IVA
+larghezza = 12
+formato = importo
+totale = somma
+
+[colonna]
+campo = totale_fattura
+titolo = Totale
+larghezza = 14
+formato = importo
+totale = somma
+
+[riepilogo]
+titolo = Riepilogo per tipo di documento
+raggruppa = descrizione_tipologia
+colonna = descrizione_tipologia | Documento | testo | valore
+colonna = numero | Quanti | intero | conta
+colonna = espressione(totale_imponibile * 2 / 10) | Provvigione 20% | importo | somma
+
+[totali]
+riga = Documenti dal | {data_da:data}
+riga = Totale fatturato | somma(totale_fattura):importo
+totale_generale = si
+
+[piede]
+riga = Stampa riservata all'amministrazione
+riga = Nota: {nota}
+)";
+
+const char *query_fatturato =
+    "select ? as data_da, numero, data, descrizione_tipologia, cliente, ragione_sociale_dest, citta_dest, "
+    "totale_imponibile, iva, totale_fattura, null as nota from v_fatture_uscita where data >= ? "
+    "order by ragione_sociale_dest, cliente, data, numero";
+
+void inserisci_fattura(AmbienteTest &amb, const QString &chiave, int numero, const QString &data, int tipo,
+                       qint64 cliente, const QString &ragione_sociale, qint64 imponibile, qint64 iva)
+{
+    amb.sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, "
+                           "descrizione_tipologia, cliente, ragione_sociale_dest, citta_dest, totale_imponibile, "
+                           "iva, totale_fattura) values (?, ?, ?, ?, ?, ?, ?, 'MILANO', ?, ?, ?)"),
+            {chiave, numero, data, tipo, tipo == 1 ? QStringLiteral("Fattura") : QStringLiteral("Nota di credito"),
+             cliente, ragione_sociale, imponibile, iva, imponibile + iva});
+}
+
+} // namespace
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { amb = std::make_unique<AmbienteTest>(); QVERIFY(amb->pronto()); }
+    void cleanup() { amb.reset(); }
+
+    void impostazioni_restano_fino_al_reset();
+    void raggruppamento_subtotali_e_totali();
+    void molte_righe_piu_pagine();
+    void nessun_dato_data();
+    void nessun_dato();
+    void nome_file_ridotto_data();
+    void nome_file_ridotto();
+    void file_cercato_solo_nella_cartella();
+    void errori_data();
+    void errori();
+    void errore_mostrato_da_stampa();
+    void anteprima_data();
+    void anteprima();
+    void zoom_cliente_data();
+    void zoom_cliente();
+    void carta_intestata_data();
+    void carta_intestata();
+    void immagine_finestra();
+    void azienda_comuni_data();
+    void azienda_comuni();
+    void azienda_controllo_data();
+    void azienda_controllo();
+    void azienda_salva();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+
+    QString pdf() const { return QDir(amb->cartella()).filePath(QStringLiteral("prova.pdf")); }
+    void fatture_di_prova();
+};
+
+void TestReports::fatture_di_prova()
+{
+    inserisci_fattura(*amb, QStringLiteral("k1"), 1, QStringLiteral("2015-01-10"), 1, 7, QStringLiteral("BIANCHI SRL"), 1000000, 220000);
+    inserisci_fattura(*amb, QStringLiteral("k2"), 4, QStringLiteral("2015-02-03"), 1, 7, QStringLiteral("BIANCHI SRL"), 255050, 56111);
+    inserisci_fattura(*amb, QStringLiteral("k3"), 2, QStringLiteral("2015-01-15"), 1, 9, QStringLiteral("VERDI SNC"), 333300, 73326);
+    inserisci_fattura(*amb, QStringLiteral("k4"), 1, QStringLiteral("2015-02-20"), 4, 9, QStringLiteral("VERDI SNC"), -100000, -22000);
+    // Before the period: left out by the bound date.
+    inserisci_fattura(*amb, QStringLiteral("k0"), 9, QStringLiteral("2014-12-30"), 1, 7, QStringLiteral("BIANCHI SRL"), 5000000, 1100000);
+}
+
+void TestReports::impostazioni_restano_fino_al_reset()
+{
+    fatture_di_prova();
+    scrivi_file(percorso_applicazione(QStringLiteral("fatturato.rpt")), QString::fromUtf8(layout_fatturato));
+    ControlloReport r;
+    r.imposta_query(QString::fromLatin1(query_fatturato), {QStringLiteral("2015-01-01"), QStringLiteral("2015-01-01")});
+    r.imposta_titolo(QStringLiteral("PRIMA DITTA\r\nVIA UNO"));
+    r.imposta_file(QStringLiteral("fatturato.rpt"));
+    r.imposta_massimizzata(true);
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    QVERIFY(testo.startsWith(QStringLiteral("PRIMA DITTA\nVIA UNO\n")));
+
+    // A second print that sets only the file runs with the query and title left there.
+    r.imposta_file(QStringLiteral("fatturato.rpt"));
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    QVERIFY(testo.startsWith(QStringLiteral("PRIMA DITTA\nVIA UNO\n")));
+    QCOMPARE(r.query(), QString::fromLatin1(query_fatturato));
+    QCOMPARE(r.valori_query().size(), 2);
+    QVERIFY(r.massimizzata());
+
+    r.reset();
+    QCOMPARE(r.query(), QString());
+    QCOMPARE(r.valori_query(), QVariantList());
+    QCOMPARE(r.titolo(), QString());
+    QCOMPARE(r.file(), QString());
+    QVERIFY(!r.massimizzata());
+    // After the reset the layout's own query runs again (here one that lacks the fields).
+    r.imposta_file(QStringLiteral("fatturato.rpt"));
+    QVERIFY(!r.stampa_su_pdf(pdf(), &testo));
+    QVERIFY(r.errore().contains(QStringLiteral("usa il campo")));
+}
+
+void TestReports::raggruppamento_subtotali_e_totali()
+{
+    fatture_di_prova();
+    scrivi_file(percorso_applicazione(QStringLiteral("fatturato.rpt")), QString::fromUtf8(layout_fatturato));
+    ControlloReport r;
+    r.imposta_query(QString::fromLatin1(query_fatturato), {QStringLiteral("2015-01-01"), QStringLiteral("2015-01-01")});
+    r.imposta_titolo(intestazione_azienda());
+    r.imposta_file(QStringLiteral("fatturato.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+
+    const QString atteso = QStringLiteral(
+        "ROSSI FORNITURE SRL\n"
+        "VIA DANTE ALIGHIERI 12\n"
+        "20121 MILANO MI\n"
+        "P.I. 07342150963\n"
+        "Fatturato per cliente dal 01/01/2015\n"
+        "Numero | Data | Documento | Imponibile | IVA | Totale\n"
+        "Cliente: BIANCHI SRL (MILANO)\n"
+        "1 | 10/01/2015 | Fattura | 100,00 | 22,00 | 122,00\n"
+        "4 | 03/02/2015 | Fattura | 25,51 | 5,61 | 31,12\n"
+        "Subtotale |  |  | 125,51 | 27,61 | 153,12\n"
+        "Cliente: VERDI SNC (MILANO)\n"
+        "2 | 15/01/2015 | Fattura | 33,33 | 7,33 | 40,66\n"
+        "1 | 20/02/2015 | Nota di credito | -10,00 | -2,20 | -12,20\n"
+        "Subtotale |  |  | 23,33 | 5,13 | 28,46\n"
+        "Totale |  |  | 148,84 | 32,74 | 181,58\n"
+        "Riepilogo per tipo di documento\n"
+        "Documento | Quanti | Provvigione 20%\n"
+        "Fattura | 3 | 31,77\n"
+        "Nota di credito | 1 | -2,00\n"
+        "Documenti dal | 01/01/2015\n"
+        "Totale fatturato | 181,58\n"
+        "Stampa riservata all'amministrazione");
+    QCOMPARE(testo, atteso);
+    QCOMPARE(r.pagine(), 1);
+    QFile f(pdf());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+}
+
+void TestReports::molte_righe_piu_pagine()
+{
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("select nomcomune, provcomune, capcomune from comuni where provcomune = ? "
+                                   "order by nomcomune"),
+                    {QStringLiteral("MI")});
+    r.imposta_file(QStringLiteral("prova.rpt"));
+    scrivi_file(percorso_applicazione(QStringLiteral("prova.rpt")),
+                QStringLiteral("[report]\nnome = Comuni\n[colonna]\ncampo = nomcomune\n[colonna]\ncampo = capcomune\n"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    const qint64 comuni = amb->valore(QStringLiteral("select count(*) from comuni where provcomune = 'MI'")).toLongLong();
+    QVERIFY(comuni > 100);
+    // Headings once in the text (the pages repeat them), then one line per town.
+    QCOMPARE(testo.split(QLatin1Char('\n')).size(), comuni + 1);
+    QVERIFY(r.pagine() > 2);
+}
+
+void TestReports::nessun_dato_data()
+{
+    QTest::addColumn<QString>("righe_vuote");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("predefinito") << QString() << QStringLiteral("Nessun dato da stampare");
+    QTest::newRow("no") << QStringLiteral("righe_vuote = no\n") << QStringLiteral("Nessun dato da stampare");
+    QTest::newRow("si") << QStringLiteral("righe_vuote = si\n")
+                        << QStringLiteral("TITOLO\nComuni\nNome | Valore\nTotale | 0,00");
+}
+
+void TestReports::nessun_dato()
+{
+    QFETCH(QString, righe_vuote);
+    QFETCH(QString, atteso);
+    scrivi_file(percorso_applicazione(QStringLiteral("vuoto.rpt")),
+                QStringLiteral("[report]\nintestazione_documento = Comuni\nquery = select nomcomune, 1.5 as valore "
+                               "from comuni where id_comune < 0\n")
+                    + righe_vuote
+                    + QStringLiteral("[colonna]\ncampo = nomcomune\ntitolo = Nome\n[colonna]\ncampo = valore\n"
+                                     "titolo = Valore\nformato = importo\ntotale = somma\n[totali]\ntotale_generale = si\n"));
+    ControlloReport r;
+    r.imposta_titolo(QStringLiteral("TITOLO"));
+    r.imposta_file(QStringLiteral("vuoto.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    QCOMPARE(testo, atteso);
+    QCOMPARE(r.pagine(), 1);
+}
+
+void TestReports::nome_file_ridotto_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("nudo") << QStringLiteral("zoom_cliente.rpt") << QStringLiteral("zoom_cliente.rpt");
+    QTest::newRow("cartella windows") << QStringLiteral("C:\\Programmi\\Brivao\\fattura.rpt") << QStringLiteral("fattura.rpt");
+    QTest::newRow("barra iniziale") << QStringLiteral("\\magazzino.rpt") << QStringLiteral("magazzino.rpt");
+    QTest::newRow("assoluto unix") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
+    QTest::newRow("risale") << QStringLiteral("..\\..\\segreto.rpt") << QStringLiteral("segreto.rpt");
+    QTest::newRow("risale unix") << QStringLiteral("../../segreto.rpt") << QStringLiteral("segreto.rpt");
+    QTest::newRow("unita") << QStringLiteral("D:ddt.rpt") << QStringLiteral("ddt.rpt");
+    QTest::newRow("spazi dal database") << QStringLiteral("ordine.rpt   ") << QStringLiteral("ordine.rpt");
+    QTest::newRow("solo cartella") << QStringLiteral("C:\\Programmi\\") << QString();
+    QTest::newRow("punti") << QStringLiteral("..") << QString();
+    QTest::newRow("cartella e punti") << QStringLiteral("layout/..") << QString();
+    QTest::newRow("vuoto") << QString() << QString();
+}
+
+void TestReports::nome_file_ridotto()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, atteso);
+    QCOMPARE(ControlloReport::nome_file_report(file), atteso);
+}
+
+void TestReports::file_cercato_solo_nella_cartella()
+{
+    // A layout that lies elsewhere is not run, even when its full path is given.
+    QTemporaryDir altrove;
+    const QString fuori = QDir(altrove.path()).filePath(QStringLiteral("fuori.rpt"));
+    scrivi_file(fuori, QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\n"));
+    ControlloReport r;
+    r.imposta_file(fuori);
+    QVERIFY(!r.stampa_su_pdf(pdf()));
+    QCOMPARE(r.errore(),
+             QStringLiteral("Errore: il file di stampa \"fuori.rpt\" non è stato trovato nella cartella del programma."));
+
+    // The application folder's own file is found whatever the case of the stored name.
+    r.imposta_file(QStringLiteral("C:\\Brivao\\ZOOM_Cliente.RPT"));
+    QVERIFY2(r.stampa_su_pdf(pdf()), qPrintable(r.errore()));
+}
+
+void TestReports::errori_data()
+{
+    QTest::addColumn<QString>("contenuto");  // "-" for no file at all
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("errore");
+    const QString valido = QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\n");
+    QTest::newRow("mancante") << QStringLiteral("-") << QString()
+                              << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è stato trovato nella cartella del programma.");
+    QTest::newRow("vuoto") << QString() << QString()
+                           << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 1: manca la sezione [report]).");
+    QTest::newRow("sezione sconosciuta")
+        << QStringLiteral("[report]\nquery = select 1 as uno\n\n[colonne]\ncampo = uno\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: sezione sconosciuta [colonne]).");
+    QTest::newRow("riga senza uguale")
+        << QStringLiteral("[report]\nquery select 1\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: attesa una riga \"chiave = valore\": query select 1).");
+    QTest::newRow("formato sconosciuto")
+        << QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\nformato = euro\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 5: formato sconosciuto \"euro\").");
+    QTest::newRow("segnaposto aperto")
+        << QStringLiteral("[report]\nintestazione_documento = N. {numero\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: segnaposto non chiuso: N. {numero).");
+    QTest::newRow("espressione errata")
+        << QStringLiteral("[report]\n[riepilogo]\nraggruppa = uno\ncolonna = espressione(uno * (2) | X | numero | somma\n")
+        << QStringLiteral("select 1 as uno")
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: parentesi non chiusa in: uno * (2).");
+    QTest::newRow("sezione doppia")
+        << QStringLiteral("[report]\n[report]\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: la sezione [report] può comparire una volta sola).");
+    QTest::newRow("campo assente") << valido << QStringLiteral("select 2 as due")
+                                   << QStringLiteral("Errore: il file di stampa \"prova.rpt\" usa il campo \"uno\", che i dati della stampa non hanno.");
+    QTest::newRow("query errata") << valido << QStringLiteral("select uno from tabella_che_non_esiste")
+                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\": no such table: tabella_che_non_esiste Unable to execute statement");
+    QTest::newRow("non una select") << valido << QStringLiteral("delete from comuni")
+                                    << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
+    QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
+                                 << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
+}
+
+void TestReports::errori()
+{
+    QFETCH(QString, contenuto);
+    QFETCH(QString, query);
+    QFETCH(QString, errore);
+    if (contenuto != QLatin1String("-"))
+        scrivi_file(percorso_applicazione(QStringLiteral("prova.rpt")), contenuto);
+    const qint64 comuni = amb->valore(QStringLiteral("select count(*) from comuni")).toLongLong();
+    ControlloReport r;
+    r.imposta_query(query);
+    r.imposta_file(QStringLiteral("prova.rpt"));
+    QVERIFY(!r.stampa_su_pdf(pdf()));
+    QCOMPARE(r.errore(), errore);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni")).toLongLong(), comuni);
+}
+
+void TestReports::errore_mostrato_da_stampa()
+{
+    ControlloReport r;
+    r.imposta_file(QStringLiteral("non_esiste.rpt"));
+    QVERIFY(!r.stampa());
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.ultimo(),
+             QStringLiteral("Errore: il file di stampa \"non_esiste.rpt\" non è stato trovato nella cartella del programma."));
+    QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
+
+    r.imposta_file(QString());
+    QVERIFY(!r.stampa());
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: non è stato indicato il file di stampa."));
+}
+
+void TestReports::anteprima_data()
+{
+    QTest::addColumn<bool>("massimizzata");
+    QTest::newRow("normale") << false;
+    QTest::newRow("massimizzata") << true;
+}
+
+void TestReports::anteprima()
+{
+    QFETCH(bool, massimizzata);
+    ControlloReport r;
+    r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
+    r.imposta_massimizzata(massimizzata);
+    bool vista = false;
+    bool era_massimizzata = !massimizzata;
+    QString titolo;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        vista = true;
+        era_massimizzata = d->windowState().testFlag(Qt::WindowMaximized);
+        titolo = d->windowTitle();
+        d->reject();
+    });
+    QVERIFY(r.stampa());
+    QVERIFY(vista);
+    QCOMPARE(era_massimizzata, massimizzata);
+    QCOMPARE(titolo, QStringLiteral("Anagrafica Clienti / Fornitori"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestReports::zoom_cliente_data()
+{
+    QTest::addColumn<bool>("con_query");
+    QTest::addColumn<QString>("atteso");
+    const QString titoli = QStringLiteral(
+        "Anagrafica Clienti / Fornitori\n"
+        "Cod. | Ragione sociale | Cognome | Nome | Indirizzo | C.A.P. | Città | Prov. | Partita IVA | Codice fiscale | "
+        "Telefono\n");
+    const QString verdi = QStringLiteral(
+        "2 |  | Verdi | Anna | Via Po 3 | 20121 | MILANO | MI | 01234567890 | VRDNNA80A41F205X | 02 123");
+    // The window hands the query of the chosen party; without one the layout lists every party.
+    QTest::newRow("scheda di un conto") << true << titoli + verdi;
+    QTest::newRow("tutti i conti")
+        << false
+        << titoli + verdi + QStringLiteral("\n1 | D'AMICO SPA |  |  | CORSO ITALIA 1 | 20121 | MILANO | MI |  |  | ");
+}
+
+void TestReports::zoom_cliente()
+{
+    QFETCH(bool, con_query);
+    QFETCH(QString, atteso);
+    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, indirizzo, citta, sconto_accordato) "
+                            "values (1, 1, 'D''AMICO SPA', 'CORSO ITALIA 1', 3986, 0)"));
+    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, nome, cognome, indirizzo, citta, pi, "
+                            "codfis, telefono_uff, email, sconto_accordato) values (2, 2, '', 'Anna', 'Verdi', 'Via Po 3', "
+                            "3986, '01234567890', 'VRDNNA80A41F205X', '02 123', 'anna@verdi.it', 2.5)"));
+    // A party whose town is missing is in no list.
+    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, citta) values (3, 1, 'SENZA COMUNE', 0)"));
+    ControlloReport r;
+    if (con_query)
+        r.imposta_query(QStringLiteral(" SELECT *  From     clienti clienti INNER JOIN comuni comuni ON"
+                                       "         clienti.`citta` = comuni.`id_comune` where id_cliente = ?"),
+                        {2});
+    r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    QCOMPARE(testo, atteso);
+}
+
+void TestReports::carta_intestata_data()
+{
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("azienda con comune")
+        << QString() << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I. 07342150963");
+    QTest::newRow("comune con spazi in coda")
+        << QStringLiteral("update comuni set nomcomune = 'MILANO   ', provcomune = 'MI  ' where id_comune = 3986")
+        << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I. 07342150963");
+    QTest::newRow("senza comune")
+        << QStringLiteral("update azienda set citta = 0")
+        << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n  \r\nP.I. 07342150963");
+    QTest::newRow("spazi ai due capi")
+        << QStringLiteral("update azienda set ragione_sociale = '  ROSSI', pi = null")
+        << QStringLiteral("ROSSI\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I.");
+    QTest::newRow("senza azienda") << QStringLiteral("delete from azienda") << QStringLiteral("\r\n\r\n  \r\nP.I.");
+}
+
+void TestReports::carta_intestata()
+{
+    QFETCH(QString, modifica);
+    QFETCH(QString, atteso);
+    if (!modifica.isEmpty())
+        amb->sql(modifica);
+    QCOMPARE(intestazione_azienda(), atteso);
+}
+
+void TestReports::immagine_finestra()
+{
+    QWidget w;
+    w.resize(320, 200);
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf());
+    QVERIFY(stampa_finestra_su(&w, p));
+    QVERIFY(QFileInfo(pdf()).size() > 0);
+    QVERIFY(!stampa_finestra_su(nullptr, p));
+}
+
+void TestReports::azienda_comuni_data()
+{
+    // A town shown and stored again by its id: the stored one, never another with its name.
+    QTest::addColumn<QString>("modifica");
+    QTest::addColumn<qint64>("sede");       // stored and saved again
+    QTest::addColumn<QString>("nome_sede"); // Text3
+    QTest::addColumn<qint64>("riga_sede");  // item data of List1's current row, -1 for none
+    QTest::addColumn<qint64>("operativo");  // the id shown, and saved again
+    QTest::addColumn<QString>("nome_operativo");
+    QTest::newRow("spedito") << QString() << qint64(3986) << QStringLiteral("MILANO") << qint64(3986) << qint64(3986)
+                             << QStringLiteral("MILANO");
+    QTest::newRow("omonimo") << QStringLiteral("update azienda set citta = 9001, citta_operativo = 9001")
+                             << qint64(9001) << QStringLiteral("MILANO") << qint64(9001) << qint64(9001)
+                             << QStringLiteral("MILANO");
+    QTest::newRow("comune inesistente") << QStringLiteral("update azienda set citta = 99999, citta_operativo = 99999")
+                                        << qint64(99999) << QString() << qint64(-1) << qint64(0) << QString();
+    QTest::newRow("nessun comune") << QStringLiteral("update azienda set citta = 0, citta_operativo = null")
+                                   << qint64(0) << QString() << qint64(-1) << qint64(0) << QString();
+}
+
+void TestReports::azienda_comuni()
+{
+    QFETCH(QString, modifica);
+    QFETCH(qint64, sede);
+    QFETCH(QString, nome_sede);
+    QFETCH(qint64, riga_sede);
+    QFETCH(qint64, operativo);
+    QFETCH(QString, nome_operativo);
+    // A second MILANO, sorted after the shipped one.
+    amb->sql(QStringLiteral("insert into comuni (id_comune, nomcomune, provcomune, capcomune) values (9001, 'MILANO', 'XX', '00000')"));
+    if (!modifica.isEmpty())
+        amb->sql(modifica);
+    Azienda w;
+    QCOMPARE(w.Text3->text(), nome_sede);
+    QCOMPARE(w.Text14->text(), nome_sede);
+    QCOMPARE(id_riga_corrente(w.List1), riga_sede);
+    QCOMPARE(w.comune_sede(), sede);
+    QCOMPARE(w.Text20->text(), nome_operativo);
+    QCOMPARE(id_riga_corrente(w.List2), operativo ? operativo : -1);
+    QCOMPARE(w.comune_operativo(), operativo);
+
+    premi(&w, "Command2");
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select citta from azienda")).toLongLong(), sede);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from azienda")).toLongLong(), operativo);
+    QCOMPARE(id_riga_corrente(w.List1), riga_sede);
+    QCOMPARE(w.Text3->text(), nome_sede);
+}
+
+void TestReports::azienda_controllo_data()
+{
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("tutto vuoto") << QString() << QString() << QString() << false;
+    QTest::newRow("solo nome") << QString() << QStringLiteral("Mario") << QString() << false;
+    QTest::newRow("solo cognome") << QString() << QString() << QStringLiteral("Rossi") << false;
+    QTest::newRow("nome e cognome") << QString() << QStringLiteral("Mario") << QStringLiteral("Rossi") << true;
+    QTest::newRow("ragione sociale") << QStringLiteral("Rossi & C.\nsrl") << QString() << QString() << true;
+    QTest::newRow("spazi contano") << QStringLiteral(" ") << QString() << QString() << true;
+    QTest::newRow("spazi nel nome") << QString() << QStringLiteral(" ") << QStringLiteral(" ") << true;
+}
+
+void TestReports::azienda_controllo()
+{
+    QFETCH(QString, ragione_sociale);
+    QFETCH(QString, nome);
+    QFETCH(QString, cognome);
+    QFETCH(bool, accettato);
+    Azienda w;
+    w.Text1->setPlainText(ragione_sociale);
+    w.Text8->setText(nome);
+    w.Text9->setText(cognome);
+    premi(&w, "Command2");
+    const QString salvata = amb->valore(QStringLiteral("select ragione_sociale from azienda")).toString();
+    const QString data = amb->valore(QStringLiteral("select data_registrazione from azienda")).toString();
+    if (accettato) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(salvata, ragione_sociale.isNull() ? QStringLiteral("") : ragione_sociale);
+        QCOMPARE(data, QStringLiteral("2015-03-05"));
+    } else {
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."));
+        QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
+        QCOMPARE(salvata, QStringLiteral("ROSSI FORNITURE SRL"));
+        QCOMPARE(data, QStringLiteral("2024-01-02"));
+    }
+}
+
+void TestReports::azienda_salva()
+{
+    Azienda w;
+    QCOMPARE(w.Label14->text(), QStringLiteral("ROSSI FORNITURE SRL"));
+    QCOMPARE(w.Text17->text(), QStringLiteral("02/01/2024"));
+    QCOMPARE(w.Text21->text(), QStringLiteral("RSSMRA70A01F205V"));
+
+    // Reset empties the boxes and chooses no town; the sender's boxes keep their text.
+    premi(&w, "Command1");
+    QCOMPARE(w.Text1->toPlainText(), QString());
+    QCOMPARE(w.Text6->text(), QString());
+    QCOMPARE(w.Text17->text(), QStringLiteral("05/03/2015"));
+    QCOMPARE(id_riga_corrente(w.List1), qint64(-1));
+    QCOMPARE(id_riga_corrente(w.List2), qint64(-1));
+    QCOMPARE(w.Text3->text(), QString());
+    QCOMPARE(w.Text21->text(), QStringLiteral("RSSMRA70A01F205V"));
+    QCOMPARE(w.Label14->text(), QStringLiteral("ROSSI FORNITURE SRL"));
+
+    w.Text1->setPlainText(QStringLiteral("Bianchi d'Italia S.p.A."));
+    w.Text2->setText(QStringLiteral("Via Roma 1"));
+    // Typing in a search box highlights the first town that begins with the text.
+    w.Text14->setText(QStringLiteral("tor"));
+    const qint64 torino = id_riga_corrente(w.List1);
+    QVERIFY(torino > 0);
+    QVERIFY(w.Text3->text().startsWith(QStringLiteral("TOR")));
+    QCOMPARE(w.List1->currentItem()->text(), w.Text3->text());
+    w.Text6->setText(QStringLiteral("IT 123"));
+    w.Text7->setText(QStringLiteral(" bncd "));
+    w.Text12->setText(QStringLiteral("info@bianchi.it"));
+    w.Text17->setText(QStringLiteral("31/12/1999"));
+    w.Text22->setText(QStringLiteral("RF19"));
+    w.Text23->setText(QStringLiteral("/backup"));
+    premi(&w, "Command2");
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    QSqlQuery q = esegui(QStringLiteral(
+        "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, email, data_registrazione, "
+        "regime_fiscale, dir_backup, codice_fiscale_utilizzatore, nome, fax from azienda"));
+    QVERIFY(q.next());
+    const QVariantList attesi = {QStringLiteral("Bianchi d'Italia S.p.A."), QStringLiteral("Via Roma 1"), torino, 0,
+                                 QStringLiteral("IT 123"), QStringLiteral(" bncd "), QStringLiteral("info@bianchi.it"),
+                                 QStringLiteral("2015-03-05"), QStringLiteral("RF19"), QStringLiteral("/backup"),
+                                 QStringLiteral("RSSMRA70A01F205V"), QStringLiteral(""), QStringLiteral("")};
+    for (int i = 0; i < attesi.size(); ++i)
+        QCOMPARE(q.value(i).toString(), attesi[i].toString());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from azienda")).toInt(), 1);
+}
+
+QTEST_MAIN(TestReports)
+#include "test_reports.moc"
