@@ -1031,8 +1031,9 @@ void Fatture_uscita::Command13_click()
         mostra_messaggio(QStringLiteral("Errore: Generare un documento."));
         return;
     }
-    // The picker reads this editor's id_fattura_corrente itself.
-    apri_finestra(QStringLiteral("Selezione_Bolla"));
+    // The picker works on the editor whose key it is given.
+    if (QWidget *picker = apri_finestra(QStringLiteral("Selezione_Bolla")))
+        picker->setProperty("id_fattura", id_fattura_corrente);
 }
 
 void Fatture_uscita::Command11_click()
