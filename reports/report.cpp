@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -804,10 +805,14 @@ bool ControlloReport::stampa()
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [this, &s](QPrinter *p) {
         pagine_stampate = disegna(*s, *p, nullptr);
     });
-    if (finestra_massimizzata)
+    // The whole screen when maximised, also where no window manager honours the state.
+    const QRect schermo = anteprima.screen()->availableGeometry();
+    if (finestra_massimizzata) {
+        anteprima.setGeometry(schermo);
         anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
-    else
-        anteprima.resize(900, 760);
+    } else {
+        anteprima.resize(schermo.size() * 0.8);
+    }
     anteprima.exec();
     return true;
 }
