@@ -245,18 +245,24 @@ private:
     const QVariantList *prima = nullptr;
     int tabelle = 0;
 
+    template<class T>
+    T *aggiungi()
+    {
+        elementi.push_back(std::make_unique<T>());
+        return static_cast<T *>(elementi.back().get());
+    }
+
     ElementoTesto *paragrafo(const QString &t, const QFont &f, Qt::Alignment a, double sopra, double sotto,
                              const QColor &colore = colore_testo)
     {
-        auto e = std::make_unique<ElementoTesto>();
+        auto *e = aggiungi<ElementoTesto>();
         e->testo = t;
         e->carattere = f;
         e->allineamento = a;
         e->sopra = sopra;
         e->sotto = sotto;
         e->colore = colore;
-        elementi.push_back(std::move(e));
-        return static_cast<ElementoTesto *>(elementi.back().get());
+        return e;
     }
 
     void spazio(double punti)
@@ -270,7 +276,7 @@ private:
     ElementoRiga *riga(int tabella, double sinistra, double larghezza, const QList<double> &colonne,
                        const QList<Cella> &celle, const QFont &f)
     {
-        auto e = std::make_unique<ElementoRiga>();
+        auto *e = aggiungi<ElementoRiga>();
         e->tabella = tabella;
         e->sinistra = sinistra;
         e->larghezza = larghezza;
@@ -278,8 +284,7 @@ private:
         e->celle = celle;
         e->carattere = f;
         e->colore = colore_testo;
-        elementi.push_back(std::move(e));
-        return static_cast<ElementoRiga *>(elementi.back().get());
+        return e;
     }
 
     static void bordi(ElementoRiga *r, double sopra, const QColor &colore_sopra, double sotto,
@@ -338,7 +343,8 @@ private:
         std::stable_sort(blocchi.begin(), blocchi.end(), [](auto *a, auto *b) {
             return a->riquadro == Allineamento::Sinistra && b->riquadro != Allineamento::Sinistra;
         });
-        auto e = std::make_unique<ElementoRiquadri>();
+        spazio(4);
+        auto *e = aggiungi<ElementoRiquadri>();
         e->carattere = carattere(9);
         e->colore = colore_testo;
         e->bordo = colore_linea_forte;
@@ -351,8 +357,6 @@ private:
             testo << r.righe;
             e->riquadri << r;
         }
-        spazio(4);
-        elementi.push_back(std::move(e));
         spazio(4);
     }
 
