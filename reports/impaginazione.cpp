@@ -37,7 +37,7 @@ void linea(QPainter &p, const QColor &colore, double spessore, double x1, double
 
 double ElementoTesto::altezza(const Contesto &c) const
 {
-    return (sopra + sotto) * c.pt + (testo.isEmpty() && righello ? 0 : altezza_testo(c, carattere, testo, c.larghezza));
+    return (sopra + sotto) * c.pt + (testo.isEmpty() ? 0 : altezza_testo(c, carattere, testo, c.larghezza));
 }
 
 void ElementoTesto::disegna(QPainter &p, const Contesto &c, double y) const
@@ -49,7 +49,7 @@ void ElementoTesto::disegna(QPainter &p, const Contesto &c, double y) const
         p.drawText(QRectF(0, alto, c.larghezza, 1e9), int(allineamento) | a_capo, testo);
     }
     if (righello)
-        linea(p, colore, 0.6 * c.pt, 0, c.larghezza, y + altezza(c) - sotto * c.pt / 2);
+        linea(p, colore, 0.6 * c.pt, 0, c.larghezza, y + altezza(c) - sotto * c.pt);
 }
 
 QList<std::pair<double, double>> ElementoRiga::posizioni(const Contesto &c) const

@@ -43,8 +43,8 @@ public:
     QFont carattere;
     QColor colore;
     Qt::Alignment allineamento = Qt::AlignLeft;
-    double sopra = 0, sotto = 0;  // points
-    bool righello = false;        // a rule across the page under the text
+    double sopra = 0, sotto = 0;  // points; an empty text is just this space
+    bool righello = false;        // a rule across the page under the text, above `sotto`
 
     double altezza(const Contesto &c) const override;
     void disegna(QPainter &p, const Contesto &c, double y) const override;

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,9 +57,9 @@ struct StampaPronta
 // platform: an exact match wins, otherwise the first file whose name matches ignoring case.
 QString trova_file(const QString &nome)
 {
+    if (QFileInfo(percorso_applicazione(nome)).isFile())
+        return percorso_applicazione(nome);
     const QDir cartella(cartella_applicazione());
-    if (QFileInfo(cartella.filePath(nome)).isFile())
-        return cartella.filePath(nome);
     for (const QString &f : cartella.entryList(QDir::Files))
         if (f.compare(nome, Qt::CaseInsensitive) == 0)
             return cartella.filePath(f);
@@ -132,14 +133,14 @@ QVariant valore_riepilogo(const ColonnaRiepilogo &c, const Dati &d, const QVaria
 QList<QVariant> valori_distinti(const Dati &d, const QString &campo)
 {
     QList<QVariant> valori;
-    QStringList visti;
+    QSet<QString> visti;
     bool numerici = true;
     for (const QVariantList &r : d.righe) {
         const QVariant v = d.valore(r, campo);
         const QString chiave = v.toString();
         if (visti.contains(chiave))
             continue;
-        visti << chiave;
+        visti.insert(chiave);
         valori << v;
         numerici = numerici && valore_numerico(v).has_value();
     }
@@ -267,10 +268,7 @@ private:
 
     void spazio(double punti)
     {
-        ElementoTesto *e = paragrafo(QString(), carattere(1), Qt::AlignLeft, punti, 0);
-        e->righello = true;
-        e->colore = Qt::transparent;
-        e->vuoto_a_inizio_pagina = true;
+        paragrafo(QString(), carattere(1), Qt::AlignLeft, punti, 0)->vuoto_a_inizio_pagina = true;
     }
 
     ElementoRiga *riga(int tabella, double sinistra, double larghezza, const QList<double> &colonne,
