@@ -52,9 +52,9 @@ struct StampaPronta
     QString file;
 };
 
-// The layout file in the application folder. On a case-sensitive file system the name stored in
-// the database may differ in case from the shipped file, as it never mattered on the original
-// platform: an exact match wins, otherwise the first file whose name matches ignoring case.
+// The layout file in the application folder. A name stored in the database may differ in case
+// from the shipped file, which does not matter on Windows but does here: an exact match wins,
+// otherwise the first file whose name matches ignoring case.
 QString trova_file(const QString &nome)
 {
     if (QFileInfo(percorso_applicazione(nome)).isFile())

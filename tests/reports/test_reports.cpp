@@ -237,13 +237,15 @@ void TestReports::raggruppamento_subtotali_e_totali()
 
 void TestReports::molte_righe_piu_pagine()
 {
+    // Written by a Windows editor: byte-order mark and CR LF.
     ControlloReport r;
     r.imposta_query(QStringLiteral("select nomcomune, provcomune, capcomune from comuni where provcomune = ? "
                                    "order by nomcomune"),
                     {QStringLiteral("MI")});
     r.imposta_file(QStringLiteral("prova.rpt"));
     scrivi_file(percorso_applicazione(QStringLiteral("prova.rpt")),
-                QStringLiteral("[report]\nnome = Comuni\n[colonna]\ncampo = nomcomune\n[colonna]\ncampo = capcomune\n"));
+                QStringLiteral("\uFEFF[report]\r\nnome = Comuni\r\n[colonna]\r\ncampo = nomcomune\r\n[colonna]\r\n"
+                               "campo = capcomune\r\n"));
     QString testo;
     QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
     const qint64 comuni = amb->valore(QStringLiteral("select count(*) from comuni where provcomune = 'MI'")).toLongLong();
