@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 
@@ -790,8 +791,31 @@ std::optional<StampaPronta> prepara(const QString &file, const QString &sql, con
 
 } // namespace
 
+namespace {
+bool anteprime_in_registrazione = false;
+QList<AnteprimaRegistrata> anteprime;
+} // namespace
+
+void registra_anteprime(bool attivo)
+{
+    anteprime_in_registrazione = attivo;
+    anteprime.clear();
+}
+
+const QList<AnteprimaRegistrata> &anteprime_registrate() { return anteprime; }
+
 bool ControlloReport::stampa()
 {
+    if (anteprime_in_registrazione) {
+        QTemporaryDir cartella;
+        QString testo;
+        if (!stampa_su_pdf(QDir(cartella.path()).filePath(QStringLiteral("anteprima.pdf")), &testo)) {
+            mostra_messaggio(ultimo_errore);
+            return false;
+        }
+        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata});
+        return true;
+    }
     ultimo_errore.clear();
     const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
     if (!s) {

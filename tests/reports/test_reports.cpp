@@ -461,6 +461,7 @@ void TestReports::anteprima_data()
 void TestReports::anteprima()
 {
     QFETCH(bool, massimizzata);
+    registra_anteprime(false); // the real preview dialog
     ControlloReport r;
     r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
     r.imposta_massimizzata(massimizzata);
