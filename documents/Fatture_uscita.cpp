@@ -1,5 +1,6 @@
 #include "documents/Fatture_uscita.h"
 
+#include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,11 +57,6 @@ QString lettera_tipo_cf(int tipo_cf)
     }
 }
 
-// A stored number as a box shows it; empty for a missing value.
-QString testo_numero(const QVariant &v)
-{
-    return v.isNull() || testo(v).isEmpty() ? QString() : numero_testo(v.toDouble());
-}
 
 QComboBox *nuova_combo(const char *nome)
 {
@@ -91,7 +86,7 @@ QListWidget *nuova_lista(const char *nome)
 {
     auto *l = new QListWidget;
     l->setObjectName(QString::fromLatin1(nome));
-    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->setFont(carattere_fisso());
     return l;
 }
 

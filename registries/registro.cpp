@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +17,7 @@ QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
     l->setObjectName(nome);
     l->setUniformItemSizes(true);
     if (fissa)
-        l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        l->setFont(carattere_fisso());
     return l;
 }
 
@@ -86,28 +85,7 @@ void chiudi_finestra(QWidget *finestra)
         finestra->close();
 }
 
-QString testo_numero(const QVariant &valore)
-{
-    if (valore.isNull())
-        return QString();
-    bool ok = false;
-    const double n = valore.toDouble(&ok);
-    return ok ? numero_testo(n) : valore.toString();
-}
 
-void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)
-{
-    const bool bloccata = lista->blockSignals(true);
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        auto *item = new QListWidgetItem(righe.at(i));
-        item->setData(Qt::UserRole, id.at(i));
-        lista->addItem(item);
-    }
-    lista->setUpdatesEnabled(true);
-    lista->blockSignals(bloccata);
-}
 
 bool seleziona_id(QListWidget *lista, qint64 id)
 {

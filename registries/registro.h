@@ -1,4 +1,5 @@
 #pragma once
+#include "app/controlli.h"
 // Small pieces shared by the register windows of this folder.
 #include <QList>
 #include <QString>
@@ -35,12 +36,7 @@ void sfondo_blu(QWidget *finestra);
 // Closes a window whether it sits in the main window's area or stands on its own.
 void chiudi_finestra(QWidget *finestra);
 
-// A stored number as the boxes and lists show it: "" for Null, Italian decimal comma otherwise.
-QString testo_numero(const QVariant &valore);
 
-// Empties the list and adds the rows in one go, each with its record id as item data. The
-// list's click handling does not run.
-void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id);
 
 // Selects the row carrying `id` and runs the list's click handling; false when no row has it.
 bool seleziona_id(QListWidget *lista, qint64 id);
