@@ -28,6 +28,8 @@ void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint
     const QSignalBlocker blocco(lista);
     lista->setUpdatesEnabled(false);
     lista->clear();
+    // Rows of one height: the view then never measures them one by one.
+    lista->setUniformItemSizes(true);
     // One insertion of all the rows, then the ids: far quicker than adding items one by one.
     lista->addItems(righe);
     for (qsizetype i = 0; i < id.size() && i < righe.size(); ++i)

@@ -684,16 +684,14 @@ void Fatture_uscita::carica_clienti(const QString &query, const QVariantList &va
     const int c_tipo = rec.indexOf(QStringLiteral("tipo_cf")), c_id = rec.indexOf(QStringLiteral("id_cliente")),
               c_rs = rec.indexOf(QStringLiteral("ragione_sociale")), c_ind = rec.indexOf(QStringLiteral("indirizzo")),
               c_com = rec.indexOf(QStringLiteral("nomcomune"));
-    const QSignalBlocker blocco(List3);
-    List3->clear();
+    RigheLista righe;
     while (q.next()) {
         const QString riga = lettera_tipo_cf(q.value(c_tipo).toInt()) + QLatin1Char(' ') + colonna(q.value(c_id), 10)
                              + QLatin1Char(' ') + colonna(q.value(c_rs), 30) + QLatin1Char(' ')
                              + colonna(q.value(c_ind), 25) + QLatin1Char(' ') + colonna(q.value(c_com), 20);
-        auto *item = new QListWidgetItem(riga.toUpper(), List3);
-        item->setData(Qt::UserRole, q.value(c_id).toLongLong());
+        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
     }
-    List3->setCurrentRow(-1);
+    riempi_lista(List3, righe);
 }
 
 void Fatture_uscita::Text4_change()
@@ -763,16 +761,14 @@ void Fatture_uscita::carica_articoli(const QString &query, const QVariantList &v
     const int c_id = rec.indexOf(QStringLiteral("id_articolo")), c_cod = rec.indexOf(QStringLiteral("codice_articolo")),
               c_marca = rec.indexOf(QStringLiteral("marca")), c_mod = rec.indexOf(QStringLiteral("modello")),
               c_nome = rec.indexOf(QStringLiteral("nome"));
-    const QSignalBlocker blocco(List4);
-    List4->clear();
+    RigheLista righe;
     while (q.next()) {
         const QString riga = colonna(q.value(c_id), 5) + QLatin1Char(' ') + colonna(q.value(c_nome), 15)
                              + QLatin1Char(' ') + colonna(q.value(c_cod), 15) + QLatin1Char(' ') + testo(q.value(c_marca))
                              + QLatin1Char(' ') + testo(q.value(c_mod)) + QLatin1Char(' ') + colonna(q.value(c_nome), 15);
-        auto *item = new QListWidgetItem(riga.toUpper(), List4);
-        item->setData(Qt::UserRole, q.value(c_id).toLongLong());
+        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
     }
-    List4->setCurrentRow(-1);
+    riempi_lista(List4, righe);
 }
 
 void Fatture_uscita::Text21_change()
