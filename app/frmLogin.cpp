@@ -2,6 +2,7 @@
 
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QVBoxLayout>
 #include <sodium.h>
@@ -43,7 +45,7 @@ bool apri_database()
             QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso), titolo);
         return false;
     }
-    esegui(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    prepara_connessione(d);
     return true;
 }
 
@@ -142,6 +144,9 @@ void frmLogin::cmdOK_Click()
         });
         auto *p = new principale;
         p->carica();
+        // Sized to the screen first, for window systems that do not maximise.
+        if (const QScreen *schermo = screen())
+            p->setGeometry(schermo->availableGeometry());
         p->showMaximized();
         p->raise();
         p->activateWindow();

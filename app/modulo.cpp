@@ -191,6 +191,8 @@ QString modello_like(const QString &testo, bool contiene)
 QSqlQuery esegui(const QString &sql, const QVariantList &valori)
 {
     QSqlQuery q(db());
+    // Every caller walks its rows once, forwards: no copy of the result is kept.
+    q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         qWarning("SQL non valido: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return q;

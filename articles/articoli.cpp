@@ -363,18 +363,18 @@ void articoli::aggiorna()
     Text1->setText(testo(q.value(2)));
     Text6->setPlainText(testo(q.value(3)));
     Text2->setPlainText(testo(q.value(4)));
-    Text3->setText(numero_box(q.value(5)));
+    Text3->setText(testo_numero(q.value(5)));
     // A longer code stored by another window is shown whole, so that saving cannot cut it.
     const QString codice = testo(q.value(6));
     Text7->setMaxLength(std::max<int>(LUNGHEZZA_CODICE, static_cast<int>(codice.size())));
     Text7->setText(codice);
     Combo4->setEditText(testo(q.value(7)).toUpper());
-    Text11->setText(numero_box(q.value(8)));
-    Text13->setText(numero_box(q.value(9)));
+    Text11->setText(testo_numero(q.value(8)));
+    Text13->setText(testo_numero(q.value(9)));
     scelta_magazzino = q.value(10).isNull() ? -1 : q.value(10).toInt();
-    Text15->setText(numero_box(q.value(11)));
-    Text17->setText(numero_box(q.value(12)));
-    Text19->setText(numero_box(q.value(13)));
+    Text15->setText(testo_numero(q.value(11)));
+    Text17->setText(testo_numero(q.value(12)));
+    Text19->setText(testo_numero(q.value(13)));
 
     // A line of a stored document of either direction locks the article's identity.
     const bool movimentato = valore_singolo(QStringLiteral(

@@ -156,7 +156,7 @@ void composizione::carica_componenti()
                          {id_articolo_master});
     RigheLista righe;
     while (q.next())
-        righe.aggiungi(colonna(q.value(1), 5) + QLatin1Char(' ') + colonna(numero_box(q.value(2)), 15)
+        righe.aggiungi(colonna(q.value(1), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 15)
                            + QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 5)
                            + QLatin1Char(' ') + colonna(q.value(5), 15) + QLatin1Char(' ') + colonna(q.value(6), 30)
                            + QLatin1Char(' ') + colonna(q.value(7), 30) + QLatin1Char(' '),

@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,31 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-void riempi_lista(QListWidget *lista, const RigheLista &righe)
-{
-    const QSignalBlocker blocco(lista);
-    lista->setUpdatesEnabled(false);
-    lista->clear();
-    // One insertion of all the rows, then the ids: far quicker than adding items one by one.
-    lista->addItems(righe.testi);
-    for (qsizetype i = 0; i < righe.id.size(); ++i)
-        lista->item(static_cast<int>(i))->setData(Qt::UserRole, righe.id.at(i));
-    lista->setUpdatesEnabled(true);
-}
 
-QFont carattere_fisso()
-{
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-}
 
-QString numero_box(const QVariant &valore)
-{
-    if (valore.isNull() || !valore.isValid())
-        return QString();
-    bool ok = false;
-    const double d = valore.toDouble(&ok);
-    return ok ? numero_testo(d) : valore.toString();
-}
 
 QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo)
 {

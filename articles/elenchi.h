@@ -1,4 +1,5 @@
 #pragma once
+#include "app/controlli.h"
 // Small helpers shared by the windows of this folder: filling a fixed-width list in one go and
 // showing stored numbers in the boxes.
 #include <QList>
@@ -13,27 +14,9 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-// The rows of a list and the record id of each (item data).
-struct RigheLista
-{
-    QStringList testi;
-    QList<qint64> id;
-    void aggiungi(const QString &testo, qint64 id_riga)
-    {
-        testi << testo;
-        id << id_riga;
-    }
-};
 
-// Empties the list and puts the rows in one go (a list of ten thousand articles stays quick).
-// The list's click handling does not run.
-void riempi_lista(QListWidget *lista, const RigheLista &righe);
 
-// The monospace font of the fixed-width lists.
-QFont carattere_fisso();
 
-// A stored number as the boxes show it ("12,5"); a Null as an empty text.
-QString numero_box(const QVariant &valore);
 
 // A control of a window with its objectName (the name the windows and tests know it by).
 template<class T>

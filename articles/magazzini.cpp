@@ -74,7 +74,7 @@ void magazzini::carica_lista_depositi()
     QSqlQuery q = esegui(QStringLiteral(
         "select id_magazzino, priorita, nome, citta, indirizzo from magazzini order by priorita desc, id_magazzino"));
     while (q.next()) {
-        righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(numero_box(q.value(1)), 5)
+        righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(1)), 5)
                            + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ') + colonna(q.value(3), 30)
                            + QLatin1Char(' ') + colonna(q.value(4), 30),
                        q.value(0).toLongLong());
@@ -121,7 +121,7 @@ void magazzini::aggiorna(qint64 id)
     Text1->setText(testo(q.value(0)));
     Text2->setText(testo(q.value(1)));
     Combo1->setEditText(testo(q.value(2)));
-    Combo2->setEditText(numero_box(q.value(3)));
+    Combo2->setEditText(testo_numero(q.value(3)));
 }
 
 bool magazzini::controllo()

@@ -68,7 +68,7 @@ void tipologie::carica_lista()
         "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita"));
     RigheLista righe;
     while (q.next()) {
-        const QString riga = colonna(numero_box(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2))
+        const QString riga = colonna(testo_numero(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2))
                              + QLatin1Char(' ') + testo(q.value(3));
         righe.aggiungi(riga.toUpper(), q.value(0).toLongLong());
     }
@@ -102,7 +102,7 @@ void tipologie::aggiorna()
         return;
     Text1->setText(testo(q.value(0)));
     Text2->setText(testo(q.value(1)));
-    Text3->setText(numero_box(q.value(2)));
+    Text3->setText(testo_numero(q.value(2)));
     scelta_listino = 0;
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());

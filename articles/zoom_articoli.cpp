@@ -1,12 +1,12 @@
 #include "articles/zoom_articoli.h"
 
+#include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ zoom_articoli::zoom_articoli(QWidget *parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     List4 = new QListWidget(this);
     List4->setObjectName(QStringLiteral("List4"));
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont f = carattere_fisso();
     f.setBold(true);
     List4->setFont(f);
     List4->setUniformItemSizes(true);

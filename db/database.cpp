@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <string>
 #include <sqlite3.h>
 
 QStringList file_sql_database(const QString &cartella_db)
@@ -54,4 +57,105 @@ bool crea_database(const QString &file_db, const QStringList &file_sql, QString 
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Decodes UTF-8 into case-folded code points.
+void decodifica(const unsigned char *s, int n, std::u32string &out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        char32_t c = s[i];
+        int len = 1;
+        if (c >= 0xF0 && i + 3 < n) {
+            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            len = 4;
+        } else if (c >= 0xE0 && i + 2 < n) {
+            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < n) {
+            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            len = 2;
+        }
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 32;
+        } else {
+            c = QChar::toCaseFolded(c);
+        }
+        out.push_back(c);
+        i += len;
+    }
+}
+
+// SQL LIKE over code points: % any run, _ any one character, `escape` makes the next literal.
+bool corrisponde(const std::u32string &p, const std::u32string &t, char32_t escape)
+{
+    size_t pi = 0, ti = 0;
+    size_t stella_p = std::u32string::npos, stella_t = 0;
+    while (ti < t.size()) {
+        if (pi < p.size()) {
+            char32_t c = p[pi];
+            if (c == escape && pi + 1 < p.size()) {
+                if (p[pi + 1] == t[ti]) {
+                    pi += 2;
+                    ++ti;
+                    continue;
+                }
+            } else if (c == U'%') {
+                stella_p = pi++;
+                stella_t = ti;
+                continue;
+            } else if (c == U'_' || c == t[ti]) {
+                ++pi;
+                ++ti;
+                continue;
+            }
+        }
+        if (stella_p == std::u32string::npos)
+            return false;
+        pi = stella_p + 1;
+        ti = ++stella_t;
+    }
+    while (pi < p.size() && p[pi] == U'%')
+        ++pi;
+    return pi == p.size();
+}
+
+void funzione_like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    thread_local std::u32string modello, testo, esc;
+    decodifica(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), modello);
+    decodifica(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), testo);
+    char32_t escape = 0xFFFFFFFF;
+    if (argc == 3) {
+        decodifica(sqlite3_value_text(argv[2]), sqlite3_value_bytes(argv[2]), esc);
+        if (esc.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = esc[0];
+    }
+    sqlite3_result_int(ctx, corrisponde(modello, testo, escape) ? 1 : 0);
+}
+
+} // namespace
+
+bool prepara_connessione(QSqlDatabase &connessione)
+{
+    const QVariant h = connessione.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *conn = *static_cast<sqlite3 *const *>(h.data());
+    if (!conn)
+        return false;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    return sqlite3_create_function(conn, "like", 2, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_create_function(conn, "like", 3, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK;
 }

@@ -12,3 +12,9 @@ bool crea_database(const QString &file_db, const QStringList &file_sql, QString 
 
 // Runs an SQL script (several statements) on a database file.
 bool esegui_script(const QString &file_db, const QString &sql, QString *errore);
+
+class QSqlDatabase;
+// Readies a connection of the program: LIKE that ignores the case of accented letters too
+// (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program
+// opens goes through here.
+bool prepara_connessione(QSqlDatabase &connessione);

@@ -88,6 +88,12 @@ INSERT INTO tipologie_documenti (
 -- articles and deposits
 -- ============================================================================================
 
+-- One deposit and one category, so that a new firm can make its first articles and invoices at once.
+INSERT INTO magazzini (id_magazzino, nome, indirizzo, citta, priorita) VALUES
+    (1, 'MAGAZZINO CENTRALE', 'VIA DANTE ALIGHIERI 12', 'MILANO (MI)', 1);
+INSERT INTO tipologie (id_tipologia, nome, descrizione_tipologia, priorita, listino) VALUES
+    (1, 'GENERICA', 'Articoli vari', 1, 1);
+
 -- end of articles and deposits
 
 

@@ -1,5 +1,6 @@
 #include "documents/Fatture_uscita.h"
 
+#include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,11 +57,6 @@ QString lettera_tipo_cf(int tipo_cf)
     }
 }
 
-// A stored number as a box shows it; empty for a missing value.
-QString testo_numero(const QVariant &v)
-{
-    return v.isNull() || testo(v).isEmpty() ? QString() : numero_testo(v.toDouble());
-}
 
 QComboBox *nuova_combo(const char *nome)
 {
@@ -91,7 +86,7 @@ QListWidget *nuova_lista(const char *nome)
 {
     auto *l = new QListWidget;
     l->setObjectName(QString::fromLatin1(nome));
-    l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    l->setFont(carattere_fisso());
     return l;
 }
 
@@ -689,16 +684,14 @@ void Fatture_uscita::carica_clienti(const QString &query, const QVariantList &va
     const int c_tipo = rec.indexOf(QStringLiteral("tipo_cf")), c_id = rec.indexOf(QStringLiteral("id_cliente")),
               c_rs = rec.indexOf(QStringLiteral("ragione_sociale")), c_ind = rec.indexOf(QStringLiteral("indirizzo")),
               c_com = rec.indexOf(QStringLiteral("nomcomune"));
-    const QSignalBlocker blocco(List3);
-    List3->clear();
+    RigheLista righe;
     while (q.next()) {
         const QString riga = lettera_tipo_cf(q.value(c_tipo).toInt()) + QLatin1Char(' ') + colonna(q.value(c_id), 10)
                              + QLatin1Char(' ') + colonna(q.value(c_rs), 30) + QLatin1Char(' ')
                              + colonna(q.value(c_ind), 25) + QLatin1Char(' ') + colonna(q.value(c_com), 20);
-        auto *item = new QListWidgetItem(riga.toUpper(), List3);
-        item->setData(Qt::UserRole, q.value(c_id).toLongLong());
+        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
     }
-    List3->setCurrentRow(-1);
+    riempi_lista(List3, righe);
 }
 
 void Fatture_uscita::Text4_change()
@@ -768,16 +761,14 @@ void Fatture_uscita::carica_articoli(const QString &query, const QVariantList &v
     const int c_id = rec.indexOf(QStringLiteral("id_articolo")), c_cod = rec.indexOf(QStringLiteral("codice_articolo")),
               c_marca = rec.indexOf(QStringLiteral("marca")), c_mod = rec.indexOf(QStringLiteral("modello")),
               c_nome = rec.indexOf(QStringLiteral("nome"));
-    const QSignalBlocker blocco(List4);
-    List4->clear();
+    RigheLista righe;
     while (q.next()) {
         const QString riga = colonna(q.value(c_id), 5) + QLatin1Char(' ') + colonna(q.value(c_nome), 15)
                              + QLatin1Char(' ') + colonna(q.value(c_cod), 15) + QLatin1Char(' ') + testo(q.value(c_marca))
                              + QLatin1Char(' ') + testo(q.value(c_mod)) + QLatin1Char(' ') + colonna(q.value(c_nome), 15);
-        auto *item = new QListWidgetItem(riga.toUpper(), List4);
-        item->setData(Qt::UserRole, q.value(c_id).toLongLong());
+        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
     }
-    List4->setCurrentRow(-1);
+    riempi_lista(List4, righe);
 }
 
 void Fatture_uscita::Text21_change()
@@ -1031,8 +1022,9 @@ void Fatture_uscita::Command13_click()
         mostra_messaggio(QStringLiteral("Errore: Generare un documento."));
         return;
     }
-    // The picker reads this editor's id_fattura_corrente itself.
-    apri_finestra(QStringLiteral("Selezione_Bolla"));
+    // The picker works on the editor whose key it is given.
+    if (QWidget *picker = apri_finestra(QStringLiteral("Selezione_Bolla")))
+        picker->setProperty("id_fattura", id_fattura_corrente);
 }
 
 void Fatture_uscita::Command11_click()

@@ -1,10 +1,10 @@
 #include "documents/modello_documenti.h"
 
+#include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QListView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,7 +75,7 @@ QListView *crea_lista_documenti(ModelloDocumenti *modello, const QString &nome, 
 {
     auto *lista = new QListView(parent);
     lista->setObjectName(nome);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont f = carattere_fisso();
     f.setBold(true);
     lista->setFont(f);
     lista->setUniformItemSizes(true);

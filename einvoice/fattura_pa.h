@@ -1,8 +1,23 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
 // into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells
 // the user and opens it. False when a check or the writing failed (the user has been told).
 bool crea_fattura_pa(qint64 id_numero);
+
+// The electronic invoice of a stored outgoing document, built from the stored rows without
+// showing anything and without touching a file.
+struct DocumentoFatturaPA
+{
+    QByteArray xml;     // the file's bytes; empty when a check or a lookup stopped the building
+    QString nome_file;  // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
+    QString messaggio;  // what stopped it
+    // The payment lookups speak through the program's information box; every other stop
+    // through the plain box titled with the application's name.
+    bool messaggio_programma = false;
+};
+DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);

@@ -66,7 +66,7 @@ Azienda::Azienda(QWidget *parent)
 {
     setObjectName(QStringLiteral("Azienda"));
     setWindowTitle(QStringLiteral("Azienda"));
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground, true);
     // Dark blue window, white labels, boxes in bold Verdana with dark blue text.
     setStyleSheet(QStringLiteral(
         "Azienda { background-color: #000080; }"

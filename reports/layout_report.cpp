@@ -312,7 +312,9 @@ struct ErroreLayout
 QList<Sezione> dividi_sezioni(const QString &testo)
 {
     QList<Sezione> sezioni;
-    const QStringList righe = testo.split(QLatin1Char('\n'));
+    // A byte-order mark left by a Windows editor is not part of the first line.
+    const QString senza_bom = testo.startsWith(QChar(0xFEFF)) ? testo.mid(1) : testo;
+    const QStringList righe = senza_bom.split(QLatin1Char('\n'));
     Voce *ultima = nullptr;
     for (int i = 0; i < righe.size(); ++i) {
         QString r = righe[i];

@@ -3,9 +3,9 @@
 #include "app/currency.h"
 #include "app/modulo.h"
 #include "platform/stampante.h"
+#include "reports/impaginazione.h"
 #include "reports/layout_report.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,12 +15,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 
@@ -53,14 +53,14 @@ struct StampaPronta
     QString file;
 };
 
-// The layout file in the application folder. On a case-sensitive file system the name stored in
-// the database may differ in case from the shipped file, as it never mattered on the original
-// platform: an exact match wins, otherwise the first file whose name matches ignoring case.
+// The layout file in the application folder. A name stored in the database may differ in case
+// from the shipped file, which does not matter on Windows but does here: an exact match wins,
+// otherwise the first file whose name matches ignoring case.
 QString trova_file(const QString &nome)
 {
+    if (QFileInfo(percorso_applicazione(nome)).isFile())
+        return percorso_applicazione(nome);
     const QDir cartella(cartella_applicazione());
-    if (QFileInfo(cartella.filePath(nome)).isFile())
-        return cartella.filePath(nome);
     for (const QString &f : cartella.entryList(QDir::Files))
         if (f.compare(nome, Qt::CaseInsensitive) == 0)
             return cartella.filePath(f);
@@ -134,14 +134,14 @@ QVariant valore_riepilogo(const ColonnaRiepilogo &c, const Dati &d, const QVaria
 QList<QVariant> valori_distinti(const Dati &d, const QString &campo)
 {
     QList<QVariant> valori;
-    QStringList visti;
+    QSet<QString> visti;
     bool numerici = true;
     for (const QVariantList &r : d.righe) {
         const QVariant v = d.valore(r, campo);
         const QString chiave = v.toString();
         if (visti.contains(chiave))
             continue;
-        visti << chiave;
+        visti.insert(chiave);
         valori << v;
         numerici = numerici && valore_numerico(v).has_value();
     }
@@ -214,20 +214,17 @@ struct RigaTabella
     QStringList celle;
 };
 
-// Builds the document of a report for one paint device, and the same content as plain text.
+// Builds the blocks of a report, and the same content as plain text.
 class Impaginatore
 {
 public:
-    Impaginatore(const StampaPronta &s, QTextDocument &d, double punto)
-        : stampa(s), layout(s.layout), dati(s.dati), doc(d), pt(punto), cursore(&d)
-    {
-    }
+    explicit Impaginatore(const StampaPronta &s) : stampa(s), layout(s.layout), dati(s.dati) {}
 
     QStringList testo;
+    std::vector<std::unique_ptr<Elemento>> elementi;
 
     void costruisci()
     {
-        doc.setDefaultFont(carattere(9));
         if (dati.righe.isEmpty() && !layout.righe_vuote) {
             paragrafo(QStringLiteral("Nessun dato da stampare"), carattere(11, true), Qt::AlignHCenter, 0, 0);
             testo << QStringLiteral("Nessun dato da stampare");
@@ -247,97 +244,56 @@ private:
     const StampaPronta &stampa;
     const Layout &layout;
     const Dati &dati;
-    QTextDocument &doc;
-    const double pt;  // format units per typographic point
-    QTextCursor cursore;
-    bool primo_blocco = true;
     const QVariantList *prima = nullptr;
+    int tabelle = 0;
 
-    void nuovo_blocco(const QTextBlockFormat &bf, const QTextCharFormat &cf)
+    template<class T>
+    T *aggiungi()
     {
-        if (primo_blocco) {
-            cursore.setBlockFormat(bf);
-            cursore.setBlockCharFormat(cf);
-            cursore.setCharFormat(cf);
-            primo_blocco = false;
-        } else {
-            cursore.insertBlock(bf, cf);
-        }
+        elementi.push_back(std::make_unique<T>());
+        return static_cast<T *>(elementi.back().get());
     }
 
-    static QTextCharFormat formato_carattere(const QFont &f, const QColor &colore = colore_testo)
+    ElementoTesto *paragrafo(const QString &t, const QFont &f, Qt::Alignment a, double sopra, double sotto,
+                             const QColor &colore = colore_testo)
     {
-        QTextCharFormat cf;
-        cf.setFont(f);
-        cf.setForeground(colore);
-        return cf;
+        auto *e = aggiungi<ElementoTesto>();
+        e->testo = t;
+        e->carattere = f;
+        e->allineamento = a;
+        e->sopra = sopra;
+        e->sotto = sotto;
+        e->colore = colore;
+        return e;
     }
 
-    void paragrafo(const QString &t, const QFont &f, Qt::Alignment a, double sopra, double sotto,
-                   const QColor &colore = colore_testo)
+    void spazio(double punti)
     {
-        QTextBlockFormat bf;
-        bf.setAlignment(a);
-        bf.setTopMargin(sopra * pt);
-        bf.setBottomMargin(sotto * pt);
-        const QTextCharFormat cf = formato_carattere(f, colore);
-        nuovo_blocco(bf, cf);
-        cursore.insertText(t, cf);
+        paragrafo(QString(), carattere(1), Qt::AlignLeft, punti, 0)->vuoto_a_inizio_pagina = true;
     }
 
-    // A table is inserted after a block; the text goes on after it.
-    QTextTable *inserisci_tabella(int righe, int colonne, const QTextTableFormat &tf, double sopra)
+    ElementoRiga *riga(int tabella, double sinistra, double larghezza, const QList<double> &colonne,
+                       const QList<Cella> &celle, const QFont &f)
     {
-        paragrafo(QString(), carattere(2), Qt::AlignLeft, sopra, 0);
-        QTextTable *t = cursore.insertTable(righe, colonne, tf);
-        cursore.movePosition(QTextCursor::End);
-        return t;
+        auto *e = aggiungi<ElementoRiga>();
+        e->tabella = tabella;
+        e->sinistra = sinistra;
+        e->larghezza = larghezza;
+        e->colonne = colonne;
+        e->celle = celle;
+        e->carattere = f;
+        e->colore = colore_testo;
+        return e;
     }
 
-    QTextTableFormat formato_tabella(double percento, Qt::Alignment a = Qt::AlignLeft) const
+    static void bordi(ElementoRiga *r, double sopra, const QColor &colore_sopra, double sotto,
+                      const QColor &colore_sotto, const QColor &sfondo = QColor())
     {
-        QTextTableFormat tf;
-        tf.setBorder(0);
-        tf.setBorderCollapse(true);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(0);
-        tf.setMargin(0);
-        tf.setWidth(QTextLength(QTextLength::PercentageLength, percento));
-        tf.setAlignment(a);
-        return tf;
-    }
-
-    QTextTableCellFormat formato_cella(double sopra_bordo, const QColor &colore_sopra, double sotto_bordo,
-                                       const QColor &colore_sotto, const QColor &sfondo = QColor()) const
-    {
-        QTextTableCellFormat f;
-        f.setTopPadding(2.2 * pt);
-        f.setBottomPadding(2.2 * pt);
-        f.setLeftPadding(3.5 * pt);
-        f.setRightPadding(3.5 * pt);
-        f.setLeftBorder(0);
-        f.setRightBorder(0);
-        f.setTopBorder(sopra_bordo * pt);
-        f.setTopBorderBrush(colore_sopra);
-        f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        f.setBottomBorder(sotto_bordo * pt);
-        f.setBottomBorderBrush(colore_sotto);
-        f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        if (sfondo.isValid())
-            f.setBackground(sfondo);
-        return f;
-    }
-
-    void scrivi_cella(QTextTable *t, int riga, int colonna, const QString &testo_cella, const QTextCharFormat &cf,
-                      Qt::Alignment a, const QTextTableCellFormat &formato)
-    {
-        QTextTableCell cella = t->cellAt(riga, colonna);
-        cella.setFormat(formato);
-        QTextCursor c = cella.firstCursorPosition();
-        QTextBlockFormat bf;
-        bf.setAlignment(a);
-        c.setBlockFormat(bf);
-        c.insertText(testo_cella, cf);
+        r->bordo_sopra = sopra;
+        r->colore_sopra = colore_sopra;
+        r->bordo_sotto = sotto;
+        r->colore_sotto = colore_sotto;
+        r->sfondo = sfondo;
     }
 
     void carta_intestata()
@@ -352,12 +308,8 @@ private:
         }
         if (!righe.isEmpty()) {
             // A rule under the letterhead, as on the firm's paper.
-            QTextBlockFormat bf;
-            bf.setTopMargin(4 * pt);
-            bf.setBottomMargin(4 * pt);
-            bf.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                           QTextLength(QTextLength::PercentageLength, 100));
-            nuovo_blocco(bf, formato_carattere(carattere(2)));
+            ElementoTesto *r = paragrafo(QString(), carattere(1), Qt::AlignLeft, 4, 8, colore_linea);
+            r->righello = true;
         }
     }
 
@@ -369,7 +321,7 @@ private:
         if (t.isEmpty())
             return;
         testo << t;
-        paragrafo(t, carattere(15, true), Qt::AlignLeft, 6, 8);
+        paragrafo(t, carattere(15, true), Qt::AlignLeft, 2, 8)->con_successivo = true;
     }
 
     QStringList righe_blocco(const BloccoIntestazione &b)
@@ -384,51 +336,27 @@ private:
         return righe;
     }
 
-    void riquadri(const QList<const BloccoIntestazione *> &blocchi)
+    void riquadri(QList<const BloccoIntestazione *> blocchi)
     {
         // Two boxes share one row, the left one first; a box alone takes half the page on its side.
-        QList<const BloccoIntestazione *> ordinati = blocchi;
-        std::stable_sort(ordinati.begin(), ordinati.end(), [](auto *a, auto *b) {
+        std::stable_sort(blocchi.begin(), blocchi.end(), [](auto *a, auto *b) {
             return a->riquadro == Allineamento::Sinistra && b->riquadro != Allineamento::Sinistra;
         });
-        const bool coppia = ordinati.size() == 2;
-        QTextTableFormat tf = formato_tabella(coppia ? 100 : 48,
-                                              !coppia && ordinati.first()->riquadro == Allineamento::Destra
-                                                  ? Qt::AlignRight
-                                                  : Qt::AlignLeft);
-        if (coppia)
-            tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 48),
-                                          QTextLength(QTextLength::PercentageLength, 4),
-                                          QTextLength(QTextLength::PercentageLength, 48)});
-        QTextTable *t = inserisci_tabella(1, coppia ? 3 : 1, tf, 4);
-        for (int i = 0; i < ordinati.size(); ++i) {
-            const QStringList righe = righe_blocco(*ordinati[i]);
-            testo << righe;
-            QTextTableCellFormat f = formato_cella(0.6, colore_linea_forte, 0.6, colore_linea_forte);
-            f.setLeftBorder(0.6 * pt);
-            f.setLeftBorderBrush(colore_linea_forte);
-            f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            f.setRightBorder(0.6 * pt);
-            f.setRightBorderBrush(colore_linea_forte);
-            f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            f.setTopPadding(5 * pt);
-            f.setBottomPadding(5 * pt);
-            f.setLeftPadding(6 * pt);
-            f.setRightPadding(6 * pt);
-            QTextTableCell cella = t->cellAt(0, i * 2);
-            cella.setFormat(f);
-            QTextCursor c = cella.firstCursorPosition();
-            for (int r = 0; r < righe.size(); ++r) {
-                const QTextCharFormat cf = formato_carattere(carattere(r == 0 ? 10 : 9, r == 0));
-                if (r > 0)
-                    c.insertBlock(QTextBlockFormat(), cf);
-                c.insertText(righe[r], cf);
-            }
+        spazio(4);
+        auto *e = aggiungi<ElementoRiquadri>();
+        e->carattere = carattere(9);
+        e->colore = colore_testo;
+        e->bordo = colore_linea_forte;
+        for (int i = 0; i < blocchi.size(); ++i) {
+            ElementoRiquadri::Riquadro r;
+            r.larghezza = 0.48;
+            r.sinistra = blocchi.size() == 2 ? i * 0.52
+                                             : (blocchi[i]->riquadro == Allineamento::Destra ? 0.52 : 0);
+            r.righe = righe_blocco(*blocchi[i]);
+            testo << r.righe;
+            e->riquadri << r;
         }
-        if (coppia) {
-            QTextTableCellFormat vuota;
-            t->cellAt(0, 1).setFormat(vuota);
-        }
+        spazio(4);
     }
 
     void intestazioni()
@@ -531,99 +459,90 @@ private:
     {
         if (layout.colonne.isEmpty())
             return;
-        const QList<RigaTabella> righe = righe_tabella();
-        const int ncol = int(layout.colonne.size());
-        QTextTableFormat tf = formato_tabella(100);
-        double larghezza = 0;
+        const int t = tabelle++;
+        QList<double> larghezze;
         for (const Colonna &c : layout.colonne)
-            larghezza += c.larghezza;
-        QList<QTextLength> larghezze;
-        for (const Colonna &c : layout.colonne)
-            larghezze << QTextLength(QTextLength::PercentageLength, 100.0 * c.larghezza / larghezza);
-        tf.setColumnWidthConstraints(larghezze);
-        tf.setHeaderRowCount(1);
-        QTextTable *t = inserisci_tabella(int(righe.size()), ncol, tf, 8);
-
-        const QTextCharFormat normale = formato_carattere(carattere(8.5));
-        const QTextCharFormat grassetto = formato_carattere(carattere(8.5, true));
-        for (int r = 0; r < righe.size(); ++r) {
-            const RigaTabella &riga = righe[r];
-            if (riga.tipo == RigaTabella::Tipo::Gruppo) {
-                t->mergeCells(r, 0, 1, ncol);
-                scrivi_cella(t, r, 0, riga.celle.value(0), formato_carattere(carattere(9, true)), Qt::AlignLeft,
-                             formato_cella(r > 1 ? 0.5 : 0, colore_linea, 0.5, colore_linea, sfondo_gruppo));
-                testo << riga.celle.value(0);
+            larghezze << c.larghezza;
+        const QFont normale = carattere(8.5);
+        const QFont grassetto = carattere(8.5, true);
+        spazio(4);
+        for (const RigaTabella &r : righe_tabella()) {
+            if (r.tipo == RigaTabella::Tipo::Gruppo) {
+                ElementoRiga *e = riga(t, 0, 1, larghezze, {Cella{r.celle.value(0), Qt::AlignLeft, int(larghezze.size())}},
+                                       carattere(9, true));
+                bordi(e, 0, colore_linea, 0.5, colore_linea, sfondo_gruppo);
+                e->con_successivo = true;
+                testo << r.celle.value(0);
                 continue;
             }
-            QTextTableCellFormat fc;
-            QTextCharFormat cf = normale;
-            switch (riga.tipo) {
+            QList<Cella> celle;
+            int da = 0;
+            // A subtotal or total label spans the columns before the first sum, so it never wraps.
+            if ((r.tipo == RigaTabella::Tipo::Subtotale || r.tipo == RigaTabella::Tipo::Totale)
+                && colonna_etichetta() == 0) {
+                da = 1;
+                while (da < layout.colonne.size() && !layout.colonne[da].somma)
+                    ++da;
+                celle << Cella{r.celle.value(0), Qt::AlignLeft, da};
+            }
+            for (int c = da; c < layout.colonne.size(); ++c)
+                celle << Cella{r.celle.value(c), allineamento(layout.colonne[c].allineamento, layout.colonne[c].formato), 1};
+            ElementoRiga *e = riga(t, 0, 1, larghezze, celle, r.tipo == RigaTabella::Tipo::Dati ? normale : grassetto);
+            switch (r.tipo) {
             case RigaTabella::Tipo::Titoli:
-                fc = formato_cella(0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli);
-                cf = grassetto;
+                bordi(e, 0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli);
+                e->titoli = true;
+                e->con_successivo = true;
                 break;
             case RigaTabella::Tipo::Subtotale:
-                fc = formato_cella(0.5, colore_linea_forte, 0.4, colore_linea);
-                cf = grassetto;
+                bordi(e, 0.5, colore_linea_forte, 0.4, colore_linea);
                 break;
             case RigaTabella::Tipo::Totale:
-                fc = formato_cella(1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli);
-                cf = grassetto;
+                bordi(e, 1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli);
                 break;
             default:
-                fc = formato_cella(0, colore_linea, 0.3, colore_linea);
+                bordi(e, 0, colore_linea, 0.3, colore_linea);
                 break;
             }
-            // A subtotal or total label spans the columns before the first sum, so it never wraps.
-            int etichetta = 1;
-            if ((riga.tipo == RigaTabella::Tipo::Subtotale || riga.tipo == RigaTabella::Tipo::Totale)
-                && colonna_etichetta() == 0) {
-                while (etichetta < ncol && !layout.colonne[etichetta].somma)
-                    ++etichetta;
-                if (etichetta > 1)
-                    t->mergeCells(r, 0, 1, etichetta);
-                scrivi_cella(t, r, 0, riga.celle.value(0), cf, Qt::AlignLeft, fc);
-            } else {
-                etichetta = 0;
-            }
-            for (int c = etichetta; c < ncol; ++c) {
-                const Colonna &col = layout.colonne[c];
-                scrivi_cella(t, r, c, riga.celle.value(c), cf, allineamento(col.allineamento, col.formato), fc);
-            }
-            testo << riga.celle.join(QStringLiteral(" | "));
+            testo << r.celle.join(QStringLiteral(" | "));
         }
     }
 
     void riepiloghi()
     {
         for (const Riepilogo &rp : layout.riepiloghi) {
+            const int t = tabelle++;
             const QList<QVariant> gruppi = valori_distinti(dati, rp.raggruppa);
             if (!rp.titolo.isEmpty()) {
-                paragrafo(rp.titolo, carattere(10, true), Qt::AlignLeft, 12, 0);
+                paragrafo(rp.titolo, carattere(10, true), Qt::AlignLeft, 12, 3)->con_successivo = true;
                 testo << rp.titolo;
+            } else {
+                spazio(12);
             }
             const int ncol = int(rp.colonne.size());
-            QTextTableFormat tf = formato_tabella(std::min(100, 15 * ncol));
-            tf.setHeaderRowCount(1);
-            QTextTable *t = inserisci_tabella(int(gruppi.size()) + 1, ncol, tf, 3);
-            QStringList titoli;
-            for (int c = 0; c < ncol; ++c) {
-                const ColonnaRiepilogo &col = rp.colonne[c];
-                titoli << col.titolo;
-                scrivi_cella(t, 0, c, col.titolo, formato_carattere(carattere(8.5, true)),
-                             allineamento(Allineamento::Predefinito, col.formato),
-                             formato_cella(0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli));
+            const double larghezza = std::min(1.0, 0.15 * ncol);
+            const QList<double> colonne(ncol, 1.0);
+            QList<Cella> titoli;
+            QStringList testi_titoli;
+            for (const ColonnaRiepilogo &col : rp.colonne) {
+                titoli << Cella{col.titolo, allineamento(Allineamento::Predefinito, col.formato), 1};
+                testi_titoli << col.titolo;
             }
-            testo << titoli.join(QStringLiteral(" | "));
-            for (int g = 0; g < gruppi.size(); ++g) {
-                QStringList celle;
-                for (int c = 0; c < ncol; ++c)
-                    celle << cella_riepilogo(rp, rp.colonne[c], gruppi[g]);
-                for (int c = 0; c < ncol; ++c)
-                    scrivi_cella(t, g + 1, c, celle[c], formato_carattere(carattere(8.5)),
-                                 allineamento(Allineamento::Predefinito, rp.colonne[c].formato),
-                                 formato_cella(0, colore_linea, 0.3, colore_linea));
-                testo << celle.join(QStringLiteral(" | "));
+            ElementoRiga *e = riga(t, 0, larghezza, colonne, titoli, carattere(8.5, true));
+            bordi(e, 0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_titoli);
+            e->titoli = true;
+            e->con_successivo = true;
+            testo << testi_titoli.join(QStringLiteral(" | "));
+            for (const QVariant &g : gruppi) {
+                QList<Cella> celle;
+                QStringList testi;
+                for (const ColonnaRiepilogo &col : rp.colonne) {
+                    const QString v = cella_riepilogo(rp, col, g);
+                    celle << Cella{v, allineamento(Allineamento::Predefinito, col.formato), 1};
+                    testi << v;
+                }
+                bordi(riga(t, 0, larghezza, colonne, celle, carattere(8.5)), 0, colore_linea, 0.3, colore_linea);
+                testo << testi.join(QStringLiteral(" | "));
             }
         }
     }
@@ -654,10 +573,8 @@ private:
     {
         if (layout.totali.isEmpty())
             return;
-        QTextTableFormat tf = formato_tabella(42, Qt::AlignRight);
-        tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 60),
-                                      QTextLength(QTextLength::PercentageLength, 40)});
-        QTextTable *t = inserisci_tabella(int(layout.totali.size()), 2, tf, 10);
+        const int t = tabelle++;
+        spazio(10);
         for (int i = 0; i < layout.totali.size(); ++i) {
             const RigaTotale &rt = layout.totali[i];
             QString valore;
@@ -671,11 +588,15 @@ private:
             }
             // The last line of several is the one the reader looks for: the total due.
             const bool ultima = i == layout.totali.size() - 1 && layout.totali.size() > 1;
-            const QTextCharFormat cf = formato_carattere(carattere(ultima ? 10 : 9, ultima));
-            const QTextTableCellFormat fc = ultima ? formato_cella(1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli)
-                                                   : formato_cella(0, colore_linea, 0.3, colore_linea);
-            scrivi_cella(t, i, 0, rt.etichetta, cf, Qt::AlignLeft, fc);
-            scrivi_cella(t, i, 1, valore, cf, Qt::AlignRight, fc);
+            ElementoRiga *e = riga(t, 0.58, 0.42, {0.6, 0.4},
+                                   {Cella{rt.etichetta, Qt::AlignLeft, 1}, Cella{valore, Qt::AlignRight, 1}},
+                                   carattere(ultima ? 10 : 9, ultima));
+            if (ultima)
+                bordi(e, 1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli);
+            else
+                bordi(e, 0, colore_linea, 0.3, colore_linea);
+            // The totals stay together on one page.
+            e->con_successivo = i + 1 < layout.totali.size();
             testo << rt.etichetta + QStringLiteral(" | ") + valore;
         }
     }
@@ -711,39 +632,31 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
 // when the printer cannot be painted on.
 int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
 {
-    QPainter painter;
-    if (!painter.begin(&stampante))
-        return -1;
-    const double pt = stampante.resolution() / 72.0;  // device pixels per point, for the painter
-    const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
-    const double fascia = fascia_punti * pt;
-    const QRectF corpo(area.left(), area.top() + fascia, area.width(), area.height() - 2 * fascia);
-
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&stampante);
-    doc.setUseDesignMetrics(true);
-    doc.setDocumentMargin(0);
-    doc.setPageSize(corpo.size());
-    // The text layout takes the lengths of its formats in pixels of 1/96 inch and scales them
-    // to the device itself.
-    Impaginatore imp(s, doc, 96.0 / 72.0);
+    Impaginatore imp(s);
     imp.costruisci();
     if (testo)
         *testo = imp.testo.join(QLatin1Char('\n'));
 
-    const int pagine = doc.pageCount();
+    QPainter painter;
+    if (!painter.begin(&stampante))
+        return -1;
+    const double pt = stampante.resolution() / 72.0;  // device pixels per point
+    const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
+    const double fascia = fascia_punti * pt;
+    const QRectF corpo(area.left(), area.top() + fascia, area.width(), area.height() - 2 * fascia);
+    const Contesto ctx{&stampante, pt, corpo.width()};
+    // The first page has no running heading: its body starts at the top.
+    const QList<QList<Posto>> pagine = impagina(imp.elementi, ctx, corpo.bottom() - area.top(), corpo.height());
+
     const QString intestazione = intestazione_corrente(s);
     const QFont piccolo = carattere(7.5);
-    for (int n = 0; n < pagine; ++n) {
+    for (int n = 0; n < pagine.size(); ++n) {
         if (n > 0)
             stampante.newPage();
         painter.save();
-        painter.translate(corpo.left(), corpo.top() - n * corpo.height());
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, n * corpo.height(), corpo.width(), corpo.height());
-        ctx.palette.setColor(QPalette::Text, colore_testo);
-        painter.setClipRect(ctx.clip);
-        doc.documentLayout()->draw(&painter, ctx);
+        painter.translate(n == 0 ? area.topLeft() : corpo.topLeft());
+        for (const Posto &p : pagine[n])
+            p.elemento->disegna(painter, ctx, p.y);
         painter.restore();
 
         painter.setFont(piccolo);
@@ -755,10 +668,10 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
         }
         const QRectF basso(area.left(), area.bottom() - fascia * 0.6, area.width(), fascia * 0.6);
         painter.drawLine(QPointF(area.left(), basso.top() - 2 * pt), QPointF(area.right(), basso.top() - 2 * pt));
-        painter.drawText(basso, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine));
+        painter.drawText(basso, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
     }
     painter.end();
-    return pagine;
+    return int(pagine.size());
 }
 
 } // namespace
@@ -878,8 +791,31 @@ std::optional<StampaPronta> prepara(const QString &file, const QString &sql, con
 
 } // namespace
 
+namespace {
+bool anteprime_in_registrazione = false;
+QList<AnteprimaRegistrata> anteprime;
+} // namespace
+
+void registra_anteprime(bool attivo)
+{
+    anteprime_in_registrazione = attivo;
+    anteprime.clear();
+}
+
+const QList<AnteprimaRegistrata> &anteprime_registrate() { return anteprime; }
+
 bool ControlloReport::stampa()
 {
+    if (anteprime_in_registrazione) {
+        QTemporaryDir cartella;
+        QString testo;
+        if (!stampa_su_pdf(QDir(cartella.path()).filePath(QStringLiteral("anteprima.pdf")), &testo)) {
+            mostra_messaggio(ultimo_errore);
+            return false;
+        }
+        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata});
+        return true;
+    }
     ultimo_errore.clear();
     const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
     if (!s) {
@@ -895,10 +831,14 @@ bool ControlloReport::stampa()
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [this, &s](QPrinter *p) {
         pagine_stampate = disegna(*s, *p, nullptr);
     });
-    if (finestra_massimizzata)
+    // The whole screen when maximised, also where no window manager honours the state.
+    const QRect schermo = anteprima.screen()->availableGeometry();
+    if (finestra_massimizzata) {
+        anteprima.setGeometry(schermo);
         anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
-    else
-        anteprima.resize(900, 760);
+    } else {
+        anteprima.resize(schermo.size() * 0.8);
+    }
     anteprima.exec();
     return true;
 }

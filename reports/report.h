@@ -1,6 +1,7 @@
 #pragma once
 // The report control: one per window that prints. Its settings (query, title, report file,
 // window state) stay between prints until reset or set again.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +51,18 @@ private:
     QString ultimo_errore;
     int pagine_stampate = 0;
 };
+
+// Tests: while recording, stampa() lays the report out headless and records it instead of
+// showing the preview.
+struct AnteprimaRegistrata
+{
+    QString file;
+    QString titolo;
+    QString testo;  // the laid-out text, as stampa_su_pdf gives it
+    bool massimizzata = false;
+};
+void registra_anteprime(bool attivo);
+const QList<AnteprimaRegistrata> &anteprime_registrate();
 
 // The company letterhead as a report title: name, address, CAP town province, "P.I. " & VAT
 // number, on separate lines (CR LF). A company without a town still gets name and VAT number.

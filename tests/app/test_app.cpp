@@ -336,6 +336,8 @@ void TestApp::like_con_apici_e_accenti()
     QCOMPARE(conta(QStringLiteral("d'angelo")), 1);
     QCOMPARE(conta(QStringLiteral("10%")), 1);
     QCOMPARE(conta(QStringLiteral("più")), 1);
+    QCOMPARE(conta(QStringLiteral("PIÙ")), 1); // accented capitals fold too
+    QCOMPARE(conta(QStringLiteral("d_angelo")), 0); // _ is a literal underscore
     QCOMPARE(conta(QStringLiteral("angelo*piu")), 1);
     QCOMPARE(conta(QStringLiteral("ANGELO")), 2);
 }

@@ -21,7 +21,14 @@ class TestArticles : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { amb = std::make_unique<AmbienteTest>(); QVERIFY(amb->pronto()); }
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+        // These tests build their own deposits and categories.
+        amb->sql(QStringLiteral("delete from magazzini"));
+        amb->sql(QStringLiteral("delete from tipologie"));
+    }
     void cleanup() { amb.reset(); }
 
     void calcola_giacenza_data();

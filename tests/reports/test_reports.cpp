@@ -1,6 +1,7 @@
 // The report control and its layouts, the company letterhead and the company window.
 #include "app/modulo.h"
 #include "registries/Azienda.h"
+#include "reports/impaginazione.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 
@@ -120,6 +121,8 @@ private slots:
     void impostazioni_restano_fino_al_reset();
     void raggruppamento_subtotali_e_totali();
     void molte_righe_piu_pagine();
+    void impaginazione_data();
+    void impaginazione();
     void nessun_dato_data();
     void nessun_dato();
     void nome_file_ridotto_data();
@@ -234,13 +237,15 @@ void TestReports::raggruppamento_subtotali_e_totali()
 
 void TestReports::molte_righe_piu_pagine()
 {
+    // Written by a Windows editor: byte-order mark and CR LF.
     ControlloReport r;
     r.imposta_query(QStringLiteral("select nomcomune, provcomune, capcomune from comuni where provcomune = ? "
                                    "order by nomcomune"),
                     {QStringLiteral("MI")});
     r.imposta_file(QStringLiteral("prova.rpt"));
     scrivi_file(percorso_applicazione(QStringLiteral("prova.rpt")),
-                QStringLiteral("[report]\nnome = Comuni\n[colonna]\ncampo = nomcomune\n[colonna]\ncampo = capcomune\n"));
+                QStringLiteral("\uFEFF[report]\r\nnome = Comuni\r\n[colonna]\r\ncampo = nomcomune\r\n[colonna]\r\n"
+                               "campo = capcomune\r\n"));
     QString testo;
     QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
     const qint64 comuni = amb->valore(QStringLiteral("select count(*) from comuni where provcomune = 'MI'")).toLongLong();
@@ -248,6 +253,60 @@ void TestReports::molte_righe_piu_pagine()
     // Headings once in the text (the pages repeat them), then one line per town.
     QCOMPARE(testo.split(QLatin1Char('\n')).size(), comuni + 1);
     QVERIFY(r.pagine() > 2);
+}
+
+namespace {
+// A block of a fixed height, named for the comparison.
+class Blocco : public report::Elemento
+{
+public:
+    QString nome;
+    double altezza(const report::Contesto &) const override { return 10; }
+    void disegna(QPainter &, const report::Contesto &, double) const override {}
+};
+} // namespace
+
+void TestReports::impaginazione_data()
+{
+    // Blocks 10 high: T a table's headings, r its rows, G a group title (kept with the next
+    // block), s spacing, p a paragraph. Pages hold 3 blocks (35), the first `prima`.
+    QTest::addColumn<QString>("blocchi");
+    QTest::addColumn<double>("prima");
+    QTest::addColumn<QString>("pagine");
+    QTest::newRow("titoli ripetuti") << QStringLiteral("T r r r r r") << 35.0 << QStringLiteral("T1 r2 r3 | T1 r4 r5 | T1 r6");
+    QTest::newRow("prima pagina piu alta") << QStringLiteral("p T r r r r") << 45.0 << QStringLiteral("p1 T2 r3 r4 | T2 r5 r6");
+    QTest::newRow("gruppo non in fondo") << QStringLiteral("T r G r r") << 35.0 << QStringLiteral("T1 r2 | T1 G3 r4 | T1 r5");
+    QTest::newRow("titoli non soli in fondo") << QStringLiteral("p p T r") << 35.0 << QStringLiteral("p1 p2 | T3 r4");
+    QTest::newRow("spazio in cima tolto") << QStringLiteral("p p p s p") << 35.0 << QStringLiteral("p1 p2 p3 | p5");
+}
+
+void TestReports::impaginazione()
+{
+    QFETCH(QString, blocchi);
+    QFETCH(double, prima);
+    QFETCH(QString, pagine);
+    std::vector<std::unique_ptr<report::Elemento>> elementi;
+    for (const QString &b : blocchi.split(QLatin1Char(' '))) {
+        auto e = std::make_unique<Blocco>();
+        e->nome = b + QString::number(elementi.size() + 1);
+        e->tabella = b == QLatin1String("p") || b == QLatin1String("s") ? -1 : 0;
+        e->titoli = b == QLatin1String("T");
+        e->con_successivo = b == QLatin1String("T") || b == QLatin1String("G");
+        e->vuoto_a_inizio_pagina = b == QLatin1String("s");
+        elementi.push_back(std::move(e));
+    }
+    QStringList risultato;
+    for (const QList<report::Posto> &pagina : report::impagina(elementi, report::Contesto{}, prima, 35)) {
+        QStringList nomi;
+        double y = 0;
+        for (const report::Posto &p : pagina) {
+            QCOMPARE(p.y, y);
+            y += 10;
+            nomi << static_cast<const Blocco *>(p.elemento)->nome;
+        }
+        risultato << nomi.join(QLatin1Char(' '));
+    }
+    QCOMPARE(risultato.join(QStringLiteral(" | ")), pagine);
 }
 
 void TestReports::nessun_dato_data()
@@ -402,6 +461,7 @@ void TestReports::anteprima_data()
 void TestReports::anteprima()
 {
     QFETCH(bool, massimizzata);
+    registra_anteprime(false); // the real preview dialog
     ControlloReport r;
     r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
     r.imposta_massimizzata(massimizzata);

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
+#include "reports/report.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,11 +52,12 @@ AmbienteTest::AmbienteTest()
     d.close();
     d.setDatabaseName(file_db());
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
-    ok = d.open();
+    ok = d.open() && prepara_connessione(d);
 
     piattaforma::imposta_backend_messaggi(&messaggi);
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
     piattaforma::registra_programmi(true);
+    registra_anteprime(true);
     titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
     id_sessione_corrente = QStringLiteral("05032015102030");
     anno_corrente = 2015;
@@ -67,6 +69,7 @@ AmbienteTest::~AmbienteTest()
     piattaforma::imposta_backend_messaggi(nullptr);
     piattaforma::ripristina_orologio();
     piattaforma::registra_programmi(false);
+    registra_anteprime(false);
     {
         QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
         d.close();

@@ -1,0 +1,38 @@
+#include "app/controlli.h"
+
+#include "app/italiano.h"
+
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+QFont carattere_fisso()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QString testo_numero(const QVariant &valore)
+{
+    if (valore.isNull() || !valore.isValid())
+        return QString();
+    const QString t = valore.toString();
+    if (t.isEmpty())
+        return QString();
+    bool ok = false;
+    const double n = valore.toDouble(&ok);
+    return ok ? numero_testo(n) : t;
+}
+
+void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)
+{
+    const QSignalBlocker blocco(lista);
+    lista->setUpdatesEnabled(false);
+    lista->clear();
+    // Rows of one height: the view then never measures them one by one.
+    lista->setUniformItemSizes(true);
+    // One insertion of all the rows, then the ids: far quicker than adding items one by one.
+    lista->addItems(righe);
+    for (qsizetype i = 0; i < id.size() && i < righe.size(); ++i)
+        lista->item(static_cast<int>(i))->setData(Qt::UserRole, id.at(i));
+    lista->setUpdatesEnabled(true);
+}

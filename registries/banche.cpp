@@ -1,0 +1,127 @@
+#include "registries/banche.h"
+
+#include "app/modulo.h"
+#include "registries/registro.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+banche::banche(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("banche"));
+    setWindowTitle(QStringLiteral("Banche"));
+    sfondo_blu(this);
+
+    List3 = nuova_lista(this, QStringLiteral("List3"));
+    Text21 = nuova_casella(this, QStringLiteral("Text21"));
+    Text22 = nuova_casella(this, QStringLiteral("Text22"));
+    text1 = nuova_casella(this, QStringLiteral("text1"));
+    auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Elimina conto"));
+    auto *Command5 = nuovo_pulsante(this, QStringLiteral("Command5"), QStringLiteral("Aggiungi Conto"));
+    // Not bound to Esc: a stray key must not overwrite an account.
+    auto *Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Modifica Conto"));
+    auto *Command7 = nuovo_pulsante(this, QStringLiteral("Command7"), QStringLiteral("Reset"));
+
+    auto *tutto = new QVBoxLayout(this);
+    tutto->addWidget(nuovo_titolo(this, QStringLiteral("Banche")));
+    tutto->addWidget(List3, 1);
+    tutto->addLayout(griglia_caselle(
+        this, {{QStringLiteral("Agenzia"), Text21}, {QStringLiteral("IBAN"), Text22}, {QStringLiteral("SWIFT/BIC"), text1}}));
+    tutto->addLayout(fila_pulsanti({Command5, Command6, Command3, Command7}));
+
+    al_click(List3, this, [this](qint64 id) {
+        id_conto = id;
+        aggiorna_banche();
+    });
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        aggiungi_conto_corrente();
+        carica_conti_bancari();
+    });
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        modifica_conto_corrente();
+        carica_conti_bancari();
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (id_conto > 0)
+            elimina_conto_bancario();
+        reset_conti_bancari();
+        carica_conti_bancari();
+    });
+    connect(Command7, &QPushButton::clicked, this, &banche::reset_conti_bancari);
+
+    reset_conti_bancari();
+    carica_conti_bancari();
+}
+
+void banche::carica_conti_bancari()
+{
+    QStringList righe;
+    QList<qint64> id;
+    QSqlQuery q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
+    while (q.next()) {
+        id << q.value(0).toLongLong();
+        righe << testo(q.value(1)).toUpper();
+    }
+    riempi_lista(List3, righe, id);
+}
+
+void banche::aggiorna_banche()
+{
+    QSqlQuery q = esegui(QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"),
+                         {id_conto});
+    if (!q.next())
+        return;
+    Text21->setText(testo(q.value(0)));
+    Text22->setText(testo(q.value(1)));
+    text1->setText(testo(q.value(2)));
+}
+
+void banche::reset_conti_bancari()
+{
+    Text21->clear();
+    Text22->clear();
+    text1->clear();
+    id_conto = 0;
+}
+
+bool banche::controllo_conto_corrente()
+{
+    if (Text21->text().isEmpty()) {
+        mostra_messaggio(QStringLiteral("Errore: inserire un nome al conto es. conto privato Barvel"));
+        return false;
+    }
+    if (Text22->text().isEmpty()) {
+        mostra_messaggio(QStringLiteral("Errore: inserire le coordinate del conto ") + Text21->text());
+        return false;
+    }
+    return true;
+}
+
+void banche::aggiungi_conto_corrente()
+{
+    if (!controllo_conto_corrente())
+        return;
+    esegui(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift) values (?, ?, ?)"),
+           {Text21->text(), Text22->text(), text1->text()});
+}
+
+void banche::modifica_conto_corrente()
+{
+    if (!controllo_conto_corrente())
+        return;
+    // With no account chosen, or one deleted meanwhile, the update touches no row.
+    esegui(QStringLiteral("update conti_bancari set nome_conto = ?, coordinate_conto = ?, swift = ? where id_conto = ?"),
+           {Text21->text(), Text22->text(), text1->text(), id_conto});
+}
+
+void banche::elimina_conto_bancario()
+{
+    esegui(QStringLiteral("delete from conti_bancari where id_conto = ?"), {id_conto});
+}

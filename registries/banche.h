@@ -1,0 +1,28 @@
+#pragma once
+// The firm's own bank accounts (table conti_bancari).
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+class banche : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit banche(QWidget *parent = nullptr);
+
+    void carica_conti_bancari();
+    void reset_conti_bancari();
+    void modifica_conto_corrente();
+    void aggiungi_conto_corrente();
+    bool controllo_conto_corrente();
+    void aggiorna_banche();
+    void elimina_conto_bancario();
+
+    qint64 conto_corrente() const { return id_conto; }
+
+private:
+    QListWidget *List3;
+    QLineEdit *Text21, *Text22, *text1;
+    qint64 id_conto = 0;
+};

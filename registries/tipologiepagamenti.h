@@ -1,0 +1,28 @@
+#pragma once
+// The payment methods (table modalita_pagamenti): add, rename, reorder and delete.
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+class tipologiepagamenti : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit tipologiepagamenti(QWidget *parent = nullptr);
+
+    void carica_tipologie_pagamenti();
+    void aggiorna(qint64 id);
+    void reset();
+    void modifica(qint64 id);
+    bool controllo();
+    void inserisci();
+    void elimina(qint64 id);
+
+    qint64 modalita_corrente() const { return id_modalita; }
+
+private:
+    QListWidget *List1;
+    QLineEdit *Text1, *Text2;
+    qint64 id_modalita = 0;
+};

@@ -1,0 +1,668 @@
+// The FatturaPA writer: the checks before it, the file it writes, its amounts against the stored
+// document, and every file validated against the published schema.
+#include "app/currency.h"
+#include "app/modulo.h"
+#include "einvoice/fattura_pa.h"
+#include "tests/einvoice/valida_schema.h"
+#include "platform/programmi_esterni.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+struct RigaDoc
+{
+    double quantita = 1, prezzo = 0, aliquota = 22, sconto = 0;
+};
+
+// "path=value" expectations on the XML, a path being the element names below the root.
+using Attesi = QStringList;
+
+qint64 euro(double valore) { return Currency::daDouble(valore).db(); }
+
+// The texts of the elements found at `percorso` below the root, in document order.
+QStringList valori(const QByteArray &xml, const QString &percorso)
+{
+    QStringList trovati, pila;
+    QString corrente;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            pila << r.name().toString();
+            corrente.clear();
+        } else if (r.isCharacters()) {
+            corrente += r.text();
+        } else if (r.isEndElement()) {
+            if (pila.mid(1).join(QLatin1Char('/')) == percorso)
+                trovati << corrente;
+            pila.removeLast();
+        }
+    }
+    return trovati;
+}
+
+Currency somma(const QByteArray &xml, const QString &percorso)
+{
+    Currency totale;
+    for (const QString &v : valori(xml, percorso))
+        totale += Currency::daTesto(v).value_or(Currency::daDb(999999999));
+    return totale;
+}
+
+// The stored money column, in the sign of the XML (a credit note's totals are stored negative).
+Currency memorizzato(AmbienteTest &amb, qint64 id, const char *colonna)
+{
+    const QVariant v = amb.valore(QStringLiteral("select f.%1 * (case when t.segno < 0 then -1 else 1 end) "
+                                                 "from fatture_uscita f, tipologie_documenti t "
+                                                 "where t.tipo = f.tipologia_fattura and f.id_numero = ?")
+                                      .arg(QLatin1String(colonna)),
+                                  {id});
+    return Currency::daDb(v.toLongLong());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<RigaDoc>)
+
+class TestEinvoice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void documenti_data();
+    void documenti();
+    void controlli_in_ordine();
+    void controlli_su_dati_mancanti();
+    void dati_obbligatori_data();
+    void dati_obbligatori();
+    void anagrafica_prestatore_data();
+    void anagrafica_prestatore();
+    void testi_e_codici();
+    void forma_del_file();
+    void scrive_registra_e_apre();
+    void stesso_nome_sostituisce();
+    void cartella_mancante();
+    void file_non_scrivibile();
+
+private:
+    // A stored business invoice complete for the electronic invoice; `campi` overrides its columns.
+    qint64 documento(const QVariantMap &campi = {}, const QList<RigaDoc> &righe = {{2, 10, 22, 0}, {1, 5, 22, 0}});
+    // Validates against the schema (when it is there) and fails the test with the messages.
+    void valida(const QByteArray &xml);
+    void crea_cartella() { QVERIFY(QDir(amb->cartella()).mkdir(QStringLiteral("fatture_pa"))); }
+    QString percorso(const QString &nome) const { return QDir(amb->cartella()).filePath(QStringLiteral("fatture_pa/") + nome); }
+
+    std::unique_ptr<AmbienteTest> amb;
+    qint64 articolo = 0;
+    int chiavi = 0;
+};
+
+void TestEinvoice::init()
+{
+    amb = std::make_unique<AmbienteTest>();
+    QVERIFY(amb->pronto());
+    articolo = amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
+                        {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
+}
+
+void TestEinvoice::cleanup()
+{
+    amb.reset();
+}
+
+qint64 TestEinvoice::documento(const QVariantMap &campi, const QList<RigaDoc> &righe)
+{
+    const QString chiave = QStringLiteral("0503201510203%1").arg(++chiavi);
+    QVariantMap c{
+        {QStringLiteral("id_fattura"), chiave},
+        {QStringLiteral("numero"), 12},
+        {QStringLiteral("data"), QStringLiteral("2024-03-05")},
+        {QStringLiteral("tipologia_fattura"), 1},
+        {QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
+        {QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
+        {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
+        {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
+        {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
+        {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
+        {QStringLiteral("cap_dest"), QStringLiteral("20121")},
+        {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
+        {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
+        {QStringLiteral("id_modalita_pagamento"), 1},
+        {QStringLiteral("id_condizione_pagamento"), 1},
+        {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
+        {QStringLiteral("esigibilita_iva"), QStringLiteral("I")},
+        {QStringLiteral("art17"), 0},
+        {QStringLiteral("totale_imponibile"), euro(25)},
+        {QStringLiteral("iva"), euro(5.5)},
+        {QStringLiteral("totale_fattura"), euro(30.5)},
+    };
+    for (auto i = campi.cbegin(); i != campi.cend(); ++i)
+        c.insert(i.key(), i.value());
+    QStringList segnaposti;
+    QVariantList valori_riga;
+    for (auto i = c.cbegin(); i != c.cend(); ++i) {
+        segnaposti << QStringLiteral("?");
+        valori_riga << i.value();
+    }
+    const qint64 id = amb->sql(QStringLiteral("insert into fatture_uscita (%1) values (%2)")
+                                   .arg(c.keys().join(QLatin1Char(',')), segnaposti.join(QLatin1Char(','))),
+                               valori_riga);
+    for (const RigaDoc &r : righe) {
+        const double lordo = r.quantita * r.prezzo;
+        amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
+                                "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato) "
+                                "values (?, ?, ?, ?, ?, 'PZ', ?, ?, 0)"),
+                 {chiave, articolo, r.quantita, r.prezzo, r.aliquota, r.sconto, euro(lordo - lordo * r.sconto / 100)});
+    }
+    return id;
+}
+
+void TestEinvoice::valida(const QByteArray &xml)
+{
+    const QString cartella = cartella_schemi_fatturapa();
+    if (cartella.isEmpty())
+        QSKIP("cartella ../shared/fatturapa assente: validazione con lo schema saltata");
+    const QString errori = errori_schema(QDir(cartella).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), xml);
+    if (!errori.isEmpty())
+        qWarning().noquote() << xml;
+    QVERIFY2(errori.isEmpty(), qPrintable(errori));
+}
+
+void TestEinvoice::documenti_data()
+{
+    QTest::addColumn<QStringList>("prima");  // SQL run before the document is stored
+    QTest::addColumn<QVariantMap>("campi");
+    QTest::addColumn<QList<RigaDoc>>("righe");
+    QTest::addColumn<Attesi>("attesi");
+    QTest::addColumn<QStringList>("assenti");
+
+    const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
+    const QString linea = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/");
+    const QString gen = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/");
+    const QString pag = QStringLiteral("FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/");
+    const QString trasporto = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiTrasporto");
+    auto totali = [](double imponibile, double iva, double totale) {
+        return QVariantMap{{QStringLiteral("totale_imponibile"), euro(imponibile)},
+                           {QStringLiteral("iva"), euro(iva)},
+                           {QStringLiteral("totale_fattura"), euro(totale)}};
+    };
+    auto con = [](QVariantMap m, const QVariantMap &altri) {
+        for (auto i = altri.cbegin(); i != altri.cend(); ++i)
+            m.insert(i.key(), i.value());
+        return m;
+    };
+
+    QTest::newRow("fattura semplice")
+        << QStringList{}
+        << con(totali(25, 5.5, 30.5), {{QStringLiteral("causale"), QStringLiteral("VENDITA")},
+                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")}})
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
+        << Attesi{gen + "TipoDocumento=TD01", gen + "Data=2024-03-05", gen + "Numero=12", gen + "Causale=VENDITA",
+                  linea + "Descrizione=ACME - Martello 500g", linea + "Quantita=2.00", linea + "PrezzoUnitario=10.00",
+                  linea + "PrezzoTotale=20.00", riep + "AliquotaIVA=22.00", riep + "EsigibilitaIVA=I",
+                  "FatturaElettronicaBody/DatiPagamento/CondizioniPagamento=TP02", pag + "ModalitaPagamento=MP01",
+                  pag + "DataScadenzaPagamento=2024-04-04"}
+        << QStringList{linea + "ScontoMaggiorazione", pag + "IBAN", gen + "DatiRitenuta", gen + "DatiCassaPrevidenziale",
+                       trasporto, linea + "Natura", "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
+
+    QTest::newRow("sconti di riga")
+        << QStringList{} << totali(47, 10.34, 57.34)
+        << QList<RigaDoc>{{2, 10, 22, 10}, {3, 9.99, 22, 5}, {1, 0.53, 22, 0}}
+        << Attesi{linea + "ScontoMaggiorazione/Tipo=SC", linea + "ScontoMaggiorazione/Percentuale=10.00",
+                  linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "PrezzoTotale=18.00",
+                  linea + "PrezzoTotale=28.4715", linea + "PrezzoTotale=0.53"}
+        << QStringList{};
+
+    QTest::newRow("ulteriore sconto")
+        << QStringList{} << con(totali(85.5, 18.81, 104.31), {{QStringLiteral("ult_perc_sconto"), 10}})
+        << QList<RigaDoc>{{10, 10, 22, 5}}
+        << Attesi{linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "ScontoMaggiorazione/Percentuale=10.00",
+                  linea + "PrezzoTotale=85.50", riep + "ImponibileImporto=85.50", riep + "Imposta=18.81"}
+        << QStringList{};
+
+    QTest::newRow("piu aliquote")
+        << QStringList{} << totali(46, 5.74, 51.74)
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 10, 0}, {3, 7, 4, 0}}
+        << Attesi{riep + "AliquotaIVA=22.00", riep + "AliquotaIVA=10.00", riep + "AliquotaIVA=4.00",
+                  riep + "Imposta=4.40", riep + "Imposta=0.50", riep + "Imposta=0.84"}
+        << QStringList{};
+
+    // Two rates whose taxes are each half a cent: the document rounds once (0.24), not per rate.
+    QTest::newRow("arrotondamento del documento")
+        << QStringList{} << totali(3.65, 0.24, 3.89)
+        << QList<RigaDoc>{{1, 1.15, 10, 0}, {1, 2.5, 5, 0}}
+        << Attesi{riep + "ImponibileImporto=1.15", riep + "ImponibileImporto=2.50"}
+        << QStringList{};
+
+    // 2.675 as a double is a hair below; the stored amount rounds to 2.68.
+    QTest::newRow("aliquota zero con natura")
+        << QStringList{} << totali(52.68, 11, 63.68)
+        << QList<RigaDoc>{{1, 2.675, 0, 0}, {1, 50, 22, 0}}
+        << Attesi{linea + "Natura=N2", linea + "PrezzoUnitario=2.675", riep + "AliquotaIVA=0.00", riep + "Natura=N2",
+                  riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
+        << QStringList{};
+
+    QTest::newRow("split payment")
+        << QStringList{}
+        << con(totali(100, 22, 100), {{QStringLiteral("art17"), 1}, {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}})
+        << QList<RigaDoc>{{10, 10, 22, 0}}
+        << Attesi{riep + "EsigibilitaIVA=S", gen + "ImportoTotaleDocumento=122.00", pag + "ImportoPagamento=100.00"}
+        << QStringList{};
+
+    QTest::newRow("bonifico con IBAN e ordine")
+        << QStringList{}
+        << con(totali(25, 5.5, 30.5), {{QStringLiteral("id_modalita_pagamento"), 4},
+                                       {QStringLiteral("abi_cab_cc"), QStringLiteral(" it89 J050 3401 6000 0000 0123 456")},
+                                       {QStringLiteral("numero_ordine"), QStringLiteral("ORD-7")},
+                                       {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
+        << Attesi{pag + "ModalitaPagamento=MP05", pag + "IBAN=IT89J0503401600000000123456",
+                  "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/IdDocumento=ORD-7",
+                  "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/CodiceCUP=J11B12000000001"}
+        << QStringList{"FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/CodiceCIG"};
+
+    QTest::newRow("nota di credito")
+        << QStringList{}
+        << con(totali(-50, -11, -61), {{QStringLiteral("tipologia_fattura"), 4},
+                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+        << QList<RigaDoc>{{1, 50, 22, 0}}
+        << Attesi{gen + "TipoDocumento=TD04", riep + "ImponibileImporto=50.00", pag + "ImportoPagamento=61.00"}
+        << QStringList{trasporto};
+
+    QTest::newRow("fattura con vettore")
+        << QStringList{}
+        << con(totali(25, 5.5, 30.5), {{QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
+        << Attesi{trasporto + "/DatiAnagraficiVettore/IdFiscaleIVA/IdCodice=01234567890",
+                  trasporto + "/DatiAnagraficiVettore/Anagrafica/Denominazione=TRASPORTI SRL"}
+        << QStringList{};
+
+    // A transport document type given a FatturaPA code (a deferred invoice).
+    QTest::newRow("documento di trasporto")
+        << QStringList{"update tipologie_documenti set codice_pa = 'TD24' where tipo = 2"}
+        << con(totali(25, 5.5, 30.5), {{QStringLiteral("tipologia_fattura"), 2},
+                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
+        << Attesi{gen + "TipoDocumento=TD24"}
+        << QStringList{trasporto};
+
+    // Fee 1000, contribution 4% (40), its VAT 22% (8.80), withholding 20% of the fee (200).
+    QTest::newRow("professionista")
+        << QStringList{}
+        << con(totali(1040, 228.8, 1068.8), {{QStringLiteral("tipologia_fattura"), 6},
+                                             {QStringLiteral("causale"), QStringLiteral("PRESTAZIONE")},
+                                             {QStringLiteral("compenso_netto"), euro(1000)},
+                                             {QStringLiteral("fp_contributo_cassa"), euro(40)},
+                                             {QStringLiteral("fp_importo_ritenuta"), euro(200)}})
+        << QList<RigaDoc>{{1, 1000, 22, 0}}
+        << Attesi{gen + "DatiRitenuta/TipoRitenuta=RT01", gen + "DatiRitenuta/ImportoRitenuta=200.00",
+                  gen + "DatiRitenuta/AliquotaRitenuta=20.00", gen + "DatiRitenuta/CausalePagamento=A",
+                  gen + "DatiCassaPrevidenziale/TipoCassa=TC22", gen + "DatiCassaPrevidenziale/AlCassa=4.00",
+                  gen + "DatiCassaPrevidenziale/ImportoContributoCassa=40.00",
+                  gen + "DatiCassaPrevidenziale/ImponibileCassa=1000.00",
+                  gen + "DatiCassaPrevidenziale/AliquotaIVA=22.00", linea + "Ritenuta=SI",
+                  riep + "ImponibileImporto=1040.00", riep + "Imposta=228.80", gen + "ImportoTotaleDocumento=1268.80"}
+        << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
+
+    // The contribution at a VAT rate no line has gets its own summary.
+    QTest::newRow("professionista, cassa esente")
+        << QStringList{"update azienda set fp_aliquota_iva_cassa = 0"}
+        << con(totali(1040, 220, 1060), {{QStringLiteral("tipologia_fattura"), 6},
+                                         {QStringLiteral("compenso_netto"), euro(1000)},
+                                         {QStringLiteral("fp_contributo_cassa"), euro(40)},
+                                         {QStringLiteral("fp_importo_ritenuta"), euro(200)}})
+        << QList<RigaDoc>{{1, 1000, 22, 0}}
+        << Attesi{gen + "DatiCassaPrevidenziale/AliquotaIVA=0.00", gen + "DatiCassaPrevidenziale/Natura=N4",
+                  riep + "AliquotaIVA=0.00", riep + "Natura=N4", riep + "ImponibileImporto=40.00",
+                  riep + "ImponibileImporto=1000.00"}
+        << QStringList{};
+}
+
+void TestEinvoice::documenti()
+{
+    QFETCH(QStringList, prima);
+    QFETCH(QVariantMap, campi);
+    QFETCH(QList<RigaDoc>, righe);
+    QFETCH(Attesi, attesi);
+    QFETCH(QStringList, assenti);
+
+    for (const QString &s : prima)
+        amb->sql(s);
+    const qint64 id = documento(campi, righe);
+    const DocumentoFatturaPA f = componi_fattura_pa(id);
+    QVERIFY2(!f.xml.isEmpty(), qPrintable(f.messaggio));
+
+    for (const QString &a : attesi) {
+        const QString percorso = a.section(QLatin1Char('='), 0, 0);
+        const QString valore = a.section(QLatin1Char('='), 1);
+        QVERIFY2(valori(f.xml, percorso).contains(valore),
+                 qPrintable(percorso + QStringLiteral(": ") + valori(f.xml, percorso).join(QLatin1Char(','))));
+    }
+    for (const QString &a : assenti)
+        QVERIFY2(valori(f.xml, a).isEmpty(), qPrintable(a));
+
+    // The totals are those of the stored document.
+    const Currency imponibile = memorizzato(*amb, id, "totale_imponibile");
+    const Currency iva = memorizzato(*amb, id, "iva");
+    const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
+    QCOMPARE(somma(f.xml, riep + "ImponibileImporto"), imponibile);
+    QCOMPARE(somma(f.xml, riep + "Imposta"), iva);
+    QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento"), imponibile + iva);
+    QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento"),
+             memorizzato(*amb, id, "totale_fattura"));
+    const Currency linee = somma(f.xml, "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale");
+    QCOMPARE((linee + memorizzato(*amb, id, "fp_contributo_cassa")).arrotondato(2), imponibile);
+
+    valida(f.xml);
+}
+
+void TestEinvoice::controlli_in_ordine()
+{
+    crea_cartella();
+    const qint64 id = documento();
+    // Everything wrong at once; each step mends the datum of the message just shown.
+    amb->sql(QStringLiteral("update azienda set codice_fiscale_utilizzatore = '', pi = '', indirizzo = '', "
+                            "ragione_sociale = '', regime_fiscale = null"));
+    amb->sql(QStringLiteral("update comuni set capcomune = '', nomcomune = '', provcomune = null where id_comune = 3986"));
+    amb->sql(QStringLiteral("update fatture_uscita set codice_destinatario = null, cf_dest = '', numero_ordine = '', "
+                            "cig = 'Z1234567890', tipologia_fattura = 2, id_modalita_pagamento = 99, "
+                            "id_condizione_pagamento = 99 where id_numero = ?"),
+             {id});
+    const QString azienda = QStringLiteral("update azienda set %1 = ?");
+    const QString comune = QStringLiteral("update comuni set %1 = ? where id_comune = 3986");
+    const QString doc = QStringLiteral("update fatture_uscita set %1 = ? where id_numero = ") + QString::number(id);
+    const struct
+    {
+        const char *messaggio;
+        QString correzione;
+        QVariant valore;
+    } passi[] = {
+        {"Il codice fiscale dell'utilizzatore non è esatto", azienda.arg("codice_fiscale_utilizzatore"), "RSSMRA70A01F205V"},
+        {"La partita iva dell'utilizzatore impostata non è esatta", azienda.arg("pi"), "07342150963"},
+        {"Indirizzo Prestatore non impostato", azienda.arg("indirizzo"), "VIA DANTE 12"},
+        {"CAP Prestatore NON impostato", comune.arg("capcomune"), "20121"},
+        {"Città prestatore NON impostato", comune.arg("nomcomune"), "MILANO"},
+        {"Provincia Prestatore NON impostata", comune.arg("provcomune"), "MI"},
+        {"Ragione Sociale Prestatore NON impostata", azienda.arg("ragione_sociale"), "ROSSI SRL"},
+        {"Regime Fiscale NON impostato", azienda.arg("regime_fiscale"), "RF01"},
+        {"Codice Ufficio destinatario NON impostato", doc.arg("codice_destinatario"), "UFABCD"},
+        {"Codice Fiscale del destinatario NON impostato", doc.arg("cf_dest"), "80012345678"},
+        {"Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine", doc.arg("numero_ordine"), "ORD-1"},
+        {"Per questo tipo di documento non può essere emessa Fattura Elettronica", doc.arg("tipologia_fattura"), 1},
+        {"necessario tipo pagamento", doc.arg("id_modalita_pagamento"), 1},
+        {"necessario modalita pagamento", doc.arg("id_condizione_pagamento"), 1},
+    };
+    int numero_passo = 0;
+    for (const auto &p : passi) {
+        amb->messaggi.svuota();
+        QVERIFY(!crea_fattura_pa(id));
+        QCOMPARE(amb->messaggi.testi(), QStringList{QString::fromUtf8(p.messaggio)});
+        // The twelve checks speak in the plain box; the payment lookups through the program's box.
+        const auto &box = amb->messaggi.mostrati.last();
+        if (++numero_passo <= 12) {
+            QCOMPARE(box.titolo, QStringLiteral("Brivao 2005"));
+            QCOMPARE(box.icona, piattaforma::Icona::Nessuna);
+        } else {
+            QCOMPARE(box.titolo, titolo_programma);
+            QCOMPARE(box.icona, piattaforma::Icona::Informazione);
+        }
+        QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
+        QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+        amb->sql(p.correzione, {p.valore});
+    }
+    QVERIFY(crea_fattura_pa(id));
+    QVERIFY(piattaforma::file_aperti().size() == 1);
+}
+
+void TestEinvoice::controlli_su_dati_mancanti()
+{
+    // No document (the list passes 0 when nothing is chosen): the first document check speaks.
+    QCOMPARE(componi_fattura_pa(0).messaggio, QStringLiteral("Codice Ufficio destinatario NON impostato"));
+    // A type that no longer exists cannot have an electronic invoice.
+    QCOMPARE(componi_fattura_pa(documento({{QStringLiteral("tipologia_fattura"), 77}})).messaggio,
+             QStringLiteral("Per questo tipo di documento non può essere emessa Fattura Elettronica"));
+    // An order number alone passes the order check.
+    QVERIFY(!componi_fattura_pa(documento({{QStringLiteral("numero_ordine"), QStringLiteral("ORD-2")}})).xml.isEmpty());
+    // A company town that is not in the towns table empties every company value.
+    amb->sql(QStringLiteral("update azienda set citta = 999999"));
+    QCOMPARE(componi_fattura_pa(documento()).messaggio, QStringLiteral("Il codice fiscale dell'utilizzatore non è esatto"));
+}
+
+void TestEinvoice::dati_obbligatori_data()
+{
+    QTest::addColumn<QString>("modifica");  // SQL, ? = the document's record number
+    QTest::addColumn<QString>("messaggio");
+
+    QTest::newRow("CAP vuoto") << "update fatture_uscita set cap_dest = '' where id_numero = ?"
+                               << "Errore: manca il CAP del destinatario.";
+    QTest::newRow("CAP errato") << "update fatture_uscita set cap_dest = '2012' where id_numero = ?"
+                                << "Errore: valore non valido per il CAP del destinatario: \"2012\".";
+    QTest::newRow("CAP prestatore") << "update comuni set capcomune = '201' where id_comune = 3986 and ? > 0"
+                                    << "Errore: valore non valido per il CAP del prestatore: \"201\".";
+    QTest::newRow("città") << "update fatture_uscita set citta_dest = null where id_numero = ?"
+                           << "Errore: manca la città del destinatario.";
+    QTest::newRow("ragione sociale") << "update fatture_uscita set ragione_sociale_dest = '  ' where id_numero = ?"
+                                     << "Errore: manca la ragione sociale del destinatario.";
+    QTest::newRow("codice ufficio") << "update fatture_uscita set codice_destinatario = 'UF-1' where id_numero = ?"
+                                    << "Errore: valore non valido per il codice ufficio del destinatario: \"UF-1\".";
+    QTest::newRow("codice fiscale") << "update fatture_uscita set cf_dest = 'ABC' where id_numero = ?"
+                                    << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
+    QTest::newRow("provincia") << "update fatture_uscita set provincia_dest = 'Milano' where id_numero = ?"
+                               << "Errore: valore non valido per la provincia del destinatario: \"Milano\".";
+    QTest::newRow("data") << "update fatture_uscita set data = 'ieri' where id_numero = ?"
+                          << "Errore: valore non valido per la data del documento: \"ieri\".";
+    QTest::newRow("articolo cancellato") << "delete from articoli where ? > 0"
+                                         << "Errore: manca la descrizione della riga 1 (articolo non trovato).";
+    QTest::newRow("senza righe") << "delete from elementi_fatturati where ? > 0"
+                                 << "Errore: il documento non ha righe.";
+    QTest::newRow("natura") << "update azienda set natura_esenzione_iva = '' where ? > 0; "
+                               "update elementi_fatturati set aliquota_iva = 0"
+                            << "Errore: manca la natura di esenzione IVA dell'azienda.";
+    QTest::newRow("IBAN") << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
+                          << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
+    QTest::newRow("codice modalità") << "update modalita_pagamenti set codice = null where ? > 0"
+                                     << "Errore: manca il codice della modalità di pagamento.";
+}
+
+void TestEinvoice::dati_obbligatori()
+{
+    QFETCH(QString, modifica);
+    QFETCH(QString, messaggio);
+    crea_cartella();
+    const qint64 id = documento();
+    const QStringList istruzioni = modifica.split(QStringLiteral("; "));
+    amb->sql(istruzioni.first(), {id});
+    for (const QString &s : istruzioni.mid(1))
+        amb->sql(s);
+
+    QVERIFY(!crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
+    QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+}
+
+void TestEinvoice::anagrafica_prestatore_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("codfis");
+    QTest::addColumn<QString>("denominazione");  // empty: Nome and Cognome expected
+    QTest::addColumn<bool>("codice_fiscale");
+
+    QTest::newRow("persona") << "MARIO" << "ROSSI" << "RSSMRA70A01F205V" << "" << true;
+    QTest::newRow("solo il nome") << "MARIO" << "" << "RSSMRA70A01F205V" << "ROSSI FORNITURE SRL" << true;
+    QTest::newRow("nomi corti") << "AB" << "CD" << "07342150963" << "ROSSI FORNITURE SRL" << false;
+    QTest::newRow("ditta") << "" << "" << "07342150963" << "ROSSI FORNITURE SRL" << false;
+}
+
+void TestEinvoice::anagrafica_prestatore()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, cognome);
+    QFETCH(QString, codfis);
+    QFETCH(QString, denominazione);
+    QFETCH(bool, codice_fiscale);
+    amb->sql(QStringLiteral("update azienda set nome = ?, cognome = ?, codfis = ?"), {nome, cognome, codfis});
+
+    const QByteArray xml = componi_fattura_pa(documento()).xml;
+    const QString dati = QStringLiteral("FatturaElettronicaHeader/CedentePrestatore/DatiAnagrafici/");
+    if (denominazione.isEmpty()) {
+        QCOMPARE(valori(xml, dati + "Anagrafica/Nome"), QStringList{nome});
+        QCOMPARE(valori(xml, dati + "Anagrafica/Cognome"), QStringList{cognome});
+        QVERIFY(valori(xml, dati + "Anagrafica/Denominazione").isEmpty());
+    } else {
+        QCOMPARE(valori(xml, dati + "Anagrafica/Denominazione"), QStringList{denominazione});
+        QVERIFY(valori(xml, dati + "Anagrafica/Nome").isEmpty());
+        QVERIFY(valori(xml, dati + "Anagrafica/Cognome").isEmpty());
+    }
+    QCOMPARE(valori(xml, dati + "CodiceFiscale"), codice_fiscale ? QStringList{codfis} : QStringList{});
+    valida(xml);
+}
+
+void TestEinvoice::testi_e_codici()
+{
+    amb->sql(QStringLiteral("update articoli set marca = ?, modello = ?"),
+             {QStringLiteral("PERÒ & C"), QStringLiteral("Chiave <10> \u201Cinglese\u201D \u2013 \u03A9")});
+    const qint64 id = documento({
+        {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI & FIGLI DI CITTÀ SRL")},
+        {QStringLiteral("indirizzo_dest"), QString(70, QLatin1Char('V'))},
+        {QStringLiteral("codice_destinatario"), QStringLiteral(" ufabcd ")},
+        {QStringLiteral("provincia_dest"), QStringLiteral("mi")},
+        {QStringLiteral("cap_dest"), QStringLiteral(" 20121")},
+        {QStringLiteral("numero_ordine"), QStringLiteral("ORDINE N\u00B0 2024/\u00C0BC-LUNGHISSIMO")},
+        {QStringLiteral("causale"), QStringLiteral("RIGA 1\r\nRIGA 2")},
+        {QStringLiteral("scadenza_fattura"), QStringLiteral("")},
+    }, {{1, 10, 22, 0}});
+    const DocumentoFatturaPA f = componi_fattura_pa(id);
+    QVERIFY2(!f.xml.isEmpty(), qPrintable(f.messaggio));
+
+    const QString cessionario = QStringLiteral("FatturaElettronicaHeader/CessionarioCommittente/");
+    // Special characters are escaped, Latin-1 letters written as UTF-8, others made plain or left out.
+    QVERIFY(f.xml.contains("ROSSI &amp; FIGLI DI CITT\xC3\x80 SRL"));
+    QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/Descrizione"),
+             QStringList{QStringLiteral("PERÒ & C - Chiave <10> \"inglese\" -")});
+    QVERIFY(f.xml.contains("Chiave &lt;10&gt;"));
+    QCOMPARE(valori(f.xml, cessionario + "Sede/Indirizzo"), QStringList{QString(60, QLatin1Char('V'))});
+    // Basic Latin only, 20 characters at most.
+    QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/IdDocumento"),
+             QStringList{QStringLiteral("ORDINE N 2024/ABC-LU")});
+    QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Causale"),
+             QStringList{QStringLiteral("RIGA 1  RIGA 2")});
+    // Codes trimmed and upper-cased.
+    QCOMPARE(valori(f.xml, "FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario"), QStringList{QStringLiteral("UFABCD")});
+    QCOMPARE(valori(f.xml, cessionario + "Sede/Provincia"), QStringList{QStringLiteral("MI")});
+    QCOMPARE(valori(f.xml, cessionario + "Sede/CAP"), QStringList{QStringLiteral("20121")});
+    // No due date: the optional element is left out.
+    QVERIFY(!f.xml.contains("DataScadenzaPagamento"));
+
+    // An empty optional province is left out as well.
+    amb->sql(QStringLiteral("update fatture_uscita set provincia_dest = '' where id_numero = ?"), {id});
+    const QByteArray senza_provincia = componi_fattura_pa(id).xml;
+    QVERIFY(valori(senza_provincia, cessionario + "Sede/Provincia").isEmpty());
+    valida(f.xml);
+    valida(senza_provincia);
+}
+
+void TestEinvoice::forma_del_file()
+{
+    const QByteArray xml = componi_fattura_pa(documento()).xml;
+    QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    QVERIFY(xml.endsWith("</p:FatturaElettronica>\r\n\r\n"));
+    QCOMPARE(xml.count("\n"), xml.count("\r\n"));
+    QVERIFY(xml.contains("<FatturaElettronicaHeader>\r\n"));
+    QVERIFY(xml.contains("<IdPaese>IT</IdPaese>\r\n"));
+    QCOMPARE(xml.count("<p:"), 1);
+
+    QXmlStreamReader r(xml);
+    while (!r.isStartElement())
+        r.readNext();
+    QCOMPARE(r.name().toString(), QStringLiteral("FatturaElettronica"));
+    QCOMPARE(r.namespaceUri().toString(), QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2"));
+    QCOMPARE(r.attributes().value(QStringLiteral("versione")).toString(), QStringLiteral("FPA12"));
+    QCOMPARE(r.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("schemaLocation")).toString(),
+             QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2 "
+                            "http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
+                            "Schema_del_file_xml_FatturaPA_versione_1.2.xsd"));
+    QStringList prefissi;
+    for (const auto &n : r.namespaceDeclarations())
+        prefissi << n.prefix().toString() + QLatin1Char('=') + n.namespaceUri().toString();
+    QCOMPARE(prefissi, (QStringList{"ds=http://www.w3.org/2000/09/xmldsig#",
+                                    "p=http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2",
+                                    "xsi=http://www.w3.org/2001/XMLSchema-instance"}));
+    QCOMPARE(valori(xml, "FatturaElettronicaHeader/DatiTrasmissione/FormatoTrasmissione"), QStringList{"FPA12"});
+    valida(xml);
+}
+
+void TestEinvoice::scrive_registra_e_apre()
+{
+    crea_cartella();
+    const qint64 id = documento();
+    QVERIFY(crea_fattura_pa(id));
+
+    const QString nome = QStringLiteral("IT07342150963_412.xml");
+    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString(), nome);
+    QFile file(percorso(nome));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), componi_fattura_pa(id).xml);
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("\\fatture_pa\\IT07342150963_412.xml creato.")});
+    QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
+    QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Nessuna);
+    QCOMPARE(piattaforma::file_aperti(), QStringList{percorso(nome)});
+}
+
+void TestEinvoice::stesso_nome_sostituisce()
+{
+    crea_cartella();
+    // Only the letters and digits of the VAT number make the name.
+    amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" 0734 2150963 ")});
+    const qint64 primo = documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-06-01")}});
+    const qint64 secondo = documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-02-01")},
+                                      {QStringLiteral("ragione_sociale_dest"), QStringLiteral("SECONDO ENTE")}});
+    QVERIFY(crea_fattura_pa(primo));
+    QVERIFY(crea_fattura_pa(secondo));
+    const QString nome = QStringLiteral("IT07342150963_47.xml");
+    QCOMPARE(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).entryList(QDir::Files), QStringList{nome});
+    QFile file(percorso(nome));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("SECONDO ENTE"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita where nome_file = ?"), {nome}).toInt(), 2);
+}
+
+void TestEinvoice::cartella_mancante()
+{
+    const qint64 id = documento({{QStringLiteral("nome_file"), QStringLiteral("precedente.xml")}});
+    QVERIFY(!crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: la cartella fatture_pa non esiste")));
+    QVERIFY(!QFileInfo::exists(amb->cartella() + QStringLiteral("/fatture_pa")));
+    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString(),
+             QStringLiteral("precedente.xml"));
+    QVERIFY(piattaforma::file_aperti().isEmpty());
+}
+
+void TestEinvoice::file_non_scrivibile()
+{
+    crea_cartella();
+    // A folder where the file should go cannot be replaced by the file.
+    QVERIFY(QDir(amb->cartella()).mkpath(QStringLiteral("fatture_pa/IT07342150963_412.xml")));
+    const qint64 id = documento();
+    QVERIFY(!crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile scrivere il file ")));
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+    QVERIFY(piattaforma::file_aperti().isEmpty());
+}
+
+QTEST_MAIN(TestEinvoice)
+#include "test_einvoice.moc"

@@ -1,0 +1,11 @@
+#pragma once
+// Checking an XML document against an XML Schema file, offline, with libxml2.
+#include <QByteArray>
+#include <QString>
+
+// The folder of the FatturaPA schema files beside the source tree; empty when it is not there.
+QString cartella_schemi_fatturapa();
+
+// Empty when `xml` is valid against the schema file `xsd`; otherwise the parser's and the
+// validator's messages, one per line.
+QString errori_schema(const QString &xsd, const QByteArray &xml);

@@ -1,0 +1,915 @@
+// The register windows: parties, towns, payment methods, bank accounts, document types, About.
+#include "app/finestre.h"
+#include "app/frmAbout.h"
+#include "app/modulo.h"
+#include "registries/Clienti.h"
+#include "registries/comuni.h"
+#include "registries/banche.h"
+#include "registries/tipologie_documenti.h"
+#include "registries/tipologiepagamenti.h"
+#include "platform/programmi_esterni.h"
+#include "tests/support/ambiente_test.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QtTest>
+
+using piattaforma::Icona;
+
+namespace {
+
+QLineEdit *casella(QWidget *w, const char *nome) { return controllo<QLineEdit>(w, nome); }
+QListWidget *lista(QWidget *w, const char *nome) { return controllo<QListWidget>(w, nome); }
+
+// The item data of every row of a list.
+QList<qint64> id_lista(QListWidget *l)
+{
+    QList<qint64> id;
+    for (int i = 0; i < l->count(); ++i)
+        id << l->item(i)->data(Qt::UserRole).toLongLong();
+    return id;
+}
+
+// Clicks the row carrying `id`.
+bool clicca_id(QListWidget *l, qint64 id)
+{
+    const int riga = int(id_lista(l).indexOf(id));
+    if (riga < 0)
+        return false;
+    seleziona_riga(l, riga);
+    return true;
+}
+
+constexpr qint64 MILANO = 3986;
+constexpr qint64 ROMA = 5775;
+
+} // namespace
+
+class TestRegistries : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registra_tutte_le_finestre(); }
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
+    void cleanup() { amb.reset(); }
+
+    void finestre_registrate_data();
+    void finestre_registrate();
+
+    void clienti_controllo_data();
+    void clienti_controllo();
+    void clienti_inserisci_modifica_elimina();
+    void clienti_modifica_chiede_con_i_dati_salvati();
+    void clienti_tipo_e_sede_operativa_conservati();
+    void clienti_comune_omonimo_conservato();
+    void clienti_elimina_rifiutato_data();
+    void clienti_elimina_rifiutato();
+    void clienti_senza_conto_corrente();
+    void clienti_stampa();
+    void clienti_ricerche_data();
+    void clienti_ricerche();
+
+    void comuni_controllo_data();
+    void comuni_controllo();
+    void comuni_inserisci_modifica();
+    void comuni_ricerca_data();
+    void comuni_ricerca();
+
+    void pagamenti_controllo_data();
+    void pagamenti_controllo();
+    void pagamenti_inserisci_modifica_elimina();
+
+    void banche_controllo_data();
+    void banche_controllo();
+    void banche_inserisci_modifica_elimina();
+
+    void tipologie_griglia();
+    void tipologie_modifica_data();
+    void tipologie_modifica();
+
+    void about_titolo_e_versione();
+    void about_chiusura_data();
+    void about_chiusura();
+    void about_informazioni_sistema_data();
+    void about_informazioni_sistema();
+
+private:
+    qint64 nuovo_cliente(const QString &ragione_sociale, int tipo = 1, qint64 citta = MILANO,
+                         const QString &cognome = QString(), const QString &pi = QString());
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+qint64 TestRegistries::nuovo_cliente(const QString &ragione_sociale, int tipo, qint64 citta, const QString &cognome,
+                                     const QString &pi)
+{
+    return amb->sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, cognome, pi, "
+                                   "sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
+                                   "values (?, ?, ?, 0, ?, ?, 0, 0, -1)"),
+                    {ragione_sociale, tipo, citta, cognome, pi});
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+void TestRegistries::finestre_registrate_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("esci");   // the button that closes it, when it has one
+    QTest::newRow("Clienti") << "Clienti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
+    QTest::newRow("comuni") << "comuni" << int(TipoFinestra::Figlia) << "";
+    QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << int(TipoFinestra::FigliaMassimizzata) << "";
+    QTest::newRow("banche") << "banche" << int(TipoFinestra::Figlia) << "";
+    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
+    QTest::newRow("frmAbout") << "frmAbout" << int(TipoFinestra::Separata) << "";
+}
+
+void TestRegistries::finestre_registrate()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, tipo);
+    QFETCH(QString, esci);
+    QMdiArea area;
+    imposta_area_finestre(&area);
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), nome);
+    QCOMPARE(apri_finestra(nome), w);   // once only
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QCOMPARE(sub != nullptr, tipo != int(TipoFinestra::Separata));
+    if (sub)
+        QCOMPARE(sub->isMaximized(), tipo == int(TipoFinestra::FigliaMassimizzata));
+    if (!esci.isEmpty()) {
+        QVERIFY(premi(w, qPrintable(esci)));
+        QTRY_VERIFY(!finestra_aperta(nome));
+        QVERIFY(area.subWindowList().isEmpty());
+    }
+    chiudi_tutte_le_finestre();
+    imposta_area_finestre(nullptr);
+}
+
+// ---- Clienti --------------------------------------------------------------------------------
+
+void TestRegistries::clienti_controllo_data()
+{
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("comune");   // typed into the legal town search box
+    QTest::addColumn<QString>("sconto1");
+    QTest::addColumn<QString>("sconto2");
+    QTest::addColumn<QString>("messaggio");
+
+    const QString nome_mancante = QStringLiteral("Bisogna inserire una ragione sociale, nome conto o un nome e cognome.");
+    const QString comune = QStringLiteral("Selezionare un comune.");
+    const QString sconto = QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto.");
+    QTest::newRow("tutto vuoto: prima il nome") << "" << "" << "" << "" << "" << "x" << nome_mancante;
+    QTest::newRow("solo nome") << "" << "Mario" << "" << "milano" << "0" << "0" << nome_mancante;
+    QTest::newRow("solo cognome") << "" << "" << "Rossi" << "milano" << "0" << "0" << nome_mancante;
+    QTest::newRow("nome e cognome, senza comune") << "" << "Mario" << "Rossi" << "" << "0" << "0" << comune;
+    QTest::newRow("uno spazio vale come testo") << " " << "" << "" << "" << "0" << "0" << comune;
+    QTest::newRow("sconto vuoto") << "ACME" << "" << "" << "milano" << "" << "0" << sconto;
+    QTest::newRow("sconto ulteriore non numerico") << "ACME" << "" << "" << "milano" << "0" << "dieci" << sconto;
+    QTest::newRow("persona senza ragione sociale") << "" << "Mario" << "Rossi" << "milano" << "0" << "0" << "";
+    QTest::newRow("sconti con la virgola") << "ACME" << "" << "" << "milano" << "2,5" << "2,5" << "";
+}
+
+void TestRegistries::clienti_controllo()
+{
+    QFETCH(QString, ragione_sociale);
+    QFETCH(QString, nome);
+    QFETCH(QString, cognome);
+    QFETCH(QString, comune);
+    QFETCH(QString, sconto1);
+    QFETCH(QString, sconto2);
+    QFETCH(QString, messaggio);
+
+    Clienti w;
+    const int prima = amb->valore(QStringLiteral("select count(*) from clienti")).toInt();
+    casella(&w, "Text1")->setText(ragione_sociale);
+    casella(&w, "Text8")->setText(nome);
+    casella(&w, "Text9")->setText(cognome);
+    casella(&w, "Text14")->setText(comune);
+    casella(&w, "Text25")->setText(sconto1);
+    casella(&w, "Text27")->setText(sconto2);
+    QVERIFY(premi(&w, "Command3"));
+
+    const int dopo = amb->valore(QStringLiteral("select count(*) from clienti")).toInt();
+    if (messaggio.isEmpty()) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(dopo, prima + 1);
+        // The one Italian number parser: "2,5" is 2.5 in both discount columns.
+        const qint64 id = amb->valore(QStringLiteral("select max(id_cliente) from clienti")).toLongLong();
+        QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), MILANO);
+        QCOMPARE(amb->valore(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id}).toDouble(),
+                 QLocale(QLocale::Italian).toDouble(sconto1));
+        QCOMPARE(amb->valore(QStringLiteral("select sconto_ulteriore_cliente from clienti where id_cliente = ?"), {id})
+                     .toDouble(),
+                 QLocale(QLocale::Italian).toDouble(sconto2));
+    } else {
+        QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+        QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+        QCOMPARE(dopo, prima);
+    }
+}
+
+void TestRegistries::clienti_inserisci_modifica_elimina()
+{
+    Clienti w;
+    // Nothing chosen: the window starts empty with both discounts at 0 and today's date.
+    QCOMPARE(casella(&w, "Text25")->text(), QStringLiteral("0"));
+    QCOMPARE(casella(&w, "Text27")->text(), QStringLiteral("0"));
+    QCOMPARE(casella(&w, "Text17")->text(), QStringLiteral("05/03/2015"));
+
+    casella(&w, "Text1")->setText(QStringLiteral("Caffè D'Amico srl"));
+    casella(&w, "Text2")->setText(QStringLiteral("Via Roma 1"));
+    casella(&w, "Text14")->setText(QStringLiteral(" milano "));   // trimmed by the type-ahead
+    QCOMPARE(w.comune_corrente(), MILANO);
+    QCOMPARE(casella(&w, "Text3")->text(), QStringLiteral("MILANO"));
+    casella(&w, "Text6")->setText(QStringLiteral("01234567890"));
+    casella(&w, "Text16")->setText(QStringLiteral("IT00X"));
+    casella(&w, "Text17")->setText(QStringLiteral("01/01/1999"));   // never stored
+    QVERIFY(premi(&w, "Command7"));   // -->> copies the legal seat
+    QCOMPARE(casella(&w, "Text18")->text(), QStringLiteral("Via Roma 1"));
+    QCOMPARE(w.comune_operativo_corrente(), MILANO);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo1"), 2));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo3"), 4));
+    QVERIFY(premi(&w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    const qint64 id = amb->valore(QStringLiteral("select id_cliente from clienti where ragione_sociale = ?"),
+                                  {QStringLiteral("Caffè D'Amico srl")})
+                          .toLongLong();
+    QVERIFY(id > 0);
+    QSqlQuery q = esegui(QStringLiteral("select tipo_cf, citta, citta_operativo, modalita_pagamento, data_registrazione, "
+                                        "pi, abi_cab_cc, indirizzo_operativo from clienti where id_cliente = ?"),
+                         {id});
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    QCOMPARE(q.value(1).toLongLong(), MILANO);
+    QCOMPARE(q.value(2).toLongLong(), MILANO);
+    QCOMPARE(q.value(3).toInt(), 4);
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2015-03-05"));
+    QCOMPARE(q.value(5).toString(), QStringLiteral("01234567890"));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("IT00X"));
+    QCOMPARE(q.value(7).toString(), QStringLiteral("Via Roma 1"));
+
+    // Insert ends with Reset: nothing current, the list shows the new party in its row layout.
+    QCOMPARE(w.cliente_corrente(), -1);
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+    QListWidget *List3 = lista(&w, "List3");
+    const int riga = int(id_lista(List3).indexOf(id));
+    QVERIFY(riga >= 0);
+    QCOMPARE(List3->item(riga)->text(),
+             (QStringLiteral("F ") + QString::number(id).leftJustified(6) + QLatin1Char(' ')
+              + QStringLiteral("Caffè D'Amico srl").leftJustified(40) + QLatin1Char(' ')
+              + QStringLiteral("Via Roma 1").leftJustified(25) + QLatin1Char(' ') + QStringLiteral("MILANO").leftJustified(25)
+              + QStringLiteral(" MI"))
+                 .toUpper());
+
+    // Loading the party fills the boxes.
+    QVERIFY(clicca_id(List3, id));
+    QCOMPARE(w.cliente_corrente(), id);
+    QCOMPARE(casella(&w, "Text1")->text(), QStringLiteral("Caffè D'Amico srl"));
+    QCOMPARE(casella(&w, "Text14")->text(), QStringLiteral("MILANO"));
+    QCOMPARE(casella(&w, "Text20")->text(), QStringLiteral("MILANO"));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo1")->currentText(), QStringLiteral("Fornitore"));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("Bonifico"));
+    QCOMPARE(casella(&w, "Text17")->text(), QStringLiteral("05/03/2015"));
+
+    // Change: a new name and town; the list then shows this party alone.
+    casella(&w, "Text1")->setText(QStringLiteral("Caffè D'Amico spa"));
+    casella(&w, "Text14")->setText(QStringLiteral("roma"));
+    QCOMPARE(w.comune_corrente(), ROMA);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("Caffè D'Amico spa"));
+    QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), ROMA);
+    QCOMPARE(id_lista(List3), QList<qint64>{id});
+    QCOMPARE(w.cliente_corrente(), id);
+
+    // Change refused at the question: nothing written.
+    casella(&w, "Text1")->setText(QStringLiteral("altro"));
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("Caffè D'Amico spa"));
+
+    // Delete: question, then the message; the id stays current.
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt() == 1);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 0);
+    QCOMPARE(amb->messaggi.testi(),
+             (QStringList{QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"),
+                          QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"),
+                          QStringLiteral("Cliente / Fornitore / Banca / Conto eliminato")}));
+    QVERIFY(!id_lista(List3).contains(id));
+    QCOMPARE(w.cliente_corrente(), id);
+
+    // "Modifica " on the deleted party neither writes nor fails.
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 0);
+}
+
+void TestRegistries::clienti_modifica_chiede_con_i_dati_salvati()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("ROSSI SRL"));
+    amb->sql(QStringLiteral("update clienti set indirizzo = 'VIA PO 2' where id_cliente = ?"), {id});
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    casella(&w, "Text1")->setText(QStringLiteral("BIANCHI SRL"));
+    casella(&w, "Text25")->clear();   // the question comes before the validation
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->messaggi.mostrati.size(), 2);
+    const auto &domanda = amb->messaggi.mostrati.first();
+    QCOMPARE(domanda.testo, QStringLiteral("Attenzione! Sei sicuro di vole apportare questa modifica al conto: \n"
+                                           "ROSSI SRL VIA PO 2 MILANO MI?"));
+    QVERIFY(domanda.si_no);
+    QCOMPARE(domanda.icona, Icona::Nessuna);
+    QCOMPARE(domanda.titolo, titolo_programma);
+    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."));
+    QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
+             QStringLiteral("ROSSI SRL"));
+}
+
+void TestRegistries::clienti_tipo_e_sede_operativa_conservati()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("BANCA UNO"), 3);
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QCOMPARE(controllo<QComboBox>(&w, "Combo1")->currentText(), QString());
+    QCOMPARE(casella(&w, "Text19")->text(), QString());
+    QCOMPARE(casella(&w, "Text20")->text(), QString());
+    QCOMPARE(lista(&w, "List2")->currentRow(), -1);
+    QCOMPARE(w.comune_operativo_corrente(), 0);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id}).toInt(), 3);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toInt(), 0);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita_pagamento from clienti where id_cliente = ?"), {id}).toInt(), -1);
+    // A type other than customer or supplier has no letter in the list.
+    QVERIFY(lista(&w, "List3")->item(0)->text().startsWith(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' ')));
+}
+
+void TestRegistries::clienti_comune_omonimo_conservato()
+{
+    // Two towns of one name: loading and changing the party keeps its own town.
+    const qint64 primo = amb->sql(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) "
+                                                 "values ('AAA PAESE', 'TO', '10010', 'ITALIA')"));
+    const qint64 secondo = amb->sql(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) "
+                                                   "values ('AAA PAESE', 'TN', '38010', 'ITALIA')"));
+    QVERIFY(primo < secondo);
+    const qint64 id = nuovo_cliente(QStringLiteral("OMONIMO SNC"), 1, secondo);
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QCOMPARE(w.comune_corrente(), secondo);
+    QCOMPARE(id_riga_corrente(lista(&w, "List1")), secondo);
+    QVERIFY(premi(&w, "Command7"));
+    QCOMPARE(w.comune_operativo_corrente(), secondo);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), secondo);
+    QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toLongLong(),
+             secondo);
+}
+
+void TestRegistries::clienti_elimina_rifiutato_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("documento in uscita") << "fatture_uscita";
+    QTest::newRow("documento in entrata") << "fatture_entrata";
+}
+
+void TestRegistries::clienti_elimina_rifiutato()
+{
+    QFETCH(QString, tabella);
+    const qint64 id = nuovo_cliente(QStringLiteral("MOVIMENTATO SRL"));
+    amb->sql(QStringLiteral("insert into %1 (id_fattura, cliente) values ('K1', ?)").arg(tabella), {id});
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già nell'archivio "
+                                        "alcuni documenti relativi al cliente. Impossibile cancellare.")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 1);
+}
+
+void TestRegistries::clienti_senza_conto_corrente()
+{
+    nuovo_cliente(QStringLiteral("UNO"));
+    Clienti w;
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(premi(&w, "Command8"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(w.CrystalReport1.file(), QString());
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Selezinare un Cliente / Fornitore / Banca / Nome Conto")});
+}
+
+void TestRegistries::clienti_stampa()
+{
+    const qint64 id = nuovo_cliente(QStringLiteral("STAMPATO SRL"));
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    QVERIFY(premi(&w, "Command8"));
+    QCOMPARE(w.CrystalReport1.file(), QStringLiteral("zoom_cliente.rpt"));
+    QCOMPARE(w.CrystalReport1.valori_query(), QVariantList{id});
+    QCOMPARE(w.CrystalReport1.titolo(), QString());
+    QCOMPARE(w.CrystalReport1.massimizzata(), false);
+    // The query the report is handed finds the party with its town.
+    QSqlQuery q = esegui(w.CrystalReport1.query(), w.CrystalReport1.valori_query());
+    QVERIFY(q.next());
+    QCOMPARE(q.record().value(QStringLiteral("ragione_sociale")).toString(), QStringLiteral("STAMPATO SRL"));
+    QCOMPARE(q.record().value(QStringLiteral("nomcomune")).toString(), QStringLiteral("MILANO"));
+    QVERIFY(!q.next());
+}
+
+void TestRegistries::clienti_ricerche_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("trovati");
+    const QStringList tutti_con_pi = {"A_B SNC", "AXB SNC", "Caffè Città", "D'AMICO SRL", "SCONTO 10% SPA",
+                                      "SCONTO 100 SRL"};
+    QTest::newRow("inizia con apostrofo") << "Text4" << "d'am" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("percentuale letterale") << "Text26" << "10%" << QStringList{"SCONTO 10% SPA"};
+    QTest::newRow("trattino basso letterale") << "Text26" << "a_b" << QStringList{"A_B SNC"};
+    QTest::newRow("asterisco = qualsiasi") << "Text4" << "*snc" << QStringList{"A_B SNC", "AXB SNC"};
+    QTest::newRow("accenti") << "Text26" << "città" << QStringList{"Caffè Città"};
+    QTest::newRow("contiene") << "Text26" << "amic" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("inizia con, non contiene") << "Text4" << "amic" << QStringList{};
+    QTest::newRow("cognome con apostrofo") << "Text5" << "D'Ang" << QStringList{"SCONTO 100 SRL"};
+    QTest::newRow("città") << "Text23" << "rom" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("provincia") << "Text22" << "rm" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("partita iva") << "Text24" << "012" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("vuota: chi ha la partita iva") << "Text24" << "" << tutti_con_pi;
+    QTest::newRow("tipo fornitore") << "Combo2" << "2" << QStringList{"AXB SNC", "SCONTO 10% SPA"};
+}
+
+void TestRegistries::clienti_ricerche()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, trovati);
+    nuovo_cliente(QStringLiteral("D'AMICO SRL"), 1, MILANO, QString(), QStringLiteral("0123"));
+    nuovo_cliente(QStringLiteral("SCONTO 10% SPA"), 2, MILANO, QString(), QStringLiteral("999"));
+    nuovo_cliente(QStringLiteral("SCONTO 100 SRL"), 1, ROMA, QStringLiteral("D'Angelo"), QStringLiteral("888"));
+    nuovo_cliente(QStringLiteral("A_B SNC"), 1, ROMA, QString(), QStringLiteral("777"));
+    nuovo_cliente(QStringLiteral("AXB SNC"), 2, MILANO, QString(), QStringLiteral("666"));
+    nuovo_cliente(QStringLiteral("Caffè Città"), 3, MILANO, QString(), QStringLiteral("555"));
+    nuovo_cliente(QStringLiteral("SENZA PARTITA IVA"), 1, MILANO);
+    amb->sql(QStringLiteral("update clienti set pi = null where ragione_sociale = 'SENZA PARTITA IVA'"));
+
+    Clienti w;
+    if (casella == QLatin1String("Combo2")) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo2"), testo.toInt()));
+    } else {
+        QLineEdit *c = ::casella(&w, qPrintable(casella));
+        c->setText(QStringLiteral("x"));   // so that an empty text is a change too
+        c->setText(testo);
+    }
+    QStringList nomi;
+    for (qint64 id : id_lista(lista(&w, "List3")))
+        nomi << amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString();
+    QCOMPARE(nomi, trovati);
+}
+
+// ---- comuni ---------------------------------------------------------------------------------
+
+void TestRegistries::comuni_controllo_data()
+{
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString provincia = QStringLiteral("Errore: Il campo Provincia non può essere vuoto.");
+    const QString nome = QStringLiteral("Errore: Il nome comune non può essere vuoto.");
+    const QString cap = QStringLiteral("Errore: Il campo C.A.P. non può essere vuoto.");
+    QTest::newRow("tutto vuoto") << "" << "" << "" << false << provincia;
+    QTest::newRow("nome e cap vuoti") << "XX" << "" << "" << false << nome;
+    QTest::newRow("cap vuoto") << "XX" << "Borgo" << "" << false << cap;
+    QTest::newRow("modifica, cap vuoto") << "XX" << "Borgo" << "" << true << cap;
+    QTest::newRow("modifica senza comune") << "XX" << "Borgo" << "00100" << true << "Selezionare un comune";
+}
+
+void TestRegistries::comuni_controllo()
+{
+    QFETCH(QString, provincia);
+    QFETCH(QString, nome);
+    QFETCH(QString, cap);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    comuni w;
+    const int prima = amb->valore(QStringLiteral("select count(*) from comuni")).toInt();
+    casella(&w, "Text1")->setText(provincia);
+    casella(&w, "Text3")->setText(nome);
+    casella(&w, "Text4")->setText(cap);
+    QVERIFY(premi(&w, modifica ? "Command1" : "Command2"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni")).toInt(), prima);
+}
+
+void TestRegistries::comuni_inserisci_modifica()
+{
+    comuni w;
+    QListWidget *List1 = lista(&w, "List1");
+    QVERIFY(List1->count() > 7000);
+    QVERIFY(!id_lista(List1).contains(8306));
+
+    casella(&w, "Text3")->setText(QStringLiteral("Sant'Angelo Città"));
+    casella(&w, "Text1")->setText(QStringLiteral("ZZ"));
+    casella(&w, "Text4")->setText(QStringLiteral("1234567"));   // at most 5 characters
+    casella(&w, "Text5")->setText(QStringLiteral("ITALIA"));
+    QVERIFY(premi(&w, "Command2"));
+    QVERIFY(premi(&w, "Command2"));   // twice: the same town twice
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni where nomcomune = ? and capcomune = '12345' "
+                                        "and provcomune = 'ZZ' and nazione = 'ITALIA'"),
+                         {QStringLiteral("Sant'Angelo Città")})
+                 .toInt(),
+             2);
+    QCOMPARE(casella(&w, "Text3")->text(), QStringLiteral("Sant'Angelo Città"));
+    QCOMPARE(w.comune_corrente(), -1);
+
+    // The search box finds the new town; the change is written to it alone.
+    casella(&w, "Text2")->setText(QStringLiteral("sant'angelo c"));
+    const qint64 id = w.comune_corrente();
+    QCOMPARE(amb->valore(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id}).toString(),
+             QStringLiteral("Sant'Angelo Città"));
+    casella(&w, "Text3")->setText(QStringLiteral("Sant'Angelo Zeta"));
+    casella(&w, "Text4")->setText(QStringLiteral("26866"));
+    QVERIFY(premi(&w, "Command1"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select nomcomune || '/' || capcomune from comuni where id_comune = ?"), {id})
+                 .toString(),
+             QStringLiteral("Sant'Angelo Zeta/26866"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni where nomcomune = ?"),
+                         {QStringLiteral("Sant'Angelo Città")})
+                 .toInt(),
+             1);
+    QCOMPARE(casella(&w, "Text2")->text(), QStringLiteral("Sant'Angelo Zeta"));
+    QVERIFY(List1->currentItem()->text().startsWith(QStringLiteral("Sant'Angelo Zeta")));
+}
+
+void TestRegistries::comuni_ricerca_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("inizio");   // the selected row begins so; empty: nothing selected
+    QTest::newRow("minuscole") << "ro" << "RO";
+    QTest::newRow("maiuscole") << "ROMA " << "ROMA ";
+    QTest::newRow("spazio iniziale") << " ro" << "";
+    QTest::newRow("riga 8306 mai") << "ESTERO" << "";
+    QTest::newRow("apostrofo") << "reggio nell'" << "REGGIO NELL'EMILIA";
+}
+
+void TestRegistries::comuni_ricerca()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, inizio);
+    comuni w;
+    casella(&w, "Text2")->setText(testo);
+    QListWidgetItem *item = lista(&w, "List1")->currentItem();
+    if (inizio.isEmpty()) {
+        QVERIFY(!item);
+        QCOMPARE(w.comune_corrente(), -1);
+        return;
+    }
+    QVERIFY(item);
+    QVERIFY2(item->text().startsWith(inizio), qPrintable(item->text()));
+    QCOMPARE(w.comune_corrente(), item->data(Qt::UserRole).toLongLong());
+    QCOMPARE(casella(&w, "Text3")->text(), item->text().left(30).trimmed());
+}
+
+// ---- tipologiepagamenti ---------------------------------------------------------------------
+
+void TestRegistries::pagamenti_controllo_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString priorita = QStringLiteral("Inserire una priorita corretta.");
+    const QString nome = QStringLiteral("Inserire una modalità corretta.");
+    QTest::newRow("tutto vuoto: prima la priorita") << "" << "" << false << priorita;
+    QTest::newRow("priorita non numerica") << "Bonifico" << "alta" << false << priorita;
+    QTest::newRow("nome vuoto") << "" << "5" << false << nome;
+    QTest::newRow("modifica, priorita vuota") << "Contanti" << "" << true << priorita;
+    QTest::newRow("modifica, nome vuoto") << "" << "1,5" << true << nome;
+}
+
+void TestRegistries::pagamenti_controllo()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, priorita);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    tipologiepagamenti w;
+    QListWidget *List1 = lista(&w, "List1");
+    if (modifica)
+        QVERIFY(clicca_id(List1, 1));
+    casella(&w, "Text1")->setText(nome);
+    casella(&w, "Text2")->setText(priorita);
+    QVERIFY(premi(&w, modifica ? "Command2" : "Command3"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    const auto &box = amb->messaggi.mostrati.first();
+    QCOMPARE(box.icona, Icona::Nessuna);
+    QCOMPARE(box.titolo, QStringLiteral("Brivao 2005"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita from modalita_pagamenti where id_modalita = 1")).toString(),
+             QStringLiteral("Contanti"));
+    // A refused change keeps the boxes and the current method.
+    QCOMPARE(casella(&w, "Text1")->text(), nome);
+    QCOMPARE(w.modalita_corrente(), modifica ? 1 : 0);
+}
+
+void TestRegistries::pagamenti_inserisci_modifica_elimina()
+{
+    tipologiepagamenti w;
+    QListWidget *List1 = lista(&w, "List1");
+    casella(&w, "Text1")->setText(QStringLiteral("Rimessa d'Àncora"));
+    casella(&w, "Text2")->setText(QStringLiteral("2,5"));
+    QVERIFY(premi(&w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    const qint64 id = amb->valore(QStringLiteral("select max(id_modalita) from modalita_pagamenti")).toLongLong();
+    QCOMPARE(amb->valore(QStringLiteral("select priorita from modalita_pagamenti where id_modalita = ?"), {id}).toDouble(),
+             2.5);
+    QVERIFY(amb->valore(QStringLiteral("select codice from modalita_pagamenti where id_modalita = ?"), {id}).isNull());
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+    // No code: first in the list, with a blank code column.
+    QCOMPARE(id_lista(List1).first(), id);
+    QCOMPARE(List1->item(0)->text(), QStringLiteral("       ") + QStringLiteral("2,5").leftJustified(10) + QLatin1Char(' ')
+                                         + QStringLiteral("Rimessa d'Àncora").leftJustified(40));
+    QCOMPARE(List1->item(1)->text().left(6), QStringLiteral("MP01  "));
+
+    QVERIFY(clicca_id(List1, id));
+    QCOMPARE(casella(&w, "Text2")->text(), QStringLiteral("2,5"));
+    casella(&w, "Text1")->setText(QStringLiteral("Rimessa diretta"));
+    casella(&w, "Text2")->setText(QStringLiteral("7"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select modalita || '/' || priorita from modalita_pagamenti where id_modalita = ?"),
+                         {id})
+                 .toString(),
+             QStringLiteral("Rimessa diretta/7.0"));
+    QCOMPARE(w.modalita_corrente(), 0);
+
+    // A change keeps the code of a shipped method.
+    QVERIFY(clicca_id(List1, 4));
+    casella(&w, "Text2")->setText(QStringLiteral("99"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select codice from modalita_pagamenti where id_modalita = 4")).toString(),
+             QStringLiteral("MP05"));
+
+    // Delete: no question, no message; the boxes and the id stay; a change then writes nothing.
+    QVERIFY(clicca_id(List1, id));
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti where id_modalita = ?"), {id}).toInt(), 0);
+    QCOMPARE(w.modalita_corrente(), id);
+    QCOMPARE(casella(&w, "Text1")->text(), QStringLiteral("Rimessa diretta"));
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+    QCOMPARE(casella(&w, "Text1")->text(), QString());
+
+    // Nothing chosen: Elimina deletes nothing.
+    QVERIFY(premi(&w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
+}
+
+// ---- banche ---------------------------------------------------------------------------------
+
+void TestRegistries::banche_controllo_data()
+{
+    QTest::addColumn<QString>("agenzia");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<bool>("modifica");
+    QTest::addColumn<QString>("messaggio");
+    const QString nome = QStringLiteral("Errore: inserire un nome al conto es. conto privato Barvel");
+    QTest::newRow("tutto vuoto") << "" << "" << false << nome;
+    QTest::newRow("senza nome") << "" << "IT00" << false << nome;
+    QTest::newRow("senza iban") << "Banca d'Alba" << "" << false
+                                << "Errore: inserire le coordinate del conto Banca d'Alba";
+    QTest::newRow("modifica senza iban") << "Cassa" << "" << true << "Errore: inserire le coordinate del conto Cassa";
+}
+
+void TestRegistries::banche_controllo()
+{
+    QFETCH(QString, agenzia);
+    QFETCH(QString, iban);
+    QFETCH(bool, modifica);
+    QFETCH(QString, messaggio);
+    banche w;
+    if (modifica)
+        QVERIFY(clicca_id(lista(&w, "List3"), 1));
+    casella(&w, "Text21")->setText(agenzia);
+    casella(&w, "Text22")->setText(iban);
+    QVERIFY(premi(&w, modifica ? "Command6" : "Command5"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Informazione);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 1);
+    QCOMPARE(amb->valore(QStringLiteral("select coordinate_conto from conti_bancari where id_conto = 1")).toString(),
+             QStringLiteral("IT89J0503401600000000123456"));
+}
+
+void TestRegistries::banche_inserisci_modifica_elimina()
+{
+    banche w;
+    QListWidget *List3 = lista(&w, "List3");
+    casella(&w, "Text21")->setText(QStringLiteral("Cassa di Risparmio d'Asti - Agenzia Città"));
+    casella(&w, "Text22")->setText(QStringLiteral("IT60X0542811101000000123456"));
+    QVERIFY(premi(&w, "Command5"));
+    QVERIFY(premi(&w, "Command5"));   // twice: the account twice
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where swift = ''")).toInt(), 2);
+    QCOMPARE(List3->count(), 3);
+    QCOMPARE(List3->item(1)->text(), QStringLiteral("CASSA DI RISPARMIO D'ASTI - AGENZIA CITTÀ"));
+    QCOMPARE(w.conto_corrente(), 0);
+    // Boxes kept; "Modifica Conto" with no account chosen writes nothing.
+    QVERIFY(premi(&w, "Command6"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 3);
+
+    const qint64 id = id_lista(List3).at(1);
+    QVERIFY(clicca_id(List3, id));
+    casella(&w, "text1")->setText(QStringLiteral("CRASIT2A"));
+    QVERIFY(premi(&w, "Command6"));
+    QCOMPARE(amb->valore(QStringLiteral("select swift from conti_bancari where id_conto = ?"), {id}).toString(),
+             QStringLiteral("CRASIT2A"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where swift = ''")).toInt(), 1);
+
+    // Esc does not press "Modifica Conto".
+    casella(&w, "Text21")->setText(QStringLiteral("SOVRASCRITTO"));
+    QTest::keyClick(casella(&w, "Text21"), Qt::Key_Escape);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where nome_conto = 'SOVRASCRITTO'")).toInt(), 0);
+
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where id_conto = ?"), {id}).toInt(), 0);
+    QCOMPARE(w.conto_corrente(), 0);
+    QCOMPARE(casella(&w, "Text21")->text(), QString());
+    // Nothing chosen: deletes nothing.
+    QVERIFY(premi(&w, "Command3"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 2);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// ---- tipologie_documenti --------------------------------------------------------------------
+
+void TestRegistries::tipologie_griglia()
+{
+    tipologie_documenti w;
+    ModelloTipologie *m = w.adodc1;
+    QCOMPARE(m->database().connectionName(), db().connectionName());
+    QCOMPARE(w.DataGrid1->model(), m);
+    QList<int> tipi;
+    for (int r = 0; r < m->rowCount(); ++r)
+        tipi << m->record(r).value(QStringLiteral("tipo")).toInt();
+    QCOMPARE(tipi, (QList<int>{1, 2, 5, 4, 6, 7, 3, 8, 9}));
+    QVERIFY(!(m->flags(m->index(0, m->fieldIndex(QStringLiteral("tipo")))) & Qt::ItemIsEditable));
+    QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("nome")))) & Qt::ItemIsEditable);
+    QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("segno")))) & Qt::ItemIsEditable);
+}
+
+void TestRegistries::tipologie_modifica_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QVariant>("atteso");   // invalid: refused with a message
+    QTest::newRow("ordine con la virgola") << "ordine" << "2,5" << QVariant(2.5);
+    QTest::newRow("segno negativo") << "segno" << "-1" << QVariant(-1);
+    QTest::newRow("segno non intero") << "segno" << "1,5" << QVariant();
+    QTest::newRow("testo in un numero") << "magazzino" << "si" << QVariant();
+    QTest::newRow("numero vuoto") << "mov_cassa" << "" << QVariant(QMetaType(QMetaType::LongLong));
+    QTest::newRow("nome con apostrofo e accento") << "nome" << "Fattura d'acconto è" << QVariant("Fattura d'acconto è");
+    QTest::newRow("codice pa") << "codice_pa" << "TD02" << QVariant("TD02");
+}
+
+void TestRegistries::tipologie_modifica()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, digitato);
+    QFETCH(QVariant, atteso);
+    tipologie_documenti w;
+    ModelloTipologie *m = w.adodc1;
+    const QVariant prima = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
+    const QModelIndex i = m->index(0, m->fieldIndex(colonna));   // tipo 1, first by ordine
+    QAbstractItemDelegate *d = w.DataGrid1->itemDelegate();
+    QWidget *editor = d->createEditor(w.DataGrid1->viewport(), QStyleOptionViewItem(), i);
+    auto *casella = qobject_cast<QLineEdit *>(editor);
+    QVERIFY(casella);
+    d->setEditorData(editor, i);
+    casella->setText(digitato);
+    d->setModelData(editor, m, i);
+    delete editor;
+
+    const QVariant dopo = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
+    if (!atteso.isValid()) {
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
+        QCOMPARE(dopo, prima);
+    } else if (atteso.isNull()) {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QVERIFY(dopo.isNull());
+    } else {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(dopo.toString(), atteso.toString());
+    }
+}
+
+// ---- frmAbout -------------------------------------------------------------------------------
+
+void TestRegistries::about_titolo_e_versione()
+{
+    frmAbout w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Informazioni su Brivao 2005"));
+    QCOMPARE(w.lblVersion->text(), QStringLiteral("Versione 1.0.0"));
+    QCOMPARE(controllo<QLabel>(&w, "lblTitle")->text(), QStringLiteral("Brivao "));
+    QVERIFY(controllo<QLabel>(&w, "lblDisclaimer")->text().startsWith(QStringLiteral("Avviso: ")));
+    QCOMPARE(w.cmdSysInfo->text(), QStringLiteral("&System Info..."));
+}
+
+void TestRegistries::about_chiusura_data()
+{
+    QTest::addColumn<int>("tasto");   // 0: click on OK
+    QTest::newRow("OK") << 0;
+    QTest::newRow("Invio") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestRegistries::about_chiusura()
+{
+    QFETCH(int, tasto);
+    frmAbout w;
+    w.show();
+    QVERIFY(w.isVisible());
+    if (tasto == 0)
+        QVERIFY(premi(&w, "cmdOK"));
+    else
+        QTest::keyClick(&w, Qt::Key(tasto));
+    QVERIFY(!w.isVisible());
+}
+
+void TestRegistries::about_informazioni_sistema_data()
+{
+    QTest::addColumn<QStringList>("sul_path");
+    QTest::addColumn<bool>("avvio_riesce");
+    QTest::addColumn<QString>("avviato");   // empty: the message instead
+    QTest::newRow("nessun programma") << QStringList{} << true << "";
+    QTest::newRow("uno solo") << QStringList{"xfce4-taskmanager"} << true << "xfce4-taskmanager";
+    QTest::newRow("il primo della lista") << QStringList{"ksysguard", "hardinfo"} << true << "hardinfo";
+    QTest::newRow("non si avvia") << QStringList{"gnome-system-monitor"} << false << "";
+}
+
+void TestRegistries::about_informazioni_sistema()
+{
+    QFETCH(QStringList, sul_path);
+    QFETCH(bool, avvio_riesce);
+    QFETCH(QString, avviato);
+    QTemporaryDir cartella;
+    for (const QString &nome : sul_path) {
+        QFile f(cartella.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(cartella.path()));
+    piattaforma::registra_programmi(true, avvio_riesce);
+    frmAbout w;
+    QVERIFY(premi(&w, "cmdSysInfo"));
+    qputenv("PATH", path);
+
+    if (avviato.isEmpty()) {
+        QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Le informazioni sul sistema non sono attualmente disponibili.")});
+        QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Nessuna);
+        QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("Brivao 2005"));
+    } else {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(piattaforma::programmi_avviati().size(), 1);
+        QCOMPARE(piattaforma::programmi_avviati().first().programma, cartella.filePath(avviato));
+    }
+}
+
+QTEST_MAIN(TestRegistries)
+#include "test_registries.moc"
