@@ -24,6 +24,7 @@ constexpr int N_CLIENTI = 4000;
 constexpr int N_FORNITORI = 1000;
 constexpr int N_CATEGORIE = 50;
 constexpr int N_ARTICOLI = 10000;
+constexpr std::size_t N_MAGAZZINI = 3;
 constexpr int N_USCITA = 100000;
 constexpr int N_ENTRATA = 30000;
 constexpr int N_RIGHE = 1000000;
@@ -233,11 +234,25 @@ std::vector<Parte> crea_parti(sqlite3 *conn, Casuale &rnd, const std::vector<Com
     return parti;
 }
 
+// The ids of a table's rows, in order.
+std::vector<std::int64_t> id_esistenti(sqlite3 *conn, const char *sql)
+{
+    std::vector<std::int64_t> id;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(conn, sql, -1, &st, nullptr) != SQLITE_OK)
+        muori(conn, sql);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        id.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    return id;
+}
+
 std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
 {
+    // The categories the database ships with count among the 50.
+    std::vector<std::int64_t> categorie = id_esistenti(conn, "SELECT id_tipologia FROM tipologie ORDER BY id_tipologia");
     Inserimento cat(conn, "INSERT INTO tipologie (nome, descrizione_tipologia, priorita, listino) VALUES (?,?,?,?)");
-    std::vector<std::int64_t> categorie;
-    for (int k = 0; k < N_CATEGORIE; ++k) {
+    for (int k = static_cast<int>(categorie.size()); k < N_CATEGORIE; ++k) {
         const std::string nome = std::string(OGGETTI[static_cast<std::size_t>(k) % OGGETTI.size()]) + " " +
                                  MARCHE[static_cast<std::size_t>(k) % MARCHE.size()] + " " + std::to_string(k + 1);
         cat.t(maiuscolo(nome)).t("Categoria " + std::to_string(k + 1)).r(k).i(1);
@@ -262,7 +277,7 @@ std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
         const int mov = rnd.probabile(0.92) ? 1 : 0;
         ins.t(codice).t(maiuscolo(marca)).t(maiuscolo(modello)).t(marca + " " + modello).r(acquisto)
             .r(vendita).r(vendita * 0.95).r(vendita * 0.9).r(vendita * 0.85)
-            .i(categorie[static_cast<std::size_t>(rnd.intero(N_CATEGORIE))]).i(0).t(unita).i(mov).r(aliquota);
+            .i(categorie[static_cast<std::size_t>(rnd.intero(static_cast<int>(categorie.size())))]).i(0).t(unita).i(mov).r(aliquota);
         articoli.push_back({ins.vai(), acquisto, vendita, aliquota, unita});
     }
     return articoli;
@@ -408,6 +423,13 @@ const Articolo &scegli_articolo(Casuale &rnd, const std::vector<Articolo> &artic
     return articoli[static_cast<std::size_t>(u * u * static_cast<double>(articoli.size()))];
 }
 
+// Most goods leave from and arrive at the first deposit.
+std::int64_t scegli_magazzino(Casuale &rnd, const std::vector<std::int64_t> &magazzini)
+{
+    return rnd.probabile(0.8) ? magazzini.front()
+                              : magazzini[static_cast<std::size_t>(rnd.intero(static_cast<int>(magazzini.size())))];
+}
+
 struct Totali
 {
     std::int64_t imponibile = 0, iva = 0, totale = 0;
@@ -472,11 +494,17 @@ void genera(sqlite3 *conn)
     const std::vector<Parte> clienti = crea_parti(conn, rnd, comuni, 1, N_CLIENTI);
     const std::vector<Parte> fornitori = crea_parti(conn, rnd, comuni, 2, N_FORNITORI);
     const std::vector<Articolo> articoli = crea_articoli(conn, rnd);
+    // The deposit the database ships with is one of the three.
+    const char *depositi[][3] = {{"DEPOSITO NORD", "VIA DELL'INDUSTRIA 4", "MONZA (MB)"},
+                                 {"DEPOSITO SUD", "VIA DEL PORTO 80", "NAPOLI (NA)"},
+                                 {"DEPOSITO EST", "VIA VENEZIA 2", "PADOVA (PD)"}};
+    std::vector<std::int64_t> magazzini = id_esistenti(conn, "SELECT id_magazzino FROM magazzini ORDER BY id_magazzino");
+    {
+        Inserimento dep(conn, "INSERT INTO magazzini (nome, indirizzo, citta, priorita) VALUES (?,?,?,?)");
+        for (std::size_t k = 0; magazzini.size() < N_MAGAZZINI; ++k)
+            magazzini.push_back(dep.t(depositi[k][0]).t(depositi[k][1]).t(depositi[k][2]).r(0).vai());
+    }
     esegui_sql(conn,
-               "INSERT INTO magazzini (nome, indirizzo, citta, priorita) VALUES "
-               "('SEDE', 'VIA DANTE ALIGHIERI 12', 'MILANO (MI)', 10), "
-               "('DEPOSITO NORD', 'VIA DELL''INDUSTRIA 4', 'MONZA (MB)', 5), "
-               "('DEPOSITO SUD', 'VIA DEL PORTO 80', 'NAPOLI (NA)', 1);"
                "INSERT INTO agenti (codice_agente, nome_agente, cognome_agente, ragione_sociale_agente, "
                "percentuale_provvigione) VALUES "
                "('AG01', 'Marco', 'Neri', 'NERI MARCO', 5), ('AG02', 'Laura', 'Verdi', 'VERDI LAURA', 4), "
@@ -543,7 +571,7 @@ void genera(sqlite3 *conn)
             testata_u.r(agente == 1 ? 5.0 : agente == 2 ? 4.0 : 6.0);
         else
             testata_u.nullo();
-        testata_u.i(rnd.probabile(0.8) ? 1 : rnd.tra(2, 3)).t("VENDITA").t("MITTENTE").i(0);
+        testata_u.i(scegli_magazzino(rnd, magazzini)).t("VENDITA").t("MITTENTE").i(0);
         const std::int64_t id = testata_u.vai();
         if (d.tipo->tipo == 1)
             paga(rnd, d, id, t.totale, registra(pag_u));
@@ -555,7 +583,7 @@ void genera(sqlite3 *conn)
             .i(d.tipo->tipo).t(maiuscolo(d.tipo->nome)).t(p.ragione_sociale).t(p.indirizzo).t(p.comune->cap)
             .t(p.comune->nome).t(p.comune->provincia).t(p.pi).t(p.cf).t("").t("")
             .t(MODALITA[static_cast<std::size_t>(p.modalita - 1)]).t(iso(d.data.addDays(30)))
-            .i(rnd.probabile(0.8) ? 1 : rnd.tra(2, 3)).t("LO STESSO").i(0);
+            .i(scegli_magazzino(rnd, magazzini)).t("LO STESSO").i(0);
         const std::int64_t id = testata_e.vai();
         if (d.tipo->tipo == 7)
             paga(rnd, d, id, t.totale, registra(pag_e));
