@@ -137,6 +137,22 @@ std::string fine_anno() { return std::to_string(dati.anno) + "-12-31"; }
 // Rows of a list as (record id, text shown).
 using Righe = std::vector<std::pair<qint64, std::string>>;
 
+// A benchmark that gets one answer per iteration.
+template<auto risposta>
+void ogni_volta(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(risposta());
+}
+
+// A benchmark that opens a window (its load runs) per iteration.
+template<class Finestra>
+void apertura(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        Finestra finestra;
+}
+
 // A list row made by SQLite itself: the same fixed-width, upper-cased text the list shows, so
 // the plain query gives the very answer the window gives.
 #define RIGA_LISTA                                                                                  \
@@ -168,18 +184,6 @@ Righe lista_filtro_sql()
     Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
     q.t("%" + s(dati.nome_filtro) + "%");
     return pagina_sql(q);
-}
-
-void sql_lista_apertura(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(lista_apertura_sql());
-}
-
-void sql_lista_filtro(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(lista_filtro_sql());
 }
 
 // The pairs of numbers of the series in the year that do not follow by 1. The numbers come in
@@ -387,12 +391,9 @@ Righe articoli_sql()
     return tutte_le_righe(q);
 }
 
-void sql_editore_apertura(benchmark::State &stato)
+std::pair<Righe, Righe> editore_sql()
 {
-    for (auto _ : stato) {
-        benchmark::DoNotOptimize(clienti_sql());
-        benchmark::DoNotOptimize(articoli_sql());
-    }
+    return {clienti_sql(), articoli_sql()};
 }
 
 // "Articoli" (the article register) opens on every article by category and code.
@@ -405,12 +406,6 @@ Righe registro_articoli_sql()
     return tutte_le_righe(q);
 }
 
-void sql_registro_articoli(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(registro_articoli_sql());
-}
-
 // The article picker opens on every article with its selling price ("###.00").
 Righe scelta_articoli_sql()
 {
@@ -421,12 +416,6 @@ Righe scelta_articoli_sql()
                  "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
                  "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome");
     return tutte_le_righe(q);
-}
-
-void sql_scelta_articoli(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(scelta_articoli_sql());
 }
 
 // Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
@@ -445,10 +434,9 @@ qint64 giacenza_sql(qint64 id_articolo)
     return q.riga() ? q.intero(0) : 0;
 }
 
-void sql_giacenza(benchmark::State &stato)
+qint64 giacenza_movimentato_sql()
 {
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(giacenza_sql(dati.articolo_movimentato));
+    return giacenza_sql(dati.articolo_movimentato);
 }
 
 // ---- the program's own code ----
@@ -491,10 +479,9 @@ void programma_lista_filtro(benchmark::State &stato)
     }
 }
 
-void programma_giacenza(benchmark::State &stato)
+qint64 giacenza_movimentato()
 {
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(calcola_giacenza(dati.articolo_movimentato));
+    return calcola_giacenza(dati.articolo_movimentato);
 }
 
 // ---- the outgoing editor ----
@@ -516,13 +503,6 @@ void nuova_fattura(Fatture_uscita *e)
     seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), 1);
     e->Command6_click();
     e->scegli_cliente(1);
-}
-
-// "Documenti in Uscita Impresa" opened from the menu: the window's load.
-void programma_editore_apertura(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        Fatture_uscita finestra;
 }
 
 // The rows a list of the program shows: the first page of a document list, every row of a
@@ -554,19 +534,6 @@ bool stesse_righe(const char *lista, const Righe &programma, const Righe &sql)
     if (diversa.first != programma.end() && diversa.second != sql.end())
         std::fprintf(stderr, "  [%s]\n  [%s]\n", diversa.first->second.c_str(), diversa.second->second.c_str());
     return false;
-}
-
-// "Articoli" from the menu and the article picker from the editor: each window's load.
-void programma_registro_articoli(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        articoli finestra;
-}
-
-void programma_scelta_articoli(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        zoom_articoli finestra;
 }
 
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
@@ -628,19 +595,23 @@ struct Operazione
 const std::vector<Operazione> &operazioni()
 {
     static const std::vector<Operazione> tutte{
-        {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura, sql_lista_apertura},
-        {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe, sql_lista_apertura},
-        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro, sql_lista_filtro},
-        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", programma_editore_apertura,
-         sql_editore_apertura},
+        {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura,
+         ogni_volta<lista_apertura_sql>},
+        {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe,
+         ogni_volta<lista_apertura_sql>},
+        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro,
+         ogni_volta<lista_filtro_sql>},
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura<Fatture_uscita>,
+         ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
-        {"registro_articoli", "Articoli: apertura della finestra", programma_registro_articoli,
-         sql_registro_articoli},
-        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", programma_scelta_articoli,
-         sql_scelta_articoli},
-        {"giacenza", "calcola_giacenza dell'articolo più movimentato", programma_giacenza, sql_giacenza},
+        {"registro_articoli", "Articoli: apertura della finestra", apertura<articoli>,
+         ogni_volta<registro_articoli_sql>},
+        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", apertura<zoom_articoli>,
+         ogni_volta<scelta_articoli_sql>},
+        {"giacenza", "calcola_giacenza dell'articolo più movimentato", ogni_volta<giacenza_movimentato>,
+         ogni_volta<giacenza_movimentato_sql>},
     };
     return tutte;
 }
