@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlRecord>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,20 +112,19 @@ void zoom_articoli::carica_articoli(const QString &query, const QVariantList &va
 {
     QSqlQuery q = query.isEmpty() ? esegui(SELECT_ARTICOLI + QStringLiteral(" order by tipologie.nome"))
                                   : esegui(query, valori);
-    List4->setUpdatesEnabled(false);
-    List4->clear();
+    const QSqlRecord r = q.record();
+    const int c_id = r.indexOf(QStringLiteral("id_articolo")), c_nome = r.indexOf(QStringLiteral("nome")),
+              c_cod = r.indexOf(QStringLiteral("codice_articolo")), c_marca = r.indexOf(QStringLiteral("marca")),
+              c_mod = r.indexOf(QStringLiteral("modello")), c_prezzo = r.indexOf(QStringLiteral("prezzo_vendita"));
+    RigheLista righe;
     while (q.next()) {
-        const QString riga = colonna(q.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ')
-            + colonna(q.value(QStringLiteral("nome")), 15) + QLatin1Char(' ')
-            + colonna(q.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ')
-            + colonna(q.value(QStringLiteral("marca")), 15) + QLatin1Char(' ')
-            + colonna(q.value(QStringLiteral("modello")), 45) + QStringLiteral("    € ")
-            + formato_prezzo(q.value(QStringLiteral("prezzo_vendita")));
-        auto *item = new QListWidgetItem(riga.toUpper());
-        item->setData(Qt::UserRole, q.value(QStringLiteral("id_articolo")).toLongLong());
-        List4->addItem(item);
+        const QString riga = colonna(q.value(c_id), 5) + QLatin1Char(' ') + colonna(q.value(c_nome), 15)
+            + QLatin1Char(' ') + colonna(q.value(c_cod), 15) + QLatin1Char(' ') + colonna(q.value(c_marca), 15)
+            + QLatin1Char(' ') + colonna(q.value(c_mod), 45) + QStringLiteral("    € ")
+            + formato_prezzo(q.value(c_prezzo));
+        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
     }
-    List4->setUpdatesEnabled(true);
+    riempi_lista(List4, righe);
 }
 
 void zoom_articoli::carica_tipologie()

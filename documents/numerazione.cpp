@@ -34,20 +34,24 @@ qint64 dammi_prossimo_numero(int numerazione, int anno)
 
 QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
 {
-    // The series is the type's current one, not the series stored with each document. The
-    // database pairs each document with the previous one in number order and returns only the
-    // pairs that do not follow by 1.
-    QSqlQuery q = esegui(QStringLiteral("select precedente, numero from ("
-                                        " select f.numero, lag(f.numero) over (order by f.numero) as precedente"
-                                        " from fatture_uscita f join tipologie_documenti t"
-                                        " on f.tipologia_fattura = t.tipo"
-                                        " where t.numerazione = ? and f.data >= ? and f.data <= ?)"
-                                        " where precedente is not null and numero - precedente <> 1"
-                                        " order by numero"),
+    // The series is the type's current one, not the series stored with each document. One query
+    // reads the year's numbers in order from the (type, date, number) index; neighbours that do
+    // not follow by 1 are the gaps.
+    QSqlQuery q = esegui(QStringLiteral("select numero from fatture_uscita"
+                                        " where tipologia_fattura in"
+                                        " (select tipo from tipologie_documenti where numerazione = ?)"
+                                        " and data >= ? and data <= ? order by numero"),
                          {numerazione, inizio_anno(anno), fine_anno(anno)});
     QList<Discontinuita> coppie;
-    while (q.next())
-        coppie << Discontinuita{q.value(0).toLongLong(), q.value(1).toLongLong(), anno};
+    bool primo = true;
+    qint64 precedente = 0;
+    while (q.next()) {
+        const qint64 numero = q.value(0).toLongLong();
+        if (!primo && numero - precedente != 1)
+            coppie << Discontinuita{precedente, numero, anno};
+        primo = false;
+        precedente = numero;
+    }
     return coppie;
 }
 
