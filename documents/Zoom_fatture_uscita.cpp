@@ -5,6 +5,7 @@
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/modello_documenti.h"
+#include "documents/numerazione.h"
 #include "documents/stampa_documento.h"
 #include "einvoice/fattura_pa.h"
 #include "platform/messaggi.h"
@@ -41,15 +42,6 @@ QLineEdit *casella(const QString &nome, QWidget *parent)
     auto *e = new QLineEdit(parent);
     e->setObjectName(nome);
     return e;
-}
-
-// A whole number typed in a box; nullopt when the box holds no number.
-std::optional<qint64> intero(const QString &t)
-{
-    const auto n = leggi_numero(t);
-    if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e15)
-        return std::nullopt;
-    return std::llround(*n);
 }
 
 } // namespace
@@ -279,11 +271,11 @@ bool Zoom_fatture_uscita::controllo()
         piattaforma::messaggio(t, QStringLiteral("Brivao 2005"), piattaforma::Icona::Nessuna);
         return false;
     };
-    if (!intero(Text1->text()))
+    if (!numero_documento(Text1->text()))
         return errore(QStringLiteral("Un numero di inizio corretto."));
-    if (!intero(Text2->text()))
+    if (!numero_documento(Text2->text()))
         return errore(QStringLiteral("Un numero di fine corretto."));
-    if (!intero(Combo1->currentText()))
+    if (!numero_documento(Combo1->currentText()))
         return errore(QStringLiteral("Inserire l'anno di riferimento corretto."));
     if (numerazione_da_stampare <= 0)
         return errore(QStringLiteral("Inserire il tipo di numerazione da stampare."));
@@ -293,8 +285,8 @@ bool Zoom_fatture_uscita::controllo()
 void Zoom_fatture_uscita::Command3_click()
 {
     if (controllo())
-        stampa_multipla(*intero(Text1->text()), *intero(Text2->text()),
-                        static_cast<int>(*intero(Combo1->currentText())), numerazione_da_stampare);
+        stampa_multipla(*numero_documento(Text1->text()), *numero_documento(Text2->text()),
+                        static_cast<int>(*numero_documento(Combo1->currentText())), numerazione_da_stampare);
 }
 
 void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fine, int anno, int tipo)
