@@ -76,8 +76,8 @@ QString data_testo(const QVariant &iso)
 {
     if (iso.isNull())
         return QString();
-    const QDate d = iso.typeId() == QMetaType::QDate ? iso.toDate()
-                                                      : QDate::fromString(iso.toString().left(10), Qt::ISODate);
+    const QDate d =
+        iso.typeId() == QMetaType::QDate ? iso.toDate() : QDate::fromString(iso.toString().left(10), Qt::ISODate);
     return data_testo(d);
 }
 
@@ -130,4 +130,14 @@ QString numero_testo(double valore)
             s.chop(1);
     }
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString formato_importo_migliaia(double valore)
+{
+    QString s = arrotonda_testo(valore, 2);
+    const bool negativo = s.startsWith(QLatin1Char('-'));
+    const qsizetype inizio = negativo ? 1 : 0;
+    for (qsizetype i = s.indexOf(QLatin1Char(',')) - 3; i > inizio; i -= 3)
+        s.insert(i, QLatin1Char('.'));
+    return s;
 }

@@ -23,7 +23,10 @@ QString data_testo(const QDate &data);
 
 // The display formats of the windows and prints. Doubles are first taken at 15 significant
 // digits, so 2.675 rounds to 2.68 as a person expects.
-QString formato_importo(double valore);          // "###0.00": 1234,50  -0,50
-QString formato_importo_due_cifre(double valore); // "###00.00": at least two integer digits: 05,00
+QString formato_importo(double valore);              // "###0.00": 1234,50  -0,50
+QString formato_importo_due_cifre(double valore);    // "###00.00": at least two integer digits: 05,00
 QString formato_massimo_due_decimali(double valore); // "####.##": 12,5  12  0,25
-QString numero_testo(double valore);             // plain number-to-text: 12,5  3  0,333333333333333
+QString numero_testo(double valore);                 // plain number-to-text: 12,5  3  0,333333333333333
+// Two decimals with the thousands grouped, as the regional settings show amounts:
+// 1.200.000,00  -1.234,50  0,00
+QString formato_importo_migliaia(double valore);

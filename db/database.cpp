@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <string>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <sqlite3.h>
+#include <string>
 
 QStringList file_sql_database(const QString &cartella_db)
 {
@@ -17,8 +19,8 @@ QStringList file_sql_database(const QString &cartella_db)
 bool esegui_script(const QString &file_db, const QString &sql, QString *errore)
 {
     sqlite3 *conn = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file_db).constData(), &conn,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file_db).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         if (errore)
             *errore = QString::fromUtf8(sqlite3_errmsg(conn));
         sqlite3_close(conn);
@@ -155,7 +157,80 @@ bool prepara_connessione(QSqlDatabase &connessione)
     sqlite3 *conn = *static_cast<sqlite3 *const *>(h.data());
     if (!conn)
         return false;
+    // A second copy of the program writing to the same file is waited for, up to 5 seconds,
+    // before a statement gives up as busy.
+    sqlite3_busy_timeout(conn, 5000);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function(conn, "like", 2, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(conn, "like", 3, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function(conn, "like", 2, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_function(conn, "like", 3, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK;
+}
+
+// ---- write transactions ----
+
+QString messaggio_errore_sql(const QSqlError &errore)
+{
+    const QString codice = errore.nativeErrorCode();
+    const int n = codice.toInt();
+    switch (n & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere.");
+    case SQLITE_FULL:
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio.");
+    default:
+        break;
+    }
+    const QString testo = errore.text().trimmed();
+    return QStringLiteral("Errore: ") +
+           (testo.isEmpty() ? QStringLiteral("scrittura nell'archivio non riuscita.") : testo);
+}
+
+Transazione::Transazione()
+    : nome_connessione(QLatin1String(QSqlDatabase::defaultConnection))
+{
+    inizia();
+}
+
+Transazione::Transazione(const QSqlDatabase &connessione)
+    : nome_connessione(connessione.connectionName())
+{
+    inizia();
+}
+
+void Transazione::inizia()
+{
+    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+    aperta = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!aperta)
+        messaggio = messaggio_errore_sql(q.lastError());
+}
+
+bool Transazione::conferma()
+{
+    if (!aperta)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+    if (q.exec(QStringLiteral("COMMIT"))) {
+        aperta = false;
+        return true;
+    }
+    messaggio = messaggio_errore_sql(q.lastError());
+    annulla();
+    return false;
+}
+
+void Transazione::annulla()
+{
+    if (!aperta)
+        return;
+    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+    q.exec(QStringLiteral("ROLLBACK"));
+    aperta = false;
+}
+
+Transazione::~Transazione()
+{
+    annulla();
 }

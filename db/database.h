@@ -18,3 +18,42 @@ class QSqlDatabase;
 // (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program
 // opens goes through here.
 bool prepara_connessione(QSqlDatabase &connessione);
+
+// A write transaction begun as a writer (BEGIN IMMEDIATE): with a second copy of the program
+// writing to the same file it waits for that copy (the connection's busy timeout) instead of
+// failing half-way. Rolled back when it goes out of scope without conferma().
+//
+//     Transazione t;
+//     if (!t.iniziata()) { mostra_messaggio(t.errore()); return; }
+//     ... writes, each checked ...
+//     if (!t.conferma()) { mostra_messaggio(t.errore()); return; }
+class Transazione
+{
+public:
+    // On the program's default connection, or on `connessione`.
+    Transazione();
+    explicit Transazione(const QSqlDatabase &connessione);
+    ~Transazione();
+    Transazione(const Transazione &) = delete;
+    Transazione &operator=(const Transazione &) = delete;
+
+    bool iniziata() const { return aperta; }
+    // Commits; false (and rolled back) when the commit fails.
+    bool conferma();
+    // Rolls back now (also done by the destructor).
+    void annulla();
+    // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
+    QString errore() const { return messaggio; }
+
+private:
+    void inizia();
+    QString nome_connessione;
+    bool aperta = false;
+    QString messaggio;
+};
+
+// The Italian message for a failed statement: "Errore: ..." with a plain explanation when the
+// file is busy with another copy of the program (or read-only, or the disk is full), the
+// database's own text otherwise.
+class QSqlError;
+QString messaggio_errore_sql(const QSqlError &errore);

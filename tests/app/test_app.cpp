@@ -4,6 +4,7 @@
 #include "app/frmLogin.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/periodo.h"
 #include "app/principale.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -53,6 +55,9 @@ private slots:
     void leggi_data();
     void formati_data();
     void formati();
+    void periodo_trimestre_data();
+    void periodo_trimestre();
+    void combo_parti();
     void currency_data();
     void currency();
     void modello_like_data();
@@ -240,15 +245,20 @@ void TestApp::formati_data()
     QTest::addColumn<QString>("due_cifre");
     QTest::addColumn<QString>("libero");
     QTest::addColumn<QString>("semplice");
-    QTest::newRow("intero") << 12.0 << "12,00" << "12,00" << "12" << "12";
-    QTest::newRow("mezzo") << 12.5 << "12,50" << "12,50" << "12,5" << "12,5";
-    QTest::newRow("piccolo") << 5.0 << "5,00" << "05,00" << "5" << "5";
-    QTest::newRow("zero") << 0.0 << "0,00" << "00,00" << "0" << "0";
-    QTest::newRow("arrotonda su") << 2.675 << "2,68" << "02,68" << "2,68" << "2,675";
-    QTest::newRow("negativo") << -1234.567 << "-1234,57" << "-1234,57" << "-1234,57" << "-1234,567";
-    QTest::newRow("negativo piccolo") << -0.004 << "0,00" << "00,00" << "0" << "-0,004";
-    QTest::newRow("somma binaria") << 0.1 + 0.2 << "0,30" << "00,30" << "0,3" << "0,3";
-    QTest::newRow("grande") << 1234567.891 << "1234567,89" << "1234567,89" << "1234567,89" << "1234567,891";
+    QTest::addColumn<QString>("migliaia");
+    QTest::newRow("intero") << 12.0 << "12,00" << "12,00" << "12" << "12" << "12,00";
+    QTest::newRow("mezzo") << 12.5 << "12,50" << "12,50" << "12,5" << "12,5" << "12,50";
+    QTest::newRow("piccolo") << 5.0 << "5,00" << "05,00" << "5" << "5" << "5,00";
+    QTest::newRow("zero") << 0.0 << "0,00" << "00,00" << "0" << "0" << "0,00";
+    QTest::newRow("arrotonda su") << 2.675 << "2,68" << "02,68" << "2,68" << "2,675" << "2,68";
+    QTest::newRow("negativo") << -1234.567 << "-1234,57" << "-1234,57" << "-1234,57" << "-1234,567" << "-1.234,57";
+    QTest::newRow("negativo piccolo") << -0.004 << "0,00" << "00,00" << "0" << "-0,004" << "0,00";
+    QTest::newRow("somma binaria") << 0.1 + 0.2 << "0,30" << "00,30" << "0,3" << "0,3" << "0,30";
+    QTest::newRow("grande") << 1234567.891 << "1234567,89" << "1234567,89" << "1234567,89" << "1234567,891"
+                            << "1.234.567,89";
+    QTest::newRow("milioni tondi") << 1200000.0 << "1200000,00" << "1200000,00" << "1200000" << "1200000"
+                                   << "1.200.000,00";
+    QTest::newRow("tre cifre negative") << -999.994 << "-999,99" << "-999,99" << "-999,99" << "-999,994" << "-999,99";
 }
 
 void TestApp::formati()
@@ -262,6 +272,55 @@ void TestApp::formati()
     QCOMPARE(formato_importo_due_cifre(valore), due_cifre);
     QCOMPARE(formato_massimo_due_decimali(valore), libero);
     QCOMPARE(numero_testo(valore), semplice);
+    QFETCH(QString, migliaia);
+    QCOMPARE(formato_importo_migliaia(valore), migliaia);
+}
+
+void TestApp::periodo_trimestre_data()
+{
+    QTest::addColumn<QString>("trimestre");
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QString>("dal");
+    QTest::addColumn<QString>("al");
+    QTest::newRow("primo") << "1" << "2015" << "01/01/2015" << "31/03/2015";
+    QTest::newRow("secondo") << "2" << "2015" << "01/04/2015" << "30/06/2015";
+    QTest::newRow("terzo") << "3" << "2016" << "01/07/2016" << "30/09/2016";
+    QTest::newRow("quarto") << "4" << "2015" << "01/10/2015" << "31/12/2015";
+    QTest::newRow("quinto: nulla") << "5" << "2015" << "" << "";
+    QTest::newRow("zero: nulla") << "0" << "2015" << "" << "";
+    QTest::newRow("anno non numerico") << "1" << "duemila" << "" << "";
+    QTest::newRow("trimestre vuoto") << "" << "2015" << "" << "";
+}
+
+void TestApp::periodo_trimestre()
+{
+    QFETCH(QString, trimestre);
+    QFETCH(QString, anno);
+    QFETCH(QString, dal);
+    QFETCH(QString, al);
+    const auto p = ::periodo_trimestre(trimestre, anno);
+    QCOMPARE(p.has_value(), !dal.isEmpty());
+    if (p) {
+        QCOMPARE(p->dal, dal);
+        QCOMPARE(p->al, al);
+    }
+}
+
+void TestApp::combo_parti()
+{
+    // A party without a town is not listed; the others by name, after the "all" row.
+    amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ZETA SRL', 'VIA ROMA 1', 8306, 2)");
+    amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ALFA SPA', 'VIA PO 2', 8306, 1)");
+    amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('SENZA COMUNE', '', 999999, 1)");
+    QComboBox combo;
+    riempi_combo(&combo, righe_combo_parti(QStringLiteral("clienti.tipo_cf < ?"), {3}));
+    QCOMPARE(combo.currentIndex(), -1);
+    QCOMPARE(combo.count(), 3);
+    QCOMPARE(combo.itemText(0), QStringLiteral("SU TUTTI I CLIENTI/FORNITORI"));
+    QCOMPARE(combo.itemData(0).toLongLong(), -1);
+    QVERIFY(combo.itemText(1).startsWith(QStringLiteral("ALFA SPA                       VIA PO 2")));
+    QCOMPARE(combo.itemText(1).size(), 30 + 1 + 25 + 1 + 20);
+    QVERIFY(combo.itemText(2).startsWith(QStringLiteral("ZETA SRL")));
 }
 
 void TestApp::currency_data()

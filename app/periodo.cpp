@@ -1,0 +1,46 @@
+#include "app/periodo.h"
+
+#include "app/modulo.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+std::optional<Periodo> periodo_trimestre(const QString &trimestre, const QString &anno)
+{
+    static const QRegularExpression intero(QStringLiteral("^\\s*\\d+\\s*$"));
+    if (!intero.match(trimestre).hasMatch() || !intero.match(anno).hasMatch())
+        return std::nullopt;
+    static const char *const inizio[] = {"01/01/", "01/04/", "01/07/", "01/10/"};
+    static const char *const fine[] = {"31/03/", "30/06/", "30/09/", "31/12/"};
+    const int q = trimestre.trimmed().toInt();
+    if (q < 1 || q > 4)
+        return std::nullopt;
+    return Periodo{QLatin1String(inizio[q - 1]) + anno, QLatin1String(fine[q - 1]) + anno};
+}
+
+RigheLista righe_combo_parti(const QString &condizione, const QVariantList &valori)
+{
+    RigheLista righe;
+    righe.aggiungi(QStringLiteral("SU TUTTI I CLIENTI/FORNITORI"), -1);
+    QString sql = QStringLiteral("SELECT clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
+                                 "comuni.nomcomune FROM clienti JOIN comuni ON comuni.id_comune = clienti.citta");
+    if (!condizione.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condizione;
+    sql += QStringLiteral(" ORDER BY clienti.ragione_sociale");
+    QSqlQuery q = esegui(sql, valori);
+    while (q.next())
+        righe.aggiungi(colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 25) + QLatin1Char(' ') +
+                           colonna(q.value(3), 20),
+                       q.value(0).toLongLong());
+    return righe;
+}
+
+void riempi_combo(QComboBox *combo, const RigheLista &righe)
+{
+    const QSignalBlocker blocco(combo);
+    combo->clear();
+    for (qsizetype i = 0; i < righe.testi.size(); ++i)
+        combo->addItem(righe.testi.at(i), righe.id.value(i));
+    combo->setCurrentIndex(-1);
+}
