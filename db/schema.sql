@@ -451,6 +451,10 @@ SELECT
     unita_misura,
     sconto,
     totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    -- The line's net amount, computed from its quantity, price and discount (a line without a
+    -- discount counts at full price): the one place SQL readers (statistics, registers) take it
+    -- from. Incoming lines store no totale_imponibile_riga, so this is the column to read.
+    prezzo_unitario * quantita - prezzo_unitario * quantita * coalesce(sconto, 0) / 100.0 AS imponibile_netto,
     perc_deducibile,
     perc_deducibile_contropartita,
     contropartita,
