@@ -1,7 +1,10 @@
 #include "app/italiano.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <cmath>
 
 namespace {
@@ -29,21 +32,48 @@ QString arrotonda_testo(double valore, int decimali)
 
 std::optional<double> leggi_numero(const QString &testo)
 {
+    // The whole part is plain digits or groups of three after a first group that does not begin
+    // with 0 ("0.500" is no Italian thousand); at least one digit somewhere.
+    static const QRegularExpression forma(
+        QStringLiteral("^[+-]?(?=[.,]?\\d)(\\d+|[1-9]\\d{0,2}(\\.\\d{3})+)?(,\\d*)?$"));
     QString t = testo.trimmed();
-    if (t.isEmpty())
+    if (!forma.match(t).hasMatch())
         return std::nullopt;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!numero.match(t).hasMatch())
-        return std::nullopt;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+QString suggerimento_numero(const QString &testo)
+{
+    // Only digits, points and commas, with a point in it, and still refused: a number written
+    // with the point as the decimal separator.
+    static const QRegularExpression numerico(QStringLiteral("^[+-]?[\\d.,]*\\d[\\d.,]*$"));
+    const QString t = testo.trimmed();
+    if (!t.contains(QLatin1Char('.')) || !numerico.match(t).hasMatch() || leggi_numero(t))
+        return QString();
+    return QStringLiteral("Per i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.");
+}
+
+QString errore_numero(const QString &messaggio, const QString &testo)
+{
+    const QString suggerimento = suggerimento_numero(testo);
+    return suggerimento.isEmpty() ? messaggio : messaggio + QStringLiteral("\r\n") + suggerimento;
+}
+
+bool carica_traduzioni_qt()
+{
+    auto *traduttore = new QTranslator(QCoreApplication::instance());
+    if (traduttore->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(traduttore))
+        return true;
+    delete traduttore;
+    return false;
 }
 
 std::optional<QDate> leggi_data(const QString &testo)

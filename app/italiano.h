@@ -6,9 +6,24 @@
 #include <QVariant>
 #include <optional>
 
-// A typed number: decimal comma (points before it are thousands separators); with no comma a
-// point is the decimal separator; blanks around are ignored. nullopt when it is not a number.
+// A typed number in the Italian form: an optional sign, the whole part as plain digits or grouped
+// by points in threes ("1.234.567"), then a comma and the decimals ("1.234,56", "12,5"); blanks
+// around are ignored. nullopt when it is not such a number: a form that could be read two ways
+// ("12.5", "12.50", "1,234.56") is refused, never guessed.
 std::optional<double> leggi_numero(const QString &testo);
+
+// The hint that goes with a refused number typed with a point where the comma belongs
+// ("12.5"): use the comma for decimals. Empty for any other text.
+QString suggerimento_numero(const QString &testo);
+// A window's message for a typed text that is not a number, followed on its own line by the
+// hint of suggerimento_numero when the text has one. Every message about a bad number goes
+// through here, so the hint reaches the user wherever the number was typed.
+QString errore_numero(const QString &messaggio, const QString &testo);
+
+// Qt's own buttons and dialogs (Yes/No, Cancel, Print, the print and file dialogs) in Italian,
+// from the translations installed with Qt. False when they are not installed: those texts then
+// stay in English. Needs the application object.
+bool carica_traduzioni_qt();
 
 // A typed date, d/m/yyyy or d/m/yy (zero padding optional, two-digit years in 2000..2099),
 // checked for a real day. nullopt otherwise.

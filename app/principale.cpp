@@ -16,20 +16,25 @@
 namespace {
 // The telephone number of the help item's caption.
 const QString TELEFONO_ASSISTENZA = QStringLiteral("02 1234567");
-}
+} // namespace
 
 void imposta_titolo_finestra(principale *finestra, const QString &ragione_sociale)
 {
     titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
     ragione_sociale_azienda = ragione_sociale;
     versione_programma = QStringLiteral("Ver. ") + QStringLiteral(" 1.0");
-    finestra->setWindowTitle(QStringLiteral("..: ") + titolo_programma + QStringLiteral(" :.. - ") + ragione_sociale
-                             + QStringLiteral(" ") + QStringLiteral(" - Sessione: ") + id_sessione_corrente);
+    finestra->setWindowTitle(QStringLiteral("..: ") + titolo_programma + QStringLiteral(" :.. - ") + ragione_sociale +
+                             QStringLiteral(" ") + QStringLiteral(" - Sessione: ") + id_sessione_corrente);
 }
 
 QString destinazione_backup(const QString &dir_backup)
 {
-    return dir_backup + QDir::separator() + QStringLiteral("copia_backup.brv");
+    // A relative folder lies beside the program and db.mdb, wherever the program was started
+    // from; an empty one gives the bare name after the separator, as it always did.
+    QString cartella = dir_backup;
+    if (!cartella.isEmpty() && QDir::isRelativePath(cartella))
+        cartella = QDir::cleanPath(QDir(cartella_applicazione()).filePath(cartella));
+    return cartella + QDir::separator() + QStringLiteral("copia_backup.brv");
 }
 
 principale::principale(QWidget *parent)
@@ -94,7 +99,8 @@ void principale::costruisci_menu()
         ->setShortcut(QKeySequence(Qt::Key_F5));
     aggiungi_voce(doc, QStringLiteral("fatturap"), QStringLiteral("Documenti in uscita Professionista"),
                   QStringLiteral("fattura_professionista"));
-    aggiungi_voce(doc, QStringLiteral("fattr"), QStringLiteral("Documenti in Entrata"), QStringLiteral("Fatture_Entrata"))
+    aggiungi_voce(doc, QStringLiteral("fattr"), QStringLiteral("Documenti in Entrata"),
+                  QStringLiteral("Fatture_Entrata"))
         ->setShortcut(QKeySequence(Qt::Key_F6));
     aggiungi_voce(doc, QStringLiteral("ldu"), QStringLiteral("Lista Documenti Uscita"),
                   QStringLiteral("Zoom_fatture_uscita"));
@@ -109,7 +115,8 @@ void principale::costruisci_menu()
     aggiungi_voce(mag, QStringLiteral("vis"), QStringLiteral("Visualizza Magazzino"), QStringLiteral("magazzino"));
 
     QMenu *fin = menu(QStringLiteral("statistiche"), QStringLiteral("Finanze"));
-    aggiungi_voce(fin, QStringLiteral("mascli"), QStringLiteral("Mastrini Clienti"), QStringLiteral("Mastrini_clienti"));
+    aggiungi_voce(fin, QStringLiteral("mascli"), QStringLiteral("Mastrini Clienti"),
+                  QStringLiteral("Mastrini_clienti"));
     aggiungi_voce(fin, QStringLiteral("mastr"), QStringLiteral("Mastrini Fornitori"), QStringLiteral("mastrini"));
     aggiungi_voce(fin, QStringLiteral("gen"), QStringLiteral("Debiti, Crediti"), QStringLiteral("Statistiche1"));
     aggiungi_voce(fin, QStringLiteral("vedite"), QStringLiteral("Statistiche Vendite, Fatturato"),
@@ -188,8 +195,8 @@ void principale::scarica()
                                            "termini una sessione di lavoro. \r\n"
                                            "\r\n"
                                            "Vuole creare la copia di Backup adesso? \r\n"
-                                           "Percorso: ")
-                            + destinazione;
+                                           "Percorso: ") +
+                            destinazione;
     const bool copia = piattaforma::domanda_si_no(domanda, titolo_programma + QStringLiteral(" - Copia di Backup"));
     if (copia)
         mostra_messaggio(destinazione);
@@ -202,8 +209,7 @@ void principale::scarica()
     for (const char *tabella : {"magazzino", "mastro_articoli", "mastro_ex", "debiti_crediti"}) {
         const QString t = QString::fromLatin1(tabella);
         if (valore_singolo(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {t})
-                .toInt()
-            > 0)
+                .toInt() > 0)
             esegui(QStringLiteral("delete from %1 where id_sessione = ?").arg(t), {id_sessione_corrente});
     }
     {
@@ -214,8 +220,8 @@ void principale::scarica()
     // The copy starts only once the database is closed, so it never copies a file being written.
     if (copia) {
 #ifdef Q_OS_WIN
-        const bool avviato = piattaforma::avvia_programma(percorso_applicazione(QStringLiteral("crea_copia.bat")),
-                                                          {destinazione});
+        const bool avviato =
+            piattaforma::avvia_programma(percorso_applicazione(QStringLiteral("crea_copia.bat")), {destinazione});
 #else
         const bool avviato = piattaforma::avvia_programma(
             QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione});

@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -27,8 +28,8 @@ namespace {
 const QString SELEZIONE = QStringLiteral(
     "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome"
     " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
-const QString ORDINE = QStringLiteral(
-    " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+const QString ORDINE =
+    QStringLiteral(" order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
 
 // The longest code a user types here.
 constexpr int LUNGHEZZA_CODICE = 20;
@@ -38,6 +39,16 @@ const QString MOVIMENTA = QStringLiteral("Movimenta il magazzino");
 bool numerico(const QString &testo)
 {
     return leggi_numero(testo).has_value();
+}
+
+// SQLite's code for a refused constraint: here only the unique article code can refuse a row.
+constexpr int VINCOLO = 19;
+
+// The message for a refused write of an article: a code already taken, or the file's own
+// trouble (busy with another copy, read-only, full).
+QString errore_scrittura(const Transazione &t)
+{
+    return (t.codice_errore() & 0xff) == VINCOLO ? QStringLiteral("Errore: Codice Articolo esistente.") : t.errore();
 }
 
 QVariant numero(const QString &testo)
@@ -201,14 +212,15 @@ void articoli::collega()
         sblocca_articolo();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
-        QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
-                             {id_articolo});
+        QSqlQuery q =
+            esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
+                   {id_articolo});
         if (!q.next())
             return;
-        const QString domanda = QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: ") + QStringLiteral("\r\n")
-                                + QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n")
-                                + QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n")
-                                + QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        const QString domanda = QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: ") + QStringLiteral("\r\n") +
+                                QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n") +
+                                QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n") +
+                                QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
         if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
             return;
         modifica();
@@ -235,8 +247,8 @@ void articoli::collega()
         cerca(QStringLiteral("articoli.marca") + QLatin1String(LIKE_ESCAPE), {modello_like(t, false)});
     });
     const auto per_modello = [this](const QString &t) {
-        carica_articoli(SELEZIONE + QStringLiteral(" where articoli.modello") + QLatin1String(LIKE_ESCAPE)
-                            + QStringLiteral(" order by tipologie.nome, articoli.id_articolo"),
+        carica_articoli(SELEZIONE + QStringLiteral(" where articoli.modello") + QLatin1String(LIKE_ESCAPE) +
+                            QStringLiteral(" order by tipologie.nome, articoli.id_articolo"),
                         {modello_like(t, true)});
     };
     connect(Text10, &QLineEdit::textChanged, this, per_modello);
@@ -269,15 +281,15 @@ void articoli::carica_articoli(const QString &query, const QVariantList &valori)
               c_modello = r.indexOf(QStringLiteral("modello"));
     RigheLista righe;
     while (q.next()) {
-        const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5)
-                             + QLatin1Char(' ') + colonna(q.value(c_codice), 15) + QLatin1Char(' ')
-                             + colonna(q.value(c_marca), 30) + QLatin1Char(' ') + colonna(q.value(c_modello), 30)
-                             + QLatin1Char(' ');
+        const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5) +
+                             QLatin1Char(' ') + colonna(q.value(c_codice), 15) + QLatin1Char(' ') +
+                             colonna(q.value(c_marca), 30) + QLatin1Char(' ') + colonna(q.value(c_modello), 30) +
+                             QLatin1Char(' ');
         righe.aggiungi(riga, q.value(c_id).toLongLong());
     }
     riempi_lista(List1, righe);
-    Text14->setText(QStringLiteral("totale articoli ")
-                    + (righe.testi.isEmpty() ? QString() : QString::number(righe.testi.size())));
+    Text14->setText(QStringLiteral("totale articoli ") +
+                    (righe.testi.isEmpty() ? QString() : QString::number(righe.testi.size())));
 }
 
 void articoli::carica_tipologie()
@@ -347,14 +359,13 @@ void articoli::aggiorna()
 {
     Label8->clear();
     sblocca_articolo();
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
-                             " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
-                             " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
-                             " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
-                             " articoli.prezzo_listino_3"
-                             " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
-                             " where articoli.id_articolo = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
+                                        " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
+                                        " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
+                                        " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
+                                        " articoli.prezzo_listino_3"
+                                        " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
+                                        " where articoli.id_articolo = ?"),
                          {id_articolo});
     if (!q.next())
         return;
@@ -377,15 +388,15 @@ void articoli::aggiorna()
     Text19->setText(testo_numero(q.value(13)));
 
     // A line of a stored document of either direction locks the article's identity.
-    const bool movimentato = valore_singolo(QStringLiteral(
-                                                "select 1 from elementi_fatturati where id_articolo = ? and ("
-                                                " exists (select 1 from fatture_uscita"
-                                                " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
-                                                " or exists (select 1 from fatture_entrata"
-                                                " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
-                                                " limit 1"),
-                                            {id_articolo})
-                                 .isValid();
+    const bool movimentato =
+        valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? and ("
+                                      " exists (select 1 from fatture_uscita"
+                                      " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
+                                      " or exists (select 1 from fatture_entrata"
+                                      " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
+                                      " limit 1"),
+                       {id_articolo})
+            .isValid();
     if (movimentato) {
         blocca_articolo();
         Label8->setText(QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale."));
@@ -411,8 +422,10 @@ void articoli::sblocca_articolo()
 
 bool articoli::controllo()
 {
-    const auto errore = [](const char *messaggio) {
-        mostra_messaggio(QString::fromUtf8(messaggio));
+    // `casella` is the box whose number was refused, for the hint on the decimal comma.
+    const auto errore = [](const char *messaggio, const QLineEdit *casella = nullptr) {
+        const QString m = QString::fromUtf8(messaggio);
+        mostra_messaggio(casella ? errore_numero(m, casella->text()) : m);
         return false;
     };
     const auto vuoto_o_numero = [](const QLineEdit *e) { return e->text().isEmpty() || numerico(e->text()); };
@@ -421,15 +434,15 @@ bool articoli::controllo()
     if (scelta_magazzino == -1)
         return errore("Errore: Decidere se l'articolo movimenta o no il magazzino");
     if (!numerico(Text3->text()))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.");
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.", Text3);
     if (!numerico(Text11->text()))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di vendita.");
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di vendita.", Text11);
     if (!vuoto_o_numero(Text15))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 1.");
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 1.", Text15);
     if (!vuoto_o_numero(Text17))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 2.");
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 2.", Text17);
     if (!vuoto_o_numero(Text19))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 3.");
+        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 3.", Text19);
     if (Text1->text().isEmpty())
         return errore("Errore: MARCA non compilato.");
     if (Text6->toPlainText().isEmpty())
@@ -439,7 +452,7 @@ bool articoli::controllo()
     if (Combo4->currentText().isEmpty())
         return errore("Errore: Unità di misura non compilato.");
     if (!numerico(Text13->text()))
-        return errore("Errore: Inserire una aliquota IVA per l'articolo.");
+        return errore("Errore: Inserire una aliquota IVA per l'articolo.", Text13);
     if (!numerico(Text15->text()) || !numerico(Text17->text()) || !numerico(Text19->text()))
         return errore("Errore: I prezzi di listino devono contenere valori numerici.");
     return true;
@@ -448,17 +461,18 @@ bool articoli::controllo()
 QVariantList articoli::valori_pannello(bool maiuscolo) const
 {
     const auto t = [maiuscolo](const QString &s) { return maiuscolo ? s.toUpper() : s; };
-    return {t(Text1->text()),         t(Text6->toPlainText()), t(Text2->toPlainText()), numero(Text3->text()),
-            id_tipologia,            t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
-            scelta_magazzino,        numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
+    return {t(Text1->text()),      t(Text6->toPlainText()), t(Text2->toPlainText()),  numero(Text3->text()),
+            id_tipologia,          t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
+            scelta_magazzino,      numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
             numero(Text19->text())};
 }
 
 bool articoli::codice_esistente(qint64 escluso) const
 {
     // The column compares without regard to case.
-    return valore_singolo(QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
-                          {Text7->text(), escluso})
+    return valore_singolo(
+               QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
+               {Text7->text(), escluso})
         .isValid();
 }
 
@@ -470,14 +484,14 @@ void articoli::inserisci()
     }
     if (!controllo())
         return;
-    QSqlQuery q = esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
-                                        " codice_articolo, unita_misura, prezzo_vendita, mov_magazzino,"
-                                        " aliquota_articolo, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3,"
-                                        " stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                         valori_pannello(true));
-    if (q.lastError().isValid()) {
-        // Only the unique code can refuse the row here.
-        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
+                                 " codice_articolo, unita_misura, prezzo_vendita, mov_magazzino,"
+                                 " aliquota_articolo, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3,"
+                                 " stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                  valori_pannello(true)) ||
+        !t.conferma()) {
+        mostra_messaggio(errore_scrittura(t));
         return;
     }
     const QString codice = Text7->text();
@@ -501,14 +515,15 @@ void articoli::modifica()
         return;
     QVariantList valori = valori_pannello(false);
     valori << id_articolo;
-    QSqlQuery q = esegui(QStringLiteral("update articoli set marca = ?, modello = ?, descrizione = ?,"
-                                        " prezzo_listino = ?, tipologia = ?, codice_articolo = ?, unita_misura = ?,"
-                                        " prezzo_vendita = ?, mov_magazzino = ?, aliquota_articolo = ?,"
-                                        " prezzo_listino_1 = ?, prezzo_listino_2 = ?, prezzo_listino_3 = ?"
-                                        " where id_articolo = ?"),
-                         valori);
-    if (q.lastError().isValid()) {
-        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update articoli set marca = ?, modello = ?, descrizione = ?,"
+                                 " prezzo_listino = ?, tipologia = ?, codice_articolo = ?, unita_misura = ?,"
+                                 " prezzo_vendita = ?, mov_magazzino = ?, aliquota_articolo = ?,"
+                                 " prezzo_listino_1 = ?, prezzo_listino_2 = ?, prezzo_listino_3 = ?"
+                                 " where id_articolo = ?"),
+                  valori) ||
+        !t.conferma()) {
+        mostra_messaggio(errore_scrittura(t));
         return;
     }
     mostra_messaggio(QStringLiteral("Record Modificato"));
@@ -528,8 +543,8 @@ void articoli::elimina()
     QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
                          {id_articolo});
     if (q.next())
-        domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ")
-                   + testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+        domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
+                   testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
     // A line that names the article, stored or still being edited, keeps it.
@@ -542,7 +557,11 @@ void articoli::elimina()
         mostra_messaggio(QStringLiteral("Impossibile eliminare! Articolo movimentato"));
         return;
     }
-    esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id_articolo});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id_articolo}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
     mostra_messaggio(QStringLiteral("Articolo eliminato con successo"));
     carica_articoli();
     reset();
@@ -550,30 +569,29 @@ void articoli::elimina()
 
 void articoli::duplica_articolo(qint64 id_sorgente)
 {
-    // The copy's code is "D_" and its own id, so the row is added first and named after.
-    QSqlDatabase d = db();
-    d.transaction();
-    QSqlQuery q = esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
-                                        " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                        " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
-                                        " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
-                                        " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                        " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
-                                        " from articoli where id_articolo = ?"),
-                         {id_sorgente});
-    if (q.lastError().isValid() || q.numRowsAffected() != 1) {
-        d.rollback();
+    // The copy's code is "D_" and its own id, so the row is added first and named after, in one
+    // write: no nameless copy is left behind when the second step is refused.
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
+                                 " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
+                                 " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
+                                 " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
+                                 " from articoli where id_articolo = ?"),
+                  {id_sorgente})) {
+        mostra_messaggio(t.errore());
         return;
     }
-    const QString codice = QStringLiteral("D_") + QString::number(q.lastInsertId().toLongLong());
-    QSqlQuery u = esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
-                         {codice, q.lastInsertId()});
-    if (u.lastError().isValid()) {
-        // A user already gave some article that code: no nameless copy is left behind.
-        d.rollback();
-        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+    // The source deleted meanwhile: there is nothing to copy.
+    if (t.righe() != 1)
+        return;
+    const QString codice = QStringLiteral("D_") + QString::number(t.ultimo_id());
+    if (!t.esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
+                  {codice, t.ultimo_id()}) ||
+        !t.conferma()) {
+        mostra_messaggio(errore_scrittura(t));
         return;
     }
-    d.commit();
     cerca(QStringLiteral("articoli.codice_articolo = ?"), {codice});
 }

@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "db/database.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,10 +16,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString SELEZIONE_PEZZI = QStringLiteral(
-    "select pezzi.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello, tipologie.nome"
-    " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia");
-const QString ORDINE_PEZZI = QStringLiteral(" order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello");
+const QString SELEZIONE_PEZZI =
+    QStringLiteral("select pezzi.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello, tipologie.nome"
+                   " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia");
+const QString ORDINE_PEZZI =
+    QStringLiteral(" order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello");
 } // namespace
 
 composizione::composizione(QWidget *parent)
@@ -127,8 +129,8 @@ void composizione::carica()
 void composizione::cerca_pezzi(const char *colonna_ricerca, QString testo_cercato)
 {
     testo_cercato.remove(QLatin1Char('\''));
-    carica_pezzi(SELEZIONE_PEZZI + QStringLiteral(" where pezzi.") + QLatin1String(colonna_ricerca)
-                     + QLatin1String(LIKE_ESCAPE) + ORDINE_PEZZI,
+    carica_pezzi(SELEZIONE_PEZZI + QStringLiteral(" where pezzi.") + QLatin1String(colonna_ricerca) +
+                     QLatin1String(LIKE_ESCAPE) + ORDINE_PEZZI,
                  {modello_like(testo_cercato, false)});
 }
 
@@ -137,29 +139,29 @@ void composizione::carica_pezzi(const QString &query, const QVariantList &valori
     QSqlQuery q = query.isEmpty() ? esegui(SELEZIONE_PEZZI + ORDINE_PEZZI) : esegui(query, valori);
     RigheLista righe;
     while (q.next())
-        righe.aggiungi(colonna(q.value(4), 25) + QLatin1Char(' ') + colonna(q.value(0), 5) + QLatin1Char(' ')
-                           + colonna(q.value(1), 15) + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ')
-                           + colonna(q.value(3), 30) + QLatin1Char(' '),
+        righe.aggiungi(colonna(q.value(4), 25) + QLatin1Char(' ') + colonna(q.value(0), 5) + QLatin1Char(' ') +
+                           colonna(q.value(1), 15) + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ') +
+                           colonna(q.value(3), 30) + QLatin1Char(' '),
                        q.value(0).toLongLong());
     riempi_lista(List1, righe);
 }
 
 void composizione::carica_componenti()
 {
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select componenti.id_rel, pezzi.unita_misura, componenti.quantita, tipologie.nome,"
-                             " componenti.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello"
-                             " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia"
-                             " join componenti on componenti.id_componente = pezzi.id_articolo"
-                             " where componenti.id_articolo = ?"
-                             " order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello"),
-                         {id_articolo_master});
+    QSqlQuery q =
+        esegui(QStringLiteral("select componenti.id_rel, pezzi.unita_misura, componenti.quantita, tipologie.nome,"
+                              " componenti.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello"
+                              " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia"
+                              " join componenti on componenti.id_componente = pezzi.id_articolo"
+                              " where componenti.id_articolo = ?"
+                              " order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello"),
+               {id_articolo_master});
     RigheLista righe;
     while (q.next())
-        righe.aggiungi(colonna(q.value(1), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 15)
-                           + QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 5)
-                           + QLatin1Char(' ') + colonna(q.value(5), 15) + QLatin1Char(' ') + colonna(q.value(6), 30)
-                           + QLatin1Char(' ') + colonna(q.value(7), 30) + QLatin1Char(' '),
+        righe.aggiungi(colonna(q.value(1), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 15) +
+                           QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 5) +
+                           QLatin1Char(' ') + colonna(q.value(5), 15) + QLatin1Char(' ') + colonna(q.value(6), 30) +
+                           QLatin1Char(' ') + colonna(q.value(7), 30) + QLatin1Char(' '),
                        q.value(0).toLongLong());
     riempi_lista(List2, righe);
 }
@@ -182,8 +184,8 @@ void composizione::mostra_articolo(qint64 id)
         return;
     id_articolo_selezionato = q.value(0).toLongLong();
     marca->setText(testo(q.value(2)));
-    Text2->setText(testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2))
-                   + QLatin1Char(' ') + testo(q.value(3)) + QLatin1Char(' '));
+    Text2->setText(testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2)) +
+                   QLatin1Char(' ') + testo(q.value(3)) + QLatin1Char(' '));
 }
 
 bool composizione::controllo()
@@ -196,7 +198,8 @@ bool composizione::controllo()
     }
     const auto q = leggi_numero(Text1->text());
     if (!q || *q <= 0) {
-        mostra_messaggio(QStringLiteral("Errore: Digitare una quantita per il componente."));
+        mostra_messaggio(
+            errore_numero(QStringLiteral("Errore: Digitare una quantita per il componente."), Text1->text()));
         return false;
     }
     return true;
@@ -206,21 +209,27 @@ void composizione::inserisci_relazione(qint64 id_componente, qint64 quantita)
 {
     Q_UNUSED(quantita); // the stored quantity is the box's, fraction included
     // A link needs a kit and a piece that exist: a link to nothing would only be clutter.
-    if (!valore_singolo(QStringLiteral("select 1 from pezzi where id_articolo = ?"), {id_componente}).isValid()
-        || !valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo_master})
-                .isValid())
+    if (!valore_singolo(QStringLiteral("select 1 from pezzi where id_articolo = ?"), {id_componente}).isValid() ||
+        !valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo_master}).isValid())
         return;
     if (!controllo())
         return;
-    esegui(QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, ?)"),
-           {id_articolo_master, id_componente, *leggi_numero(Text1->text())});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, ?)"),
+                  {id_articolo_master, id_componente, *leggi_numero(Text1->text())}) ||
+        !t.conferma())
+        mostra_messaggio(t.errore());
 }
 
 void composizione::elimina_relazione()
 {
     if (id_relazione <= 0)
         return;
-    esegui(QStringLiteral("delete from componenti where id_rel = ?"), {id_relazione});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("delete from componenti where id_rel = ?"), {id_relazione}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
     carica_componenti();
 }
 

@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "db/database.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 namespace {
 // The row of comuni that is not a town.
 constexpr qint64 COMUNE_ESCLUSO = 8306;
-}
+} // namespace
 
 magazzini::magazzini(QWidget *parent)
     : QWidget(parent)
@@ -66,17 +67,17 @@ magazzini::magazzini(QWidget *parent)
 void magazzini::carica_lista_depositi()
 {
     RigheLista righe;
-    righe.aggiungi(colonna(QStringLiteral("Id"), 5) + QLatin1Char(' ') + QStringLiteral("Priorità").left(5)
-                       + QLatin1Char(' ') + colonna(QStringLiteral("Località"), 30) + QLatin1Char(' ')
-                       + QString(30, QLatin1Char(' ')) + QLatin1Char(' ') + colonna(QStringLiteral("Indizizzo"), 30),
+    righe.aggiungi(colonna(QStringLiteral("Id"), 5) + QLatin1Char(' ') + QStringLiteral("Priorità").left(5) +
+                       QLatin1Char(' ') + colonna(QStringLiteral("Località"), 30) + QLatin1Char(' ') +
+                       QString(30, QLatin1Char(' ')) + QLatin1Char(' ') + colonna(QStringLiteral("Indizizzo"), 30),
                    0);
     righe.aggiungi(QString(105, QLatin1Char('-')), 0);
     QSqlQuery q = esegui(QStringLiteral(
         "select id_magazzino, priorita, nome, citta, indirizzo from magazzini order by priorita desc, id_magazzino"));
     while (q.next()) {
-        righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(1)), 5)
-                           + QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ') + colonna(q.value(3), 30)
-                           + QLatin1Char(' ') + colonna(q.value(4), 30),
+        righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(1)), 5) +
+                           QLatin1Char(' ') + colonna(q.value(2), 30) + QLatin1Char(' ') + colonna(q.value(3), 30) +
+                           QLatin1Char(' ') + colonna(q.value(4), 30),
                        q.value(0).toLongLong());
     }
     riempi_lista(List1, righe);
@@ -84,8 +85,9 @@ void magazzini::carica_lista_depositi()
 
 void magazzini::carica_lista_comuni()
 {
-    QSqlQuery q = esegui(QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune"),
-                         {COMUNE_ESCLUSO});
+    QSqlQuery q =
+        esegui(QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune"),
+               {COMUNE_ESCLUSO});
     QStringList comuni;
     while (q.next())
         comuni << testo(q.value(0)).trimmed() + QStringLiteral(" (") + testo(q.value(1)) + QStringLiteral(")");
@@ -114,8 +116,8 @@ void magazzini::reset()
 
 void magazzini::aggiorna(qint64 id)
 {
-    QSqlQuery q = esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"),
-                         {id});
+    QSqlQuery q =
+        esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"), {id});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));
@@ -126,54 +128,82 @@ void magazzini::aggiorna(qint64 id)
 
 bool magazzini::controllo()
 {
-    const char *errore = nullptr;
+    QString errore;
     if (!leggi_numero(Combo2->currentText()))
-        errore = "Errore. Selezionare un priorità.";
+        errore = errore_numero(QStringLiteral("Errore. Selezionare un priorità."), Combo2->currentText());
     else if (Combo1->currentText().isEmpty())
-        errore = "Errore. Selezionare un Comune.";
+        errore = QStringLiteral("Errore. Selezionare un Comune.");
     else if (Text1->text().isEmpty())
-        errore = "Errore. Inserire un nome per questo deposito.";
+        errore = QStringLiteral("Errore. Inserire un nome per questo deposito.");
     else if (Text2->text().isEmpty())
-        errore = "Errore. Selezionare un indirizzo.";
-    if (errore)
-        mostra_messaggio(QString::fromUtf8(errore));
-    return !errore;
+        errore = QStringLiteral("Errore. Selezionare un indirizzo.");
+    if (!errore.isEmpty())
+        mostra_messaggio(errore);
+    return errore.isEmpty();
 }
 
-void magazzini::inserisci()
+bool magazzini::inserisci()
 {
     if (!controllo())
-        return;
-    esegui(QStringLiteral("insert into magazzini (nome, indirizzo, citta, priorita) values (?, ?, ?, ?)"),
-           {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText())});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into magazzini (nome, indirizzo, citta, priorita) values (?, ?, ?, ?)"),
+                  {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText())}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }
 
-void magazzini::modifica()
+bool magazzini::modifica()
 {
     // With no deposit chosen, or one deleted meanwhile, there is nothing to edit.
     if (!valore_singolo(QStringLiteral("select 1 from magazzini where id_magazzino = ?"), {id_magazzino}).isValid())
-        return;
+        return false;
     if (!controllo())
-        return;
-    esegui(QStringLiteral("update magazzini set nome = ?, indirizzo = ?, citta = ?, priorita = ? where id_magazzino = ?"),
-           {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText()), id_magazzino});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update magazzini set nome = ?, indirizzo = ?, citta = ?, priorita = ? "
+                                 "where id_magazzino = ?"),
+                  {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText()),
+                   id_magazzino}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }
 
-void magazzini::elimina()
+bool magazzini::elimina()
 {
     if (id_magazzino == 0)
-        return;
-    if (valore_singolo(QStringLiteral("select 1 from fatture_entrata where magazzino_entrata = ? limit 1"), {id_magazzino})
-            .isValid()) {
-        mostra_messaggio(QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata."));
-        return;
+        return false;
+    // The guards run inside the write, so a document saved meanwhile by another copy still
+    // keeps its deposit. No box is shown while the write is held.
+    Transazione t;
+    QString rifiuto;
+    if (!t.iniziata())
+        rifiuto = t.errore();
+    else if (valore_singolo(QStringLiteral("select 1 from fatture_entrata where magazzino_entrata = ? limit 1"),
+                            {id_magazzino})
+                 .isValid())
+        rifiuto = QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.");
+    else if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where magazzino_uscita = ? limit 1"),
+                            {id_magazzino})
+                 .isValid())
+        rifiuto = QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita.");
+    if (!rifiuto.isEmpty()) {
+        t.annulla();
+        mostra_messaggio(rifiuto);
+        return false;
     }
-    if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where magazzino_uscita = ? limit 1"), {id_magazzino})
-            .isValid()) {
-        mostra_messaggio(QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita."));
-        return;
+    if (!t.esegui(QStringLiteral("delete from magazzini where id_magazzino = ?"), {id_magazzino}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
     }
-    esegui(QStringLiteral("delete from magazzini where id_magazzino = ?"), {id_magazzino});
-    mostra_messaggio(QStringLiteral("Deposito ") + QString::number(id_magazzino) + QStringLiteral(" eliminato con successo."));
+    mostra_messaggio(QStringLiteral("Deposito ") + QString::number(id_magazzino) +
+                     QStringLiteral(" eliminato con successo."));
     carica_lista_depositi();
+    return true;
 }

@@ -19,20 +19,21 @@ public:
     void reset();
     void aggiorna(qint64 id);
     bool controllo();
-    void inserisci();
-    void modifica();
-    void elimina();
+    // The writes answer whether the rows were written; a refusal has been shown.
+    bool inserisci();
+    bool modifica();
+    bool elimina();
 
     QListWidget *List1 = nullptr;
-    QPushButton *Command6 = nullptr;  // "Aggiorna"
-    QLineEdit *Text1 = nullptr;       // name
-    QLineEdit *Text2 = nullptr;       // address
-    QComboBox *Combo1 = nullptr;      // town, as text
-    QComboBox *Combo2 = nullptr;      // priority
-    QPushButton *Command1 = nullptr;  // "Reset"
-    QPushButton *Command2 = nullptr;  // "Modifica "
-    QPushButton *Command3 = nullptr;  // "Inserisci"
-    QPushButton *Command5 = nullptr;  // "Elimina"
+    QPushButton *Command6 = nullptr; // "Aggiorna"
+    QLineEdit *Text1 = nullptr;      // name
+    QLineEdit *Text2 = nullptr;      // address
+    QComboBox *Combo1 = nullptr;     // town, as text
+    QComboBox *Combo2 = nullptr;     // priority
+    QPushButton *Command1 = nullptr; // "Reset"
+    QPushButton *Command2 = nullptr; // "Modifica "
+    QPushButton *Command3 = nullptr; // "Inserisci"
+    QPushButton *Command5 = nullptr; // "Elimina"
 
     qint64 id_magazzino_corrente() const { return id_magazzino; }
 

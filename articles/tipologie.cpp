@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -64,12 +65,12 @@ tipologie::tipologie(QWidget *parent)
 
 void tipologie::carica_lista()
 {
-    QSqlQuery q = esegui(QStringLiteral(
-        "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita"));
+    QSqlQuery q = esegui(
+        QStringLiteral("select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita"));
     RigheLista righe;
     while (q.next()) {
-        const QString riga = colonna(testo_numero(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2))
-                             + QLatin1Char(' ') + testo(q.value(3));
+        const QString riga = colonna(testo_numero(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2)) +
+                             QLatin1Char(' ') + testo(q.value(3));
         righe.aggiungi(riga.toUpper(), q.value(0).toLongLong());
     }
     riempi_lista(List1, righe);
@@ -117,43 +118,69 @@ bool tipologie::controllo()
 {
     if (leggi_numero(Text3->text()))
         return true;
-    mostra_messaggio(QStringLiteral("Errore: Inserire una priorità per la tipologia."));
+    mostra_messaggio(errore_numero(QStringLiteral("Errore: Inserire una priorità per la tipologia."), Text3->text()));
     return false;
 }
 
-void tipologie::inserisci()
+bool tipologie::inserisci()
 {
     if (!controllo())
-        return;
-    esegui(QStringLiteral("insert into tipologie (nome, descrizione_tipologia, priorita, listino) values (?, ?, ?, ?)"),
-           {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into tipologie (nome, descrizione_tipologia, priorita, listino) "
+                                 "values (?, ?, ?, ?)"),
+                  {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }
 
-void tipologie::modifica()
+bool tipologie::modifica()
 {
     if (id_tipologia <= 0)
-        return;
+        return false;
     // A category deleted meanwhile has nothing to edit.
     if (!valore_singolo(QStringLiteral("select 1 from tipologie where id_tipologia = ?"), {id_tipologia}).isValid())
-        return;
+        return false;
     if (!controllo())
-        return;
-    esegui(QStringLiteral("update tipologie set nome = ?, descrizione_tipologia = ?, priorita = ?, listino = ?"
-                          " where id_tipologia = ?"),
-           {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino, id_tipologia});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update tipologie set nome = ?, descrizione_tipologia = ?, priorita = ?, listino = ?"
+                                 " where id_tipologia = ?"),
+                  {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino, id_tipologia}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
     mostra_messaggio(QStringLiteral("Modificata effettuata con successo."));
     carica_lista();
+    return true;
 }
 
-void tipologie::elimina()
+bool tipologie::elimina()
 {
-    if (valore_singolo(QStringLiteral("select 1 from articoli where tipologia = ? limit 1"), {id_tipologia}).isValid()) {
-        mostra_messaggio(QStringLiteral("La tipologia contiene articoli. Cancellazione non eseguita. "));
-        return;
+    const QString con_articoli = QStringLiteral("select 1 from articoli where tipologia = ? limit 1");
+    const QString messaggio_articoli = QStringLiteral("La tipologia contiene articoli. Cancellazione non eseguita. ");
+    if (valore_singolo(con_articoli, {id_tipologia}).isValid()) {
+        mostra_messaggio(messaggio_articoli);
+        return false;
     }
     if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare la tipologia? "), titolo_programma,
                                     piattaforma::Icona::Nessuna))
-        return;
-    esegui(QStringLiteral("delete from tipologie where id_tipologia = ?"), {id_tipologia});
+        return false;
+    // Checked again inside the write: another copy may have filed an article under it meanwhile.
+    Transazione t;
+    if (t.iniziata() && valore_singolo(con_articoli, {id_tipologia}).isValid()) {
+        t.annulla();
+        mostra_messaggio(messaggio_articoli);
+        return false;
+    }
+    if (!t.esegui(QStringLiteral("delete from tipologie where id_tipologia = ?"), {id_tipologia}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
     carica_lista();
+    return true;
 }

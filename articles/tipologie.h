@@ -18,20 +18,21 @@ public:
     void reset();
     void aggiorna();
     bool controllo();
-    void inserisci();
-    void modifica();
-    void elimina();
+    // The writes answer whether the rows were written; a refusal has been shown.
+    bool inserisci();
+    bool modifica();
+    bool elimina();
 
     QListWidget *List1 = nullptr;
-    QPushButton *Command6 = nullptr;  // "Aggiorna"
-    QLineEdit *Text1 = nullptr;       // name
-    QLineEdit *Text2 = nullptr;       // description
-    QLineEdit *Text3 = nullptr;       // priority
-    QComboBox *Combo1 = nullptr;      // "Visualizza a Listino": SI 1, NO 2
-    QPushButton *Command1 = nullptr;  // "Reset"
-    QPushButton *Command2 = nullptr;  // "Salva"
-    QPushButton *Command3 = nullptr;  // "Inserisci"
-    QPushButton *Command5 = nullptr;  // "Elimina"
+    QPushButton *Command6 = nullptr; // "Aggiorna"
+    QLineEdit *Text1 = nullptr;      // name
+    QLineEdit *Text2 = nullptr;      // description
+    QLineEdit *Text3 = nullptr;      // priority
+    QComboBox *Combo1 = nullptr;     // "Visualizza a Listino": SI 1, NO 2
+    QPushButton *Command1 = nullptr; // "Reset"
+    QPushButton *Command2 = nullptr; // "Salva"
+    QPushButton *Command3 = nullptr; // "Inserisci"
+    QPushButton *Command5 = nullptr; // "Elimina"
 
     qint64 id_tipologia_corrente() const { return id_tipologia; }
 

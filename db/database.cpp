@@ -203,8 +203,34 @@ void Transazione::inizia()
 {
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     aperta = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!aperta)
+    if (!aperta) {
         messaggio = messaggio_errore_sql(q.lastError());
+        codice = q.lastError().nativeErrorCode().toInt();
+    }
+}
+
+bool Transazione::esegui(const QString &sql, const QVariantList &valori)
+{
+    if (!aperta) {
+        if (messaggio.isEmpty())
+            messaggio = QStringLiteral("Errore: scrittura nell'archivio non riuscita.");
+        return false;
+    }
+    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : valori)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok) {
+        messaggio = messaggio_errore_sql(q.lastError());
+        codice = q.lastError().nativeErrorCode().toInt();
+        q.finish();
+        annulla();
+        return false;
+    }
+    id_inserito = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
+    righe_cambiate = q.numRowsAffected();
+    return true;
 }
 
 bool Transazione::conferma()
@@ -217,6 +243,7 @@ bool Transazione::conferma()
         return true;
     }
     messaggio = messaggio_errore_sql(q.lastError());
+    codice = q.lastError().nativeErrorCode().toInt();
     annulla();
     return false;
 }

@@ -2,6 +2,7 @@
 // Making and opening the database file.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The SQL files a fresh database is made from, in order: schema, shipped rows, towns.
 QStringList file_sql_database(const QString &cartella_db);
@@ -27,6 +28,11 @@ bool prepara_connessione(QSqlDatabase &connessione);
 //     if (!t.iniziata()) { mostra_messaggio(t.errore()); return; }
 //     ... writes, each checked ...
 //     if (!t.conferma()) { mostra_messaggio(t.errore()); return; }
+//
+// or, with the statements run through the transaction itself:
+//
+//     Transazione t;
+//     if (!t.esegui(sql, valori) || !t.conferma()) { mostra_messaggio(t.errore()); return; }
 class Transazione
 {
 public:
@@ -45,11 +51,25 @@ public:
     // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
     QString errore() const { return messaggio; }
 
+    // Runs one statement inside the transaction, its values bound in order. A failure rolls the
+    // whole transaction back and sets errore(); after it (or when the transaction did not begin)
+    // every further statement is refused, so a chain of writes stops at the first that fails.
+    bool esegui(const QString &sql, const QVariantList &valori = {});
+    // Of the last statement run by esegui: the row id an insert made, the rows changed.
+    qint64 ultimo_id() const { return id_inserito; }
+    int righe() const { return righe_cambiate; }
+    // The database's result code of the failed statement (0 when none failed): lets a window
+    // tell a refused duplicate (a constraint) from a busy or full file.
+    int codice_errore() const { return codice; }
+
 private:
     void inizia();
     QString nome_connessione;
     bool aperta = false;
     QString messaggio;
+    qint64 id_inserito = -1;
+    int righe_cambiate = 0;
+    int codice = 0;
 };
 
 // The Italian message for a failed statement: "Errore: ..." with a plain explanation when the

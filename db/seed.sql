@@ -25,18 +25,18 @@ INSERT INTO parametri (nome_parametro, valore_parametro) VALUES
 -- company and general registries
 -- ============================================================================================
 
--- Town 3986 is MILANO in comuni.sql.
+-- The company row holds no firm's identity: name, addresses, towns, tax numbers, contacts and
+-- bank coordinates are the user's to fill in the company window (until then the prints and the
+-- electronic invoice refuse or come out empty rather than naming a firm that is not the user's).
+-- It keeps only what the program needs to work: the backup folder (beside the program) and the
+-- electronic-invoice defaults, which no window edits (ordinary tax regime, the professional's
+-- pension-fund and withholding codes and rates, the exemption codes of VAT-free lines).
 INSERT INTO azienda (
-    id_azienda, ragione_sociale, indirizzo, citta, citta_operativo, indirizzo_operativo,
-    pi, codfis, nome, cognome, telefono_uff, telefono_cell, email, sito, fax,
-    data_registrazione, dir_backup, codice_fiscale_utilizzatore, regime_fiscale, abi_cab_cc,
+    id_azienda, ragione_sociale, citta, citta_operativo, dir_backup, regime_fiscale,
     fp_tipo_cassa, fp_tipo_ritenuta, fp_aliquota_ritenuta, fp_al_cassa, fp_aliquota_iva,
     fp_aliquota_iva_cassa, natura_esenzione_cassa, natura_esenzione_iva
 ) VALUES (
-    1, 'ROSSI FORNITURE SRL', 'VIA DANTE ALIGHIERI 12', 3986, 3986, 'VIA DANTE ALIGHIERI 12',
-    '07342150963', '07342150963', '', '', '02 8765432', '333 1234567',
-    'amministrazione@rossiforniture.it', 'www.rossiforniture.it', '02 8765433',
-    '2024-01-02', 'backup', 'RSSMRA70A01F205V', 'RF01', 'IT89J0503401600000000123456',
+    1, '', 0, 0, 'backup', 'RF01',
     'TC22', 'RT01', 20, 4, 22,
     22, 'N4', 'N2'
 );
@@ -58,8 +58,7 @@ INSERT INTO modalita_pagamenti (id_modalita, modalita, priorita, codice) VALUES
     (5, 'Carta di pagamento', 30, 'MP08'),
     (6, 'Ri.Ba.', 60, 'MP12');
 
-INSERT INTO conti_bancari (id_conto, nome_conto, coordinate_conto, swift) VALUES
-    (1, 'BANCO BPM - AGENZIA 16 MILANO', 'IT89J0503401600000000123456', 'BAPPIT21A16');
+-- conti_bancari ships empty: the firm's own bank accounts are the user's to add.
 
 -- tipo 1 is the invoice (the only type whose electronic invoice carries the transport data);
 -- tipo 3 is the supplier's delivery note, for which the incoming editor hides the
@@ -89,8 +88,9 @@ INSERT INTO tipologie_documenti (
 -- ============================================================================================
 
 -- One deposit and one category, so that a new firm can make its first articles and invoices at once.
+-- The deposit's address is the firm's to fill in.
 INSERT INTO magazzini (id_magazzino, nome, indirizzo, citta, priorita) VALUES
-    (1, 'MAGAZZINO CENTRALE', 'VIA DANTE ALIGHIERI 12', 'MILANO (MI)', 1);
+    (1, 'MAGAZZINO CENTRALE', '', '', 1);
 INSERT INTO tipologie (id_tipologia, nome, descrizione_tipologia, priorita, listino) VALUES
     (1, 'GENERICA', 'Articoli vari', 1, 1);
 

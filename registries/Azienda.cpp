@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "platform/orologio.h"
 
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <optional>
@@ -68,11 +68,10 @@ Azienda::Azienda(QWidget *parent)
     setWindowTitle(QStringLiteral("Azienda"));
     setAttribute(Qt::WA_StyledBackground, true);
     // Dark blue window, white labels, boxes in bold Verdana with dark blue text.
-    setStyleSheet(QStringLiteral(
-        "Azienda { background-color: #000080; }"
-        "QLabel { color: white; }"
-        "QLineEdit, QPlainTextEdit, QListWidget { color: #000080; }"
-        "QLineEdit, QPlainTextEdit { font-family: Verdana; font-weight: bold; }"));
+    setStyleSheet(QStringLiteral("Azienda { background-color: #000080; }"
+                                 "QLabel { color: white; }"
+                                 "QLineEdit, QPlainTextEdit, QListWidget { color: #000080; }"
+                                 "QLineEdit, QPlainTextEdit { font-family: Verdana; font-weight: bold; }"));
 
     Label14 = new QLabel(this);
     Label14->setObjectName(QStringLiteral("Label14"));
@@ -130,11 +129,16 @@ Azienda::Azienda(QWidget *parent)
 
     auto *altri = new QGridLayout;
     const QList<std::pair<QString, QLineEdit *>> caselle = {
-        {QStringLiteral("Partita IVA"), Text6},   {QStringLiteral("Codice Fiscale"), Text7},
-        {QStringLiteral("Nome"), Text8},          {QStringLiteral("Cognome"), Text9},
-        {QStringLiteral("Telefono Uff"), Text10}, {QStringLiteral("Telefono Cell"), Text11},
-        {QStringLiteral("E-mail"), Text12},       {QStringLiteral("Sito"), Text13},
-        {QStringLiteral("Fax"), Text15},          {QStringLiteral("Data Registrazione"), Text17},
+        {QStringLiteral("Partita IVA"), Text6},
+        {QStringLiteral("Codice Fiscale"), Text7},
+        {QStringLiteral("Nome"), Text8},
+        {QStringLiteral("Cognome"), Text9},
+        {QStringLiteral("Telefono Uff"), Text10},
+        {QStringLiteral("Telefono Cell"), Text11},
+        {QStringLiteral("E-mail"), Text12},
+        {QStringLiteral("Sito"), Text13},
+        {QStringLiteral("Fax"), Text15},
+        {QStringLiteral("Data Registrazione"), Text17},
         {QStringLiteral("CF persona che invia fatture PA"), Text21},
         {QStringLiteral("Regime Fiscale"), Text22},
         {QStringLiteral("Dir Backup"), Text23},
@@ -272,23 +276,23 @@ void Azienda::modifica()
 {
     if (!controllo())
         return;
-    const QStringList testi = {Text1->toPlainText(), Text2->text(), Text6->text(), Text7->text(), Text8->text(),
-                               Text9->text(), Text10->text(), Text11->text(), Text12->text(), Text13->text(),
-                               Text15->text(), Text18->text(), Text23->text(), Text21->text(), Text22->text()};
+    const QStringList testi = {Text1->toPlainText(), Text2->text(),  Text6->text(),  Text7->text(),  Text8->text(),
+                               Text9->text(),        Text10->text(), Text11->text(), Text12->text(), Text13->text(),
+                               Text15->text(),       Text18->text(), Text23->text(), Text21->text(), Text22->text()};
     QVariantList valori;
     for (const QString &t : testi)
         valori << scritto(t);
     valori << id_comune_sede << id_comune_operativo << data_iso(piattaforma::oggi());
-    const QSqlQuery q = esegui(
-        QStringLiteral("update azienda set ragione_sociale = ?, indirizzo = ?, pi = ?, codfis = ?, nome = ?, "
-                       "cognome = ?, telefono_uff = ?, telefono_cell = ?, email = ?, sito = ?, fax = ?, "
-                       "indirizzo_operativo = ?, dir_backup = ?, codice_fiscale_utilizzatore = ?, regime_fiscale = ?, "
-                       "citta = ?, citta_operativo = ?, data_registrazione = ? "
-                       "where id_azienda = (select id_azienda from azienda order by id_azienda limit 1)"),
-        valori);
     // No confirmation is shown for a save, but a save that did not happen must not pass unseen.
-    if (!q.isActive()) {
-        mostra_messaggio(QStringLiteral("Errore: i dati dell'azienda non sono stati salvati: ") + q.lastError().text());
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update azienda set ragione_sociale = ?, indirizzo = ?, pi = ?, codfis = ?, nome = ?, "
+                                 "cognome = ?, telefono_uff = ?, telefono_cell = ?, email = ?, sito = ?, fax = ?, "
+                                 "indirizzo_operativo = ?, dir_backup = ?, codice_fiscale_utilizzatore = ?, "
+                                 "regime_fiscale = ?, citta = ?, citta_operativo = ?, data_registrazione = ? "
+                                 "where id_azienda = (select id_azienda from azienda order by id_azienda limit 1)"),
+                  valori) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
         return;
     }
     // The town boxes show the towns just stored.

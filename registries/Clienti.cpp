@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 #include "registries/registro.h"
@@ -20,20 +21,32 @@
 namespace {
 
 // The party list's columns; every list of parties offered for choice joins the legal town.
-const QString SELEZIONE = QStringLiteral(
-    "select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo, "
-    "comuni.nomcomune, comuni.provcomune from clienti, comuni where citta = id_comune");
+const QString SELEZIONE =
+    QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo, "
+                   "comuni.nomcomune, comuni.provcomune from clienti, comuni where citta = id_comune");
 const QString ORDINE_RICERCHE = QStringLiteral(" order by clienti.ragione_sociale, clienti.cognome, clienti.nome");
 
 // The columns the insert and the change write, in the order of valori_riga.
-const QStringList COLONNE = {
-    QStringLiteral("ragione_sociale"), QStringLiteral("indirizzo"), QStringLiteral("pi"),
-    QStringLiteral("codfis"), QStringLiteral("nome"), QStringLiteral("cognome"),
-    QStringLiteral("telefono_uff"), QStringLiteral("telefono_cell"), QStringLiteral("email"),
-    QStringLiteral("sito"), QStringLiteral("fax"), QStringLiteral("abi_cab_cc"),
-    QStringLiteral("indirizzo_operativo"), QStringLiteral("citta"), QStringLiteral("citta_operativo"),
-    QStringLiteral("data_registrazione"), QStringLiteral("sconto_accordato"), QStringLiteral("tipo_cf"),
-    QStringLiteral("modalita_pagamento"), QStringLiteral("sconto_ulteriore_cliente")};
+const QStringList COLONNE = {QStringLiteral("ragione_sociale"),
+                             QStringLiteral("indirizzo"),
+                             QStringLiteral("pi"),
+                             QStringLiteral("codfis"),
+                             QStringLiteral("nome"),
+                             QStringLiteral("cognome"),
+                             QStringLiteral("telefono_uff"),
+                             QStringLiteral("telefono_cell"),
+                             QStringLiteral("email"),
+                             QStringLiteral("sito"),
+                             QStringLiteral("fax"),
+                             QStringLiteral("abi_cab_cc"),
+                             QStringLiteral("indirizzo_operativo"),
+                             QStringLiteral("citta"),
+                             QStringLiteral("citta_operativo"),
+                             QStringLiteral("data_registrazione"),
+                             QStringLiteral("sconto_accordato"),
+                             QStringLiteral("tipo_cf"),
+                             QStringLiteral("modalita_pagamento"),
+                             QStringLiteral("sconto_ulteriore_cliente")};
 
 QString senza_spazi_finali(QString s)
 {
@@ -56,13 +69,19 @@ void deseleziona(QListWidget *lista)
     lista->blockSignals(b);
 }
 
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile)
+// Every combo of this window is choose-only: typing in it changes nothing.
+QComboBox *nuova_combo(QWidget *padre, const QString &nome)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(nome);
-    c->setEditable(scrivibile);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setEditable(false);
     return c;
+}
+
+// Shows the entry carrying `id` (nothing chosen when `mostra` is false or no entry carries it).
+void mostra_in_combo(QComboBox *combo, qint64 id, bool mostra)
+{
+    combo->setCurrentIndex(mostra ? indice_combo(combo, id) : -1);
 }
 
 } // namespace
@@ -74,17 +93,17 @@ Clienti::Clienti(QWidget *parent)
     setWindowTitle(QStringLiteral("Clienti, Fornitori, Banche, Conti Generici"));
     sfondo_blu(this);
 
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), false);
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
-    QLineEdit **caselle[] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9,
-                              &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18,
-                              &Text19, &Text20, &Text22, &Text23, &Text24, &Text25, &Text26, &Text27};
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"));
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"));
+    QLineEdit **caselle[] = {&Text1,  &Text2,  &Text3,  &Text4,  &Text5,  &Text6,  &Text7,  &Text8,  &Text9,
+                             &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18,
+                             &Text19, &Text20, &Text22, &Text23, &Text24, &Text25, &Text26, &Text27};
     for (QLineEdit **c : caselle)
         *c = nuova_casella(this, QString());
     const QList<QPair<QLineEdit *, const char *>> nomi = {
-        {Text1, "Text1"}, {Text2, "Text2"}, {Text3, "Text3"}, {Text4, "Text4"}, {Text5, "Text5"},
-        {Text6, "Text6"}, {Text7, "Text7"}, {Text8, "Text8"}, {Text9, "Text9"}, {Text10, "Text10"},
+        {Text1, "Text1"},   {Text2, "Text2"},   {Text3, "Text3"},   {Text4, "Text4"},   {Text5, "Text5"},
+        {Text6, "Text6"},   {Text7, "Text7"},   {Text8, "Text8"},   {Text9, "Text9"},   {Text10, "Text10"},
         {Text11, "Text11"}, {Text12, "Text12"}, {Text13, "Text13"}, {Text14, "Text14"}, {Text15, "Text15"},
         {Text16, "Text16"}, {Text17, "Text17"}, {Text18, "Text18"}, {Text19, "Text19"}, {Text20, "Text20"},
         {Text22, "Text22"}, {Text23, "Text23"}, {Text24, "Text24"}, {Text25, "Text25"}, {Text26, "Text26"},
@@ -113,12 +132,9 @@ Clienti::Clienti(QWidget *parent)
 
     auto *ricerche = new QGridLayout;
     const QList<QPair<QString, QWidget *>> campi_ricerca = {
-        {QStringLiteral("Tipo"), Combo2},
-        {QStringLiteral("Ragione Sociale / Nome Conto"), Text4},
-        {QStringLiteral("Full Text"), Text26},
-        {QStringLiteral("Cognome"), Text5},
-        {QStringLiteral("Città"), Text23},
-        {QStringLiteral("Provincia"), Text22},
+        {QStringLiteral("Tipo"), Combo2},       {QStringLiteral("Ragione Sociale / Nome Conto"), Text4},
+        {QStringLiteral("Full Text"), Text26},  {QStringLiteral("Cognome"), Text5},
+        {QStringLiteral("Città"), Text23},      {QStringLiteral("Provincia"), Text22},
         {QStringLiteral("Partita IVA"), Text24}};
     for (int i = 0; i < campi_ricerca.size(); ++i) {
         ricerche->addWidget(etichetta(campi_ricerca[i].first), 0, i);
@@ -165,12 +181,15 @@ Clienti::Clienti(QWidget *parent)
 
     auto *altri = new QGroupBox(QStringLiteral("Altri Dati"), this);
     auto *ga = new QGridLayout(altri);
-    const QList<QPair<QString, QLineEdit *>> campi_altri = {
-        {QStringLiteral("Nome"), Text8}, {QStringLiteral("Cognome"), Text9},
-        {QStringLiteral("Telefono Uff"), Text10}, {QStringLiteral("Telefono Cell"), Text11},
-        {QStringLiteral("E-mail"), Text12}, {QStringLiteral("Sito"), Text13},
-        {QStringLiteral("Fax"), Text15}, {QStringLiteral("ABI-CAB-CC"), Text16},
-        {QStringLiteral("Data Registrazione"), Text17}};
+    const QList<QPair<QString, QLineEdit *>> campi_altri = {{QStringLiteral("Nome"), Text8},
+                                                            {QStringLiteral("Cognome"), Text9},
+                                                            {QStringLiteral("Telefono Uff"), Text10},
+                                                            {QStringLiteral("Telefono Cell"), Text11},
+                                                            {QStringLiteral("E-mail"), Text12},
+                                                            {QStringLiteral("Sito"), Text13},
+                                                            {QStringLiteral("Fax"), Text15},
+                                                            {QStringLiteral("ABI-CAB-CC"), Text16},
+                                                            {QStringLiteral("Data Registrazione"), Text17}};
     for (int i = 0; i < campi_altri.size(); ++i) {
         ga->addWidget(new QLabel(campi_altri[i].first, altri), i / 2, (i % 2) * 2);
         ga->addWidget(campi_altri[i].second, i / 2, (i % 2) * 2 + 1);
@@ -204,11 +223,9 @@ Clienti::Clienti(QWidget *parent)
     connect(Text14, &QLineEdit::textChanged, this, [this](const QString &t) { digita_comune(List1, t); });
     connect(Text19, &QLineEdit::textChanged, this, [this](const QString &t) { digita_comune(List2, t); });
     connect(Combo1, &QComboBox::activated, this, [this](int i) { id_tipo = Combo1->itemData(i).toLongLong(); });
-    connect(Combo3, &QComboBox::activated, this,
-            [this](int i) { id_pagamento = Combo3->itemData(i).toLongLong(); });
-    connect(Combo2, &QComboBox::activated, this, [this](int i) {
-        cerca(QStringLiteral("tipo_cf = ?"), Combo2->itemData(i));
-    });
+    connect(Combo3, &QComboBox::activated, this, [this](int i) { id_pagamento = Combo3->itemData(i).toLongLong(); });
+    connect(Combo2, &QComboBox::activated, this,
+            [this](int i) { cerca(QStringLiteral("tipo_cf = ?"), Combo2->itemData(i)); });
     const QList<std::tuple<QLineEdit *, QString, bool>> ricerche_testo = {
         {Text4, QStringLiteral("clienti.ragione_sociale"), false},
         {Text26, QStringLiteral("clienti.ragione_sociale"), true},
@@ -242,8 +259,8 @@ void Clienti::carica_lista_comuni()
 {
     QStringList legale, operativa;
     QList<qint64> id;
-    QSqlQuery q = esegui(QStringLiteral(
-        "select id_comune, nomcomune, provcomune from comuni order by nomcomune, id_comune"));
+    QSqlQuery q =
+        esegui(QStringLiteral("select id_comune, nomcomune, provcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         id << q.value(0).toLongLong();
         legale << colonna(q.value(1), 20) + colonna(q.value(2), 3);
@@ -256,16 +273,16 @@ void Clienti::carica_lista_comuni()
 
 void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
 {
-    QSqlQuery q = qq.isEmpty() ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale"))
-                               : esegui(qq, valori);
+    QSqlQuery q =
+        qq.isEmpty() ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale")) : esegui(qq, valori);
     QStringList righe;
     QList<qint64> id;
     while (q.next()) {
         const int tipo = q.value(1).toInt();
         const QString lettera = tipo == 1 ? QStringLiteral("C") : tipo == 2 ? QStringLiteral("F") : QString();
-        righe << (lettera + QLatin1Char(' ') + colonna(q.value(0), 6) + QLatin1Char(' ') + colonna(q.value(2), 40)
-                  + QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 25)
-                  + QLatin1Char(' ') + testo(q.value(5)))
+        righe << (lettera + QLatin1Char(' ') + colonna(q.value(0), 6) + QLatin1Char(' ') + colonna(q.value(2), 40) +
+                  QLatin1Char(' ') + colonna(q.value(3), 25) + QLatin1Char(' ') + colonna(q.value(4), 25) +
+                  QLatin1Char(' ') + testo(q.value(5)))
                      .toUpper();
         id << q.value(0).toLongLong();
     }
@@ -349,12 +366,12 @@ void Clienti::aggiorna()
         mostra_messaggio(QStringLiteral("Conto richiesto non trovato"));
         return;
     }
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, "
-                             "telefono_uff, telefono_cell, email, sito, fax, abi_cab_cc, data_registrazione, "
-                             "indirizzo_operativo, sconto_accordato, sconto_ulteriore_cliente, tipo_cf, "
-                             "modalita_pagamento from clienti where id_cliente = ?"),
-                         {id_cliente});
+    QSqlQuery q =
+        esegui(QStringLiteral("select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, "
+                              "telefono_uff, telefono_cell, email, sito, fax, abi_cab_cc, data_registrazione, "
+                              "indirizzo_operativo, sconto_accordato, sconto_ulteriore_cliente, tipo_cf, "
+                              "modalita_pagamento from clienti where id_cliente = ?"),
+               {id_cliente});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));
@@ -371,14 +388,12 @@ void Clienti::aggiorna()
     Text25->setText(testo_numero(q.value(16)));
     Text27->setText(testo_numero(q.value(17)));
 
+    // The type box names only customers and suppliers; any other type stays current unnamed.
     id_tipo = q.value(18).toLongLong();
-    Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(id_tipo == 1 ? QStringLiteral("cliente") : id_tipo == 2 ? QStringLiteral("Fornitore") : QString());
+    mostra_in_combo(Combo1, id_tipo, id_tipo == 1 || id_tipo == 2);
 
     id_pagamento = q.value(19).toLongLong();
-    Combo3->setCurrentIndex(-1);
-    Combo3->setEditText(testo(valore_singolo(
-        QStringLiteral("select modalita from modalita_pagamenti where id_modalita = ?"), {id_pagamento})));
+    mostra_in_combo(Combo3, id_pagamento, true);
 }
 
 void Clienti::reset()
@@ -399,9 +414,7 @@ void Clienti::reset()
     deseleziona(List1);
     deseleziona(List2);
     Combo1->setCurrentIndex(-1);
-    Combo1->setEditText(QString());
     Combo3->setCurrentIndex(-1);
-    Combo3->setEditText(QString());
     carica_clienti(QString());
     Text25->setText(QStringLiteral("0"));
     Text27->setText(QStringLiteral("0"));
@@ -417,9 +430,12 @@ bool Clienti::controllo()
         mostra_messaggio(QStringLiteral("Selezionare un comune."));
         return false;
     }
-    if (!leggi_numero(Text25->text()) || !leggi_numero(Text27->text())) {
-        mostra_messaggio(QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."));
-        return false;
+    for (const QLineEdit *sconto : {Text25, Text27}) {
+        if (!leggi_numero(sconto->text())) {
+            mostra_messaggio(
+                errore_numero(QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."), sconto->text()));
+            return false;
+        }
     }
     return true;
 }
@@ -427,10 +443,11 @@ bool Clienti::controllo()
 QVariantList Clienti::valori_riga() const
 {
     QVariantList v;
-    for (QLineEdit *c : {Text1, Text2, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text15, Text16, Text18})
+    for (QLineEdit *c :
+         {Text1, Text2, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text15, Text16, Text18})
         v << c->text();
-    v << id_comune_legale << id_comune_operativo << data_iso(piattaforma::oggi())
-      << *leggi_numero(Text25->text()) << id_tipo << id_pagamento << *leggi_numero(Text27->text());
+    v << id_comune_legale << id_comune_operativo << data_iso(piattaforma::oggi()) << *leggi_numero(Text25->text())
+      << id_tipo << id_pagamento << *leggi_numero(Text27->text());
     return v;
 }
 
@@ -441,9 +458,15 @@ void Clienti::inserisci()
     QStringList segnaposti;
     for (qsizetype i = 0; i < COLONNE.size(); ++i)
         segnaposti << QStringLiteral("?");
-    esegui(QStringLiteral("insert into clienti (%1) values (%2)").arg(COLONNE.join(QStringLiteral(", ")),
-                                                                       segnaposti.join(QStringLiteral(", "))),
-           valori_riga());
+    // A refused write keeps everything typed, so the user can try again.
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into clienti (%1) values (%2)")
+                      .arg(COLONNE.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", "))),
+                  valori_riga()) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
     reset();
 }
 
@@ -460,9 +483,9 @@ void Clienti::modifica()
     if (!q.next())
         return;
     const QString domanda =
-        (QStringLiteral("Attenzione! Sei sicuro di vole apportare questa modifica al conto: ") + QLatin1Char('\n')
-         + testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2)).trimmed()
-         + QLatin1Char(' ') + testo(q.value(3)).trimmed() + QLatin1Char('?'))
+        (QStringLiteral("Attenzione! Sei sicuro di vole apportare questa modifica al conto: ") + QLatin1Char('\n') +
+         testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2)).trimmed() +
+         QLatin1Char(' ') + testo(q.value(3)).trimmed() + QLatin1Char('?'))
             .trimmed();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
@@ -473,8 +496,14 @@ void Clienti::modifica()
         assegnazioni << c + QStringLiteral(" = ?");
     QVariantList valori = valori_riga();
     valori << id;
-    esegui(QStringLiteral("update clienti set %1 where id_cliente = ?").arg(assegnazioni.join(QStringLiteral(", "))),
-           valori);
+    Transazione t;
+    if (!t.esegui(
+            QStringLiteral("update clienti set %1 where id_cliente = ?").arg(assegnazioni.join(QStringLiteral(", "))),
+            valori) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
 
     auto esiste = [](qint64 id_comune) {
         return valore_singolo(QStringLiteral("select 1 from comuni where id_comune = ?"), {id_comune}).isValid();
@@ -494,20 +523,35 @@ void Clienti::elimina()
     }
     // Incoming documents name their supplier as outgoing ones name their customer: either keeps
     // the party, so that no document loses its party.
-    const bool movimentato =
-        valore_singolo(QStringLiteral("select 1 from fatture_uscita where cliente = ? "
-                                      "union all select 1 from fatture_entrata where cliente = ?"),
-                       {id_cliente, id_cliente})
-            .isValid();
-    if (movimentato) {
-        mostra_messaggio(QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già "
-                                        "nell'archivio alcuni documenti relativi al cliente. Impossibile cancellare."));
+    const QString movimentato = QStringLiteral("select 1 from fatture_uscita where cliente = ? "
+                                               "union all select 1 from fatture_entrata where cliente = ?");
+    const QString messaggio_movimentato =
+        QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già "
+                       "nell'archivio alcuni documenti relativi al cliente. Impossibile cancellare.");
+    if (valore_singolo(movimentato, {id_cliente, id_cliente}).isValid()) {
+        mostra_messaggio(messaggio_movimentato);
         return;
     }
-    if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"),
-                                    titolo_programma, piattaforma::Icona::Nessuna))
+    if (!piattaforma::domanda_si_no(
+            QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"), titolo_programma,
+            piattaforma::Icona::Nessuna))
         return;
-    esegui(QStringLiteral("delete from clienti where id_cliente = ?"), {id_cliente});
+    // Checked again inside the write: another copy of the program may have saved a document for
+    // the party while the question was open.
+    Transazione t;
+    if (!t.iniziata()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
+    if (valore_singolo(movimentato, {id_cliente, id_cliente}).isValid()) {
+        t.annulla();
+        mostra_messaggio(messaggio_movimentato);
+        return;
+    }
+    if (!t.esegui(QStringLiteral("delete from clienti where id_cliente = ?"), {id_cliente}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return;
+    }
     mostra_messaggio(QStringLiteral("Cliente / Fornitore / Banca / Conto eliminato"));
     carica_clienti(QString());
 }

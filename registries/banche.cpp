@@ -1,6 +1,7 @@
 #include "registries/banche.h"
 
 #include "app/modulo.h"
+#include "db/database.h"
 #include "registries/registro.h"
 
 #include <QGridLayout>
@@ -33,7 +34,8 @@ banche::banche(QWidget *parent)
     tutto->addWidget(nuovo_titolo(this, QStringLiteral("Banche")));
     tutto->addWidget(List3, 1);
     tutto->addLayout(griglia_caselle(
-        this, {{QStringLiteral("Agenzia"), Text21}, {QStringLiteral("IBAN"), Text22}, {QStringLiteral("SWIFT/BIC"), text1}}));
+        this,
+        {{QStringLiteral("Agenzia"), Text21}, {QStringLiteral("IBAN"), Text22}, {QStringLiteral("SWIFT/BIC"), text1}}));
     tutto->addLayout(fila_pulsanti({Command5, Command6, Command3, Command7}));
 
     al_click(List3, this, [this](qint64 id) {
@@ -49,8 +51,9 @@ banche::banche(QWidget *parent)
         carica_conti_bancari();
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
-        if (id_conto > 0)
-            elimina_conto_bancario();
+        // A refused delete keeps the account shown.
+        if (id_conto > 0 && !elimina_conto_bancario())
+            return;
         reset_conti_bancari();
         carica_conti_bancari();
     });
@@ -74,8 +77,8 @@ void banche::carica_conti_bancari()
 
 void banche::aggiorna_banche()
 {
-    QSqlQuery q = esegui(QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"),
-                         {id_conto});
+    QSqlQuery q = esegui(
+        QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"), {id_conto});
     if (!q.next())
         return;
     Text21->setText(testo(q.value(0)));
@@ -104,24 +107,42 @@ bool banche::controllo_conto_corrente()
     return true;
 }
 
-void banche::aggiungi_conto_corrente()
+bool banche::aggiungi_conto_corrente()
 {
     if (!controllo_conto_corrente())
-        return;
-    esegui(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift) values (?, ?, ?)"),
-           {Text21->text(), Text22->text(), text1->text()});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift) values (?, ?, ?)"),
+                  {Text21->text(), Text22->text(), text1->text()}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }
 
-void banche::modifica_conto_corrente()
+bool banche::modifica_conto_corrente()
 {
     if (!controllo_conto_corrente())
-        return;
+        return false;
     // With no account chosen, or one deleted meanwhile, the update touches no row.
-    esegui(QStringLiteral("update conti_bancari set nome_conto = ?, coordinate_conto = ?, swift = ? where id_conto = ?"),
-           {Text21->text(), Text22->text(), text1->text(), id_conto});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update conti_bancari set nome_conto = ?, coordinate_conto = ?, swift = ? "
+                                 "where id_conto = ?"),
+                  {Text21->text(), Text22->text(), text1->text(), id_conto}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }
 
-void banche::elimina_conto_bancario()
+bool banche::elimina_conto_bancario()
 {
-    esegui(QStringLiteral("delete from conti_bancari where id_conto = ?"), {id_conto});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("delete from conti_bancari where id_conto = ?"), {id_conto}) || !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
+    return true;
 }

@@ -13,11 +13,12 @@ public:
 
     void carica_conti_bancari();
     void reset_conti_bancari();
-    void modifica_conto_corrente();
-    void aggiungi_conto_corrente();
+    // The writes answer whether the row was written; a refusal has been shown.
+    bool modifica_conto_corrente();
+    bool aggiungi_conto_corrente();
     bool controllo_conto_corrente();
     void aggiorna_banche();
-    void elimina_conto_bancario();
+    bool elimina_conto_bancario();
 
     qint64 conto_corrente() const { return id_conto; }
 

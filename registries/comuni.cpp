@@ -1,6 +1,7 @@
 #include "registries/comuni.h"
 
 #include "app/modulo.h"
+#include "db/database.h"
 #include "registries/registro.h"
 
 #include <QGridLayout>
@@ -68,16 +69,16 @@ void comuni::carica_lista_comuni()
                          {COMUNE_ESTERO});
     while (q.next()) {
         id << q.value(0).toLongLong();
-        righe << colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 5) + QLatin1Char(' ')
-                     + colonna(q.value(3), 8) + QLatin1Char(' ') + colonna(q.value(4), 20);
+        righe << colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 5) + QLatin1Char(' ') +
+                     colonna(q.value(3), 8) + QLatin1Char(' ') + colonna(q.value(4), 20);
     }
     riempi_lista(List1, righe, id);
 }
 
 void comuni::aggiorna(qint64 id)
 {
-    QSqlQuery q = esegui(QStringLiteral("select provcomune, nomcomune, capcomune, nazione from comuni where id_comune = ?"),
-                         {id});
+    QSqlQuery q = esegui(
+        QStringLiteral("select provcomune, nomcomune, capcomune, nazione from comuni where id_comune = ?"), {id});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)).trimmed());
@@ -109,30 +110,42 @@ bool comuni::controllo()
     return true;
 }
 
-void comuni::inserisci()
+bool comuni::inserisci()
 {
     if (!controllo())
-        return;
-    esegui(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) values (?, ?, ?, ?)"),
-           {Text3->text(), Text1->text(), Text4->text().left(5), Text5->text()});
+        return false;
+    Transazione t;
+    if (!t.esegui(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) values (?, ?, ?, ?)"),
+                  {Text3->text(), Text1->text(), Text4->text().left(5), Text5->text()}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
     carica_lista_comuni();
+    return true;
 }
 
-void comuni::modifica()
+bool comuni::modifica()
 {
     if (!controllo())
-        return;
+        return false;
     if (id_comune < 0) {
         mostra_messaggio(QStringLiteral("Selezionare un comune"));
-        return;
+        return false;
     }
-    esegui(QStringLiteral("update comuni set provcomune = ?, nomcomune = ?, capcomune = ?, nazione = ? "
-                          "where id_comune = ? and id_comune <> ?"),
-           {Text1->text(), Text3->text(), Text4->text().left(5), Text5->text(), id_comune, COMUNE_ESTERO});
+    Transazione t;
+    if (!t.esegui(QStringLiteral("update comuni set provcomune = ?, nomcomune = ?, capcomune = ?, nazione = ? "
+                                 "where id_comune = ? and id_comune <> ?"),
+                  {Text1->text(), Text3->text(), Text4->text().left(5), Text5->text(), id_comune, COMUNE_ESTERO}) ||
+        !t.conferma()) {
+        mostra_messaggio(t.errore());
+        return false;
+    }
     carica_lista_comuni();
     // Shows the changed town again through the search box, even when it already held the name.
     const bool b = Text2->blockSignals(true);
     Text2->setText(Text3->text());
     Text2->blockSignals(b);
     cerca_in_lista(List1, Text2->text(), 0);
+    return true;
 }

@@ -12,8 +12,9 @@ public:
     explicit comuni(QWidget *parent = nullptr);
 
     void carica_lista_comuni();
-    void inserisci();
-    void modifica();
+    // The writes answer whether the row was written; a refusal has been shown.
+    bool inserisci();
+    bool modifica();
     void aggiorna(qint64 id_comune);
     void reset();
     bool controllo();

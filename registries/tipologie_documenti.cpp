@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "registries/registro.h"
 
 #include <QHBoxLayout>
@@ -53,13 +54,28 @@ Qt::ItemFlags ModelloTipologie::flags(const QModelIndex &indice) const
 
 bool ModelloTipologie::setData(const QModelIndex &indice, const QVariant &valore, int ruolo)
 {
-    if (QSqlTableModel::setData(indice, valore, ruolo))
-        return true;
-    if (ruolo == Qt::EditRole && lastError().isValid()) {
-        mostra_messaggio(QStringLiteral("Errore: modifica non salvata: ") + lastError().text());
-        revertAll();
+    if (ruolo != Qt::EditRole)
+        return QSqlTableModel::setData(indice, valore, ruolo);
+    // Each change is stored at once, as a writer: with another copy of the program writing it
+    // waits for that copy. A refusal is said in Italian and the grid shows what is stored.
+    Transazione t(database());
+    if (!t.iniziata()) {
+        mostra_messaggio(t.errore());
+        return false;
     }
-    return false;
+    if (!QSqlTableModel::setData(indice, valore, ruolo)) {
+        if (lastError().isValid()) {
+            mostra_messaggio(messaggio_errore_sql(lastError()));
+            revertAll();
+        }
+        return false;
+    }
+    if (!t.conferma()) {
+        mostra_messaggio(t.errore());
+        select();
+        return false;
+    }
+    return true;
 }
 
 QString DelegatoTipologie::displayText(const QVariant &valore, const QLocale &locale) const
@@ -102,8 +118,10 @@ void DelegatoTipologie::setModelData(QWidget *editor, QAbstractItemModel *modell
     const std::optional<double> n = leggi_numero(t);
     const bool intero = colonna != QLatin1String("ordine");
     if (!n || (intero && std::trunc(*n) != *n)) {
-        mostra_messaggio(intero ? QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)
-                                : QStringLiteral("Errore: nella colonna %1 va un numero.").arg(colonna));
+        mostra_messaggio(
+            errore_numero(intero ? QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)
+                                 : QStringLiteral("Errore: nella colonna %1 va un numero.").arg(colonna),
+                          t));
         return;
     }
     modello->setData(indice, intero ? QVariant(qint64(*n)) : QVariant(*n), Qt::EditRole);

@@ -3,6 +3,7 @@
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "platform/messaggi.h"
 #include "registries/registro.h"
 
@@ -64,15 +65,16 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
                                         "order by codice, id_modalita"));
     while (q.next()) {
         id << q.value(0).toLongLong();
-        righe << colonna(q.value(1), 6) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 10) + QLatin1Char(' ')
-                     + colonna(q.value(3), 40);
+        righe << colonna(q.value(1), 6) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 10) + QLatin1Char(' ') +
+                     colonna(q.value(3), 40);
     }
     riempi_lista(List1, righe, id);
 }
 
 void tipologiepagamenti::aggiorna(qint64 id)
 {
-    QSqlQuery q = esegui(QStringLiteral("select modalita, priorita from modalita_pagamenti where id_modalita = ?"), {id});
+    QSqlQuery q =
+        esegui(QStringLiteral("select modalita, priorita from modalita_pagamenti where id_modalita = ?"), {id});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));
@@ -86,40 +88,55 @@ void tipologiepagamenti::reset()
     Text2->clear();
 }
 
+namespace {
+// This window's messages come in a plain box with the application's own title.
+bool rifiuta(const QString &messaggio)
+{
+    piattaforma::messaggio(messaggio, QString::fromLatin1(TITOLO_APPLICAZIONE), piattaforma::Icona::Nessuna);
+    return false;
+}
+
+// One write of the window in a writer transaction; a refusal is shown and nothing is cleared.
+bool scrivi(const QString &sql, const QVariantList &valori)
+{
+    Transazione t;
+    return (t.esegui(sql, valori) && t.conferma()) || rifiuta(t.errore());
+}
+} // namespace
+
 bool tipologiepagamenti::controllo()
 {
-    auto rifiuta = [](const QString &messaggio) {
-        piattaforma::messaggio(messaggio, QString::fromLatin1(TITOLO_APPLICAZIONE), piattaforma::Icona::Nessuna);
-        return false;
-    };
     if (!leggi_numero(Text2->text()))
-        return rifiuta(QStringLiteral("Inserire una priorita corretta."));
+        return rifiuta(errore_numero(QStringLiteral("Inserire una priorita corretta."), Text2->text()));
     if (Text1->text().isEmpty())
         return rifiuta(QStringLiteral("Inserire una modalità corretta."));
     return true;
 }
 
-void tipologiepagamenti::inserisci()
+bool tipologiepagamenti::inserisci()
 {
-    if (!controllo())
-        return;
-    esegui(QStringLiteral("insert into modalita_pagamenti (modalita, priorita) values (?, ?)"),
-           {Text1->text(), *leggi_numero(Text2->text())});
+    if (!controllo() || !scrivi(QStringLiteral("insert into modalita_pagamenti (modalita, priorita) values (?, ?)"),
+                                {Text1->text(), *leggi_numero(Text2->text())}))
+        return false;
     reset();
     carica_tipologie_pagamenti();
+    return true;
 }
 
-void tipologiepagamenti::modifica(qint64 id)
+bool tipologiepagamenti::modifica(qint64 id)
 {
-    if (!controllo())
-        return;
-    esegui(QStringLiteral("update modalita_pagamenti set modalita = ?, priorita = ? where id_modalita = ?"),
-           {Text1->text(), *leggi_numero(Text2->text()), id});
+    if (!controllo() ||
+        !scrivi(QStringLiteral("update modalita_pagamenti set modalita = ?, priorita = ? where id_modalita = ?"),
+                {Text1->text(), *leggi_numero(Text2->text()), id}))
+        return false;
     reset();
+    return true;
 }
 
-void tipologiepagamenti::elimina(qint64 id)
+bool tipologiepagamenti::elimina(qint64 id)
 {
-    esegui(QStringLiteral("delete from modalita_pagamenti where id_modalita = ?"), {id});
+    if (!scrivi(QStringLiteral("delete from modalita_pagamenti where id_modalita = ?"), {id}))
+        return false;
     carica_tipologie_pagamenti();
+    return true;
 }

@@ -14,10 +14,11 @@ public:
     void carica_tipologie_pagamenti();
     void aggiorna(qint64 id);
     void reset();
-    void modifica(qint64 id);
+    // The writes answer whether the row was written; a refusal has been shown.
+    bool modifica(qint64 id);
     bool controllo();
-    void inserisci();
-    void elimina(qint64 id);
+    bool inserisci();
+    bool elimina(qint64 id);
 
     qint64 modalita_corrente() const { return id_modalita; }
 

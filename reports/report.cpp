@@ -34,7 +34,7 @@ namespace {
 
 struct Dati
 {
-    QStringList nomi;  // lower case, as the query names its columns
+    QStringList nomi; // lower case, as the query names its columns
     QList<QVariantList> righe;
 
     QVariant valore(const QVariantList &riga, const QString &campo) const
@@ -75,7 +75,9 @@ QString trova_file(const QString &nome)
 class Somma
 {
 public:
-    explicit Somma(Formato f = Formato::Numero) : formato(f) {}
+    explicit Somma(Formato f = Formato::Numero)
+        : formato(f)
+    {}
 
     void aggiungi(double n)
     {
@@ -89,10 +91,7 @@ public:
         if (const auto n = valore_numerico(v))
             aggiungi(*n);
     }
-    QString testo() const
-    {
-        return formatta(formato == Formato::Importo ? soldi.toDouble() : numero, formato);
-    }
+    QString testo() const { return formatta(formato == Formato::Importo ? soldi.toDouble() : numero, formato); }
 
 private:
     Formato formato;
@@ -156,10 +155,14 @@ QList<QVariant> valori_distinti(const Dati &d, const QString &campo)
 Qt::Alignment allineamento(Allineamento a, Formato f)
 {
     switch (a) {
-    case Allineamento::Sinistra: return Qt::AlignLeft;
-    case Allineamento::Destra: return Qt::AlignRight;
-    case Allineamento::Centro: return Qt::AlignHCenter;
-    case Allineamento::Predefinito: break;
+    case Allineamento::Sinistra:
+        return Qt::AlignLeft;
+    case Allineamento::Destra:
+        return Qt::AlignRight;
+    case Allineamento::Centro:
+        return Qt::AlignHCenter;
+    case Allineamento::Predefinito:
+        break;
     }
     return formato_numerico(f) ? Qt::AlignRight : Qt::AlignLeft;
 }
@@ -218,7 +221,11 @@ struct RigaTabella
 class Impaginatore
 {
 public:
-    explicit Impaginatore(const StampaPronta &s) : stampa(s), layout(s.layout), dati(s.dati) {}
+    explicit Impaginatore(const StampaPronta &s)
+        : stampa(s)
+        , layout(s.layout)
+        , dati(s.dati)
+    {}
 
     QStringList testo;
     std::vector<std::unique_ptr<Elemento>> elementi;
@@ -247,8 +254,7 @@ private:
     const QVariantList *prima = nullptr;
     int tabelle = 0;
 
-    template<class T>
-    T *aggiungi()
+    template <class T> T *aggiungi()
     {
         elementi.push_back(std::make_unique<T>());
         return static_cast<T *>(elementi.back().get());
@@ -350,8 +356,7 @@ private:
         for (int i = 0; i < blocchi.size(); ++i) {
             ElementoRiquadri::Riquadro r;
             r.larghezza = 0.48;
-            r.sinistra = blocchi.size() == 2 ? i * 0.52
-                                             : (blocchi[i]->riquadro == Allineamento::Destra ? 0.52 : 0);
+            r.sinistra = blocchi.size() == 2 ? i * 0.52 : (blocchi[i]->riquadro == Allineamento::Destra ? 0.52 : 0);
             r.righe = righe_blocco(*blocchi[i]);
             testo << r.righe;
             e->riquadri << r;
@@ -385,10 +390,7 @@ private:
     }
 
     // Where a subtotal or total row writes its label: the first column, unless it is summed.
-    int colonna_etichetta() const
-    {
-        return !layout.colonne.isEmpty() && !layout.colonne.first().somma ? 0 : -1;
-    }
+    int colonna_etichetta() const { return !layout.colonne.isEmpty() && !layout.colonne.first().somma ? 0 : -1; }
 
     QList<Somma> somme_vuote() const
     {
@@ -402,8 +404,7 @@ private:
     {
         RigaTabella r{tipo, {}};
         for (int i = 0; i < layout.colonne.size(); ++i)
-            r.celle << (layout.colonne[i].somma ? somme[i].testo()
-                                                : i == colonna_etichetta() ? etichetta : QString());
+            r.celle << (layout.colonne[i].somma ? somme[i].testo() : i == colonna_etichetta() ? etichetta : QString());
         return r;
     }
 
@@ -468,8 +469,9 @@ private:
         spazio(4);
         for (const RigaTabella &r : righe_tabella()) {
             if (r.tipo == RigaTabella::Tipo::Gruppo) {
-                ElementoRiga *e = riga(t, 0, 1, larghezze, {Cella{r.celle.value(0), Qt::AlignLeft, int(larghezze.size())}},
-                                       carattere(9, true));
+                ElementoRiga *e =
+                    riga(t, 0, 1, larghezze, {Cella{r.celle.value(0), Qt::AlignLeft, int(larghezze.size())}},
+                         carattere(9, true));
                 bordi(e, 0, colore_linea, 0.5, colore_linea, sfondo_gruppo);
                 e->con_successivo = true;
                 testo << r.celle.value(0);
@@ -478,15 +480,16 @@ private:
             QList<Cella> celle;
             int da = 0;
             // A subtotal or total label spans the columns before the first sum, so it never wraps.
-            if ((r.tipo == RigaTabella::Tipo::Subtotale || r.tipo == RigaTabella::Tipo::Totale)
-                && colonna_etichetta() == 0) {
+            if ((r.tipo == RigaTabella::Tipo::Subtotale || r.tipo == RigaTabella::Tipo::Totale) &&
+                colonna_etichetta() == 0) {
                 da = 1;
                 while (da < layout.colonne.size() && !layout.colonne[da].somma)
                     ++da;
                 celle << Cella{r.celle.value(0), Qt::AlignLeft, da};
             }
             for (int c = da; c < layout.colonne.size(); ++c)
-                celle << Cella{r.celle.value(c), allineamento(layout.colonne[c].allineamento, layout.colonne[c].formato), 1};
+                celle << Cella{r.celle.value(c),
+                               allineamento(layout.colonne[c].allineamento, layout.colonne[c].formato), 1};
             ElementoRiga *e = riga(t, 0, 1, larghezze, celle, r.tipo == RigaTabella::Tipo::Dati ? normale : grassetto);
             switch (r.tipo) {
             case RigaTabella::Tipo::Titoli:
@@ -562,9 +565,12 @@ private:
                 somma.aggiungi(valore_riepilogo(col, dati, r));
         }
         switch (col.funzione) {
-        case ColonnaRiepilogo::Funzione::Somma: return somma.testo();
-        case ColonnaRiepilogo::Funzione::Conta: return formatta(conta, col.formato);
-        case ColonnaRiepilogo::Funzione::Valore: break;
+        case ColonnaRiepilogo::Funzione::Somma:
+            return somma.testo();
+        case ColonnaRiepilogo::Funzione::Conta:
+            return formatta(conta, col.formato);
+        case ColonnaRiepilogo::Funzione::Valore:
+            break;
         }
         return prima_del_gruppo ? formatta(valore_riepilogo(col, dati, *prima_del_gruppo), col.formato) : QString();
     }
@@ -640,7 +646,7 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
     QPainter painter;
     if (!painter.begin(&stampante))
         return -1;
-    const double pt = stampante.resolution() / 72.0;  // device pixels per point
+    const double pt = stampante.resolution() / 72.0; // device pixels per point
     const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
     const double fascia = fascia_punti * pt;
     const QRectF corpo(area.left(), area.top() + fascia, area.width(), area.height() - 2 * fascia);
@@ -664,11 +670,13 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
         if (n > 0 && !intestazione.isEmpty()) {
             const QRectF alto(area.left(), area.top(), area.width(), fascia * 0.6);
             painter.drawText(alto, Qt::AlignLeft | Qt::AlignBottom, intestazione);
-            painter.drawLine(QPointF(area.left(), alto.bottom() + 2 * pt), QPointF(area.right(), alto.bottom() + 2 * pt));
+            painter.drawLine(QPointF(area.left(), alto.bottom() + 2 * pt),
+                             QPointF(area.right(), alto.bottom() + 2 * pt));
         }
         const QRectF basso(area.left(), area.bottom() - fascia * 0.6, area.width(), fascia * 0.6);
         painter.drawLine(QPointF(area.left(), basso.top() - 2 * pt), QPointF(area.right(), basso.top() - 2 * pt));
-        painter.drawText(basso, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
+        painter.drawText(basso, Qt::AlignRight | Qt::AlignTop,
+                         QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
     }
     painter.end();
     return int(pagine.size());
@@ -704,6 +712,32 @@ void ControlloReport::imposta_file(const QString &f)
 void ControlloReport::imposta_massimizzata(bool m)
 {
     finestra_massimizzata = m;
+}
+
+QString ControlloReport::nome_documento_pdf(const QString &intestazione)
+{
+    // Slashes of a date and the other characters no file name may hold become dashes; line
+    // breaks become blanks, and runs of blanks one.
+    QString nome;
+    for (const QChar c : intestazione) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            nome += QLatin1Char('-');
+        else if (QStringLiteral("*?\"<>|").contains(c))
+            nome += QLatin1Char('_');
+        else if (c.isSpace() || c.category() == QChar::Other_Control)
+            nome += QLatin1Char(' ');
+        else
+            nome += c;
+    }
+    nome = nome.simplified();
+    // No name made only of dots, and none that ends with one.
+    while (nome.endsWith(QLatin1Char('.')) || nome.endsWith(QLatin1Char(' ')))
+        nome.chop(1);
+    if (nome.isEmpty())
+        nome = QStringLiteral("stampa");
+    // The dialog takes what follows the last point as an extension to replace: with ".pdf" at
+    // the end it replaces just that, and "N. 1" or "N.1" in the name survive.
+    return nome + QStringLiteral(".pdf");
 }
 
 QString ControlloReport::nome_file_report(const QString &file)
@@ -774,7 +808,8 @@ std::optional<StampaPronta> prepara(const QString &file, const QString &sql, con
         s.dati.nomi << record.fieldName(i).toLower();
     for (const QString &campo : s.layout.campi_usati()) {
         if (!s.dati.nomi.contains(campo)) {
-            *errore = QStringLiteral("Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+            *errore = QStringLiteral(
+                          "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
                           .arg(nome, campo);
             return std::nullopt;
         }
@@ -802,7 +837,10 @@ void registra_anteprime(bool attivo)
     anteprime.clear();
 }
 
-const QList<AnteprimaRegistrata> &anteprime_registrate() { return anteprime; }
+const QList<AnteprimaRegistrata> &anteprime_registrate()
+{
+    return anteprime;
+}
 
 bool ControlloReport::stampa()
 {
@@ -813,7 +851,7 @@ bool ControlloReport::stampa()
             mostra_messaggio(ultimo_errore);
             return false;
         }
-        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata});
+        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata, documento});
         return true;
     }
     ultimo_errore.clear();
@@ -827,10 +865,11 @@ bool ControlloReport::stampa()
     QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
     const QString intestazione = intestazione_corrente(*s);
     anteprima.setWindowTitle(intestazione.isEmpty() ? s->file : intestazione);
-    stampante.setDocName(anteprima.windowTitle());
-    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [this, &s](QPrinter *p) {
-        pagine_stampate = disegna(*s, *p, nullptr);
-    });
+    // The print dialog proposes the document's name for a PDF: it must be a name a file can have.
+    documento = nome_documento_pdf(anteprima.windowTitle());
+    stampante.setDocName(documento);
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
+                     [this, &s](QPrinter *p) { pagine_stampate = disegna(*s, *p, nullptr); });
     // The whole screen when maximised, also where no window manager honours the state.
     const QRect schermo = anteprima.screen()->availableGeometry();
     if (finestra_massimizzata) {
@@ -854,7 +893,9 @@ bool ControlloReport::stampa_su_pdf(const QString &pdf, QString *testo)
     stampante.setOutputFileName(pdf);
     stampante.setPageSize(QPageSize(QPageSize::A4));
     imposta_pagina(stampante, s->layout.orizzontale);
-    stampante.setDocName(intestazione_corrente(*s));
+    const QString intestazione = intestazione_corrente(*s);
+    stampante.setDocName(intestazione);
+    documento = nome_documento_pdf(intestazione.isEmpty() ? s->file : intestazione);
     pagine_stampate = disegna(*s, stampante, testo);
     if (pagine_stampate < 0) {
         ultimo_errore = QStringLiteral("Errore: impossibile scrivere il file %1.").arg(pdf);
@@ -870,9 +911,9 @@ bool ControlloReport::stampa_su_pdf(const QString &pdf, QString *testo)
 QString intestazione_azienda()
 {
     // A LEFT JOIN: a company whose town is missing still prints its name and VAT number.
-    QSqlQuery q = esegui(QStringLiteral(
-        "select a.ragione_sociale, a.indirizzo, a.pi, c.capcomune, c.nomcomune, c.provcomune "
-        "from azienda a left join comuni c on a.citta = c.id_comune order by a.id_azienda limit 1"));
+    QSqlQuery q = esegui(
+        QStringLiteral("select a.ragione_sociale, a.indirizzo, a.pi, c.capcomune, c.nomcomune, c.provcomune "
+                       "from azienda a left join comuni c on a.citta = c.id_comune order by a.id_azienda limit 1"));
     QString ragione, indirizzo, pi, cap, comune, provincia;
     if (q.next()) {
         const auto senza_coda = [](const QVariant &v) {
@@ -881,16 +922,16 @@ QString intestazione_azienda()
                 t.chop(1);
             return t;
         };
-        ragione = testo(q.value(0));
-        indirizzo = testo(q.value(1));
+        ragione = senza_coda(q.value(0));
+        indirizzo = senza_coda(q.value(1));
         pi = testo(q.value(2));
         cap = senza_coda(q.value(3));
         comune = senza_coda(q.value(4));
         provincia = senza_coda(q.value(5));
     }
     const QString crlf = QStringLiteral("\r\n");
-    QString t = ragione + crlf + indirizzo + crlf + cap + QLatin1Char(' ') + comune + QLatin1Char(' ') + provincia
-                + crlf + QStringLiteral("P.I. ") + pi;
+    QString t = ragione + crlf + indirizzo + crlf + cap + QLatin1Char(' ') + comune + QLatin1Char(' ') + provincia +
+                crlf + QStringLiteral("P.I. ") + pi;
     // Blanks go at both ends of the whole text, line breaks stay.
     while (t.startsWith(QLatin1Char(' ')))
         t.remove(0, 1);

@@ -35,6 +35,12 @@ public:
     // A report file name reduced to a bare file name (no folder, no drive, no ".."); empty when
     // nothing usable is left.
     static QString nome_file_report(const QString &file);
+    // The name the print dialog proposes when the report is saved as a PDF, made from the
+    // report's heading: a valid file name ("FATTURA N. 1 del 14-12-2026.pdf"), never one with
+    // slashes, reserved characters or line breaks.
+    static QString nome_documento_pdf(const QString &intestazione);
+    // That name for the last print.
+    QString nome_documento() const { return documento; }
 
     QString query() const { return sql; }
     QVariantList valori_query() const { return valori; }
@@ -49,6 +55,7 @@ private:
     QString file_report;
     bool finestra_massimizzata = false;
     QString ultimo_errore;
+    QString documento;
     int pagine_stampate = 0;
 };
 
@@ -58,14 +65,16 @@ struct AnteprimaRegistrata
 {
     QString file;
     QString titolo;
-    QString testo;  // the laid-out text, as stampa_su_pdf gives it
+    QString testo; // the laid-out text, as stampa_su_pdf gives it
     bool massimizzata = false;
+    QString nome_pdf; // the file name the print dialog would propose
 };
 void registra_anteprime(bool attivo);
 const QList<AnteprimaRegistrata> &anteprime_registrate();
 
 // The company letterhead as a report title: name, address, CAP town province, "P.I. " & VAT
-// number, on separate lines (CR LF). A company without a town still gets name and VAT number.
+// number, on separate lines (CR LF); name, address, CAP, town and province without their
+// trailing blanks. A company without a town still gets name and VAT number.
 QString intestazione_azienda();
 
 // Prints an image of a window on the shared printer, after the print dialog.

@@ -9,6 +9,7 @@ PKGS=(
   libsodium-dev libxml2-dev libxml2-utils sqlite3 libsqlite3-dev
   libbenchmark-dev
   fonts-dejavu-core qt6-qpa-plugins
+  qt6-translations-l10n  # Qt's own buttons and dialogs in Italian
   xvfb xauth poppler-utils
 )
 missing=()

@@ -6,6 +6,7 @@
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "app/principale.h"
+#include "db/database.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
@@ -13,11 +14,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 // The main window that a successful login opened, deleted without its unload.
@@ -36,7 +42,11 @@ class TestApp : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { amb = std::make_unique<AmbienteTest>(); QVERIFY(amb->pronto()); }
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
     void cleanup() { amb.reset(); }
 
     void togli_null_data();
@@ -51,6 +61,8 @@ private slots:
     void leggi_parametro();
     void leggi_numero_data();
     void leggi_numero();
+    void traduzioni_qt();
+    void transazione();
     void leggi_data_data();
     void leggi_data();
     void formati_data();
@@ -73,6 +85,8 @@ private slots:
     void uscita_data();
     void uscita();
     void uscita_senza_azienda();
+    void copia_di_backup_mentre_un_altra_copia_scrive();
+    void copia_di_backup_fallita_lascia_la_precedente();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -108,8 +122,8 @@ void TestApp::cerca_in_lista_data()
     QTest::newRow("ROV") << citta << QStringLiteral("ROV") << 0 << 2;
     QTest::newRow("nessuna") << citta << QStringLiteral("RZ") << 0 << -1;
     QTest::newRow("vuoto") << citta << QString() << 0 << 0;
-    QTest::newRow("salta") << QStringList{QStringLiteral("C ROSSI"), QStringLiteral("F ROSSI")} << QStringLiteral("ross")
-                           << 2 << 0;
+    QTest::newRow("salta") << QStringList{QStringLiteral("C ROSSI"), QStringLiteral("F ROSSI")}
+                           << QStringLiteral("ross") << 2 << 0;
     QTest::newRow("blank iniziale") << citta << QStringLiteral(" ro") << 0 << -1;
 }
 
@@ -142,10 +156,18 @@ void TestApp::date_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("mgA");
     QTest::addColumn<QString>("amg");
-    QTest::newRow("completa") << "01/02/2015" << "02/01/2015" << "2015-02-01";
-    QTest::newRow("corta") << "1/2/15" << "2/1/15" << "15-2-1";
-    QTest::newRow("senza zeri") << "5/3/2014" << "3/5/2014" << "2014-3-5";
-    QTest::newRow("terza barra resta nell'anno") << "1/2/2015/x" << "2/1/2015/x" << "2015/x-2-1";
+    QTest::newRow("completa") << "01/02/2015"
+                              << "02/01/2015"
+                              << "2015-02-01";
+    QTest::newRow("corta") << "1/2/15"
+                           << "2/1/15"
+                           << "15-2-1";
+    QTest::newRow("senza zeri") << "5/3/2014"
+                                << "3/5/2014"
+                                << "2014-3-5";
+    QTest::newRow("terza barra resta nell'anno") << "1/2/2015/x"
+                                                 << "2/1/2015/x"
+                                                 << "2015/x-2-1";
 }
 
 void TestApp::date()
@@ -191,15 +213,27 @@ void TestApp::leggi_numero_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("valido");
     QTest::addColumn<double>("valore");
-    QTest::newRow("virgola") << "2,5" << true << 2.5;
-    QTest::newRow("punto") << "2.5" << true << 2.5;
-    QTest::newRow("migliaia") << "1.234,56" << true << 1234.56;
-    QTest::newRow("spazi") << "  7 " << true << 7.0;
-    QTest::newRow("negativo") << "-0,5" << true << -0.5;
-    QTest::newRow("vuoto") << "" << false << 0.0;
-    QTest::newRow("lettere") << "abc" << false << 0.0;
-    QTest::newRow("due punti") << "1.2.3" << false << 0.0;
-    QTest::newRow("due virgole") << "1,2,3" << false << 0.0;
+    QTest::addColumn<bool>("suggerimento"); // refused with the hint to use the comma
+    QTest::newRow("virgola") << "12,5" << true << 12.5 << false;
+    QTest::newRow("intero") << "1234" << true << 1234.0 << false;
+    QTest::newRow("migliaia") << "1.234" << true << 1234.0 << false;
+    QTest::newRow("milioni") << "1.234.567" << true << 1234567.0 << false;
+    QTest::newRow("migliaia e decimali") << "1.234,56" << true << 1234.56 << false;
+    QTest::newRow("spazi") << "  7 " << true << 7.0 << false;
+    QTest::newRow("negativo") << "-0,5" << true << -0.5 << false;
+    QTest::newRow("solo decimali") << ",5" << true << 0.5 << false;
+    QTest::newRow("punto decimale") << "12.5" << false << 0.0 << true;
+    QTest::newRow("punto e due decimali") << "12.50" << false << 0.0 << true;
+    QTest::newRow("forma inglese") << "1,234.56" << false << 0.0 << true;
+    QTest::newRow("zero e punto") << "0.500" << false << 0.0 << true;
+    QTest::newRow("gruppo corto") << "1.23" << false << 0.0 << true;
+    QTest::newRow("gruppi sbagliati") << "12.34,5" << false << 0.0 << true;
+    QTest::newRow("vuoto") << "" << false << 0.0 << false;
+    QTest::newRow("segno solo") << "-" << false << 0.0 << false;
+    QTest::newRow("lettere") << "abc" << false << 0.0 << false;
+    QTest::newRow("lettere col punto") << "a.b" << false << 0.0 << false;
+    QTest::newRow("due virgole") << "1,2,3" << false << 0.0 << false;
+    QTest::newRow("esponente") << "1e3" << false << 0.0 << false;
 }
 
 void TestApp::leggi_numero()
@@ -207,10 +241,75 @@ void TestApp::leggi_numero()
     QFETCH(QString, testo);
     QFETCH(bool, valido);
     QFETCH(double, valore);
+    QFETCH(bool, suggerimento);
     const auto r = ::leggi_numero(testo);
     QCOMPARE(r.has_value(), valido);
     if (valido)
         QCOMPARE(*r, valore);
+    // The window's own message, then the hint on its own line.
+    const QString messaggio = QStringLiteral("Errore: inserire un valore numerico.");
+    QCOMPARE(errore_numero(messaggio, testo),
+             suggerimento
+                 ? messaggio + QStringLiteral("\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa "
+                                              "solo le migliaia.")
+                 : messaggio);
+}
+
+void TestApp::traduzioni_qt()
+{
+    // The buttons of every Yes/No box and Qt's dialogs speak Italian.
+    QVERIFY(carica_traduzioni_qt());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sì"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+}
+
+void TestApp::transazione()
+{
+    // Another copy holding the file is waited for, and the write goes through once it is done.
+    {
+        sqlite3 *altra = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &altra), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread copia([altra] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(altra, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        QElapsedTimer tempo;
+        tempo.start();
+        Transazione t;
+        const bool iniziata = t.iniziata();
+        const qint64 atteso = tempo.elapsed();
+        copia.join();
+        sqlite3_close(altra);
+        QVERIFY2(iniziata, qPrintable(t.errore()));
+        QVERIFY(atteso >= 250);
+        QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values (?)"), {QStringLiteral("a")}));
+        QVERIFY(t.conferma());
+    }
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'a'")).toInt(), 1);
+
+    // A statement that fails undoes the earlier ones and refuses the later ones.
+    {
+        Transazione t;
+        QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('b')")));
+        QVERIFY(!t.esegui(QStringLiteral("insert into tabella_che_non_esiste values (1)")));
+        QVERIFY(t.errore().startsWith(QStringLiteral("Errore: ")));
+        QVERIFY(!t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('c')")));
+        QVERIFY(!t.conferma());
+    }
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro in ('b', 'c')")).toInt(),
+             0);
+
+    // A full disk is said plainly.
+    const int pagine = amb->valore(QStringLiteral("PRAGMA page_count")).toInt();
+    esegui(QStringLiteral("PRAGMA max_page_count = %1").arg(pagine));
+    {
+        Transazione t;
+        QVERIFY(!t.esegui(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('d', ?)"),
+                          {QString(100000, QLatin1Char('x'))}));
+        QCOMPARE(t.errore(), QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio."));
+    }
+    esegui(QStringLiteral("PRAGMA max_page_count = 1073741823"));
 }
 
 void TestApp::leggi_data_data()
@@ -246,19 +345,61 @@ void TestApp::formati_data()
     QTest::addColumn<QString>("libero");
     QTest::addColumn<QString>("semplice");
     QTest::addColumn<QString>("migliaia");
-    QTest::newRow("intero") << 12.0 << "12,00" << "12,00" << "12" << "12" << "12,00";
-    QTest::newRow("mezzo") << 12.5 << "12,50" << "12,50" << "12,5" << "12,5" << "12,50";
-    QTest::newRow("piccolo") << 5.0 << "5,00" << "05,00" << "5" << "5" << "5,00";
-    QTest::newRow("zero") << 0.0 << "0,00" << "00,00" << "0" << "0" << "0,00";
-    QTest::newRow("arrotonda su") << 2.675 << "2,68" << "02,68" << "2,68" << "2,675" << "2,68";
-    QTest::newRow("negativo") << -1234.567 << "-1234,57" << "-1234,57" << "-1234,57" << "-1234,567" << "-1.234,57";
-    QTest::newRow("negativo piccolo") << -0.004 << "0,00" << "00,00" << "0" << "-0,004" << "0,00";
-    QTest::newRow("somma binaria") << 0.1 + 0.2 << "0,30" << "00,30" << "0,3" << "0,3" << "0,30";
-    QTest::newRow("grande") << 1234567.891 << "1234567,89" << "1234567,89" << "1234567,89" << "1234567,891"
+    QTest::newRow("intero") << 12.0 << "12,00"
+                            << "12,00"
+                            << "12"
+                            << "12"
+                            << "12,00";
+    QTest::newRow("mezzo") << 12.5 << "12,50"
+                           << "12,50"
+                           << "12,5"
+                           << "12,5"
+                           << "12,50";
+    QTest::newRow("piccolo") << 5.0 << "5,00"
+                             << "05,00"
+                             << "5"
+                             << "5"
+                             << "5,00";
+    QTest::newRow("zero") << 0.0 << "0,00"
+                          << "00,00"
+                          << "0"
+                          << "0"
+                          << "0,00";
+    QTest::newRow("arrotonda su") << 2.675 << "2,68"
+                                  << "02,68"
+                                  << "2,68"
+                                  << "2,675"
+                                  << "2,68";
+    QTest::newRow("negativo") << -1234.567 << "-1234,57"
+                              << "-1234,57"
+                              << "-1234,57"
+                              << "-1234,567"
+                              << "-1.234,57";
+    QTest::newRow("negativo piccolo") << -0.004 << "0,00"
+                                      << "00,00"
+                                      << "0"
+                                      << "-0,004"
+                                      << "0,00";
+    QTest::newRow("somma binaria") << 0.1 + 0.2 << "0,30"
+                                   << "00,30"
+                                   << "0,3"
+                                   << "0,3"
+                                   << "0,30";
+    QTest::newRow("grande") << 1234567.891 << "1234567,89"
+                            << "1234567,89"
+                            << "1234567,89"
+                            << "1234567,891"
                             << "1.234.567,89";
-    QTest::newRow("milioni tondi") << 1200000.0 << "1200000,00" << "1200000,00" << "1200000" << "1200000"
+    QTest::newRow("milioni tondi") << 1200000.0 << "1200000,00"
+                                   << "1200000,00"
+                                   << "1200000"
+                                   << "1200000"
                                    << "1.200.000,00";
-    QTest::newRow("tre cifre negative") << -999.994 << "-999,99" << "-999,99" << "-999,99" << "-999,994" << "-999,99";
+    QTest::newRow("tre cifre negative") << -999.994 << "-999,99"
+                                        << "-999,99"
+                                        << "-999,99"
+                                        << "-999,994"
+                                        << "-999,99";
 }
 
 void TestApp::formati()
@@ -282,14 +423,38 @@ void TestApp::periodo_trimestre_data()
     QTest::addColumn<QString>("anno");
     QTest::addColumn<QString>("dal");
     QTest::addColumn<QString>("al");
-    QTest::newRow("primo") << "1" << "2015" << "01/01/2015" << "31/03/2015";
-    QTest::newRow("secondo") << "2" << "2015" << "01/04/2015" << "30/06/2015";
-    QTest::newRow("terzo") << "3" << "2016" << "01/07/2016" << "30/09/2016";
-    QTest::newRow("quarto") << "4" << "2015" << "01/10/2015" << "31/12/2015";
-    QTest::newRow("quinto: nulla") << "5" << "2015" << "" << "";
-    QTest::newRow("zero: nulla") << "0" << "2015" << "" << "";
-    QTest::newRow("anno non numerico") << "1" << "duemila" << "" << "";
-    QTest::newRow("trimestre vuoto") << "" << "2015" << "" << "";
+    QTest::newRow("primo") << "1"
+                           << "2015"
+                           << "01/01/2015"
+                           << "31/03/2015";
+    QTest::newRow("secondo") << "2"
+                             << "2015"
+                             << "01/04/2015"
+                             << "30/06/2015";
+    QTest::newRow("terzo") << "3"
+                           << "2016"
+                           << "01/07/2016"
+                           << "30/09/2016";
+    QTest::newRow("quarto") << "4"
+                            << "2015"
+                            << "01/10/2015"
+                            << "31/12/2015";
+    QTest::newRow("quinto: nulla") << "5"
+                                   << "2015"
+                                   << ""
+                                   << "";
+    QTest::newRow("zero: nulla") << "0"
+                                 << "2015"
+                                 << ""
+                                 << "";
+    QTest::newRow("anno non numerico") << "1"
+                                       << "duemila"
+                                       << ""
+                                       << "";
+    QTest::newRow("trimestre vuoto") << ""
+                                     << "2015"
+                                     << ""
+                                     << "";
 }
 
 void TestApp::periodo_trimestre()
@@ -309,8 +474,10 @@ void TestApp::periodo_trimestre()
 void TestApp::combo_parti()
 {
     // A party without a town is not listed; the others by name, after the "all" row.
-    amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ZETA SRL', 'VIA ROMA 1', 8306, 2)");
-    amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ALFA SPA', 'VIA PO 2', 8306, 1)");
+    amb->sql(
+        "INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ZETA SRL', 'VIA ROMA 1', 8306, 2)");
+    amb->sql(
+        "INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('ALFA SPA', 'VIA PO 2', 8306, 1)");
     amb->sql("INSERT INTO clienti (ragione_sociale, indirizzo, citta, tipo_cf) VALUES ('SENZA COMUNE', '', 999999, 1)");
     QComboBox combo;
     riempi_combo(&combo, righe_combo_parti(QStringLiteral("clienti.tipo_cf < ?"), {3}));
@@ -387,15 +554,15 @@ void TestApp::like_con_apici_e_accenti()
     amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values (?, ?)"),
              {QStringLiteral("p2"), QStringLiteral("DANGELO 100 piu")});
     auto conta = [](const QString &t) {
-        return valore_singolo(QStringLiteral("select count(*) from parametri where valore_parametro")
-                                  + QLatin1String(LIKE_ESCAPE),
+        return valore_singolo(QStringLiteral("select count(*) from parametri where valore_parametro") +
+                                  QLatin1String(LIKE_ESCAPE),
                               {::modello_like(t)})
             .toInt();
     };
     QCOMPARE(conta(QStringLiteral("d'angelo")), 1);
     QCOMPARE(conta(QStringLiteral("10%")), 1);
     QCOMPARE(conta(QStringLiteral("più")), 1);
-    QCOMPARE(conta(QStringLiteral("PIÙ")), 1); // accented capitals fold too
+    QCOMPARE(conta(QStringLiteral("PIÙ")), 1);      // accented capitals fold too
     QCOMPARE(conta(QStringLiteral("d_angelo")), 0); // _ is a literal underscore
     QCOMPARE(conta(QStringLiteral("angelo*piu")), 1);
     QCOMPARE(conta(QStringLiteral("ANGELO")), 2);
@@ -423,14 +590,22 @@ void TestApp::login_data()
     QTest::addColumn<QString>("utente");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("riesce");
-    QTest::newRow("vuoto: admin predefinito") << "" << "qualsiasi" << true;
-    QTest::newRow("admin") << "admin" << "tuvmek" << true;
-    QTest::newRow("maiuscole nel nome") << "ADMIN" << "tuvmek" << true;
-    QTest::newRow("password maiuscola") << "admin" << "TUVMEK" << false;
-    QTest::newRow("password errata") << "admin" << "x" << false;
-    QTest::newRow("apice") << "O'Brien" << "a'b" << false;
-    QTest::newRow("apice iniezione") << "admin' --" << "" << false;
-    QTest::newRow("blank non vuoto") << " " << "tuvmek" << false;
+    QTest::newRow("vuoto: admin predefinito") << ""
+                                              << "qualsiasi" << true;
+    QTest::newRow("admin") << "admin"
+                           << "tuvmek" << true;
+    QTest::newRow("maiuscole nel nome") << "ADMIN"
+                                        << "tuvmek" << true;
+    QTest::newRow("password maiuscola") << "admin"
+                                        << "TUVMEK" << false;
+    QTest::newRow("password errata") << "admin"
+                                     << "x" << false;
+    QTest::newRow("apice") << "O'Brien"
+                           << "a'b" << false;
+    QTest::newRow("apice iniezione") << "admin' --"
+                                     << "" << false;
+    QTest::newRow("blank non vuoto") << " "
+                                     << "tuvmek" << false;
 }
 
 void TestApp::login()
@@ -448,10 +623,10 @@ void TestApp::login()
     if (riesce) {
         QVERIFY(amb->messaggi.mostrati.isEmpty());
         QVERIFY(!id_sessione_corrente.isEmpty());
-        QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni where id_sessione = ?"),
-                             {id_sessione_corrente})
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            amb->valore(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id_sessione_corrente})
+                .toInt(),
+            1);
         elimina_principale();
     } else {
         QCOMPARE(amb->messaggi.mostrati.size(), 1);
@@ -519,15 +694,23 @@ void TestApp::uscita_data()
 {
     QTest::addColumn<bool>("risposta");
     QTest::addColumn<QString>("dir_backup");
-    QTest::newRow("si") << true << "/tmp/copie";
-    QTest::newRow("no") << false << "/tmp/copie";
-    QTest::newRow("cartella vuota") << true << "";
+    QTest::addColumn<QString>("destinazione"); // "@" stands for the application folder
+    QTest::newRow("si") << true << "/tmp/copie"
+                        << "/tmp/copie/copia_backup.brv";
+    QTest::newRow("no") << false << "/tmp/copie"
+                        << "/tmp/copie/copia_backup.brv";
+    QTest::newRow("cartella vuota") << true << ""
+                                    << "/copia_backup.brv";
+    QTest::newRow("cartella relativa: accanto al programma") << true << "./copie"
+                                                             << "@/copie/copia_backup.brv";
 }
 
 void TestApp::uscita()
 {
     QFETCH(bool, risposta);
     QFETCH(QString, dir_backup);
+    QFETCH(QString, destinazione);
+    destinazione.replace(QLatin1Char('@'), amb->cartella());
     id_sessione_corrente = QStringLiteral("S1");
     amb->sql(QStringLiteral("update azienda set dir_backup = ?"), {dir_backup});
     amb->sql(QStringLiteral("insert into sessioni (id_sessione) values ('S1'), ('S2')"));
@@ -539,7 +722,6 @@ void TestApp::uscita()
     p.carica();
     p.scarica();
 
-    const QString destinazione = dir_backup + QDir::separator() + QStringLiteral("copia_backup.brv");
     QVERIFY(amb->messaggi.mostrati.first().si_no);
     QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("DaxnelSoftware - Brivao -  - Copia di Backup"));
     QVERIFY(amb->messaggi.mostrati.first().testo.endsWith(QStringLiteral("\r\nPercorso: ") + destinazione));
@@ -570,6 +752,104 @@ void TestApp::uscita_senza_azienda()
     p.scarica();
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni")).toInt(), 1);
+}
+
+namespace {
+
+// Runs the backup script as the program does, from a folder that is not the application folder.
+int crea_copia(const QString &cartella_programma, const QString &destinazione)
+{
+    QProcess p;
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(QStringLiteral("/bin/sh"),
+            {QDir(cartella_programma).filePath(QStringLiteral("crea_copia.sh")), destinazione});
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString leggi_copia(const QString &file, const QString &query)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file, query});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
+{
+    QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
+                        QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
+    amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('salvato', 'si')"));
+    {
+        QSqlDatabase d = db();
+        d.close();
+    }
+    // Another copy in the middle of a large save: its pages already overwrite the file while
+    // the original ones wait in its journal. A plain file copy now takes half a save.
+    sqlite3 *altra = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &altra), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(altra,
+                          "PRAGMA cache_size = 10; BEGIN IMMEDIATE;"
+                          " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                          " INSERT INTO parametri (nome_parametro, valore_parametro)"
+                          " SELECT 'non salvato ' || i, hex(randomblob(100)) FROM n;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3 *lettore = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &lettore), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(lettore, "select count(*) from parametri", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    sqlite3_close(lettore);
+
+    // The backup waits for the other copy, which then gives its save up.
+    std::thread copia([altra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    // A relative target: beside the program, not in the folder the program was started from.
+    const int esito = crea_copia(amb->cartella(), QStringLiteral("copie/copia_backup.brv"));
+    copia.join();
+    sqlite3_close(altra);
+    QCOMPARE(esito, 0);
+    const QString copia_fatta = QDir(amb->cartella()).filePath(QStringLiteral("copie/copia_backup.brv"));
+    QCOMPARE(leggi_copia(copia_fatta, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(leggi_copia(copia_fatta, QStringLiteral("select group_concat(nome_parametro) from parametri "
+                                                     "where nome_parametro like '%salvato%'")),
+             QStringLiteral("salvato"));
+    // Nothing but the backup is left in its folder.
+    QCOMPARE(QDir(QFileInfo(copia_fatta).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("copia_backup.brv")});
+}
+
+void TestApp::copia_di_backup_fallita_lascia_la_precedente()
+{
+    QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
+                        QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
+    const QString destinazione = QDir(amb->cartella()).filePath(QStringLiteral("copie/copia_backup.brv"));
+    QVERIFY(QDir(amb->cartella()).mkpath(QStringLiteral("copie")));
+    {
+        QFile f(destinazione);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("copia precedente");
+    }
+    {
+        QSqlDatabase d = db();
+        d.close();
+    }
+    // A database that cannot be read: the copy fails, the previous backup stays as it was.
+    {
+        QFile f(amb->file_db());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QVERIFY(crea_copia(amb->cartella(), destinazione) != 0);
+    QFile f(destinazione);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("copia precedente"));
+    QCOMPARE(QDir(QFileInfo(destinazione).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("copia_backup.brv")});
 }
 
 QTEST_MAIN(TestApp)

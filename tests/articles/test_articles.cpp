@@ -1,11 +1,13 @@
 // Articles, categories, deposits, stock on hand and kits.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/articoli.h"
 #include "articles/composizione.h"
 #include "articles/giacenza.h"
 #include "articles/magazzini.h"
 #include "articles/tipologie.h"
+#include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -59,6 +61,8 @@ private slots:
     void magazzini_elimina();
 
     void composizione_legami();
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
     void finestre_registrate_data();
     void finestre_registrate();
 
@@ -82,11 +86,12 @@ qint64 TestArticles::nuovo_articolo(const QString &codice, int mov_magazzino, qi
 {
     if (tipologia == 0)
         tipologia = nuova_tipologia();
-    return amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, descrizione, prezzo_listino, "
-                                   "prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, tipologia, "
-                                   "stato, unita_misura, mov_magazzino, aliquota_articolo) "
-                                   "values (?, 'ACME', 'M1', 'DESCR', 10, 20, 21, 22, 23, ?, 1, 'PZ', ?, 22)"),
-                    {codice, tipologia, mov_magazzino});
+    return amb->sql(
+        QStringLiteral("insert into articoli (codice_articolo, marca, modello, descrizione, prezzo_listino, "
+                       "prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, tipologia, "
+                       "stato, unita_misura, mov_magazzino, aliquota_articolo) "
+                       "values (?, 'ACME', 'M1', 'DESCR', 10, 20, 21, 22, 23, ?, 1, 'PZ', ?, 22)"),
+        {codice, tipologia, mov_magazzino});
 }
 
 void TestArticles::documento(bool uscita, int tipo, qint64 id_articolo, const QList<double> &quantita)
@@ -94,9 +99,10 @@ void TestArticles::documento(bool uscita, int tipo, qint64 id_articolo, const QL
     static int progressivo = 0;
     const QString chiave = QStringLiteral("DOC%1").arg(++progressivo);
     const QString tabella = uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
-    amb->sql(QStringLiteral("insert into %1 (id_fattura, numero, data, tipologia_fattura) values (?, 1, '2015-03-01', ?)")
-                 .arg(tabella),
-             {chiave, tipo});
+    amb->sql(
+        QStringLiteral("insert into %1 (id_fattura, numero, data, tipologia_fattura) values (?, 1, '2015-03-01', ?)")
+            .arg(tabella),
+        {chiave, tipo});
     for (double q : quantita)
         amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita) values (?, ?, ?)"),
                  {chiave, id_articolo, q});
@@ -144,7 +150,8 @@ void TestArticles::calcola_giacenza()
     }
     // Neither another article's lines nor lines still in an edit buffer count.
     documento(false, 7, altro, {100});
-    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1000)"), {id});
+    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1000)"),
+             {id});
     QCOMPARE(::calcola_giacenza(id), atteso);
 }
 
@@ -167,7 +174,8 @@ void TestArticles::magazzino_predefinito()
     QList<qint64> ids;
     int n = 0;
     for (const QString &p : priorita.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QVariant valore = p == QLatin1String("-") ? QVariant() : QVariant(QString(p).replace(',', '.').toDouble());
+        const QVariant valore =
+            p == QLatin1String("-") ? QVariant() : QVariant(QString(p).replace(',', '.').toDouble());
         ids << amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values (?, ?)"),
                         {QStringLiteral("DEP%1").arg(++n), valore});
     }
@@ -189,19 +197,14 @@ namespace {
 // "tipologia" and "magazzino" set to "no" leave the category or the stock choice unchosen.
 void compila(articoli *w, qint64 tipologia, const QString &modifiche)
 {
-    QHash<QString, QString> v{{QStringLiteral("tipologia"), QStringLiteral("si")},
-                              {QStringLiteral("magazzino"), QStringLiteral("si")},
-                              {QStringLiteral("Text7"), QStringLiteral("nuovo-1")},
-                              {QStringLiteral("Text1"), QStringLiteral("acme")},
-                              {QStringLiteral("Text6"), QStringLiteral("mod x")},
-                              {QStringLiteral("Text2"), QStringLiteral("descrizione")},
-                              {QStringLiteral("Text3"), QStringLiteral("10,50")},
-                              {QStringLiteral("Text11"), QStringLiteral("20")},
-                              {QStringLiteral("Text15"), QStringLiteral("21")},
-                              {QStringLiteral("Text17"), QStringLiteral("22")},
-                              {QStringLiteral("Text19"), QStringLiteral("23")},
-                              {QStringLiteral("Combo4"), QStringLiteral("Pz")},
-                              {QStringLiteral("Text13"), QStringLiteral("22")}};
+    QHash<QString, QString> v{
+        {QStringLiteral("tipologia"), QStringLiteral("si")},  {QStringLiteral("magazzino"), QStringLiteral("si")},
+        {QStringLiteral("Text7"), QStringLiteral("nuovo-1")}, {QStringLiteral("Text1"), QStringLiteral("acme")},
+        {QStringLiteral("Text6"), QStringLiteral("mod x")},   {QStringLiteral("Text2"), QStringLiteral("descrizione")},
+        {QStringLiteral("Text3"), QStringLiteral("10,50")},   {QStringLiteral("Text11"), QStringLiteral("20")},
+        {QStringLiteral("Text15"), QStringLiteral("21")},     {QStringLiteral("Text17"), QStringLiteral("22")},
+        {QStringLiteral("Text19"), QStringLiteral("23")},     {QStringLiteral("Combo4"), QStringLiteral("Pz")},
+        {QStringLiteral("Text13"), QStringLiteral("22")}};
     for (const QString &m : modifiche.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         v[m.section(QLatin1Char('='), 0, 0)] = m.section(QLatin1Char('='), 1);
     if (v.value(QStringLiteral("tipologia")) == QLatin1String("si"))
@@ -232,11 +235,12 @@ QList<qint64> id_righe(const QListWidget *lista)
 void TestArticles::articolo_inserimento_data()
 {
     QTest::addColumn<QString>("modifiche");
-    QTest::addColumn<QString>("atteso");   // the one message; empty when the article is added
+    QTest::addColumn<QString>("atteso"); // the one message; empty when the article is added
     QTest::newRow("valido") << QString() << QString();
-    QTest::newRow("codice esistente prima di tutto")
-        << "Text7=esiste;tipologia=no;Text3=x;Text1=" << "Errore: Codice Articolo esistente.";
-    QTest::newRow("tipologia") << "tipologia=no;magazzino=no;Text3=x" << "Errore: Selezionare una tipologia.";
+    QTest::newRow("codice esistente prima di tutto") << "Text7=esiste;tipologia=no;Text3=x;Text1="
+                                                     << "Errore: Codice Articolo esistente.";
+    QTest::newRow("tipologia") << "tipologia=no;magazzino=no;Text3=x"
+                               << "Errore: Selezionare una tipologia.";
     QTest::newRow("magazzino") << "magazzino=no;Text3=x"
                                << "Errore: Decidere se l'articolo movimenta o no il magazzino";
     QTest::newRow("prezzo acquisto") << "Text3=x;Text11=x"
@@ -249,14 +253,21 @@ void TestArticles::articolo_inserimento_data()
                                << "Errore: Bisogna inserire un valore numerico per il prezzo listino 1.";
     QTest::newRow("listino 2") << "Text17=abc;Text1="
                                << "Errore: Bisogna inserire un valore numerico per il prezzo listino 2.";
-    QTest::newRow("listino 3") << "Text19=abc" << "Errore: Bisogna inserire un valore numerico per il prezzo listino 3.";
-    QTest::newRow("marca") << "Text1=;Text6=" << "Errore: MARCA non compilato.";
+    QTest::newRow("listino 3") << "Text19=abc"
+                               << "Errore: Bisogna inserire un valore numerico per il prezzo listino 3.";
+    QTest::newRow("marca") << "Text1=;Text6="
+                           << "Errore: MARCA non compilato.";
     QTest::newRow("marca di soli spazi va bene") << "Text1=   " << QString();
-    QTest::newRow("modello") << "Text6=;Text7=" << "Errore: MODELLO non compilata.";
-    QTest::newRow("codice") << "Text7=;Combo4=" << "Errore: Codice Articolo non compilato.";
-    QTest::newRow("unità") << "Combo4=;Text13=x" << "Errore: Unità di misura non compilato.";
-    QTest::newRow("aliquota") << "Text13=x;Text17=" << "Errore: Inserire una aliquota IVA per l'articolo.";
-    QTest::newRow("listino vuoto") << "Text17=" << "Errore: I prezzi di listino devono contenere valori numerici.";
+    QTest::newRow("modello") << "Text6=;Text7="
+                             << "Errore: MODELLO non compilata.";
+    QTest::newRow("codice") << "Text7=;Combo4="
+                            << "Errore: Codice Articolo non compilato.";
+    QTest::newRow("unità") << "Combo4=;Text13=x"
+                           << "Errore: Unità di misura non compilato.";
+    QTest::newRow("aliquota") << "Text13=x;Text17="
+                              << "Errore: Inserire una aliquota IVA per l'articolo.";
+    QTest::newRow("listino vuoto") << "Text17="
+                                   << "Errore: I prezzi di listino devono contenere valori numerici.";
 }
 
 void TestArticles::articolo_inserimento()
@@ -278,8 +289,9 @@ void TestArticles::articolo_inserito_in_maiuscolo()
     articoli w;
     compila(&w, tipologia, QStringLiteral("Text7=ab-c;Text1=o'k;Text2=due righe\nsotto;Combo4=kg;Text15=1.234,5"));
     QVERIFY(premi(&w, "Command3"));
-    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello, descrizione, unita_misura, prezzo_listino,"
-                                        " prezzo_listino_1, stato, mov_magazzino, tipologia from articoli"));
+    QSqlQuery q =
+        esegui(QStringLiteral("select codice_articolo, marca, modello, descrizione, unita_misura, prezzo_listino,"
+                              " prezzo_listino_1, stato, mov_magazzino, tipologia from articoli"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("AB-C"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("O'K"));
@@ -307,11 +319,16 @@ void TestArticles::articolo_ricarichi_data()
     QTest::addColumn<QString>("ricarico");
     QTest::addColumn<int>("numero");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("10% su 100") << "100" << "10" << 1 << "110";
-    QTest::newRow("decimali senza arrotondare") << "9,99" << "12,5" << 2 << "11,23875";
-    QTest::newRow("ricarico non numerico, listino 1") << "100" << "x" << 1 << "0";
-    QTest::newRow("ricarico non numerico, listino 2") << "100" << "x" << 2 << "";
-    QTest::newRow("prezzo vuoto, listino 3") << "" << "10" << 3 << "";
+    QTest::newRow("10% su 100") << "100"
+                                << "10" << 1 << "110";
+    QTest::newRow("decimali senza arrotondare") << "9,99"
+                                                << "12,5" << 2 << "11,23875";
+    QTest::newRow("ricarico non numerico, listino 1") << "100"
+                                                      << "x" << 1 << "0";
+    QTest::newRow("ricarico non numerico, listino 2") << "100"
+                                                      << "x" << 2 << "";
+    QTest::newRow("prezzo vuoto, listino 3") << ""
+                                             << "10" << 3 << "";
 }
 
 void TestArticles::articolo_ricarichi()
@@ -343,10 +360,12 @@ void TestArticles::articolo_modifica()
     w.Text11->setText(QStringLiteral("99"));
     amb->messaggi.risposte.enqueue(false);
     QVERIFY(premi(&w, "Command2"));
-    QCOMPARE(amb->messaggi.testi(),
-             QStringList{QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: \r\nCODICE:  A1\r\nMARCA:   ACME\r\n"
-                                        "MODELLO: M1?")});
-    QCOMPARE(amb->valore(QStringLiteral("select prezzo_vendita from articoli where id_articolo = ?"), {a1}).toDouble(), 20.0);
+    QCOMPARE(
+        amb->messaggi.testi(),
+        QStringList{QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: \r\nCODICE:  A1\r\nMARCA:   ACME\r\n"
+                                   "MODELLO: M1?")});
+    QCOMPARE(amb->valore(QStringLiteral("select prezzo_vendita from articoli where id_articolo = ?"), {a1}).toDouble(),
+             20.0);
 
     // Another article's code, in any case, is refused.
     amb->messaggi.svuota();
@@ -415,7 +434,7 @@ void TestArticles::articolo_duplica_codice_occupato()
 
 void TestArticles::articolo_movimentato_data()
 {
-    QTest::addColumn<QString>("dove");   // where a line names the article
+    QTest::addColumn<QString>("dove"); // where a line names the article
     QTest::addColumn<bool>("bloccato");
     QTest::addColumn<bool>("eliminabile");
     QTest::newRow("nessuna riga") << QString() << false << true;
@@ -438,7 +457,8 @@ void TestArticles::articolo_movimentato()
     else if (dove == QLatin1String("ordine"))
         documento(true, 5, id, {1});
     else if (dove == QLatin1String("buffer"))
-        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"), {id});
+        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"),
+                 {id});
     articoli w;
     seleziona_riga(w.List1, 0);
     for (QWidget *c : std::initializer_list<QWidget *>{w.Text7, w.Text1, w.Text6, w.Text2, w.Combo4, w.Text13})
@@ -454,8 +474,9 @@ void TestArticles::articolo_movimentato()
     seleziona_riga(w.List1, 0);
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(&w, "Command10"));
-    QCOMPARE(amb->messaggi.testi().value(0),
-             QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?\r\nCODICE:  A1\r\nMARCA:   ACME\r\nMODELLO: M1"));
+    QCOMPARE(
+        amb->messaggi.testi().value(0),
+        QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?\r\nCODICE:  A1\r\nMARCA:   ACME\r\nMODELLO: M1"));
     QCOMPARE(amb->messaggi.ultimo(), eliminabile ? QStringLiteral("Articolo eliminato con successo")
                                                  : QStringLiteral("Impossibile eliminare! Articolo movimentato"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), eliminabile ? 0 : 1);
@@ -467,15 +488,31 @@ void TestArticles::articolo_ricerche_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("codici");
-    QTest::newRow("codice inizia per") << "Text8" << "ab" << "ABC ABD";
-    QTest::newRow("codice senza apici") << "Text8" << "a'bc" << "ABC";
-    QTest::newRow("asterisco") << "Text8" << "a*d" << "ABD";
-    QTest::newRow("percento letterale") << "Text8" << "Z%" << "";
-    QTest::newRow("percento trovato") << "Text8" << "ZZ%" << "ZZ%";
-    QTest::newRow("marca con apice") << "Text4" << "o'n" << "ZZ%";
+    QTest::newRow("codice inizia per") << "Text8"
+                                       << "ab"
+                                       << "ABC ABD";
+    QTest::newRow("codice senza apici") << "Text8"
+                                        << "a'bc"
+                                        << "ABC";
+    QTest::newRow("asterisco") << "Text8"
+                               << "a*d"
+                               << "ABD";
+    QTest::newRow("percento letterale") << "Text8"
+                                        << "Z%"
+                                        << "";
+    QTest::newRow("percento trovato") << "Text8"
+                                      << "ZZ%"
+                                      << "ZZ%";
+    QTest::newRow("marca con apice") << "Text4"
+                                     << "o'n"
+                                     << "ZZ%";
     // The model searches order by category alone.
-    QTest::newRow("modello contiene") << "Text10" << "100" << "ABD ABC";
-    QTest::newRow("full text sul modello") << "Text5" << "x2" << "ZZ%";
+    QTest::newRow("modello contiene") << "Text10"
+                                      << "100"
+                                      << "ABD ABC";
+    QTest::newRow("full text sul modello") << "Text5"
+                                           << "x2"
+                                           << "ZZ%";
 }
 
 void TestArticles::articolo_ricerche()
@@ -495,9 +532,11 @@ void TestArticles::articolo_ricerche()
     w.findChild<QLineEdit *>(casella)->setText(testo);
     QStringList trovati;
     for (qint64 id : id_righe(w.List1))
-        trovati << amb->valore(QStringLiteral("select codice_articolo from articoli where id_articolo = ?"), {id}).toString();
+        trovati << amb->valore(QStringLiteral("select codice_articolo from articoli where id_articolo = ?"), {id})
+                       .toString();
     QCOMPARE(trovati.join(QLatin1Char(' ')), codici);
-    QCOMPARE(w.Text14->text(), QStringLiteral("totale articoli ") + (trovati.isEmpty() ? QString() : QString::number(trovati.size())));
+    QCOMPARE(w.Text14->text(),
+             QStringLiteral("totale articoli ") + (trovati.isEmpty() ? QString() : QString::number(trovati.size())));
 }
 
 // ---- categories ----
@@ -554,12 +593,13 @@ void TestArticles::tipologie_guardie()
 void TestArticles::tipologie_priorita_data()
 {
     QTest::addColumn<QString>("priorita");
-    QTest::addColumn<int>("listino");     // 0 none, 1 SI, 2 NO
+    QTest::addColumn<int>("listino"); // 0 none, 1 SI, 2 NO
     QTest::addColumn<double>("atteso");
     QTest::addColumn<QString>("riga");
     QTest::newRow("intera, SI") << "10" << 1 << 10.0 << "10         VITI BULLONI";
     QTest::newRow("virgola, NO") << "2,5" << 2 << 2.5 << "2,5        VITI BULLONI";
-    QTest::newRow("punto, non scelto") << " 2.5 " << 0 << 2.5 << "2,5        VITI BULLONI";
+    QTest::newRow("spazi intorno, non scelto") << " 2,5 " << 0 << 2.5 << "2,5        VITI BULLONI";
+    QTest::newRow("migliaia col punto") << "1.500" << 0 << 1500.0 << "1500       VITI BULLONI";
     QTest::newRow("lunga, tagliata") << "123456789012" << 0 << 123456789012.0 << "1234567890 VITI BULLONI";
 }
 
@@ -584,7 +624,9 @@ void TestArticles::tipologie_priorita()
 
     // Shown again and saved unchanged: the same value (insert and modify read it alike).
     seleziona_riga(w.List1, 0);
-    QCOMPARE(w.Combo1->currentText(), listino == 1 ? QStringLiteral("SI") : listino == 2 ? QStringLiteral("NO") : QString());
+    QCOMPARE(w.Combo1->currentText(), listino == 1   ? QStringLiteral("SI")
+                                      : listino == 2 ? QStringLiteral("NO")
+                                                     : QString());
     w.Text3->setText(priorita);
     QVERIFY(premi(&w, "Command2"));
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Modificata effettuata con successo."));
@@ -601,13 +643,46 @@ void TestArticles::magazzini_controllo_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("indirizzo");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("valido, priorità fuori elenco") << "15" << "MILANO (MI)" << "Centrale" << "Via Roma 1" << "";
-    QTest::newRow("città scritta a mano") << "10" << "Paese mio" << "Centrale" << "Via Roma 1" << "";
-    QTest::newRow("priorità non numerica") << "abc" << "" << "" << "" << "Errore. Selezionare un priorità.";
-    QTest::newRow("priorità vuota") << "" << "MILANO (MI)" << "Centrale" << "Via" << "Errore. Selezionare un priorità.";
-    QTest::newRow("città") << "10" << "" << "" << "" << "Errore. Selezionare un Comune.";
-    QTest::newRow("nome") << "10" << "MILANO (MI)" << "" << "" << "Errore. Inserire un nome per questo deposito.";
-    QTest::newRow("indirizzo") << "10" << "MILANO (MI)" << "Centrale" << "" << "Errore. Selezionare un indirizzo.";
+    QTest::newRow("valido, priorità fuori elenco") << "15"
+                                                   << "MILANO (MI)"
+                                                   << "Centrale"
+                                                   << "Via Roma 1"
+                                                   << "";
+    QTest::newRow("città scritta a mano") << "10"
+                                          << "Paese mio"
+                                          << "Centrale"
+                                          << "Via Roma 1"
+                                          << "";
+    QTest::newRow("priorità non numerica") << "abc"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "Errore. Selezionare un priorità.";
+    QTest::newRow("priorità vuota") << ""
+                                    << "MILANO (MI)"
+                                    << "Centrale"
+                                    << "Via"
+                                    << "Errore. Selezionare un priorità.";
+    QTest::newRow("priorità col punto decimale")
+        << "2.5"
+        << "MILANO (MI)"
+        << "Centrale"
+        << "Via" << QStringLiteral("Errore. Selezionare un priorità.\r\n") + suggerimento_numero(QStringLiteral("2.5"));
+    QTest::newRow("città") << "10"
+                           << ""
+                           << ""
+                           << ""
+                           << "Errore. Selezionare un Comune.";
+    QTest::newRow("nome") << "10"
+                          << "MILANO (MI)"
+                          << ""
+                          << ""
+                          << "Errore. Inserire un nome per questo deposito.";
+    QTest::newRow("indirizzo") << "10"
+                               << "MILANO (MI)"
+                               << "Centrale"
+                               << ""
+                               << "Errore. Selezionare un indirizzo.";
 }
 
 void TestArticles::magazzini_controllo()
@@ -631,7 +706,7 @@ void TestArticles::magazzini_controllo()
     if (atteso.isEmpty()) {
         QCOMPARE(q.value(1).toString(), citta);
         QCOMPARE(q.value(2).toDouble(), priorita.toDouble());
-        QCOMPARE(w.List1->count(), 3);   // caption, separator, the deposit
+        QCOMPARE(w.List1->count(), 3); // caption, separator, the deposit
     }
 }
 
@@ -639,12 +714,15 @@ void TestArticles::magazzini_elimina_data()
 {
     QTest::addColumn<QString>("uso");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("libero") << "" << "Deposito %1 eliminato con successo.";
-    QTest::newRow("entrata")
-        << "entrata" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
-    QTest::newRow("uscita") << "uscita" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita.";
+    QTest::newRow("libero") << ""
+                            << "Deposito %1 eliminato con successo.";
+    QTest::newRow("entrata") << "entrata"
+                             << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
+    QTest::newRow("uscita") << "uscita"
+                            << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita.";
     QTest::newRow("entrambi: prima l'entrata")
-        << "entrata uscita" << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
+        << "entrata uscita"
+        << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.";
 }
 
 void TestArticles::magazzini_elimina()
@@ -692,9 +770,10 @@ void TestArticles::composizione_legami()
     const qint64 t = nuova_tipologia();
     const qint64 kit = nuovo_articolo(QStringLiteral("KIT"), 1, t);
     const auto pezzo = [&](const QString &codice) {
-        return amb->sql(QStringLiteral("insert into pezzi (codice_articolo, marca, modello, tipologia, stato, unita_misura)"
-                                       " values (?, 'M', 'X', ?, 1, 'PZ')"),
-                        {codice, t});
+        return amb->sql(
+            QStringLiteral("insert into pezzi (codice_articolo, marca, modello, tipologia, stato, unita_misura)"
+                           " values (?, 'M', 'X', ?, 1, 'PZ')"),
+            {codice, t});
     };
     const qint64 p1 = pezzo(QStringLiteral("P1"));
     pezzo(QStringLiteral("P2"));
@@ -714,7 +793,8 @@ void TestArticles::composizione_legami()
     }
     w.Text1->setText(QStringLiteral("2,5"));
     QVERIFY(premi(&w, "Command1"));
-    QCOMPARE(amb->valore(QStringLiteral("select quantita from componenti where id_componente = ?"), {p1}).toDouble(), 2.5);
+    QCOMPARE(amb->valore(QStringLiteral("select quantita from componenti where id_componente = ?"), {p1}).toDouble(),
+             2.5);
     QCOMPARE(w.List2->count(), 1);
     w.Text1->setText(QStringLiteral("3"));
     QVERIFY(premi(&w, "Command1"));
@@ -739,14 +819,79 @@ void TestArticles::composizione_legami()
 
 // ---- registry ----
 
+// ---- writes refused while another copy holds the file ----
+
+void TestArticles::scrittura_rifiutata_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("prepara");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("caselle"); // "#T" stands for the test's category
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("tabella");
+    const QString articolo = QStringLiteral(
+        "insert into articoli (codice_articolo, marca, modello, tipologia, stato, unita_misura, mov_magazzino, "
+        "aliquota_articolo, prezzo_listino, prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3) "
+        "values ('A1', 'ACME', 'M1', (select max(id_tipologia) from tipologie), 1, 'PZ', 1, 22, 10, 20, 21, 22, 23)");
+    QTest::newRow("articolo inserito") << "articoli"
+                                       << ""
+                                       << "" << QStringList{"Combo1#T",    "Combo3#1",  "Text1=ACME", "Text6=M1",
+                                                            "Text7=NUOVO", "Combo4=PZ", "Text3=10",   "Text11=20",
+                                                            "Text13=22",   "Text15=21", "Text17=22",  "Text19=23"}
+                                       << "Command3"
+                                       << "articoli";
+    QTest::newRow("articolo modificato") << "articoli" << articolo << "List1" << QStringList{"Text11=99"} << "Command2"
+                                         << "articoli";
+    QTest::newRow("articolo eliminato") << "articoli" << articolo << "List1" << QStringList{} << "Command10"
+                                        << "articoli";
+    QTest::newRow("articolo duplicato") << "articoli" << articolo << "List1" << QStringList{} << "Command1"
+                                        << "articoli";
+    QTest::newRow("tipologia inserita") << "tipologie"
+                                        << ""
+                                        << "" << QStringList{"Text1=BULLONI", "Text3=2"} << "Command3"
+                                        << "tipologie";
+    QTest::newRow("tipologia eliminata") << "tipologie"
+                                         << "insert into tipologie (nome, priorita, listino) values ('VUOTA', 5, 1)"
+                                         << "List1" << QStringList{} << "Command5"
+                                         << "tipologie";
+    QTest::newRow("deposito inserito") << "magazzini"
+                                       << ""
+                                       << ""
+                                       << QStringList{"Combo2=10", "Combo1=MILANO (MI)", "Text1=CENTRALE",
+                                                      "Text2=VIA ROMA 1"}
+                                       << "Command3"
+                                       << "magazzini";
+    QTest::newRow("deposito eliminato") << "magazzini"
+                                        << "insert into magazzini (nome, priorita) values ('D', 1)"
+                                        << "List1" << QStringList{} << "Command5"
+                                        << "magazzini";
+}
+
+void TestArticles::scrittura_rifiutata()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, prepara);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, tabella);
+    registra_tutte_le_finestre();
+    caselle.replaceInStrings(QStringLiteral("#T"), QLatin1Char('#') + QString::number(nuova_tipologia()));
+    verifica_scrittura_rifiutata(*amb, {finestra, prepara, lista, caselle, pulsante, tabella});
+}
+
 void TestArticles::finestre_registrate_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("titolo");
-    QTest::newRow("articoli") << "articoli" << "Articoli";
-    QTest::newRow("tipologie") << "tipologie" << "Tipologie";
-    QTest::newRow("magazzini") << "magazzini" << "Depositi";
-    QTest::newRow("composizione") << "composizione" << "Form2";
+    QTest::newRow("articoli") << "articoli"
+                              << "Articoli";
+    QTest::newRow("tipologie") << "tipologie"
+                               << "Tipologie";
+    QTest::newRow("magazzini") << "magazzini"
+                               << "Depositi";
+    QTest::newRow("composizione") << "composizione"
+                                  << "Form2";
 }
 
 void TestArticles::finestre_registrate()

@@ -188,6 +188,13 @@ void TestListe::init()
 {
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
+    // The firm these tests invoice as: the database ships without any firm's data.
+    amb->sql(QStringLiteral(
+        "update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE ALIGHIERI 12', "
+        "citta = 3986, citta_operativo = 3986, indirizzo_operativo = 'VIA DANTE ALIGHIERI 12', pi = '07342150963', "
+        "codfis = '07342150963', telefono_uff = '02 8765432', email = 'amministrazione@rossiforniture.it', "
+        "data_registrazione = '2024-01-02', codice_fiscale_utilizzatore = 'RSSMRA70A01F205V', "
+        "abi_cab_cc = 'IT89J0503401600000000123456'"));
     nomi.clear();
     categoria = amb->sql(QStringLiteral("insert into tipologie (nome) values ('Ferramenta')"));
     amb->sql(QStringLiteral("insert into tipologie (nome) values ('Bulloneria')"));

@@ -108,6 +108,13 @@ void TestEinvoice::init()
 {
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
+    // The firm these tests invoice as: the database ships without any firm's data.
+    amb->sql(QStringLiteral(
+        "update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE ALIGHIERI 12', "
+        "citta = 3986, citta_operativo = 3986, indirizzo_operativo = 'VIA DANTE ALIGHIERI 12', pi = '07342150963', "
+        "codfis = '07342150963', telefono_uff = '02 8765432', email = 'amministrazione@rossiforniture.it', "
+        "data_registrazione = '2024-01-02', codice_fiscale_utilizzatore = 'RSSMRA70A01F205V', "
+        "abi_cab_cc = 'IT89J0503401600000000123456'"));
     articolo = amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
                         {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
 }

@@ -1,13 +1,15 @@
 // The register windows: parties, towns, payment methods, bank accounts, document types, About.
 #include "app/finestre.h"
 #include "app/frmAbout.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
+#include "platform/programmi_esterni.h"
 #include "registries/Clienti.h"
-#include "registries/comuni.h"
 #include "registries/banche.h"
+#include "registries/comuni.h"
 #include "registries/tipologie_documenti.h"
 #include "registries/tipologiepagamenti.h"
-#include "platform/programmi_esterni.h"
+#include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -26,8 +28,14 @@ using piattaforma::Icona;
 
 namespace {
 
-QLineEdit *casella(QWidget *w, const char *nome) { return controllo<QLineEdit>(w, nome); }
-QListWidget *lista(QWidget *w, const char *nome) { return controllo<QListWidget>(w, nome); }
+QLineEdit *casella(QWidget *w, const char *nome)
+{
+    return controllo<QLineEdit>(w, nome);
+}
+QListWidget *lista(QWidget *w, const char *nome)
+{
+    return controllo<QListWidget>(w, nome);
+}
 
 // The item data of every row of a list.
 QList<qint64> id_lista(QListWidget *l)
@@ -46,6 +54,13 @@ bool clicca_id(QListWidget *l, qint64 id)
         return false;
     seleziona_riga(l, riga);
     return true;
+}
+
+// The firm's account these tests start from: the database ships with none.
+void conto_di_prova(AmbienteTest &amb)
+{
+    amb.sql(QStringLiteral("insert into conti_bancari (id_conto, nome_conto, coordinate_conto, swift) values "
+                           "(1, 'BANCO BPM - AGENZIA 16 MILANO', 'IT89J0503401600000000123456', 'BAPPIT21A16')"));
 }
 
 constexpr qint64 MILANO = 3986;
@@ -80,6 +95,10 @@ private slots:
     void clienti_stampa();
     void clienti_ricerche_data();
     void clienti_ricerche();
+    void clienti_tipo_e_pagamento_solo_da_scegliere();
+
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
 
     void comuni_controllo_data();
     void comuni_controllo();
@@ -114,10 +133,11 @@ private:
 qint64 TestRegistries::nuovo_cliente(const QString &ragione_sociale, int tipo, qint64 citta, const QString &cognome,
                                      const QString &pi)
 {
-    return amb->sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, cognome, pi, "
-                                   "sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
-                                   "values (?, ?, ?, 0, ?, ?, 0, 0, -1)"),
-                    {ragione_sociale, tipo, citta, cognome, pi});
+    return amb->sql(
+        QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, cognome, pi, "
+                       "sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
+                       "values (?, ?, ?, 0, ?, ?, 0, 0, -1)"),
+        {ragione_sociale, tipo, citta, cognome, pi});
 }
 
 // ---- registration ---------------------------------------------------------------------------
@@ -126,12 +146,13 @@ void TestRegistries::finestre_registrate_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<int>("tipo");
-    QTest::addColumn<QString>("esci");   // the button that closes it, when it has one
+    QTest::addColumn<QString>("esci"); // the button that closes it, when it has one
     QTest::newRow("Clienti") << "Clienti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
     QTest::newRow("comuni") << "comuni" << int(TipoFinestra::Figlia) << "";
     QTest::newRow("tipologiepagamenti") << "tipologiepagamenti" << int(TipoFinestra::FigliaMassimizzata) << "";
     QTest::newRow("banche") << "banche" << int(TipoFinestra::Figlia) << "";
-    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << int(TipoFinestra::FigliaMassimizzata) << "Command4";
+    QTest::newRow("tipologie_documenti") << "tipologie_documenti" << int(TipoFinestra::FigliaMassimizzata)
+                                         << "Command4";
     QTest::newRow("frmAbout") << "frmAbout" << int(TipoFinestra::Separata) << "";
 }
 
@@ -145,7 +166,7 @@ void TestRegistries::finestre_registrate()
     QWidget *w = apri_finestra(nome);
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), nome);
-    QCOMPARE(apri_finestra(nome), w);   // once only
+    QCOMPARE(apri_finestra(nome), w); // once only
     auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
     QCOMPARE(sub != nullptr, tipo != int(TipoFinestra::Separata));
     if (sub)
@@ -166,23 +187,71 @@ void TestRegistries::clienti_controllo_data()
     QTest::addColumn<QString>("ragione_sociale");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("cognome");
-    QTest::addColumn<QString>("comune");   // typed into the legal town search box
+    QTest::addColumn<QString>("comune"); // typed into the legal town search box
     QTest::addColumn<QString>("sconto1");
     QTest::addColumn<QString>("sconto2");
     QTest::addColumn<QString>("messaggio");
 
-    const QString nome_mancante = QStringLiteral("Bisogna inserire una ragione sociale, nome conto o un nome e cognome.");
+    const QString nome_mancante =
+        QStringLiteral("Bisogna inserire una ragione sociale, nome conto o un nome e cognome.");
     const QString comune = QStringLiteral("Selezionare un comune.");
     const QString sconto = QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto.");
-    QTest::newRow("tutto vuoto: prima il nome") << "" << "" << "" << "" << "" << "x" << nome_mancante;
-    QTest::newRow("solo nome") << "" << "Mario" << "" << "milano" << "0" << "0" << nome_mancante;
-    QTest::newRow("solo cognome") << "" << "" << "Rossi" << "milano" << "0" << "0" << nome_mancante;
-    QTest::newRow("nome e cognome, senza comune") << "" << "Mario" << "Rossi" << "" << "0" << "0" << comune;
-    QTest::newRow("uno spazio vale come testo") << " " << "" << "" << "" << "0" << "0" << comune;
-    QTest::newRow("sconto vuoto") << "ACME" << "" << "" << "milano" << "" << "0" << sconto;
-    QTest::newRow("sconto ulteriore non numerico") << "ACME" << "" << "" << "milano" << "0" << "dieci" << sconto;
-    QTest::newRow("persona senza ragione sociale") << "" << "Mario" << "Rossi" << "milano" << "0" << "0" << "";
-    QTest::newRow("sconti con la virgola") << "ACME" << "" << "" << "milano" << "2,5" << "2,5" << "";
+    QTest::newRow("tutto vuoto: prima il nome") << ""
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "x" << nome_mancante;
+    QTest::newRow("solo nome") << ""
+                               << "Mario"
+                               << ""
+                               << "milano"
+                               << "0"
+                               << "0" << nome_mancante;
+    QTest::newRow("solo cognome") << ""
+                                  << ""
+                                  << "Rossi"
+                                  << "milano"
+                                  << "0"
+                                  << "0" << nome_mancante;
+    QTest::newRow("nome e cognome, senza comune") << ""
+                                                  << "Mario"
+                                                  << "Rossi"
+                                                  << ""
+                                                  << "0"
+                                                  << "0" << comune;
+    QTest::newRow("uno spazio vale come testo") << " "
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "0"
+                                                << "0" << comune;
+    QTest::newRow("sconto vuoto") << "ACME"
+                                  << ""
+                                  << ""
+                                  << "milano"
+                                  << ""
+                                  << "0" << sconto;
+    QTest::newRow("sconto ulteriore non numerico") << "ACME"
+                                                   << ""
+                                                   << ""
+                                                   << "milano"
+                                                   << "0"
+                                                   << "dieci" << sconto;
+    QTest::newRow("persona senza ragione sociale") << ""
+                                                   << "Mario"
+                                                   << "Rossi"
+                                                   << "milano"
+                                                   << "0"
+                                                   << "0"
+                                                   << "";
+    QTest::newRow("sconti con la virgola") << "ACME"
+                                           << ""
+                                           << ""
+                                           << "milano"
+                                           << "2,5"
+                                           << "2,5"
+                                           << "";
 }
 
 void TestRegistries::clienti_controllo()
@@ -211,9 +280,11 @@ void TestRegistries::clienti_controllo()
         QCOMPARE(dopo, prima + 1);
         // The one Italian number parser: "2,5" is 2.5 in both discount columns.
         const qint64 id = amb->valore(QStringLiteral("select max(id_cliente) from clienti")).toLongLong();
-        QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), MILANO);
-        QCOMPARE(amb->valore(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id}).toDouble(),
-                 QLocale(QLocale::Italian).toDouble(sconto1));
+        QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(),
+                 MILANO);
+        QCOMPARE(
+            amb->valore(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id}).toDouble(),
+            QLocale(QLocale::Italian).toDouble(sconto1));
         QCOMPARE(amb->valore(QStringLiteral("select sconto_ulteriore_cliente from clienti where id_cliente = ?"), {id})
                      .toDouble(),
                  QLocale(QLocale::Italian).toDouble(sconto2));
@@ -234,13 +305,13 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
 
     casella(&w, "Text1")->setText(QStringLiteral("Caffè D'Amico srl"));
     casella(&w, "Text2")->setText(QStringLiteral("Via Roma 1"));
-    casella(&w, "Text14")->setText(QStringLiteral(" milano "));   // trimmed by the type-ahead
+    casella(&w, "Text14")->setText(QStringLiteral(" milano ")); // trimmed by the type-ahead
     QCOMPARE(w.comune_corrente(), MILANO);
     QCOMPARE(casella(&w, "Text3")->text(), QStringLiteral("MILANO"));
     casella(&w, "Text6")->setText(QStringLiteral("01234567890"));
     casella(&w, "Text16")->setText(QStringLiteral("IT00X"));
-    casella(&w, "Text17")->setText(QStringLiteral("01/01/1999"));   // never stored
-    QVERIFY(premi(&w, "Command7"));   // -->> copies the legal seat
+    casella(&w, "Text17")->setText(QStringLiteral("01/01/1999")); // never stored
+    QVERIFY(premi(&w, "Command7"));                               // -->> copies the legal seat
     QCOMPARE(casella(&w, "Text18")->text(), QStringLiteral("Via Roma 1"));
     QCOMPARE(w.comune_operativo_corrente(), MILANO);
     QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo1"), 2));
@@ -252,9 +323,10 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
                                   {QStringLiteral("Caffè D'Amico srl")})
                           .toLongLong();
     QVERIFY(id > 0);
-    QSqlQuery q = esegui(QStringLiteral("select tipo_cf, citta, citta_operativo, modalita_pagamento, data_registrazione, "
-                                        "pi, abi_cab_cc, indirizzo_operativo from clienti where id_cliente = ?"),
-                         {id});
+    QSqlQuery q =
+        esegui(QStringLiteral("select tipo_cf, citta, citta_operativo, modalita_pagamento, data_registrazione, "
+                              "pi, abi_cab_cc, indirizzo_operativo from clienti where id_cliente = ?"),
+               {id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
     QCOMPARE(q.value(1).toLongLong(), MILANO);
@@ -272,10 +344,10 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
     const int riga = int(id_lista(List3).indexOf(id));
     QVERIFY(riga >= 0);
     QCOMPARE(List3->item(riga)->text(),
-             (QStringLiteral("F ") + QString::number(id).leftJustified(6) + QLatin1Char(' ')
-              + QStringLiteral("Caffè D'Amico srl").leftJustified(40) + QLatin1Char(' ')
-              + QStringLiteral("Via Roma 1").leftJustified(25) + QLatin1Char(' ') + QStringLiteral("MILANO").leftJustified(25)
-              + QStringLiteral(" MI"))
+             (QStringLiteral("F ") + QString::number(id).leftJustified(6) + QLatin1Char(' ') +
+              QStringLiteral("Caffè D'Amico srl").leftJustified(40) + QLatin1Char(' ') +
+              QStringLiteral("Via Roma 1").leftJustified(25) + QLatin1Char(' ') +
+              QStringLiteral("MILANO").leftJustified(25) + QStringLiteral(" MI"))
                  .toUpper());
 
     // Loading the party fills the boxes.
@@ -337,7 +409,7 @@ void TestRegistries::clienti_modifica_chiede_con_i_dati_salvati()
     Clienti w;
     QVERIFY(clicca_id(lista(&w, "List3"), id));
     casella(&w, "Text1")->setText(QStringLiteral("BIANCHI SRL"));
-    casella(&w, "Text25")->clear();   // the question comes before the validation
+    casella(&w, "Text25")->clear(); // the question comes before the validation
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(&w, "Command2"));
     QCOMPARE(amb->messaggi.mostrati.size(), 2);
@@ -347,7 +419,8 @@ void TestRegistries::clienti_modifica_chiede_con_i_dati_salvati()
     QVERIFY(domanda.si_no);
     QCOMPARE(domanda.icona, Icona::Nessuna);
     QCOMPARE(domanda.titolo, titolo_programma);
-    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."));
+    QCOMPARE(amb->messaggi.mostrati.last().testo,
+             QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."));
     QCOMPARE(amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString(),
              QStringLiteral("ROSSI SRL"));
 }
@@ -366,7 +439,8 @@ void TestRegistries::clienti_tipo_e_sede_operativa_conservati()
     QVERIFY(premi(&w, "Command2"));
     QCOMPARE(amb->valore(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id}).toInt(), 3);
     QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toInt(), 0);
-    QCOMPARE(amb->valore(QStringLiteral("select modalita_pagamento from clienti where id_cliente = ?"), {id}).toInt(), -1);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita_pagamento from clienti where id_cliente = ?"), {id}).toInt(),
+             -1);
     // A type other than customer or supplier has no letter in the list.
     QVERIFY(lista(&w, "List3")->item(0)->text().startsWith(QLatin1Char(' ') + QString::number(id) + QLatin1Char(' ')));
 }
@@ -409,9 +483,10 @@ void TestRegistries::clienti_elimina_rifiutato()
     QVERIFY(clicca_id(lista(&w, "List3"), id));
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(&w, "Command5"));
-    QCOMPARE(amb->messaggi.testi(),
-             QStringList{QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già nell'archivio "
-                                        "alcuni documenti relativi al cliente. Impossibile cancellare.")});
+    QCOMPARE(
+        amb->messaggi.testi(),
+        QStringList{QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già nell'archivio "
+                                   "alcuni documenti relativi al cliente. Impossibile cancellare.")});
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from clienti where id_cliente = ?"), {id}).toInt(), 1);
 }
 
@@ -424,7 +499,8 @@ void TestRegistries::clienti_senza_conto_corrente()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(w.CrystalReport1.file(), QString());
     QVERIFY(premi(&w, "Command5"));
-    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Selezinare un Cliente / Fornitore / Banca / Nome Conto")});
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Selezinare un Cliente / Fornitore / Banca / Nome Conto")});
 }
 
 void TestRegistries::clienti_stampa()
@@ -450,21 +526,34 @@ void TestRegistries::clienti_ricerche_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QStringList>("trovati");
-    const QStringList tutti_con_pi = {"A_B SNC", "AXB SNC", "Caffè Città", "D'AMICO SRL", "SCONTO 10% SPA",
-                                      "SCONTO 100 SRL"};
-    QTest::newRow("inizia con apostrofo") << "Text4" << "d'am" << QStringList{"D'AMICO SRL"};
-    QTest::newRow("percentuale letterale") << "Text26" << "10%" << QStringList{"SCONTO 10% SPA"};
-    QTest::newRow("trattino basso letterale") << "Text26" << "a_b" << QStringList{"A_B SNC"};
-    QTest::newRow("asterisco = qualsiasi") << "Text4" << "*snc" << QStringList{"A_B SNC", "AXB SNC"};
-    QTest::newRow("accenti") << "Text26" << "città" << QStringList{"Caffè Città"};
-    QTest::newRow("contiene") << "Text26" << "amic" << QStringList{"D'AMICO SRL"};
-    QTest::newRow("inizia con, non contiene") << "Text4" << "amic" << QStringList{};
-    QTest::newRow("cognome con apostrofo") << "Text5" << "D'Ang" << QStringList{"SCONTO 100 SRL"};
-    QTest::newRow("città") << "Text23" << "rom" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
-    QTest::newRow("provincia") << "Text22" << "rm" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
-    QTest::newRow("partita iva") << "Text24" << "012" << QStringList{"D'AMICO SRL"};
-    QTest::newRow("vuota: chi ha la partita iva") << "Text24" << "" << tutti_con_pi;
-    QTest::newRow("tipo fornitore") << "Combo2" << "2" << QStringList{"AXB SNC", "SCONTO 10% SPA"};
+    const QStringList tutti_con_pi = {"A_B SNC",     "AXB SNC",        "Caffè Città",
+                                      "D'AMICO SRL", "SCONTO 10% SPA", "SCONTO 100 SRL"};
+    QTest::newRow("inizia con apostrofo") << "Text4"
+                                          << "d'am" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("percentuale letterale") << "Text26"
+                                           << "10%" << QStringList{"SCONTO 10% SPA"};
+    QTest::newRow("trattino basso letterale") << "Text26"
+                                              << "a_b" << QStringList{"A_B SNC"};
+    QTest::newRow("asterisco = qualsiasi") << "Text4"
+                                           << "*snc" << QStringList{"A_B SNC", "AXB SNC"};
+    QTest::newRow("accenti") << "Text26"
+                             << "città" << QStringList{"Caffè Città"};
+    QTest::newRow("contiene") << "Text26"
+                              << "amic" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("inizia con, non contiene") << "Text4"
+                                              << "amic" << QStringList{};
+    QTest::newRow("cognome con apostrofo") << "Text5"
+                                           << "D'Ang" << QStringList{"SCONTO 100 SRL"};
+    QTest::newRow("città") << "Text23"
+                           << "rom" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("provincia") << "Text22"
+                               << "rm" << QStringList{"A_B SNC", "SCONTO 100 SRL"};
+    QTest::newRow("partita iva") << "Text24"
+                                 << "012" << QStringList{"D'AMICO SRL"};
+    QTest::newRow("vuota: chi ha la partita iva") << "Text24"
+                                                  << "" << tutti_con_pi;
+    QTest::newRow("tipo fornitore") << "Combo2"
+                                    << "2" << QStringList{"AXB SNC", "SCONTO 10% SPA"};
 }
 
 void TestRegistries::clienti_ricerche()
@@ -486,12 +575,13 @@ void TestRegistries::clienti_ricerche()
         QVERIFY(seleziona_combo(controllo<QComboBox>(&w, "Combo2"), testo.toInt()));
     } else {
         QLineEdit *c = ::casella(&w, qPrintable(casella));
-        c->setText(QStringLiteral("x"));   // so that an empty text is a change too
+        c->setText(QStringLiteral("x")); // so that an empty text is a change too
         c->setText(testo);
     }
     QStringList nomi;
     for (qint64 id : id_lista(lista(&w, "List3")))
-        nomi << amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString();
+        nomi
+            << amb->valore(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"), {id}).toString();
     QCOMPARE(nomi, trovati);
 }
 
@@ -507,11 +597,21 @@ void TestRegistries::comuni_controllo_data()
     const QString provincia = QStringLiteral("Errore: Il campo Provincia non può essere vuoto.");
     const QString nome = QStringLiteral("Errore: Il nome comune non può essere vuoto.");
     const QString cap = QStringLiteral("Errore: Il campo C.A.P. non può essere vuoto.");
-    QTest::newRow("tutto vuoto") << "" << "" << "" << false << provincia;
-    QTest::newRow("nome e cap vuoti") << "XX" << "" << "" << false << nome;
-    QTest::newRow("cap vuoto") << "XX" << "Borgo" << "" << false << cap;
-    QTest::newRow("modifica, cap vuoto") << "XX" << "Borgo" << "" << true << cap;
-    QTest::newRow("modifica senza comune") << "XX" << "Borgo" << "00100" << true << "Selezionare un comune";
+    QTest::newRow("tutto vuoto") << ""
+                                 << ""
+                                 << "" << false << provincia;
+    QTest::newRow("nome e cap vuoti") << "XX"
+                                      << ""
+                                      << "" << false << nome;
+    QTest::newRow("cap vuoto") << "XX"
+                               << "Borgo"
+                               << "" << false << cap;
+    QTest::newRow("modifica, cap vuoto") << "XX"
+                                         << "Borgo"
+                                         << "" << true << cap;
+    QTest::newRow("modifica senza comune") << "XX"
+                                           << "Borgo"
+                                           << "00100" << true << "Selezionare un comune";
 }
 
 void TestRegistries::comuni_controllo()
@@ -541,10 +641,10 @@ void TestRegistries::comuni_inserisci_modifica()
 
     casella(&w, "Text3")->setText(QStringLiteral("Sant'Angelo Città"));
     casella(&w, "Text1")->setText(QStringLiteral("ZZ"));
-    casella(&w, "Text4")->setText(QStringLiteral("1234567"));   // at most 5 characters
+    casella(&w, "Text4")->setText(QStringLiteral("1234567")); // at most 5 characters
     casella(&w, "Text5")->setText(QStringLiteral("ITALIA"));
     QVERIFY(premi(&w, "Command2"));
-    QVERIFY(premi(&w, "Command2"));   // twice: the same town twice
+    QVERIFY(premi(&w, "Command2")); // twice: the same town twice
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from comuni where nomcomune = ? and capcomune = '12345' "
                                         "and provcomune = 'ZZ' and nazione = 'ITALIA'"),
@@ -577,12 +677,17 @@ void TestRegistries::comuni_inserisci_modifica()
 void TestRegistries::comuni_ricerca_data()
 {
     QTest::addColumn<QString>("testo");
-    QTest::addColumn<QString>("inizio");   // the selected row begins so; empty: nothing selected
-    QTest::newRow("minuscole") << "ro" << "RO";
-    QTest::newRow("maiuscole") << "ROMA " << "ROMA ";
-    QTest::newRow("spazio iniziale") << " ro" << "";
-    QTest::newRow("riga 8306 mai") << "ESTERO" << "";
-    QTest::newRow("apostrofo") << "reggio nell'" << "REGGIO NELL'EMILIA";
+    QTest::addColumn<QString>("inizio"); // the selected row begins so; empty: nothing selected
+    QTest::newRow("minuscole") << "ro"
+                               << "RO";
+    QTest::newRow("maiuscole") << "ROMA "
+                               << "ROMA ";
+    QTest::newRow("spazio iniziale") << " ro"
+                                     << "";
+    QTest::newRow("riga 8306 mai") << "ESTERO"
+                                   << "";
+    QTest::newRow("apostrofo") << "reggio nell'"
+                               << "REGGIO NELL'EMILIA";
 }
 
 void TestRegistries::comuni_ricerca()
@@ -613,11 +718,16 @@ void TestRegistries::pagamenti_controllo_data()
     QTest::addColumn<QString>("messaggio");
     const QString priorita = QStringLiteral("Inserire una priorita corretta.");
     const QString nome = QStringLiteral("Inserire una modalità corretta.");
-    QTest::newRow("tutto vuoto: prima la priorita") << "" << "" << false << priorita;
-    QTest::newRow("priorita non numerica") << "Bonifico" << "alta" << false << priorita;
-    QTest::newRow("nome vuoto") << "" << "5" << false << nome;
-    QTest::newRow("modifica, priorita vuota") << "Contanti" << "" << true << priorita;
-    QTest::newRow("modifica, nome vuoto") << "" << "1,5" << true << nome;
+    QTest::newRow("tutto vuoto: prima la priorita") << ""
+                                                    << "" << false << priorita;
+    QTest::newRow("priorita non numerica") << "Bonifico"
+                                           << "alta" << false << priorita;
+    QTest::newRow("nome vuoto") << ""
+                                << "5" << false << nome;
+    QTest::newRow("modifica, priorita vuota") << "Contanti"
+                                              << "" << true << priorita;
+    QTest::newRow("modifica, nome vuoto") << ""
+                                          << "1,5" << true << nome;
 }
 
 void TestRegistries::pagamenti_controllo()
@@ -654,14 +764,15 @@ void TestRegistries::pagamenti_inserisci_modifica_elimina()
     QVERIFY(premi(&w, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     const qint64 id = amb->valore(QStringLiteral("select max(id_modalita) from modalita_pagamenti")).toLongLong();
-    QCOMPARE(amb->valore(QStringLiteral("select priorita from modalita_pagamenti where id_modalita = ?"), {id}).toDouble(),
-             2.5);
+    QCOMPARE(
+        amb->valore(QStringLiteral("select priorita from modalita_pagamenti where id_modalita = ?"), {id}).toDouble(),
+        2.5);
     QVERIFY(amb->valore(QStringLiteral("select codice from modalita_pagamenti where id_modalita = ?"), {id}).isNull());
     QCOMPARE(casella(&w, "Text1")->text(), QString());
     // No code: first in the list, with a blank code column.
     QCOMPARE(id_lista(List1).first(), id);
-    QCOMPARE(List1->item(0)->text(), QStringLiteral("       ") + QStringLiteral("2,5").leftJustified(10) + QLatin1Char(' ')
-                                         + QStringLiteral("Rimessa d'Àncora").leftJustified(40));
+    QCOMPARE(List1->item(0)->text(), QStringLiteral("       ") + QStringLiteral("2,5").leftJustified(10) +
+                                         QLatin1Char(' ') + QStringLiteral("Rimessa d'Àncora").leftJustified(40));
     QCOMPARE(List1->item(1)->text().left(6), QStringLiteral("MP01  "));
 
     QVERIFY(clicca_id(List1, id));
@@ -669,10 +780,11 @@ void TestRegistries::pagamenti_inserisci_modifica_elimina()
     casella(&w, "Text1")->setText(QStringLiteral("Rimessa diretta"));
     casella(&w, "Text2")->setText(QStringLiteral("7"));
     QVERIFY(premi(&w, "Command2"));
-    QCOMPARE(amb->valore(QStringLiteral("select modalita || '/' || priorita from modalita_pagamenti where id_modalita = ?"),
-                         {id})
-                 .toString(),
-             QStringLiteral("Rimessa diretta/7.0"));
+    QCOMPARE(
+        amb->valore(QStringLiteral("select modalita || '/' || priorita from modalita_pagamenti where id_modalita = ?"),
+                    {id})
+            .toString(),
+        QStringLiteral("Rimessa diretta/7.0"));
     QCOMPARE(w.modalita_corrente(), 0);
 
     // A change keeps the code of a shipped method.
@@ -686,7 +798,8 @@ void TestRegistries::pagamenti_inserisci_modifica_elimina()
     QVERIFY(clicca_id(List1, id));
     QVERIFY(premi(&w, "Command5"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti where id_modalita = ?"), {id}).toInt(), 0);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti where id_modalita = ?"), {id}).toInt(),
+             0);
     QCOMPARE(w.modalita_corrente(), id);
     QCOMPARE(casella(&w, "Text1")->text(), QStringLiteral("Rimessa diretta"));
     QVERIFY(premi(&w, "Command2"));
@@ -707,11 +820,14 @@ void TestRegistries::banche_controllo_data()
     QTest::addColumn<bool>("modifica");
     QTest::addColumn<QString>("messaggio");
     const QString nome = QStringLiteral("Errore: inserire un nome al conto es. conto privato Barvel");
-    QTest::newRow("tutto vuoto") << "" << "" << false << nome;
-    QTest::newRow("senza nome") << "" << "IT00" << false << nome;
-    QTest::newRow("senza iban") << "Banca d'Alba" << "" << false
-                                << "Errore: inserire le coordinate del conto Banca d'Alba";
-    QTest::newRow("modifica senza iban") << "Cassa" << "" << true << "Errore: inserire le coordinate del conto Cassa";
+    QTest::newRow("tutto vuoto") << ""
+                                 << "" << false << nome;
+    QTest::newRow("senza nome") << ""
+                                << "IT00" << false << nome;
+    QTest::newRow("senza iban") << "Banca d'Alba"
+                                << "" << false << "Errore: inserire le coordinate del conto Banca d'Alba";
+    QTest::newRow("modifica senza iban") << "Cassa"
+                                         << "" << true << "Errore: inserire le coordinate del conto Cassa";
 }
 
 void TestRegistries::banche_controllo()
@@ -720,6 +836,7 @@ void TestRegistries::banche_controllo()
     QFETCH(QString, iban);
     QFETCH(bool, modifica);
     QFETCH(QString, messaggio);
+    conto_di_prova(*amb);
     banche w;
     if (modifica)
         QVERIFY(clicca_id(lista(&w, "List3"), 1));
@@ -735,12 +852,13 @@ void TestRegistries::banche_controllo()
 
 void TestRegistries::banche_inserisci_modifica_elimina()
 {
+    conto_di_prova(*amb);
     banche w;
     QListWidget *List3 = lista(&w, "List3");
     casella(&w, "Text21")->setText(QStringLiteral("Cassa di Risparmio d'Asti - Agenzia Città"));
     casella(&w, "Text22")->setText(QStringLiteral("IT60X0542811101000000123456"));
     QVERIFY(premi(&w, "Command5"));
-    QVERIFY(premi(&w, "Command5"));   // twice: the account twice
+    QVERIFY(premi(&w, "Command5")); // twice: the account twice
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where swift = ''")).toInt(), 2);
     QCOMPARE(List3->count(), 3);
@@ -761,7 +879,8 @@ void TestRegistries::banche_inserisci_modifica_elimina()
     // Esc does not press "Modifica Conto".
     casella(&w, "Text21")->setText(QStringLiteral("SOVRASCRITTO"));
     QTest::keyClick(casella(&w, "Text21"), Qt::Key_Escape);
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where nome_conto = 'SOVRASCRITTO'")).toInt(), 0);
+    QCOMPARE(
+        amb->valore(QStringLiteral("select count(*) from conti_bancari where nome_conto = 'SOVRASCRITTO'")).toInt(), 0);
 
     QVERIFY(premi(&w, "Command3"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari where id_conto = ?"), {id}).toInt(), 0);
@@ -794,14 +913,26 @@ void TestRegistries::tipologie_modifica_data()
 {
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QVariant>("atteso");   // invalid: refused with a message
-    QTest::newRow("ordine con la virgola") << "ordine" << "2,5" << QVariant(2.5);
-    QTest::newRow("segno negativo") << "segno" << "-1" << QVariant(-1);
-    QTest::newRow("segno non intero") << "segno" << "1,5" << QVariant();
-    QTest::newRow("testo in un numero") << "magazzino" << "si" << QVariant();
-    QTest::newRow("numero vuoto") << "mov_cassa" << "" << QVariant(QMetaType(QMetaType::LongLong));
-    QTest::newRow("nome con apostrofo e accento") << "nome" << "Fattura d'acconto è" << QVariant("Fattura d'acconto è");
-    QTest::newRow("codice pa") << "codice_pa" << "TD02" << QVariant("TD02");
+    QTest::addColumn<QVariant>("atteso"); // invalid: refused with a message
+    QTest::addColumn<bool>("occupato");   // another copy holds the file
+    QTest::newRow("ordine con la virgola") << "ordine"
+                                           << "2,5" << QVariant(2.5) << false;
+    QTest::newRow("ordine col punto: rifiutato") << "ordine"
+                                                 << "2.5" << QVariant() << false;
+    QTest::newRow("segno negativo") << "segno"
+                                    << "-1" << QVariant(-1) << false;
+    QTest::newRow("segno non intero") << "segno"
+                                      << "1,5" << QVariant() << false;
+    QTest::newRow("testo in un numero") << "magazzino"
+                                        << "si" << QVariant() << false;
+    QTest::newRow("numero vuoto") << "mov_cassa"
+                                  << "" << QVariant(QMetaType(QMetaType::LongLong)) << false;
+    QTest::newRow("nome con apostrofo e accento") << "nome"
+                                                  << "Fattura d'acconto è" << QVariant("Fattura d'acconto è") << false;
+    QTest::newRow("codice pa") << "codice_pa"
+                               << "TD02" << QVariant("TD02") << false;
+    QTest::newRow("archivio occupato") << "nome"
+                                       << "Fattura nuova" << QVariant() << true;
 }
 
 void TestRegistries::tipologie_modifica()
@@ -809,10 +940,17 @@ void TestRegistries::tipologie_modifica()
     QFETCH(QString, colonna);
     QFETCH(QString, digitato);
     QFETCH(QVariant, atteso);
+    QFETCH(bool, occupato);
     tipologie_documenti w;
     ModelloTipologie *m = w.adodc1;
-    const QVariant prima = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
-    const QModelIndex i = m->index(0, m->fieldIndex(colonna));   // tipo 1, first by ordine
+    AltraCopia altra(amb->file_db());
+    if (occupato) {
+        esegui(QStringLiteral("PRAGMA busy_timeout = 50"));
+        QVERIFY(altra.blocca());
+    }
+    const QVariant prima =
+        amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
+    const QModelIndex i = m->index(0, m->fieldIndex(colonna)); // tipo 1, first by ordine
     QAbstractItemDelegate *d = w.DataGrid1->itemDelegate();
     QWidget *editor = d->createEditor(w.DataGrid1->viewport(), QStyleOptionViewItem(), i);
     auto *casella = qobject_cast<QLineEdit *>(editor);
@@ -821,12 +959,19 @@ void TestRegistries::tipologie_modifica()
     casella->setText(digitato);
     d->setModelData(editor, m, i);
     delete editor;
+    altra.sblocca();
 
     const QVariant dopo = amb->valore(QStringLiteral("select %1 from tipologie_documenti where tipo = 1").arg(colonna));
     if (!atteso.isValid()) {
         QCOMPARE(amb->messaggi.mostrati.size(), 1);
         QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
+        // A number typed with the decimal point says to use the comma.
+        QVERIFY(amb->messaggi.ultimo().endsWith(suggerimento_numero(digitato)));
+        if (occupato)
+            QCOMPARE(amb->messaggi.ultimo(), messaggio_archivio_occupato());
         QCOMPARE(dopo, prima);
+        // The grid shows what is stored.
+        QCOMPARE(m->data(i).toString(), prima.toString());
     } else if (atteso.isNull()) {
         QVERIFY(amb->messaggi.mostrati.isEmpty());
         QVERIFY(dopo.isNull());
@@ -834,6 +979,87 @@ void TestRegistries::tipologie_modifica()
         QVERIFY(amb->messaggi.mostrati.isEmpty());
         QCOMPARE(dopo.toString(), atteso.toString());
     }
+}
+
+void TestRegistries::clienti_tipo_e_pagamento_solo_da_scegliere()
+{
+    // Typing in the type or payment box neither changes what is stored nor shows a text that
+    // is not the chosen entry.
+    const qint64 id = nuovo_cliente(QStringLiteral("ROSSI SRL"), 2);
+    amb->sql(QStringLiteral("update clienti set modalita_pagamento = 4 where id_cliente = ?"), {id});
+    Clienti w;
+    QVERIFY(clicca_id(lista(&w, "List3"), id));
+    auto *tipo = controllo<QComboBox>(&w, "Combo1");
+    auto *pagamento = controllo<QComboBox>(&w, "Combo3");
+    QCOMPARE(tipo->currentText(), QStringLiteral("Fornitore"));
+    QCOMPARE(pagamento->currentText(), QStringLiteral("Bonifico"));
+    QTest::keyClicks(tipo, QStringLiteral("zzz"));
+    QTest::keyClicks(pagamento, QStringLiteral("zzz"));
+    QCOMPARE(tipo->currentText(), QStringLiteral("Fornitore"));
+    QCOMPARE(pagamento->currentText(), QStringLiteral("Bonifico"));
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(&w, "Command2"));
+    QCOMPARE(amb->valore(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id}).toInt(), 2);
+    QCOMPARE(amb->valore(QStringLiteral("select modalita_pagamento from clienti where id_cliente = ?"), {id}).toInt(),
+             4);
+}
+
+// ---- writes refused while another copy holds the file ---------------------------------------
+
+void TestRegistries::scrittura_rifiutata_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("prepara");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("tabella");
+    const QString cliente =
+        QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, sconto_accordato, "
+                       "sconto_ulteriore_cliente, modalita_pagamento) values ('ROSSI SRL', 1, 3986, 0, 0, 0, -1)");
+    const QString conto =
+        QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto) values ('CONTO', 'IT00')");
+    const QString modalita = QStringLiteral("insert into modalita_pagamenti (modalita, priorita) values ('RID', 5)");
+    QTest::newRow("cliente inserito") << "Clienti"
+                                      << ""
+                                      << "" << QStringList{"Text1=ACME SRL", "Text14=milano"} << "Command3"
+                                      << "clienti";
+    QTest::newRow("cliente modificato") << "Clienti" << cliente << "List3" << QStringList{"Text1=BIANCHI SRL"}
+                                        << "Command2"
+                                        << "clienti";
+    QTest::newRow("cliente eliminato") << "Clienti" << cliente << "List3" << QStringList{} << "Command5"
+                                       << "clienti";
+    QTest::newRow("comune inserito") << "comuni"
+                                     << ""
+                                     << "" << QStringList{"Text1=MI", "Text3=BORGO", "Text4=20100"} << "Command2"
+                                     << "comuni";
+    QTest::newRow("conto aggiunto") << "banche"
+                                    << ""
+                                    << "" << QStringList{"Text21=CONTO", "Text22=IT00"} << "Command5"
+                                    << "conti_bancari";
+    QTest::newRow("conto eliminato") << "banche" << conto << "List3" << QStringList{} << "Command3"
+                                     << "conti_bancari";
+    QTest::newRow("modalità inserita") << "tipologiepagamenti"
+                                       << ""
+                                       << "" << QStringList{"Text1=RID", "Text2=5"} << "Command3"
+                                       << "modalita_pagamenti";
+    QTest::newRow("modalità eliminata") << "tipologiepagamenti" << modalita << "List1" << QStringList{} << "Command5"
+                                        << "modalita_pagamenti";
+    QTest::newRow("azienda salvata") << "Azienda"
+                                     << ""
+                                     << "" << QStringList{"Text1=ACME SRL"} << "Command2"
+                                     << "azienda";
+}
+
+void TestRegistries::scrittura_rifiutata()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, prepara);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, tabella);
+    verifica_scrittura_rifiutata(*amb, {finestra, prepara, lista, caselle, pulsante, tabella});
 }
 
 // ---- frmAbout -------------------------------------------------------------------------------
@@ -850,7 +1076,7 @@ void TestRegistries::about_titolo_e_versione()
 
 void TestRegistries::about_chiusura_data()
 {
-    QTest::addColumn<int>("tasto");   // 0: click on OK
+    QTest::addColumn<int>("tasto"); // 0: click on OK
     QTest::newRow("OK") << 0;
     QTest::newRow("Invio") << int(Qt::Key_Return);
     QTest::newRow("Esc") << int(Qt::Key_Escape);
@@ -873,7 +1099,7 @@ void TestRegistries::about_informazioni_sistema_data()
 {
     QTest::addColumn<QStringList>("sul_path");
     QTest::addColumn<bool>("avvio_riesce");
-    QTest::addColumn<QString>("avviato");   // empty: the message instead
+    QTest::addColumn<QString>("avviato"); // empty: the message instead
     QTest::newRow("nessun programma") << QStringList{} << true << "";
     QTest::newRow("uno solo") << QStringList{"xfce4-taskmanager"} << true << "xfce4-taskmanager";
     QTest::newRow("il primo della lista") << QStringList{"ksysguard", "hardinfo"} << true << "hardinfo";
@@ -901,7 +1127,8 @@ void TestRegistries::about_informazioni_sistema()
     qputenv("PATH", path);
 
     if (avviato.isEmpty()) {
-        QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Le informazioni sul sistema non sono attualmente disponibili.")});
+        QCOMPARE(amb->messaggi.testi(),
+                 QStringList{QStringLiteral("Le informazioni sul sistema non sono attualmente disponibili.")});
         QCOMPARE(amb->messaggi.mostrati.first().icona, Icona::Nessuna);
         QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("Brivao 2005"));
     } else {

@@ -99,6 +99,15 @@ const char *query_fatturato =
     "totale_imponibile, iva, totale_fattura, null as nota from v_fatture_uscita where data >= ? "
     "order by ragione_sociale_dest, cliente, data, numero";
 
+// The company these tests print as: the database ships without any firm's data.
+void azienda_di_prova(AmbienteTest &amb)
+{
+    amb.sql(QStringLiteral(
+        "update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE ALIGHIERI 12', "
+        "citta = 3986, citta_operativo = 3986, pi = '07342150963', codfis = '07342150963', "
+        "data_registrazione = '2024-01-02', codice_fiscale_utilizzatore = 'RSSMRA70A01F205V'"));
+}
+
 void inserisci_fattura(AmbienteTest &amb, const QString &chiave, int numero, const QString &data, int tipo,
                        qint64 cliente, const QString &ragione_sociale, qint64 imponibile, qint64 iva)
 {
@@ -115,7 +124,12 @@ class TestReports : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { amb = std::make_unique<AmbienteTest>(); QVERIFY(amb->pronto()); }
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+        azienda_di_prova(*amb);
+    }
     void cleanup() { amb.reset(); }
 
     void impostazioni_restano_fino_al_reset();
@@ -127,6 +141,8 @@ private slots:
     void nessun_dato();
     void nome_file_ridotto_data();
     void nome_file_ridotto();
+    void nome_del_pdf_data();
+    void nome_del_pdf();
     void file_cercato_solo_nella_cartella();
     void errori_data();
     void errori();
@@ -143,6 +159,7 @@ private slots:
     void azienda_controllo_data();
     void azienda_controllo();
     void azienda_salva();
+    void azienda_al_primo_avvio();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -153,12 +170,17 @@ private:
 
 void TestReports::fatture_di_prova()
 {
-    inserisci_fattura(*amb, QStringLiteral("k1"), 1, QStringLiteral("2015-01-10"), 1, 7, QStringLiteral("BIANCHI SRL"), 1000000, 220000);
-    inserisci_fattura(*amb, QStringLiteral("k2"), 4, QStringLiteral("2015-02-03"), 1, 7, QStringLiteral("BIANCHI SRL"), 255050, 56111);
-    inserisci_fattura(*amb, QStringLiteral("k3"), 2, QStringLiteral("2015-01-15"), 1, 9, QStringLiteral("VERDI SNC"), 333300, 73326);
-    inserisci_fattura(*amb, QStringLiteral("k4"), 1, QStringLiteral("2015-02-20"), 4, 9, QStringLiteral("VERDI SNC"), -100000, -22000);
+    inserisci_fattura(*amb, QStringLiteral("k1"), 1, QStringLiteral("2015-01-10"), 1, 7, QStringLiteral("BIANCHI SRL"),
+                      1000000, 220000);
+    inserisci_fattura(*amb, QStringLiteral("k2"), 4, QStringLiteral("2015-02-03"), 1, 7, QStringLiteral("BIANCHI SRL"),
+                      255050, 56111);
+    inserisci_fattura(*amb, QStringLiteral("k3"), 2, QStringLiteral("2015-01-15"), 1, 9, QStringLiteral("VERDI SNC"),
+                      333300, 73326);
+    inserisci_fattura(*amb, QStringLiteral("k4"), 1, QStringLiteral("2015-02-20"), 4, 9, QStringLiteral("VERDI SNC"),
+                      -100000, -22000);
     // Before the period: left out by the bound date.
-    inserisci_fattura(*amb, QStringLiteral("k0"), 9, QStringLiteral("2014-12-30"), 1, 7, QStringLiteral("BIANCHI SRL"), 5000000, 1100000);
+    inserisci_fattura(*amb, QStringLiteral("k0"), 9, QStringLiteral("2014-12-30"), 1, 7, QStringLiteral("BIANCHI SRL"),
+                      5000000, 1100000);
 }
 
 void TestReports::impostazioni_restano_fino_al_reset()
@@ -205,29 +227,28 @@ void TestReports::raggruppamento_subtotali_e_totali()
     QString testo;
     QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
 
-    const QString atteso = QStringLiteral(
-        "ROSSI FORNITURE SRL\n"
-        "VIA DANTE ALIGHIERI 12\n"
-        "20121 MILANO MI\n"
-        "P.I. 07342150963\n"
-        "Fatturato per cliente dal 01/01/2015\n"
-        "Numero | Data | Documento | Imponibile | IVA | Totale\n"
-        "Cliente: BIANCHI SRL (MILANO)\n"
-        "1 | 10/01/2015 | Fattura | 100,00 | 22,00 | 122,00\n"
-        "4 | 03/02/2015 | Fattura | 25,51 | 5,61 | 31,12\n"
-        "Subtotale |  |  | 125,51 | 27,61 | 153,12\n"
-        "Cliente: VERDI SNC (MILANO)\n"
-        "2 | 15/01/2015 | Fattura | 33,33 | 7,33 | 40,66\n"
-        "1 | 20/02/2015 | Nota di credito | -10,00 | -2,20 | -12,20\n"
-        "Subtotale |  |  | 23,33 | 5,13 | 28,46\n"
-        "Totale |  |  | 148,84 | 32,74 | 181,58\n"
-        "Riepilogo per tipo di documento\n"
-        "Documento | Quanti | Provvigione 20%\n"
-        "Fattura | 3 | 31,77\n"
-        "Nota di credito | 1 | -2,00\n"
-        "Documenti dal | 01/01/2015\n"
-        "Totale fatturato | 181,58\n"
-        "Stampa riservata all'amministrazione");
+    const QString atteso = QStringLiteral("ROSSI FORNITURE SRL\n"
+                                          "VIA DANTE ALIGHIERI 12\n"
+                                          "20121 MILANO MI\n"
+                                          "P.I. 07342150963\n"
+                                          "Fatturato per cliente dal 01/01/2015\n"
+                                          "Numero | Data | Documento | Imponibile | IVA | Totale\n"
+                                          "Cliente: BIANCHI SRL (MILANO)\n"
+                                          "1 | 10/01/2015 | Fattura | 100,00 | 22,00 | 122,00\n"
+                                          "4 | 03/02/2015 | Fattura | 25,51 | 5,61 | 31,12\n"
+                                          "Subtotale |  |  | 125,51 | 27,61 | 153,12\n"
+                                          "Cliente: VERDI SNC (MILANO)\n"
+                                          "2 | 15/01/2015 | Fattura | 33,33 | 7,33 | 40,66\n"
+                                          "1 | 20/02/2015 | Nota di credito | -10,00 | -2,20 | -12,20\n"
+                                          "Subtotale |  |  | 23,33 | 5,13 | 28,46\n"
+                                          "Totale |  |  | 148,84 | 32,74 | 181,58\n"
+                                          "Riepilogo per tipo di documento\n"
+                                          "Documento | Quanti | Provvigione 20%\n"
+                                          "Fattura | 3 | 31,77\n"
+                                          "Nota di credito | 1 | -2,00\n"
+                                          "Documenti dal | 01/01/2015\n"
+                                          "Totale fatturato | 181,58\n"
+                                          "Stampa riservata all'amministrazione");
     QCOMPARE(testo, atteso);
     QCOMPARE(r.pagine(), 1);
     QFile f(pdf());
@@ -248,7 +269,8 @@ void TestReports::molte_righe_piu_pagine()
                                "campo = capcomune\r\n"));
     QString testo;
     QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
-    const qint64 comuni = amb->valore(QStringLiteral("select count(*) from comuni where provcomune = 'MI'")).toLongLong();
+    const qint64 comuni =
+        amb->valore(QStringLiteral("select count(*) from comuni where provcomune = 'MI'")).toLongLong();
     QVERIFY(comuni > 100);
     // Headings once in the text (the pages repeat them), then one line per town.
     QCOMPARE(testo.split(QLatin1Char('\n')).size(), comuni + 1);
@@ -273,9 +295,12 @@ void TestReports::impaginazione_data()
     QTest::addColumn<QString>("blocchi");
     QTest::addColumn<double>("prima");
     QTest::addColumn<QString>("pagine");
-    QTest::newRow("titoli ripetuti") << QStringLiteral("T r r r r r") << 35.0 << QStringLiteral("T1 r2 r3 | T1 r4 r5 | T1 r6");
-    QTest::newRow("prima pagina piu alta") << QStringLiteral("p T r r r r") << 45.0 << QStringLiteral("p1 T2 r3 r4 | T2 r5 r6");
-    QTest::newRow("gruppo non in fondo") << QStringLiteral("T r G r r") << 35.0 << QStringLiteral("T1 r2 | T1 G3 r4 | T1 r5");
+    QTest::newRow("titoli ripetuti") << QStringLiteral("T r r r r r") << 35.0
+                                     << QStringLiteral("T1 r2 r3 | T1 r4 r5 | T1 r6");
+    QTest::newRow("prima pagina piu alta")
+        << QStringLiteral("p T r r r r") << 45.0 << QStringLiteral("p1 T2 r3 r4 | T2 r5 r6");
+    QTest::newRow("gruppo non in fondo") << QStringLiteral("T r G r r") << 35.0
+                                         << QStringLiteral("T1 r2 | T1 G3 r4 | T1 r5");
     QTest::newRow("titoli non soli in fondo") << QStringLiteral("p p T r") << 35.0 << QStringLiteral("p1 p2 | T3 r4");
     QTest::newRow("spazio in cima tolto") << QStringLiteral("p p p s p") << 35.0 << QStringLiteral("p1 p2 p3 | p5");
 }
@@ -323,12 +348,13 @@ void TestReports::nessun_dato()
 {
     QFETCH(QString, righe_vuote);
     QFETCH(QString, atteso);
-    scrivi_file(percorso_applicazione(QStringLiteral("vuoto.rpt")),
-                QStringLiteral("[report]\nintestazione_documento = Comuni\nquery = select nomcomune, 1.5 as valore "
-                               "from comuni where id_comune < 0\n")
-                    + righe_vuote
-                    + QStringLiteral("[colonna]\ncampo = nomcomune\ntitolo = Nome\n[colonna]\ncampo = valore\n"
-                                     "titolo = Valore\nformato = importo\ntotale = somma\n[totali]\ntotale_generale = si\n"));
+    scrivi_file(
+        percorso_applicazione(QStringLiteral("vuoto.rpt")),
+        QStringLiteral("[report]\nintestazione_documento = Comuni\nquery = select nomcomune, 1.5 as valore "
+                       "from comuni where id_comune < 0\n") +
+            righe_vuote +
+            QStringLiteral("[colonna]\ncampo = nomcomune\ntitolo = Nome\n[colonna]\ncampo = valore\n"
+                           "titolo = Valore\nformato = importo\ntotale = somma\n[totali]\ntotale_generale = si\n"));
     ControlloReport r;
     r.imposta_titolo(QStringLiteral("TITOLO"));
     r.imposta_file(QStringLiteral("vuoto.rpt"));
@@ -343,7 +369,8 @@ void TestReports::nome_file_ridotto_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("atteso");
     QTest::newRow("nudo") << QStringLiteral("zoom_cliente.rpt") << QStringLiteral("zoom_cliente.rpt");
-    QTest::newRow("cartella windows") << QStringLiteral("C:\\Programmi\\Brivao\\fattura.rpt") << QStringLiteral("fattura.rpt");
+    QTest::newRow("cartella windows") << QStringLiteral("C:\\Programmi\\Brivao\\fattura.rpt")
+                                      << QStringLiteral("fattura.rpt");
     QTest::newRow("barra iniziale") << QStringLiteral("\\magazzino.rpt") << QStringLiteral("magazzino.rpt");
     QTest::newRow("assoluto unix") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
     QTest::newRow("risale") << QStringLiteral("..\\..\\segreto.rpt") << QStringLiteral("segreto.rpt");
@@ -363,6 +390,33 @@ void TestReports::nome_file_ridotto()
     QCOMPARE(ControlloReport::nome_file_report(file), atteso);
 }
 
+void TestReports::nome_del_pdf_data()
+{
+    QTest::addColumn<QString>("intestazione");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("data con le barre") << "FATTURA N. 1 del 14/12/2026"
+                                       << "FATTURA N. 1 del 14-12-2026.pdf";
+    QTest::newRow("numero attaccato al punto") << "DDT N.5 del 1/2/2026"
+                                               << "DDT N.5 del 1-2-2026.pdf";
+    QTest::newRow("caratteri riservati") << "Ordine \"A\": 3 * 4? <x>|y\\z"
+                                         << "Ordine _A_- 3 _ 4_ _x__y-z.pdf";
+    QTest::newRow("righe e spazi") << "ROSSI SRL\r\nVIA PO  1 "
+                                   << "ROSSI SRL VIA PO 1.pdf";
+    QTest::newRow("punti in coda") << "Fine..."
+                                   << "Fine.pdf";
+    QTest::newRow("niente di utile") << " / "
+                                     << "-.pdf";
+    QTest::newRow("vuota") << ""
+                           << "stampa.pdf";
+}
+
+void TestReports::nome_del_pdf()
+{
+    QFETCH(QString, intestazione);
+    QFETCH(QString, nome);
+    QCOMPARE(ControlloReport::nome_documento_pdf(intestazione), nome);
+}
+
 void TestReports::file_cercato_solo_nella_cartella()
 {
     // A layout that lies elsewhere is not run, even when its full path is given.
@@ -372,8 +426,9 @@ void TestReports::file_cercato_solo_nella_cartella()
     ControlloReport r;
     r.imposta_file(fuori);
     QVERIFY(!r.stampa_su_pdf(pdf()));
-    QCOMPARE(r.errore(),
-             QStringLiteral("Errore: il file di stampa \"fuori.rpt\" non è stato trovato nella cartella del programma."));
+    QCOMPARE(
+        r.errore(),
+        QStringLiteral("Errore: il file di stampa \"fuori.rpt\" non è stato trovato nella cartella del programma."));
 
     // The application folder's own file is found whatever the case of the stored name.
     r.imposta_file(QStringLiteral("C:\\Brivao\\ZOOM_Cliente.RPT"));
@@ -382,41 +437,52 @@ void TestReports::file_cercato_solo_nella_cartella()
 
 void TestReports::errori_data()
 {
-    QTest::addColumn<QString>("contenuto");  // "-" for no file at all
+    QTest::addColumn<QString>("contenuto"); // "-" for no file at all
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("errore");
     const QString valido = QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\n");
-    QTest::newRow("mancante") << QStringLiteral("-") << QString()
-                              << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è stato trovato nella cartella del programma.");
-    QTest::newRow("vuoto") << QString() << QString()
-                           << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 1: manca la sezione [report]).");
+    QTest::newRow("mancante")
+        << QStringLiteral("-") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è stato trovato nella cartella del programma.");
+    QTest::newRow("vuoto")
+        << QString() << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 1: manca la sezione [report]).");
     QTest::newRow("sezione sconosciuta")
         << QStringLiteral("[report]\nquery = select 1 as uno\n\n[colonne]\ncampo = uno\n") << QString()
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: sezione sconosciuta [colonne]).");
-    QTest::newRow("riga senza uguale")
-        << QStringLiteral("[report]\nquery select 1\n") << QString()
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: attesa una riga \"chiave = valore\": query select 1).");
+        << QStringLiteral(
+               "Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: sezione sconosciuta [colonne]).");
+    QTest::newRow("riga senza uguale") << QStringLiteral("[report]\nquery select 1\n") << QString()
+                                       << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga "
+                                                         "2: attesa una riga \"chiave = valore\": query select 1).");
     QTest::newRow("formato sconosciuto")
         << QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\nformato = euro\n") << QString()
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 5: formato sconosciuto \"euro\").");
+        << QStringLiteral(
+               "Errore: il file di stampa \"prova.rpt\" non è valido (riga 5: formato sconosciuto \"euro\").");
     QTest::newRow("segnaposto aperto")
         << QStringLiteral("[report]\nintestazione_documento = N. {numero\n") << QString()
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: segnaposto non chiuso: N. {numero).");
+        << QStringLiteral(
+               "Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: segnaposto non chiuso: N. {numero).");
     QTest::newRow("espressione errata")
-        << QStringLiteral("[report]\n[riepilogo]\nraggruppa = uno\ncolonna = espressione(uno * (2) | X | numero | somma\n")
+        << QStringLiteral(
+               "[report]\n[riepilogo]\nraggruppa = uno\ncolonna = espressione(uno * (2) | X | numero | somma\n")
         << QStringLiteral("select 1 as uno")
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: parentesi non chiusa in: uno * (2).");
-    QTest::newRow("sezione doppia")
-        << QStringLiteral("[report]\n[report]\n") << QString()
-        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: la sezione [report] può comparire una volta sola).");
-    QTest::newRow("campo assente") << valido << QStringLiteral("select 2 as due")
-                                   << QStringLiteral("Errore: il file di stampa \"prova.rpt\" usa il campo \"uno\", che i dati della stampa non hanno.");
+        << QStringLiteral(
+               "Errore: il file di stampa \"prova.rpt\" non è valido (riga 4: parentesi non chiusa in: uno * (2).");
+    QTest::newRow("sezione doppia") << QStringLiteral("[report]\n[report]\n") << QString()
+                                    << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 2: "
+                                                      "la sezione [report] può comparire una volta sola).");
+    QTest::newRow("campo assente")
+        << valido << QStringLiteral("select 2 as due")
+        << QStringLiteral(
+               "Errore: il file di stampa \"prova.rpt\" usa il campo \"uno\", che i dati della stampa non hanno.");
     QTest::newRow("query errata") << valido << QStringLiteral("select uno from tabella_che_non_esiste")
-                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\": no such table: tabella_che_non_esiste Unable to execute statement");
+                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\": no "
+                                                    "such table: tabella_che_non_esiste Unable to execute statement");
     QTest::newRow("non una select") << valido << QStringLiteral("delete from comuni")
                                     << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
     QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
-                                 << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
+                                 << QStringLiteral(
+                                        "Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
 }
 
 void TestReports::errori()
@@ -443,7 +509,8 @@ void TestReports::errore_mostrato_da_stampa()
     QVERIFY(!r.stampa());
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QCOMPARE(amb->messaggi.ultimo(),
-             QStringLiteral("Errore: il file di stampa \"non_esiste.rpt\" non è stato trovato nella cartella del programma."));
+             QStringLiteral(
+                 "Errore: il file di stampa \"non_esiste.rpt\" non è stato trovato nella cartella del programma."));
     QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
 
     r.imposta_file(QString());
@@ -467,7 +534,7 @@ void TestReports::anteprima()
     r.imposta_massimizzata(massimizzata);
     bool vista = false;
     bool era_massimizzata = !massimizzata;
-    QString titolo;
+    QString titolo, documento;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         if (!d)
@@ -475,12 +542,15 @@ void TestReports::anteprima()
         vista = true;
         era_massimizzata = d->windowState().testFlag(Qt::WindowMaximized);
         titolo = d->windowTitle();
+        documento = d->printer()->docName();
         d->reject();
     });
     QVERIFY(r.stampa());
     QVERIFY(vista);
     QCOMPARE(era_massimizzata, massimizzata);
     QCOMPARE(titolo, QStringLiteral("Anagrafica Clienti / Fornitori"));
+    // The print dialog proposes this name for a PDF: no slash in it.
+    QCOMPARE(documento, QStringLiteral("Anagrafica Clienti - Fornitori.pdf"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 }
 
@@ -505,13 +575,16 @@ void TestReports::zoom_cliente()
 {
     QFETCH(bool, con_query);
     QFETCH(QString, atteso);
-    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, indirizzo, citta, sconto_accordato) "
-                            "values (1, 1, 'D''AMICO SPA', 'CORSO ITALIA 1', 3986, 0)"));
-    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, nome, cognome, indirizzo, citta, pi, "
-                            "codfis, telefono_uff, email, sconto_accordato) values (2, 2, '', 'Anna', 'Verdi', 'Via Po 3', "
-                            "3986, '01234567890', 'VRDNNA80A41F205X', '02 123', 'anna@verdi.it', 2.5)"));
+    amb->sql(
+        QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, indirizzo, citta, sconto_accordato) "
+                       "values (1, 1, 'D''AMICO SPA', 'CORSO ITALIA 1', 3986, 0)"));
+    amb->sql(QStringLiteral(
+        "insert into clienti (id_cliente, tipo_cf, ragione_sociale, nome, cognome, indirizzo, citta, pi, "
+        "codfis, telefono_uff, email, sconto_accordato) values (2, 2, '', 'Anna', 'Verdi', 'Via Po 3', "
+        "3986, '01234567890', 'VRDNNA80A41F205X', '02 123', 'anna@verdi.it', 2.5)"));
     // A party whose town is missing is in no list.
-    amb->sql(QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, citta) values (3, 1, 'SENZA COMUNE', 0)"));
+    amb->sql(QStringLiteral(
+        "insert into clienti (id_cliente, tipo_cf, ragione_sociale, citta) values (3, 1, 'SENZA COMUNE', 0)"));
     ControlloReport r;
     if (con_query)
         r.imposta_query(QStringLiteral(" SELECT *  From     clienti clienti INNER JOIN comuni comuni ON"
@@ -528,16 +601,19 @@ void TestReports::carta_intestata_data()
     QTest::addColumn<QString>("modifica");
     QTest::addColumn<QString>("atteso");
     QTest::newRow("azienda con comune")
-        << QString() << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I. 07342150963");
+        << QString()
+        << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I. 07342150963");
     QTest::newRow("comune con spazi in coda")
         << QStringLiteral("update comuni set nomcomune = 'MILANO   ', provcomune = 'MI  ' where id_comune = 3986")
         << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I. 07342150963");
-    QTest::newRow("senza comune")
-        << QStringLiteral("update azienda set citta = 0")
-        << QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n  \r\nP.I. 07342150963");
-    QTest::newRow("spazi ai due capi")
-        << QStringLiteral("update azienda set ragione_sociale = '  ROSSI', pi = null")
-        << QStringLiteral("ROSSI\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I.");
+    QTest::newRow("senza comune") << QStringLiteral("update azienda set citta = 0")
+                                  << QStringLiteral(
+                                         "ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12\r\n  \r\nP.I. 07342150963");
+    QTest::newRow("spazi ai due capi") << QStringLiteral("update azienda set ragione_sociale = '  ROSSI', pi = null")
+                                       << QStringLiteral("ROSSI\r\nVIA DANTE ALIGHIERI 12\r\n20121 MILANO MI\r\nP.I.");
+    QTest::newRow("spazi in coda in ogni campo")
+        << QStringLiteral("update azienda set ragione_sociale = 'ROSSI SRL  ', indirizzo = 'VIA PO 1   '")
+        << QStringLiteral("ROSSI SRL\r\nVIA PO 1\r\n20121 MILANO MI\r\nP.I. 07342150963");
     QTest::newRow("senza azienda") << QStringLiteral("delete from azienda") << QStringLiteral("\r\n\r\n  \r\nP.I.");
 }
 
@@ -591,7 +667,8 @@ void TestReports::azienda_comuni()
     QFETCH(qint64, operativo);
     QFETCH(QString, nome_operativo);
     // A second MILANO, sorted after the shipped one.
-    amb->sql(QStringLiteral("insert into comuni (id_comune, nomcomune, provcomune, capcomune) values (9001, 'MILANO', 'XX', '00000')"));
+    amb->sql(QStringLiteral(
+        "insert into comuni (id_comune, nomcomune, provcomune, capcomune) values (9001, 'MILANO', 'XX', '00000')"));
     if (!modifica.isEmpty())
         amb->sql(modifica);
     Azienda w;
@@ -645,7 +722,8 @@ void TestReports::azienda_controllo()
         QCOMPARE(data, QStringLiteral("2015-03-05"));
     } else {
         QCOMPARE(amb->messaggi.mostrati.size(), 1);
-        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."));
+        QCOMPARE(amb->messaggi.ultimo(),
+                 QStringLiteral("Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."));
         QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
         QCOMPARE(salvata, QStringLiteral("ROSSI FORNITURE SRL"));
         QCOMPARE(data, QStringLiteral("2024-01-02"));
@@ -691,13 +769,59 @@ void TestReports::azienda_salva()
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, email, data_registrazione, "
         "regime_fiscale, dir_backup, codice_fiscale_utilizzatore, nome, fax from azienda"));
     QVERIFY(q.next());
-    const QVariantList attesi = {QStringLiteral("Bianchi d'Italia S.p.A."), QStringLiteral("Via Roma 1"), torino, 0,
-                                 QStringLiteral("IT 123"), QStringLiteral(" bncd "), QStringLiteral("info@bianchi.it"),
-                                 QStringLiteral("2015-03-05"), QStringLiteral("RF19"), QStringLiteral("/backup"),
-                                 QStringLiteral("RSSMRA70A01F205V"), QStringLiteral(""), QStringLiteral("")};
+    const QVariantList attesi = {QStringLiteral("Bianchi d'Italia S.p.A."),
+                                 QStringLiteral("Via Roma 1"),
+                                 torino,
+                                 0,
+                                 QStringLiteral("IT 123"),
+                                 QStringLiteral(" bncd "),
+                                 QStringLiteral("info@bianchi.it"),
+                                 QStringLiteral("2015-03-05"),
+                                 QStringLiteral("RF19"),
+                                 QStringLiteral("/backup"),
+                                 QStringLiteral("RSSMRA70A01F205V"),
+                                 QStringLiteral(""),
+                                 QStringLiteral("")};
     for (int i = 0; i < attesi.size(); ++i)
         QCOMPARE(q.value(i).toString(), attesi[i].toString());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from azienda")).toInt(), 1);
+}
+
+void TestReports::azienda_al_primo_avvio()
+{
+    // A fresh database names no firm: an empty company window and letterhead, no bank account,
+    // and only the settings the program needs.
+    amb.reset();
+    amb = std::make_unique<AmbienteTest>();
+    QVERIFY(amb->pronto());
+    QSqlQuery q = esegui(QStringLiteral(
+        "select ragione_sociale || ifnull(indirizzo, '') || ifnull(indirizzo_operativo, '') || ifnull(pi, '') || "
+        "ifnull(codfis, '') || ifnull(nome, '') || ifnull(cognome, '') || ifnull(telefono_uff, '') || "
+        "ifnull(telefono_cell, '') || ifnull(email, '') || ifnull(sito, '') || ifnull(fax, '') || "
+        "ifnull(codice_fiscale_utilizzatore, '') || ifnull(abi_cab_cc, ''), ifnull(citta, 0), "
+        "ifnull(citta_operativo, 0), dir_backup, regime_fiscale, fp_al_cassa, natura_esenzione_iva from azienda"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString());
+    QCOMPARE(q.value(1).toInt(), 0);
+    QCOMPARE(q.value(2).toInt(), 0);
+    QCOMPARE(q.value(3).toString(), QStringLiteral("backup"));
+    QCOMPARE(q.value(4).toString(), QStringLiteral("RF01"));
+    QCOMPARE(q.value(5).toDouble(), 4.0);
+    QCOMPARE(q.value(6).toString(), QStringLiteral("N2"));
+    QVERIFY(!q.next());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 0);
+    QCOMPARE(intestazione_azienda(), QStringLiteral("\r\n\r\n  \r\nP.I."));
+    Azienda w;
+    QCOMPARE(w.Text1->toPlainText(), QString());
+    QCOMPARE(w.Text6->text(), QString());
+    QCOMPARE(w.Text3->text(), QString());
+    QCOMPARE(id_riga_corrente(w.List1), qint64(-1));
+    QCOMPARE(w.Text23->text(), QStringLiteral("backup"));
+    // What ships beside the company stays: towns, a deposit, a category, types, payments.
+    for (const char *tabella : {"comuni", "magazzini", "tipologie", "tipologie_documenti", "modalita_pagamenti",
+                                "condizioni_pagamento", "tipi_conto"})
+        QVERIFY2(amb->valore(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabella))).toInt() > 0,
+                 tabella);
 }
 
 QTEST_MAIN(TestReports)
