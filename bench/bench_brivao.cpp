@@ -182,7 +182,10 @@ Righe lista_apertura_sql()
 Righe lista_filtro_sql()
 {
     Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
-    q.t("%" + s(dati.nome_filtro) + "%");
+    std::string modello = "%";
+    modello += s(dati.nome_filtro);
+    modello += '%';
+    q.t(modello);
     return pagina_sql(q);
 }
 

@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# Only the program and the tool that makes its database: the tests and benchmarks are built by
+# scripts/test.sh and scripts/bench.sh. Layouts and the backup script are put beside the program
+# by the configure step above.
+cmake --build build -j"$(nproc)" --target brivao crea_db
 if [ ! -e build/bin/db.mdb ]; then
   build/bin/crea_db build/bin/db.mdb db/schema.sql db/seed.sql db/comuni.sql
 fi
