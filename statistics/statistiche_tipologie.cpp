@@ -15,6 +15,16 @@ QString tabella(Lato lato)
     return lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
 }
 
+// The documents of the class, then their lines. Over the whole history SQLite would rather walk
+// every stored line and look its header up; walking the class's headers (by type, and by date for
+// a period) and their lines is the quicker way on ten years of data, so the order is fixed.
+QString documenti_e_righe(Lato lato)
+{
+    return QStringLiteral(" tipologie_documenti td cross join ") + tabella(lato)
+           + QStringLiteral(" f on f.tipologia_fattura = td.tipo"
+                            " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
+}
+
 // The signed net amount of a line, and for sales less the document's further discount.
 QString importo_riga(Lato lato)
 {
@@ -46,10 +56,8 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
     q << QStringLiteral("select ")
       << (firmato ? QStringLiteral("t.id_tipologia") : QStringLiteral("min(t.id_tipologia)"))
       << QStringLiteral(", t.nome, sum(") << importo << QStringLiteral(") as tot, sum(e.quantita) as q from ")
-      << tabella(lato)
-      << QStringLiteral(" f join tipologie_documenti td on td.tipo = f.tipologia_fattura"
-                        " join v_elementi_fatturati e on e.id_fattura = f.id_fattura"
-                        " join articoli a on a.id_articolo = e.id_articolo"
+      << documenti_e_righe(lato)
+      << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo"
                         " join tipologie t on t.id_tipologia = a.tipologia");
     condizioni(q, filtro, QStringLiteral("f.cliente"));
     q << (firmato ? QStringLiteral(" group by t.id_tipologia, t.nome") : QStringLiteral(" group by t.nome"))
@@ -104,10 +112,8 @@ Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia)
                         "f.numero, f.data, f.descrizione_tipologia, a.codice_articolo, a.marca, a.modello, "
                         "a.descrizione, e.unita_misura, e.quantita, e.prezzo_unitario, e.sconto, td.segno, ")
       << (lato == Lato::Vendite ? QStringLiteral("f.ult_perc_sconto") : QStringLiteral("null as ult_perc_sconto"))
-      << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from ") << tabella(lato)
-      << QStringLiteral(" f join tipologie_documenti td on td.tipo = f.tipologia_fattura"
-                        " join clienti c on c.id_cliente = f.cliente"
-                        " join v_elementi_fatturati e on e.id_fattura = f.id_fattura"
+      << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from") << documenti_e_righe(lato)
+      << QStringLiteral(" join clienti c on c.id_cliente = f.cliente"
                         " join articoli a on a.id_articolo = e.id_articolo"
                         " join tipologie t on t.id_tipologia = a.tipologia");
     condizioni(q, filtro, QStringLiteral("c.id_cliente"));
@@ -142,10 +148,8 @@ Query query_singolo_prodotto(const Filtro &filtro)
     Query q;
     q << QStringLiteral("select a.id_articolo, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
                         "e.prezzo_unitario, e.sconto, e.imponibile_netto, f.cliente, f.data, f.numero, "
-                        "f.ragione_sociale_dest, f.descrizione_tipologia"
-                        " from fatture_uscita f join tipologie_documenti td on td.tipo = f.tipologia_fattura"
-                        " join v_elementi_fatturati e on e.id_fattura = f.id_fattura"
-                        " join articoli a on a.id_articolo = e.id_articolo");
+                        "f.ragione_sociale_dest, f.descrizione_tipologia from")
+      << documenti_e_righe(Lato::Vendite) << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo");
     q.aggiungi(QStringLiteral(" where td.mov_cassa = ?"), filtro.mov_cassa);
     q.periodo(QStringLiteral("f.data"), filtro.periodo);
     if (filtro.id_articolo != -1)

@@ -64,7 +64,8 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     scelte->addWidget(Combo1, 2, 0);
     scelte->addWidget(Combo5, 2, 1);
     scelte->addWidget(Command1, 2, 2);
-    scelte->setColumnStretch(0, 1);
+    scelte->setColumnStretch(0, 3);
+    scelte->setColumnStretch(1, 1);
 
     QGridLayout *liste = griglia_liste();
     liste->addWidget(Text6, 2, 3);
