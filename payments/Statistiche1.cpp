@@ -3,6 +3,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "payments/avanzamento.h"
 #include "payments/debiti_crediti.h"
 #include "platform/orologio.h"
 #include "registries/registro.h"
@@ -29,7 +30,7 @@ QStringList righe_lista(const QList<RigaDebitoCredito> &righe)
     QStringList t;
     t.reserve(righe.size());
     for (const RigaDebitoCredito &r : righe)
-        t << colonna(r.ragione_sociale, 50) + QLatin1Char(' ') + formato_importo_migliaia(r.residuo.toDouble());
+        t << r.ragione_sociale + QLatin1Char(' ') + formato_importo_migliaia(r.residuo.toDouble());
     return t;
 }
 
@@ -125,7 +126,15 @@ void Statistiche1::aggiorna_valori()
 {
     Text12->setText(piattaforma::oggi_testo());
 
-    const SituazioneIva s = calcola_situazione_iva();
+    SituazioneIva s;
+    DebitiCrediti dc;
+    QString errore;
+    bool ok = false;
+    {
+        Avanzamento avanzamento(this, QStringLiteral("Calcolo di debiti e crediti in corso..."));
+        s = calcola_situazione_iva();
+        ok = carica_debiti_crediti(&dc, &errore);
+    }
     Text1->setText(testo_somma(s.iva_credito));
     Text2->setText(testo_somma(s.iva_debito));
     Text3->setText(testo_somma(s.imponibile_attivo));
@@ -136,9 +145,7 @@ void Statistiche1::aggiorna_valori()
         Text6->setText(numero_testo(*p));
     Text7->setText(numero_testo(s.ricarico()));
 
-    DebitiCrediti dc;
-    QString errore;
-    if (!carica_debiti_crediti(&dc, &errore)) {
+    if (!ok) {
         riempi_lista(List1, {}, {});
         riempi_lista(List2, {}, {});
         for (QLineEdit *t : {Text9, Text10, Text11})

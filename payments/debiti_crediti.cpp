@@ -22,39 +22,46 @@ Currency o_zero(const std::optional<Currency> &c)
     return c.value_or(Currency());
 }
 
-// Per party of the register with documents of the invoice or order class in `documenti`: the sum
-// of their totals (tot) and of the payments made on those very documents (pagato). A payment on a
-// document that is not in the party's total does not lower what the party owes.
+// Per party of the register with documents of the invoice or order class in `documenti`: its
+// name, the sum of those documents' totals (tot) and of the payments made on those very documents
+// (pagato), in descending order of tot. A payment on a document that is not in the party's total
+// does not lower what the party owes. Both sums read the tables in storage order and group
+// afterwards (NOT INDEXED): walking the documents through the party index reads the wide header
+// rows in random order, several times slower on ten years of documents.
 QString partite(const char *documenti, const char *pagamenti)
 {
-    return QStringLiteral(
-               "SELECT c.id_cliente, c.ragione_sociale, coalesce(sum(f.totale_fattura), 0) AS tot,"
-               " coalesce(sum(pg.pagato), 0) AS pagato"
-               " FROM %1 f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura AND t.mov_cassa IN (1, 2)"
-               " JOIN clienti c ON c.id_cliente = f.cliente"
-               " LEFT JOIN (SELECT id_numero_fattura_pagata, sum(importo_pagato) AS pagato FROM %2"
-               "  GROUP BY id_numero_fattura_pagata) pg ON pg.id_numero_fattura_pagata = f.id_numero"
-               " GROUP BY c.id_cliente")
+    return QStringLiteral("SELECT c.ragione_sociale, d.tot, coalesce(q.pagato, 0)"
+                          " FROM (SELECT f.cliente, coalesce(sum(f.totale_fattura), 0) AS tot FROM %1 f NOT INDEXED"
+                          "  JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa IN (1, 2)"
+                          "  GROUP BY f.cliente) d"
+                          " JOIN clienti c ON c.id_cliente = d.cliente"
+                          " LEFT JOIN (SELECT f.cliente, sum(p.importo_pagato) AS pagato FROM %2 p NOT INDEXED"
+                          "  JOIN %1 f ON f.id_numero = p.id_numero_fattura_pagata"
+                          "  JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa IN (1, 2)"
+                          "  GROUP BY f.cliente) q ON q.cliente = d.cliente"
+                          " ORDER BY d.tot DESC, c.ragione_sociale, c.id_cliente")
         .arg(QLatin1String(documenti), QLatin1String(pagamenti));
 }
 
-// The listed parties (residual above 0) into the work table, in descending order of their
-// document total; the residual rounded to the cent, half away from zero. `colonna` is debito
-// (stored negative) or credito.
-QString inserisci_partite(const char *documenti, const char *pagamenti, bool debito)
+// The parties still owing or owed (residual above 0, rounded to the cent) and the total of every
+// party's residual, the parties paid in full or in excess too.
+bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebitoCredito> *righe, Currency *totale,
+                   QString *errore)
 {
-    const QString residuo = QStringLiteral("(tot - pagato + 50) / 100 * 100");
-    return QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito)"
-                          " SELECT ?, printf('%!-50.50s', coalesce(ragione_sociale, '')), %2, %3"
-                          " FROM (%1) WHERE tot - pagato > 0 ORDER BY tot DESC, ragione_sociale, id_cliente")
-        .arg(partite(documenti, pagamenti), debito ? QStringLiteral("-") + residuo : QStringLiteral("NULL"),
-             debito ? QStringLiteral("NULL") : residuo);
-}
-
-// Every party's residual added up, the parties paid in full or in excess too.
-QString totale_partite(const char *documenti, const char *pagamenti)
-{
-    return QStringLiteral("SELECT coalesce(sum(tot - pagato), 0) FROM (%1)").arg(partite(documenti, pagamenti));
+    QSqlQuery q = esegui(partite(documenti, pagamenti));
+    if (!q.isActive()) {
+        if (errore)
+            *errore = messaggio_errore_sql(q.lastError());
+        return false;
+    }
+    *totale = Currency();
+    while (q.next()) {
+        const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
+        *totale += residuo;
+        if (residuo > Currency())
+            righe->append({colonna(q.value(0), 50), residuo.arrotondato(2)});
+    }
+    return true;
 }
 
 bool esegui_scrittura(QSqlQuery &q, const QString &sql, const QVariantList &valori, QString *errore)
@@ -68,18 +75,6 @@ bool esegui_scrittura(QSqlQuery &q, const QString &sql, const QVariantList &valo
     if (!ok && errore)
         *errore = messaggio_errore_sql(q.lastError());
     return ok;
-}
-
-bool leggi_totale(const QString &sql, Currency *totale, QString *errore)
-{
-    QSqlQuery q = esegui(sql);
-    if (!q.next()) {
-        if (errore)
-            *errore = messaggio_errore_sql(q.lastError());
-        return false;
-    }
-    *totale = Currency::daDb(q.value(0).toLongLong());
-    return true;
 }
 
 } // namespace
@@ -141,40 +136,54 @@ Currency DebitiCrediti::situazione_finanziaria() const
 bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)
 {
     DebitiCrediti r;
+    if (!leggi_partite("fatture_entrata", "pagamenti_entrata", &r.debiti, &r.totale_debiti, errore) ||
+        !leggi_partite("fatture_uscita", "pagamenti", &r.crediti, &r.totale_crediti, errore))
+        return false;
+
+    // The session's rows are replaced as a whole: debts first, then credits, each list in its order.
     Transazione tr;
     if (!tr.iniziata()) {
         if (errore)
             *errore = tr.errore();
         return false;
     }
+    QVariantList sessione, nomi, debiti, crediti;
+    const auto aggiungi = [&](const RigaDebitoCredito &riga, bool debito) {
+        sessione << id_sessione_corrente;
+        nomi << riga.ragione_sociale;
+        debiti << (debito ? QVariant((-riga.residuo).db()) : QVariant(QMetaType::fromType<qint64>()));
+        crediti << (debito ? QVariant(QMetaType::fromType<qint64>()) : QVariant(riga.residuo.db()));
+    };
+    for (const RigaDebitoCredito &riga : std::as_const(r.debiti))
+        aggiungi(riga, true);
+    for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
+        aggiungi(riga, false);
     {
         QSqlQuery q(db());
         if (!esegui_scrittura(q, QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"),
-                              {id_sessione_corrente}, errore) ||
-            !esegui_scrittura(q, inserisci_partite("fatture_entrata", "pagamenti_entrata", true),
-                              {id_sessione_corrente}, errore) ||
-            !esegui_scrittura(q, inserisci_partite("fatture_uscita", "pagamenti", false), {id_sessione_corrente},
-                              errore))
+                              {id_sessione_corrente}, errore))
             return false;
+        if (!sessione.isEmpty()) {
+            bool ok = q.prepare(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito,"
+                                               " credito) VALUES (?, ?, ?, ?)"));
+            if (ok) {
+                q.addBindValue(sessione);
+                q.addBindValue(nomi);
+                q.addBindValue(debiti);
+                q.addBindValue(crediti);
+                ok = q.execBatch();
+            }
+            if (!ok) {
+                if (errore)
+                    *errore = messaggio_errore_sql(q.lastError());
+                return false;
+            }
+        }
     }
-    if (!leggi_totale(totale_partite("fatture_entrata", "pagamenti_entrata"), &r.totale_debiti, errore) ||
-        !leggi_totale(totale_partite("fatture_uscita", "pagamenti"), &r.totale_crediti, errore))
-        return false;
     if (!tr.conferma()) {
         if (errore)
             *errore = tr.errore();
         return false;
-    }
-
-    // The lists show the rows just written, in the order they went in.
-    QSqlQuery q = esegui(QStringLiteral("SELECT ragione_sociale, debito, credito FROM debiti_crediti"
-                                        " WHERE id_sessione = ? ORDER BY rowid"),
-                         {id_sessione_corrente});
-    while (q.next()) {
-        if (!q.value(1).isNull())
-            r.debiti.append({q.value(0).toString(), -Currency::daDb(q.value(1).toLongLong())});
-        else
-            r.crediti.append({q.value(0).toString(), Currency::daDb(q.value(2).toLongLong())});
     }
     *risultato = r;
     return true;

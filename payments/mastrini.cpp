@@ -5,6 +5,7 @@
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "documents/modello_documenti.h"
+#include "payments/avanzamento.h"
 #include "registries/registro.h"
 
 #include <QComboBox>
@@ -96,7 +97,12 @@ FiltroMastro FinestraMastro::filtro() const
 bool FinestraMastro::carica_mastro()
 {
     QString errore;
-    if (payments::carica_mastro(direzione, filtro(), &errore))
+    bool ok = false;
+    {
+        Avanzamento avanzamento(this, QStringLiteral("Elaborazione del mastrino in corso..."));
+        ok = payments::carica_mastro(direzione, filtro(), &errore);
+    }
+    if (ok)
         return true;
     mostra_messaggio(errore);
     return false;

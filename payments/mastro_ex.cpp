@@ -101,8 +101,8 @@ bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *err
 
     // Only the rows of the period and party are written, and the running balance is taken in the
     // same statement: one pass over the card instead of a write per row. Rows of the same day go
-    // documents first, then payments, each in record order; the insert keeps that order, so
-    // id_scrittura breaks the ties of a day the same way.
+    // documents first, then payments, each in record order. They are written in the card's order,
+    // so id_scrittura follows it too and the one sort serves both the balance and the insert.
     const QString sql =
         QStringLiteral("INSERT INTO mastro_ex (id_sessione, finestra, cliente, tipologia_operazione, data_scrittura,"
                        " imponibile_scrittura, iva_scrittura, imballaggio_spedizione, dare, avere, saldo)"
@@ -124,7 +124,7 @@ bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *err
                        "  FROM %2 p JOIN %1 f ON f.id_numero = p.id_numero_fattura_pagata"
                        "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
                        "  WHERE t.mov_cassa = ?%11"
-                       " ) ORDER BY gruppo, ordine")
+                       " ) ORDER BY data, gruppo, ordine")
             .arg(doc, pag, QString::fromLatin1(t.prima_numero_documento), QString::fromLatin1(t.prima_numero_pagamento),
                  QString::fromLatin1(t.iva_documento), dare_doc, avere_doc, dare_pag, avere_pag)
             .arg(su_documenti.sql, su_pagamenti.sql);
