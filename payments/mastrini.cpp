@@ -26,6 +26,8 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
 {
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     TEXT2 = nuova_casella(this, QStringLiteral("TEXT2"));
+    for (QLineEdit *data : {Text1, TEXT2})
+        data->setMaximumWidth(110);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setMinimumContentsLength(10);
