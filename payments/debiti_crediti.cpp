@@ -64,19 +64,6 @@ bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebit
     return true;
 }
 
-bool esegui_scrittura(QSqlQuery &q, const QString &sql, const QVariantList &valori, QString *errore)
-{
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok && errore)
-        *errore = messaggio_errore_sql(q.lastError());
-    return ok;
-}
-
 } // namespace
 
 Currency SituazioneIva::iva_da_pagare() const
@@ -158,28 +145,29 @@ bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)
         aggiungi(riga, true);
     for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
         aggiungi(riga, false);
-    {
-        QSqlQuery q(db());
-        if (!esegui_scrittura(q, QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"),
-                              {id_sessione_corrente}, errore))
-            return false;
-        if (!sessione.isEmpty()) {
-            bool ok = q.prepare(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito,"
-                                               " credito) VALUES (?, ?, ?, ?)"));
-            if (ok) {
-                q.addBindValue(sessione);
-                q.addBindValue(nomi);
-                q.addBindValue(debiti);
-                q.addBindValue(crediti);
-                ok = q.execBatch();
-            }
-            if (!ok) {
-                if (errore)
-                    *errore = messaggio_errore_sql(q.lastError());
-                return false;
-            }
+    QSqlQuery q(db());
+    bool ok = q.prepare(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"));
+    if (ok) {
+        q.addBindValue(id_sessione_corrente);
+        ok = q.exec();
+    }
+    if (ok && !sessione.isEmpty()) {
+        ok = q.prepare(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito)"
+                                      " VALUES (?, ?, ?, ?)"));
+        if (ok) {
+            q.addBindValue(sessione);
+            q.addBindValue(nomi);
+            q.addBindValue(debiti);
+            q.addBindValue(crediti);
+            ok = q.execBatch();
         }
     }
+    if (!ok) {
+        if (errore)
+            *errore = messaggio_errore_sql(q.lastError());
+        return false;
+    }
+    q.finish();
     if (!tr.conferma()) {
         if (errore)
             *errore = tr.errore();

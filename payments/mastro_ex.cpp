@@ -67,17 +67,15 @@ Limiti limiti(const FiltroMastro &filtro, const QString &colonna_data, const QSt
     return l;
 }
 
-bool esegui_scrittura(QSqlQuery &q, const QString &sql, const QVariantList &valori, QString *errore)
+// Runs a write; false with the "Errore: ..." text when it fails.
+bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
 {
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok && errore)
+    const QSqlQuery q = esegui(sql, valori);
+    if (q.isActive())
+        return true;
+    if (errore)
         *errore = messaggio_errore_sql(q.lastError());
-    return ok;
+    return false;
 }
 
 } // namespace
@@ -137,12 +135,10 @@ bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *err
             *errore = tr.errore();
         return false;
     }
-    QSqlQuery q(db());
-    if (!esegui_scrittura(q, QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
-                          {id_sessione_corrente, finestra_mastro(direzione)}, errore) ||
-        !esegui_scrittura(q, sql, valori, errore))
+    if (!scrivi(QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
+                {id_sessione_corrente, finestra_mastro(direzione)}, errore) ||
+        !scrivi(sql, valori, errore))
         return false;
-    q.finish();
     if (!tr.conferma()) {
         if (errore)
             *errore = tr.errore();
