@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -85,6 +87,9 @@ private slots:
     }
     void cleanup() { amb.reset(); }
 
+    void finestre_data();
+    void finestre();
+
     void totali_data();
     void totali();
     void documenti_dell_agente();
@@ -116,6 +121,37 @@ private:
     payments::Agenti *apri_agenti() { return apri<payments::Agenti>(QStringLiteral("Agenti")); }
     std::unique_ptr<AmbienteTest> amb;
 };
+
+// ---- the windows by name ------------------------------------------------------------------
+
+void TestAgenti::finestre_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("Agenti") << "Agenti"
+                            << "Agenti";
+    QTest::newRow("Pagamenti_agenti") << "Pagamenti_agenti"
+                                      << "Pagamenti Agenti";
+    // No menu opens it; it is there for code that does.
+    QTest::newRow("pagamento_iva") << "pagamento_iva"
+                                   << "Pagamenti IVA";
+}
+
+void TestAgenti::finestre()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, titolo);
+    QMdiArea area;
+    imposta_area_finestre(&area);
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), titolo);
+    QCOMPARE(apri_finestra(nome), w); // once only
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    QVERIFY(sub && sub->isMaximized());
+    chiudi_tutte_le_finestre();
+    imposta_area_finestre(nullptr);
+}
 
 // ---- commissions and totals -----------------------------------------------------------------
 
