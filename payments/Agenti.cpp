@@ -247,11 +247,9 @@ void Agenti::carica_fatture(qint64 agente)
     RigheLista righe;
     QSqlQuery q =
         esegui(QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
-                              " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1"
-                              " from v_fatture_uscita f"
-                              " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                              " where f.agente = ? order by f.data desc, f.numero desc")
-                   .arg(QLatin1String(ESPRESSIONE_COMPENSO)),
+                              " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
+                       .arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
+                   QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc"),
                {agente});
     while (q.next()) {
         const QString riga = colonna(testo_numero(q.value(1)), 5) + QStringLiteral("% ") +

@@ -12,13 +12,9 @@ namespace payments {
 const char *const ESPRESSIONE_COMPENSO =
     "(case when t.mov_cassa = 1 then f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0 end)";
 
-namespace {
-
-const QString DOCUMENTI_AGENTE = QStringLiteral(" from v_fatture_uscita f"
-                                                " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                                " where f.agente = ?");
-
-} // namespace
+const char *const DOCUMENTI_AGENTE = " from v_fatture_uscita f"
+                                     " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                     " where f.agente = ?";
 
 bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
 {
@@ -40,8 +36,9 @@ std::optional<Currency> leggi_importo(const QString &testo)
 
 std::optional<double> calcola_compensi(qint64 agente)
 {
-    const QVariant c = valore_singolo(
-        QStringLiteral("select sum(%1)").arg(QLatin1String(ESPRESSIONE_COMPENSO)) + DOCUMENTI_AGENTE, {agente});
+    const QVariant c = valore_singolo(QStringLiteral("select sum(%1)").arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
+                                          QLatin1String(DOCUMENTI_AGENTE),
+                                      {agente});
     if (c.isNull())
         return std::nullopt;
     return c.toDouble();
@@ -78,7 +75,7 @@ bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore
                     scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
                                           " select ?, f.data, cast(round(%1 * 10000) as integer), null, f.agente")
                                    .arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
-                               DOCUMENTI_AGENTE + QStringLiteral(" and t.mov_cassa = 1"),
+                               QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
                            {sessione, agente}, errore) &&
                     scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
                                           " select ?, data_pagamento, null, importo_pagato, agente"

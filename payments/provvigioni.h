@@ -15,6 +15,8 @@ namespace payments {
 // credit notes (mov_cassa = 1) earn one: an order, its delivery note and the invoice made from
 // them are one sale, paid once. NULL for documents that earn none or carry no percent.
 extern const char *const ESPRESSIONE_COMPENSO;
+// The agent's documents with their types, for ESPRESSIONE_COMPENSO: " from ... where f.agente = ?".
+extern const char *const DOCUMENTI_AGENTE;
 
 // The sum of the commissions of the agent's documents; nullopt when none earns one.
 std::optional<double> calcola_compensi(qint64 agente);
