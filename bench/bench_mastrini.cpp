@@ -280,10 +280,6 @@ std::vector<Operazione> operazioni()
 
 bool prepara()
 {
-    // The work tables are kept per session: the comparisons below need one before the bench sets
-    // its own.
-    if (id_sessione_corrente.isEmpty())
-        id_sessione_corrente = QStringLiteral("31122025102030");
     {
         Istruzione q(
             "SELECT f.cliente FROM fatture_uscita f JOIN clienti c ON c.id_cliente = f.cliente"
