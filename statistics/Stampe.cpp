@@ -6,7 +6,6 @@
 #include "app/periodo.h"
 #include "platform/orologio.h"
 #include "registries/registro.h"
-#include "statistics/avanzamento.h"
 #include "statistics/riepilogo.h"
 #include "statistics/tot_gen_stampa.h"
 
@@ -182,7 +181,6 @@ void Stampe::stampa_registro(bool uscita)
     const Query q = query_registro_pagamenti(lato, intervallo(Text1->text(), Text2->text()), id_cliente_filtro);
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(file_registro_pagamenti(lato));
-    Avanzamento avanzamento(QStringLiteral("Preparazione della stampa..."), this);
     CrystalReport1.stampa();
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "payments/avanzamento.h"
 #include "registries/registro.h"
-#include "statistics/avanzamento.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -111,7 +111,7 @@ void FinestraTipologie::aggiorna()
     const Filtro f = filtro();
     QList<RigaTipologia> vendite, acquisti;
     {
-        Avanzamento avanzamento(QStringLiteral("Calcolo delle vendite e degli acquisti..."), this);
+        payments::Avanzamento avanzamento(this, QStringLiteral("Calcolo delle vendite e degli acquisti..."));
         vendite = per_tipologia(Lato::Vendite, f, calcolo_liste);
         acquisti = per_tipologia(Lato::Acquisti, f, calcolo_liste);
     }
@@ -134,7 +134,6 @@ void FinestraTipologie::stampa(const Query &q, const QString &file)
 {
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(file);
-    Avanzamento avanzamento(QStringLiteral("Preparazione della stampa..."), this);
     CrystalReport1.stampa();
 }
 
