@@ -60,38 +60,25 @@ Importi importi_programma(const statistics::statistiche_vendite *w)
 // The best plain SQL: the class's documents by type (and date), their lines, one pass per side.
 Importi importi_sql(bool trimestre)
 {
-    static const char *const sql[2][2] = {
-        {"SELECT t.id_tipologia, sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita"
-         " * coalesce(e.sconto, 0) / 100.0) * (1 - coalesce(f.ult_perc_sconto, 0) / 100.0)), sum(e.quantita),"
-         " sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0)"
-         " / 100.0)) AS o"
-         " FROM tipologie_documenti td CROSS JOIN fatture_uscita f ON f.tipologia_fattura = td.tipo"
-         " CROSS JOIN elementi_fatturati e ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo ="
-         " e.id_articolo JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1"
-         " GROUP BY t.id_tipologia, t.nome ORDER BY o DESC, t.nome",
-         "SELECT t.id_tipologia, sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita"
-         " * coalesce(e.sconto, 0) / 100.0)) AS tot, sum(e.quantita)"
-         " FROM tipologie_documenti td CROSS JOIN fatture_entrata f ON f.tipologia_fattura = td.tipo"
-         " CROSS JOIN elementi_fatturati e ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo ="
-         " e.id_articolo JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1"
-         " GROUP BY t.id_tipologia, t.nome ORDER BY tot DESC, t.nome"},
-        {"SELECT t.id_tipologia, sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita"
-         " * coalesce(e.sconto, 0) / 100.0) * (1 - coalesce(f.ult_perc_sconto, 0) / 100.0)), sum(e.quantita),"
-         " sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0)"
-         " / 100.0)) AS o"
-         " FROM tipologie_documenti td CROSS JOIN fatture_uscita f ON f.tipologia_fattura = td.tipo"
-         " CROSS JOIN elementi_fatturati e ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo ="
-         " e.id_articolo JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1"
-         " AND f.data >= ?1 AND f.data <= ?2 GROUP BY t.id_tipologia, t.nome ORDER BY o DESC, t.nome",
-         "SELECT t.id_tipologia, sum(td.segno * (e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita"
-         " * coalesce(e.sconto, 0) / 100.0)) AS tot, sum(e.quantita)"
-         " FROM tipologie_documenti td CROSS JOIN fatture_entrata f ON f.tipologia_fattura = td.tipo"
-         " CROSS JOIN elementi_fatturati e ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo ="
-         " e.id_articolo JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1"
-         " AND f.data >= ?1 AND f.data <= ?2 GROUP BY t.id_tipologia, t.nome ORDER BY tot DESC, t.nome"}};
+#define NETTO "(e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"
+    const auto query = [trimestre](const char *importo, const char *tabella, const char *ordine) {
+        return std::string("SELECT t.id_tipologia, sum(") + importo +
+               "), sum(e.quantita) FROM tipologie_documenti td"
+               " CROSS JOIN " +
+               tabella +
+               " f ON f.tipologia_fattura = td.tipo CROSS JOIN elementi_fatturati e"
+               " ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo = e.id_articolo JOIN tipologie t"
+               " ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1" +
+               (trimestre ? " AND f.data >= ?1 AND f.data <= ?2" : "") +
+               " GROUP BY t.id_tipologia, t.nome ORDER BY sum(" + ordine + ") DESC, t.nome";
+    };
+    const std::string vendite = query("td.segno * " NETTO " * (1 - coalesce(f.ult_perc_sconto, 0) / 100.0)",
+                                      "fatture_uscita", "td.segno * " NETTO);
+    const std::string acquisti = query("td.segno * " NETTO, "fatture_entrata", "td.segno * " NETTO);
+#undef NETTO
     Importi r;
-    for (const char *testo : sql[trimestre ? 1 : 0]) {
-        Istruzione q(testo);
+    for (const std::string *testo : {&vendite, &acquisti}) {
+        Istruzione q(testo->c_str());
         if (trimestre)
             q.t(DAL_ISO).t(AL_ISO);
         while (q.riga())

@@ -23,14 +23,6 @@ namespace statistics {
 
 namespace {
 
-QComboBox *nuova_combo(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    return c;
-}
-
 // A frame around related buttons; it carries no caption of its own.
 QGroupBox *riquadro(QWidget *padre, QLayout *contenuto)
 {
@@ -52,10 +44,10 @@ Stampe::Stampe(QWidget *parent)
         c->setPlaceholderText(QStringLiteral("(gg/mm/aaaa)"));
         c->setMaximumWidth(120);
     }
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"));
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Imposta"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Combo1->setFont(carattere_fisso());
     Combo1->setMinimumContentsLength(60);
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"),
@@ -155,12 +147,7 @@ void Stampe::carica_clienti()
 
 void Stampe::carica_combo()
 {
-    for (int q = 1; q <= 4; ++q)
-        Combo2->addItem(QString::number(q));
-    for (int a = 2001; a <= 2050; ++a)
-        Combo3->addItem(QString::number(a));
-    Combo2->setCurrentIndex(-1);
-    Combo3->setCurrentIndex(-1);
+    carica_trimestri_anni(Combo2, Combo3);
 }
 
 void Stampe::stampa_parti(int tipo_cf, const QString &titolo, bool azzera)

@@ -50,6 +50,26 @@ bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineE
     return true;
 }
 
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nome);
+    c->setEditable(modificabile);
+    // Typed text picks nothing and is never added as a row.
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno)
+{
+    for (int q = 1; q <= 4; ++q)
+        trimestre->addItem(QString::number(q));
+    for (int a = 2001; a <= 2050; ++a)
+        anno->addItem(QString::number(a));
+    trimestre->setCurrentIndex(-1);
+    anno->setCurrentIndex(-1);
+}
+
 Query &Query::periodo(const QString &colonna, const Intervallo &p)
 {
     if (p.dal)

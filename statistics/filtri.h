@@ -1,6 +1,6 @@
 #pragma once
 // What the statistics and report windows share around their queries: the period of the "dal"
-// and "al" boxes, the year boxes, SQL text with its bound values, and the amount texts.
+// and "al" boxes, the quarter and year combos, SQL text with its bound values, the amount texts.
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace statistics {
 
@@ -29,6 +30,11 @@ QString errore_anno();
 // boxes. Nothing happens while the quarter is not 1 to 4 (an empty box included); a year box
 // that holds no year shows errore_anno() and leaves the boxes alone. True when they were set.
 bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al);
+
+// A combo box with its control name; `modificabile`: its text may also be typed.
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile);
+// The quarter combo gets 1 to 4, the year combo 2001 to 2050; neither has a row chosen.
+void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno);
 
 // An SQL statement being built: text pieces and the values bound to their "?" in order.
 struct Query

@@ -32,8 +32,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
         c->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
         c->setMaximumWidth(110);
     }
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
     Combo1->setFont(carattere_fisso());
     Combo1->setMinimumContentsLength(60);
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Lista"));

@@ -17,19 +17,6 @@
 
 namespace statistics {
 
-namespace {
-
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile = false)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(modificabile);
-    c->setFont(carattere_fisso());
-    return c;
-}
-
-} // namespace
-
 statistiche_vendite::statistiche_vendite(QWidget *parent)
     : FinestraTipologie(QStringLiteral("statistiche_vendite"), QStringLiteral("Statistiche Tipologie"),
                         QStringLiteral("clienti.tipo_cf < 3"), QStringLiteral("Fatturato"), Calcolo::Firmato,
@@ -41,9 +28,12 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     Combo4 = nuova_combo(this, QStringLiteral("Combo4"), true);
     Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
     Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("Imposta"));
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), false);
+    Combo5 = nuova_combo(this, QStringLiteral("Combo5"), false);
+    // The article and class rows are fixed-width fields.
+    for (QComboBox *c : {Combo2, Combo5})
+        c->setFont(carattere_fisso());
     Combo2->setMinimumContentsLength(60);
-    Combo5 = nuova_combo(this, QStringLiteral("Combo5"));
     Combo5->setMinimumContentsLength(30);
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     Text6->setAlignment(Qt::AlignRight);
@@ -160,12 +150,7 @@ void statistiche_vendite::carica_articoli(const QString &query, const QVariantLi
 
 void statistiche_vendite::carica_combo()
 {
-    for (int q = 1; q <= 4; ++q)
-        Combo4->addItem(QString::number(q));
-    for (int a = 2001; a <= 2050; ++a)
-        Combo3->addItem(QString::number(a));
-    Combo4->setCurrentIndex(-1);
-    Combo3->setCurrentIndex(-1);
+    carica_trimestri_anni(Combo4, Combo3);
 }
 
 void statistiche_vendite::STAMPA_tipologia_vendite(qint64 id)
