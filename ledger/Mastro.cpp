@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/scritture.h"
 #include "platform/messaggi.h"
@@ -24,37 +25,6 @@
 namespace ledger {
 
 namespace {
-
-QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
-{
-    QLineEdit *c = nuova_casella(padre, nome);
-    c->setReadOnly(true);
-    return c;
-}
-
-QComboBox *combo_scrivibile(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QPlainTextEdit *casella_righe(QWidget *padre, const QString &nome)
-{
-    auto *c = new QPlainTextEdit(padre);
-    c->setObjectName(nome);
-    c->setMaximumHeight(60);
-    return c;
-}
-
-// Shows a combo's text without choosing any of its rows.
-void testo_combo(QComboBox *combo, const QString &t)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText(t);
-}
 
 // The amount typed in a box, nullopt when it is not a number.
 std::optional<Currency> importo_casella(const QLineEdit *casella)

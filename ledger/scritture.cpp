@@ -39,15 +39,10 @@ QString colonna_cassa(qint64 id_tipologia)
     }
 }
 
-QVariant data_o_null(const QDate &d)
-{
-    return d.isValid() ? QVariant(data_iso(d)) : QVariant(QMetaType(QMetaType::QString));
-}
-
 // The stored values of an entry, in the order of COLONNE_SCRITTURA.
 QVariantList valori(const Scrittura &s)
 {
-    return {s.cliente,  s.tipologia,  data_o_null(s.data), s.descrizione,       s.imponibile.db(),
+    return {s.cliente,  s.tipologia,  data_iso(s.data),    s.descrizione,       s.imponibile.db(),
             s.iva.db(), s.spese.db(), s.importi.dare.db(), s.importi.avere.db()};
 }
 

@@ -32,6 +32,20 @@ qint64 tipologia(AmbienteTest &amb, const QString &nome, int dare_avere, int tip
                    {nome, dare_avere, tipo_operazione, movimento_cassa, in_prima_nota});
 }
 
+void documento(AmbienteTest &amb, bool uscita, int tipo, qint64 contropartita, double quantita, double prezzo,
+               double sconto)
+{
+    static int n = 0;
+    const QString chiave = QStringLiteral("DOC%1").arg(++n);
+    amb.sql(QStringLiteral("insert into %1 (id_fattura, data, tipologia_fattura) values (?, '2015-01-01', ?)")
+                .arg(uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata")),
+            {chiave, tipo});
+    amb.sql(
+        QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto, contropartita) "
+                       "values (?, ?, ?, ?, ?)"),
+        {chiave, quantita, prezzo, sconto, contropartita});
+}
+
 QList<qint64> id_righe(const QListWidget *lista)
 {
     QList<qint64> id;

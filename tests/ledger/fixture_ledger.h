@@ -22,6 +22,10 @@ qint64 scrittura(AmbienteTest &amb, qint64 cliente, qint64 tipologia, const QStr
 qint64 tipologia(AmbienteTest &amb, const QString &nome, int dare_avere, int tipo_operazione, int movimento_cassa,
                  int in_prima_nota = 0);
 
+// A document of type `tipo` (outgoing or incoming) with one stored line on `contropartita`.
+void documento(AmbienteTest &amb, bool uscita, int tipo, qint64 contropartita, double quantita, double prezzo,
+               double sconto = 0);
+
 // The item data of every row of a list.
 QList<qint64> id_righe(const QListWidget *lista);
 // Selects the row carrying `id` as a click does; false when no row has it.

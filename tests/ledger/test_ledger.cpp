@@ -3,8 +3,11 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "ledger/Commesse.h"
 #include "ledger/Mastro.h"
+#include "ledger/profitti_perdite.h"
 #include "ledger/scritture.h"
+#include "ledger/tipologie_operazioni.h"
 #include "reports/report.h"
 #include "tests/ledger/fixture_ledger.h"
 
@@ -46,7 +49,7 @@ QStringList colonna_scheda(const QListWidget *l, int n)
     return c;
 }
 
-QList<qint64> saldi_archivio(AmbienteTest &amb, qint64 cliente)
+QList<qint64> saldi_archivio(qint64 cliente)
 {
     QList<qint64> s;
     QSqlQuery q(db());
@@ -55,7 +58,6 @@ QList<qint64> saldi_archivio(AmbienteTest &amb, qint64 cliente)
     q.exec();
     while (q.next())
         s << q.value(0).toLongLong() / 10000;
-    Q_UNUSED(amb);
     return s;
 }
 
@@ -89,6 +91,16 @@ private slots:
     void ricerche_conti();
     void stampa_mastrino();
     void partita_di_giro();
+
+    void tipologie_controllo_data();
+    void tipologie_controllo();
+    void tipologie_inserisci_modifica();
+    void tipologie_cancella();
+    void prima_nota_stampa();
+    void costi_e_ricavi();
+    void fatturato_per_contropartita();
+    void commesse_prospetto_e_ricerca();
+    void commesse_inserisci_modifica();
 
 private:
     ledger::Mastro *apri_mastro() { return apri<ledger::Mastro>(QStringLiteral("Mastro")); }
@@ -198,7 +210,7 @@ void TestLedger::saldo_progressivo()
     QCOMPARE(campo_scheda(totali, 8), QStringLiteral("105"));
     QCOMPARE(campo_scheda(totali, 9), QStringLiteral("30"));
     QCOMPARE(campo_scheda(totali, 10), QStringLiteral("75"));
-    QCOMPARE(saldi_archivio(*amb, cliente), (QList<qint64>{100, 70, 75}));
+    QCOMPARE(saldi_archivio(cliente), (QList<qint64>{100, 70, 75}));
     // The latest entry is in the editor, its amounts to be worked out again.
     QCOMPARE(m->scrittura_selezionata(), c);
     QCOMPARE(casella(m, "Text3")->text(), QStringLiteral("20/01/2015"));
@@ -211,7 +223,7 @@ void TestLedger::saldo_progressivo()
     QCOMPARE(id_righe(card), (QList<qint64>{b, c}));
     QCOMPARE(colonna_scheda(card, 10), (QStringList{"-30", "-25"}));
     QCOMPARE(campo_scheda(casella(m, "Text25")->text(), 10), QStringLiteral("-25"));
-    QCOMPARE(saldi_archivio(*amb, cliente), (QList<qint64>{100, 70, 75}));
+    QCOMPARE(saldi_archivio(cliente), (QList<qint64>{100, 70, 75}));
 
     // The zoom lists the same window newest first, with the stored balances.
     m->carica_mastrino_msgbox(cliente);
@@ -354,7 +366,7 @@ void TestLedger::modifica_riseleziona_per_id_esatto()
              qint64(500000));
     QCOMPARE(amb->valore(QStringLiteral("select fuori_cassa from mastro where id_scrittura = 12")).toLongLong(),
              qint64(0));
-    QCOMPARE(saldi_archivio(*amb, cliente), (QList<qint64>{10, 60, 90}));
+    QCOMPARE(saldi_archivio(cliente), (QList<qint64>{10, 60, 90}));
 }
 
 void TestLedger::altro_conto_libera_la_scrittura()
@@ -420,7 +432,7 @@ void TestLedger::elimina_chiede_prima()
     QVERIFY(premi(m, "Command5"));
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Scrittura eliminata"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro where id_scrittura = ?"), {b}).toInt(), 0);
-    QCOMPARE(saldi_archivio(*amb, cliente), (QList<qint64>{10, 15}));
+    QCOMPARE(saldi_archivio(cliente), (QList<qint64>{10, 15}));
     QCOMPARE(m->scrittura_selezionata(), c);
 }
 
@@ -543,6 +555,388 @@ void TestLedger::partita_di_giro()
     auto *zoom = qobject_cast<ledger::zoom_mastrino *>(finestra_aperta(QStringLiteral("zoom_mastrino")));
     QVERIFY(zoom);
     QCOMPARE(zoom->lista()->count(), 1);
+}
+
+// ---- operation types ----
+
+void TestLedger::tipologie_controllo_data()
+{
+    // How many of the five combos are chosen, in order; the name typed or not.
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("scelti");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("senza nome") << "" << 5 << "Inserire il nome per la tipologia.";
+    QTest::newRow("lato") << "Tipo" << 0 << "Selezionare il tipo di operazione DARE o AVERE";
+    QTest::newRow("destinatari") << "Tipo" << 1
+                                 << "Selezionare se l'operazione è riferita ai Fornitori, Clienti, Entrambi.";
+    QTest::newRow("cassa") << "Tipo" << 2 << "Selezionare se l'operazione movimenta la cassa e come.";
+    QTest::newRow("prima nota") << "Tipo" << 3 << "Selezionare se l'operazione andrà in prima nota o no.";
+    QTest::newRow("fuori cassa") << "Tipo" << 4
+                                 << "Selezionare se l'operazione andrà ad aggiornare i totali fuori cassa";
+}
+
+void TestLedger::tipologie_controllo()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, scelti);
+    QFETCH(QString, messaggio);
+    const int prima = amb->valore(QStringLiteral("select count(*) from tipologie_operazioni")).toInt();
+    auto *w = apri<ledger::tipologie_operazioni>(QStringLiteral("tipologie_operazioni"));
+    casella(w, "Text1")->setText(nome);
+    for (int i = 0; i < scelti; ++i) {
+        auto *c = controllo<QComboBox>(w, qPrintable(QStringLiteral("Combo%1").arg(i + 1)));
+        c->setCurrentIndex(0);
+        emit c->activated(0);
+    }
+    QVERIFY(premi(w, "Command3"));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati[0].testo, messaggio);
+    QCOMPARE(amb->messaggi.mostrati[0].titolo, QStringLiteral("Daxnel Software"));
+    QCOMPARE(amb->messaggi.mostrati[0].icona, piattaforma::Icona::Critica);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from tipologie_operazioni")).toInt(), prima);
+}
+
+void TestLedger::tipologie_inserisci_modifica()
+{
+    auto *w = apri<ledger::tipologie_operazioni>(QStringLiteral("tipologie_operazioni"));
+    // Right after opening nothing is chosen.
+    QVERIFY(premi(w, "Command1"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Selezionare una tipologia di operazione"));
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Selezionare una tipologia"));
+    QCOMPARE(controllo<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("Non definita"));
+
+    amb->messaggi.svuota();
+    casella(w, "Text1")->setText(QStringLiteral("Rimborso \"spese\" d'ufficio"));
+    const int codici[] = {1, 4, 3, 0, 1}; // AVERE, customers and suppliers, no cash, SI, SI
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(seleziona_combo(controllo<QComboBox>(w, qPrintable(QStringLiteral("Combo%1").arg(i + 1))), codici[i]));
+    QVERIFY(premi(w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QSqlQuery q(db());
+    QVERIFY(q.exec(QStringLiteral("select id_tipologia_operazione, dare_avere, tipo_operazione, movimento_cassa, "
+                                  "in_prima_nota, da_sommare_fc from tipologie_operazioni "
+                                  "where nome_operazione = 'Rimborso \"spese\" d''ufficio'")));
+    QVERIFY(q.next());
+    const qint64 nuovo = q.value(0).toLongLong();
+    QCOMPARE((QList<int>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                         q.value(5).toInt()}),
+             (QList<int>{1, 4, 3, 0, 1}));
+    // The editor keeps what was typed: a second "Inserisci" adds a second type of that name.
+    QVERIFY(premi(w, "Command3"));
+    QCOMPARE(
+        amb->valore(QStringLiteral("select count(*) from tipologie_operazioni where nome_operazione like 'Rimborso%'"))
+            .toInt(),
+        2);
+    auto *l = lista(w, "List1");
+    const QString riga = righe(l).at(int(id_righe(l).indexOf(nuovo)));
+    QCOMPARE(riga, QStringLiteral("%1").arg(nuovo).leftJustified(5) +
+                       QStringLiteral("RIMBORSO \"SPESE\" D'UFFICIO").leftJustified(45) +
+                       QStringLiteral("AVERE MASTRINO CLIENTE").leftJustified(30) +
+                       QStringLiteral("NESSUNO").leftJustified(20) + QStringLiteral("RIVOLTA A CLIENTI E FORNITORI"));
+
+    // Type 120 stands before type 12 in the list and its key begins with 12: the change must
+    // choose type 12 again, not 120.
+    amb->sql(QStringLiteral("insert into tipologie_operazioni values (120, 'Aaa prima', 0, 1, 0, 0, 0)"));
+    w->carica_tipologie();
+    QVERIFY(clicca(l, 12));
+    QCOMPARE(controllo<QComboBox>(w, "Combo3")->currentText(), QStringLiteral("NESSUN MOVIMENTO"));
+    QCOMPARE(casella(w, "Text1")->text(), QStringLiteral("Giroconto"));
+    casella(w, "Text1")->setText(QStringLiteral("Giroconto interno"));
+    QVERIFY(premi(w, "Command1"));
+    QCOMPARE(w->tipologia_selezionata(), qint64(12));
+    QCOMPARE(id_riga_corrente(l), qint64(12));
+    QCOMPARE(casella(w, "Text1")->text(), QStringLiteral("Giroconto interno"));
+    QCOMPARE(amb->valore(QStringLiteral("select nome_operazione from tipologie_operazioni where "
+                                        "id_tipologia_operazione = 120"))
+                 .toString(),
+             QStringLiteral("Aaa prima"));
+}
+
+void TestLedger::tipologie_cancella()
+{
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Da cancellare"), 0, 1, 0);
+    const qint64 voce =
+        scrittura(*amb, conto(*amb, QStringLiteral("Rossi"), 1), tipo, QStringLiteral("2015-01-01"), 1, 0);
+    auto *w = apri<ledger::tipologie_operazioni>(QStringLiteral("tipologie_operazioni"));
+    QVERIFY(clicca(lista(w, "List1"), tipo));
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{"Non è possibile cancellare la tipologia perchè è legata ad alcune "
+                                                "registrazioni, cancellare prima le registrazioni."});
+    amb->sql(QStringLiteral("delete from mastro where id_scrittura = ?"), {voce});
+
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Sei sicuro di voler eliminare la tipologia %1?").arg(tipo)});
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Tipologia Operazione %1 eliminata").arg(tipo));
+    QVERIFY(!id_righe(lista(w, "List1")).contains(tipo));
+    QCOMPARE(w->tipologia_selezionata(), qint64(-1));
+    QCOMPARE(casella(w, "Text1")->text(), QStringLiteral("Da cancellare"));
+}
+
+// ---- cash book ----
+
+void TestLedger::prima_nota_stampa()
+{
+    ragione_sociale_azienda = QStringLiteral("Ditta Prova srl");
+    const qint64 rossi = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 incasso = tipologia(*amb, QStringLiteral("Incasso"), 0, 1, 0, 0);
+    const qint64 fattura = tipologia(*amb, QStringLiteral("Fattura fuori prima nota"), 1, 1, 3, 1);
+    scrittura(*amb, rossi, incasso, QStringLiteral("2015-02-28"), 11, 0);
+    scrittura(*amb, rossi, incasso, QStringLiteral("2015-03-01"), 22, 0);
+    scrittura(*amb, rossi, fattura, QStringLiteral("2015-03-02"), 0, 33);
+    scrittura(*amb, rossi, 2, QStringLiteral("2015-03-03"), 44, 0);
+    // An entry whose account is missing from the register.
+    scrittura(*amb, 9999, incasso, QStringLiteral("2015-03-04"), 55, 0);
+
+    auto *w = apri<QWidget>(QStringLiteral("prima_nota"));
+    auto *combo = controllo<QComboBox>(w, "Combo1");
+    QCOMPARE(combo->itemText(0), QStringLiteral("Tutte le tipologie ammesse in prima nota "));
+    QVERIFY(indice_combo(combo, incasso) > 0);
+    QCOMPARE(indice_combo(combo, fattura), -1);
+
+    casella(w, "Text1")->setText(QStringLiteral("01/03/2015"));
+    casella(w, "Text2")->setText(QStringLiteral("31/02/2015"));
+    QVERIFY(premi(w, "Command1"));
+    const AnteprimaRegistrata &a = anteprime_registrate().last();
+    QVERIFY(a.file.endsWith(QStringLiteral("/partita_doppia.rpt")));
+    QCOMPARE(a.titolo, QStringLiteral("Stampa di Prima Nota \r\nDitta Prova srl\r\n Dal 01/03/2015"));
+    QVERIFY2(a.testo.contains(QStringLiteral("01/03/2015 | Rossi | Incasso")), qPrintable(a.testo));
+    QVERIFY(a.testo.contains(QStringLiteral("03/03/2015")));
+    QVERIFY(!a.testo.contains(QStringLiteral("28/02/2015")));
+    QVERIFY(!a.testo.contains(QStringLiteral("Fattura fuori prima nota")));
+    QVERIFY(!a.testo.contains(QStringLiteral("04/03/2015")));
+
+    // One type only.
+    QVERIFY(seleziona_combo(combo, incasso));
+    casella(w, "Text1")->clear();
+    QVERIFY(premi(w, "Command1"));
+    const QString &t = anteprime_registrate().last().testo;
+    QVERIFY(t.contains(QStringLiteral("28/02/2015")) && t.contains(QStringLiteral("01/03/2015")));
+    QVERIFY(!t.contains(QStringLiteral("03/03/2015")));
+    QCOMPARE(anteprime_registrate().last().titolo, QStringLiteral("Stampa di Prima Nota \r\nDitta Prova srl\r\n"));
+}
+
+// ---- costs and revenues ----
+
+void TestLedger::costi_e_ricavi()
+{
+    auto conto_categoria = [this](const QString &nome, int categoria) {
+        const qint64 id = conto(*amb, nome, 2);
+        amb->sql(QStringLiteral("update clienti set categoria = ? where id_cliente = ?"), {categoria, id});
+        return id;
+    };
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 4, 3);
+    const qint64 acquisti = conto_categoria(QStringLiteral("Acquisti"), 1);
+    const qint64 consulenze_a = conto_categoria(QStringLiteral("Consulenze"), 2);
+    const qint64 consulenze_b = conto_categoria(QStringLiteral("Consulenze"), 3);
+    const qint64 vendite = conto_categoria(QStringLiteral("Vendite"), 4);
+    const qint64 senza = conto(*amb, QStringLiteral("Senza categoria"), 2);
+    scrittura(*amb, acquisti, tipo, QStringLiteral("2015-02-10"), 100, 0);
+    scrittura(*amb, acquisti, tipo, QStringLiteral("2015-05-10"), 200.5, 0);
+    scrittura(*amb, acquisti, tipo, QStringLiteral("2015-05-20"), 0, 50);
+    // A sum with six digits before the comma and four after: its shown text is cut to ten
+    // characters, the totals keep every digit.
+    scrittura(*amb, consulenze_a, tipo, QStringLiteral("2015-01-20"), 123456.7891, 0);
+    scrittura(*amb, consulenze_b, tipo, QStringLiteral("2015-01-21"), 10, 0);
+    scrittura(*amb, vendite, tipo, QStringLiteral("2015-05-15"), 0, 1000);
+    scrittura(*amb, vendite, tipo, QStringLiteral("2015-06-01"), 100, 0);
+    scrittura(*amb, senza, tipo, QStringLiteral("2015-05-01"), 7, 0);
+
+    auto *w = apri<ledger::profitti_perdite>(QStringLiteral("profitti_perdite"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(righe(lista(w, "List1")),
+             (QStringList{QStringLiteral("Acquisti").leftJustified(30) + QStringLiteral(" 300,5      50"),
+                          QStringLiteral("Consulenze").leftJustified(30) + QStringLiteral(" 123466,789 0")}));
+    QCOMPARE(righe(lista(w, "List2")),
+             QStringList{QStringLiteral("Vendite").leftJustified(30) + QStringLiteral(" 100        1000")});
+    auto valori = [&](std::initializer_list<const char *> nomi) {
+        QStringList v;
+        for (const char *n : nomi)
+            v << casella(w, n)->text();
+        return v;
+    };
+    QCOMPARE(valori({"Text5", "Text6", "Text7"}), (QStringList{"123767,2891", "50", "123717,2891"}));
+    QCOMPARE(valori({"Text3", "Text4", "Text8", "Text9"}), (QStringList{"100", "1000", "900", "-122817,2891"}));
+
+    // "Imposta" fills the period of the quarter; the lists change at "Aggiorna".
+    controllo<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("2"));
+    controllo<QComboBox>(w, "Combo2")->setEditText(QStringLiteral("2015"));
+    QVERIFY(premi(w, "Command3"));
+    QCOMPARE(valori({"Text1", "Text2"}), (QStringList{"01/04/2015", "30/06/2015"}));
+    QCOMPARE(lista(w, "List1")->count(), 2);
+    QVERIFY(premi(w, "Command1"));
+    QCOMPARE(righe(lista(w, "List1")),
+             QStringList{QStringLiteral("Acquisti").leftJustified(30) + QStringLiteral(" 200,5      50")});
+    QCOMPARE(valori({"Text7", "Text8", "Text9"}), (QStringList{"150,5", "900", "749,5"}));
+
+    // A period with no revenues.
+    casella(w, "Text1")->setText(QStringLiteral("01/01/2015"));
+    casella(w, "Text2")->setText(QStringLiteral("31/01/2015"));
+    QVERIFY(premi(w, "Command1"));
+    QCOMPARE(lista(w, "List2")->count(), 0);
+    QCOMPARE(valori({"Text3", "Text4", "Text8", "Text9"}), (QStringList{"0", "0", "0", "-123466,7891"}));
+
+    // The second form: caption "Form2", no "Esci", the same sums.
+    auto *s = apri<ledger::stato_patrimoniale>(QStringLiteral("stato_patrimoniale"));
+    QCOMPARE(s->windowTitle(), QStringLiteral("Form2"));
+    QVERIFY(!s->findChild<QWidget *>(QStringLiteral("Command4")));
+    QCOMPARE(casella(s, "Text7")->text(), QStringLiteral("123717,2891"));
+}
+
+void TestLedger::fatturato_per_contropartita()
+{
+    const qint64 acquisti = conto(*amb, QStringLiteral("Acquisti"), 2);
+    const qint64 vendite = conto(*amb, QStringLiteral("Vendite"), 1);
+    documento(*amb, false, 7, acquisti, 2, 50, 10); // invoice received: 90
+    documento(*amb, false, 9, acquisti, 1, 1000);   // order to a supplier: not a cost
+    documento(*amb, true, 1, vendite, 3, 100);      // invoice: 300
+    documento(*amb, true, 5, vendite, 1, 500);      // customer's order: not a revenue
+    documento(*amb, true, 2, vendite, 1, 700);      // delivery note: not a revenue
+    auto *w = apri<ledger::profitti_perdite>(QStringLiteral("profitti_perdite"));
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(righe(lista(w, "List1")), QStringList{"Acquisti 90"});
+    QCOMPARE(righe(lista(w, "List2")), QStringList{"Vendite 300"});
+}
+
+// ---- jobs ----
+
+void TestLedger::commesse_prospetto_e_ricerca()
+{
+    auto conto_codice = [this](const QString &nome, const QString &codice) {
+        const qint64 id = conto(*amb, nome, 4);
+        amb->sql(QStringLiteral("update clienti set id_conto = ? where id_cliente = ?"), {codice, id});
+        return id;
+    };
+    const qint64 materiali = conto_codice(QStringLiteral("Materiali"), QStringLiteral("701"));
+    const qint64 manodopera = conto_codice(QStringLiteral("Manodopera"), QStringLiteral("702"));
+    const qint64 lavori = conto_codice(QStringLiteral("Ricavi lavori"), QStringLiteral("801"));
+    const qint64 altro = conto_codice(QStringLiteral("Altro"), QStringLiteral("601"));
+    const qint64 rossi = conto(*amb, QStringLiteral("Edil Rossi"), 1);
+    const qint64 beta =
+        amb->sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta) values ('Beta', 1, 0)"));
+    const qint64 a = amb->sql(QStringLiteral("insert into commesse (cliente, nome, data_inizio, stato) "
+                                             "values (?, 'Capannone', '2015-02-01', 2)"),
+                              {rossi});
+    const qint64 b =
+        amb->sql(QStringLiteral("insert into commesse (cliente, nome, stato) values (?, 'Villetta', 1)"), {beta});
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 4, 3);
+    auto voce = [&](qint64 conto_voce, double dare, double avere, qint64 commessa) {
+        const qint64 id = scrittura(*amb, conto_voce, tipo, QStringLiteral("2015-03-01"), dare, avere);
+        amb->sql(QStringLiteral("update mastro set commessa = ? where id_scrittura = ?"), {commessa, id});
+    };
+    voce(materiali, 300, 0, a);
+    voce(manodopera, 200, 0, a);
+    voce(manodopera, 0, 20, a);
+    voce(lavori, 0, 1000, a);
+    voce(altro, 50, 0, a);
+    voce(materiali, 999, 0, b);
+
+    auto *w = apri<ledger::Commesse>(QStringLiteral("Commesse"));
+    auto *l = lista(w, "List1");
+    QCOMPARE(id_righe(l), (QList<qint64>{b, a}));
+    QCOMPARE(righe(l).at(1), QStringLiteral("EDIL ROSSI").leftJustified(41) +
+                                 QStringLiteral("CAPANNONE").leftJustified(41) + QStringLiteral("IN CORSO"));
+    QCOMPARE(lista(w, "List3")->count(), 0);
+    QCOMPARE(casella(w, "Text11")->text(), QStringLiteral("0"));
+
+    QVERIFY(clicca(l, a));
+    QCOMPARE(righe(lista(w, "List3")),
+             (QStringList{QStringLiteral("Manodopera").leftJustified(30) + QStringLiteral(" 200        20"),
+                          QStringLiteral("Materiali").leftJustified(30) + QStringLiteral(" 300        0")}));
+    QCOMPARE(righe(lista(w, "List2")),
+             QStringList{QStringLiteral("Ricavi lavori").leftJustified(30) + QStringLiteral(" 0          1000")});
+    QStringList totali;
+    for (const char *n : {"Text7", "Text8", "Text9", "Text10", "Text11"})
+        totali << casella(w, n)->text();
+    QCOMPARE(totali, (QStringList{"500", "20", "0", "1000", "520"}));
+    QCOMPARE(casella(w, "Text3")->text(), QStringLiteral("01/02/2015"));
+    QCOMPARE(controllo<QComboBox>(w, "Combo2")->currentText(), QStringLiteral("In corso"));
+
+    // A customer without a town is missing from the combo, but its job still shows its name.
+    QCOMPARE(indice_combo(controllo<QComboBox>(w, "Combo1"), beta), -1);
+    QVERIFY(indice_combo(controllo<QComboBox>(w, "Combo1"), rossi) >= 0);
+    QVERIFY(clicca(l, b));
+    QCOMPARE(controllo<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("Beta"));
+
+    casella(w, "Text1")->setText(QStringLiteral("eDiL"));
+    QCOMPARE(id_righe(l), QList<qint64>{a});
+    casella(w, "Text1")->setText(QStringLiteral("rossi"));
+    QCOMPARE(l->count(), 0);
+    casella(w, "Text1")->setText(QStringLiteral("%"));
+    QCOMPARE(l->count(), 0);
+    casella(w, "Text1")->clear();
+    QCOMPARE(l->count(), 2);
+}
+
+void TestLedger::commesse_inserisci_modifica()
+{
+    const qint64 rossi = conto(*amb, QStringLiteral("Edil Rossi"), 1);
+    auto *w = apri<ledger::Commesse>(QStringLiteral("Commesse"));
+    auto *clienti = controllo<QComboBox>(w, "Combo1");
+    auto *stati = controllo<QComboBox>(w, "Combo2");
+
+    // "Modifica " with no job chosen says so.
+    QVERIFY(premi(w, "Command2"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Selezionare una commessa."));
+
+    struct Passo
+    {
+        std::function<void()> prepara;
+        const char *messaggio;
+    };
+    const Passo passi[] = {
+        {[] {}, "Selezionare un cliente."},
+        {[&] { QVERIFY(seleziona_combo(clienti, rossi)); }, "Inserire il nome della commessa."},
+        {[&] { casella(w, "Text2")->setText(QStringLiteral("Capannone")); }, "Inserire il lo stato della commessa."},
+    };
+    for (const Passo &p : passi) {
+        amb->messaggi.svuota();
+        p.prepara();
+        QVERIFY(premi(w, "Command3"));
+        QCOMPARE(amb->messaggi.testi(), QStringList{QString::fromUtf8(p.messaggio)});
+        QCOMPARE(amb->messaggi.mostrati[0].titolo, QStringLiteral("Brivao 2005"));
+    }
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from commesse")).toInt(), 0);
+
+    QVERIFY(seleziona_combo(stati, 1));
+    casella(w, "Text3")->setText(QStringLiteral("31/02/2015"));
+    casella(w, "Text4")->setText(QStringLiteral("30/06/2015"));
+    controllo<QPlainTextEdit>(w, "Text12")->setPlainText(QStringLiteral("Lavori di via Po"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(w, "Command3"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QSqlQuery q(db());
+    QVERIFY(
+        q.exec(QStringLiteral("select id_commessa, cliente, nome, data_inizio, data_fine, stato, note from commesse")));
+    QVERIFY(q.next());
+    const qint64 id = q.value(0).toLongLong();
+    QCOMPARE(q.value(1).toLongLong(), rossi);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("Capannone"));
+    QVERIFY(q.value(3).isNull());
+    QCOMPARE(q.value(4).toString(), QStringLiteral("2015-06-30"));
+    QCOMPARE(q.value(5).toInt(), 1);
+    QCOMPARE(q.value(6).toString(), QStringLiteral("Lavori di via Po"));
+    QCOMPARE(id_righe(lista(w, "List1")), QList<qint64>{id});
+
+    // After "Nuova" the chosen job is still the one "Modifica " changes; a date box without a
+    // valid date keeps the stored date.
+    QVERIFY(clicca(lista(w, "List1"), id));
+    QVERIFY(premi(w, "Command7"));
+    QCOMPARE(w->commessa_scelta(), id);
+    QVERIFY(seleziona_combo(clienti, rossi));
+    QVERIFY(seleziona_combo(stati, 4));
+    casella(w, "Text2")->setText(QStringLiteral("Capannone nord"));
+    casella(w, "Text4")->setText(QStringLiteral("non so"));
+    QVERIFY(premi(w, "Command2"));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select nome || '/' || data_fine || '/' || stato from commesse")).toString(),
+             QStringLiteral("Capannone nord/2015-06-30/4"));
 }
 
 QTEST_MAIN(TestLedger)

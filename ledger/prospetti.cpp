@@ -1,0 +1,121 @@
+#include "ledger/prospetti.h"
+
+#include "app/modulo.h"
+#include "ledger/elenchi_ledger.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+namespace {
+
+Prospetto leggi_prospetto(const QString &sql, const QVariantList &valori)
+{
+    Prospetto p;
+    QSqlQuery q = esegui(sql, valori);
+    while (q.next()) {
+        RigaProspetto r{testo(q.value(0)), Currency::daDb(q.value(1).toLongLong()),
+                        Currency::daDb(q.value(2).toLongLong())};
+        p.dare += r.dare;
+        p.avere += r.avere;
+        p.righe << r;
+    }
+    return p;
+}
+
+} // namespace
+
+QueryStampa query_macrocategoria(int numero, const QString &dal, const QString &al)
+{
+    QueryStampa s;
+    s.sql = QStringLiteral(
+        "select clienti.ragione_sociale, sum(mastro.dare), sum(mastro.avere) from mastro "
+        "join clienti on clienti.id_cliente = mastro.cliente "
+        "join categorie_conti on clienti.categoria = categorie_conti.id_categoria "
+        "join macrocategorie_conti on categorie_conti.macrocategoria = macrocategorie_conti.id_macro_categoria "
+        "where macrocategorie_conti.numero = ?");
+    s.valori << numero;
+    if (!dal.isEmpty()) {
+        s.sql += QStringLiteral(" and mastro.data_scrittura >= ?");
+        s.valori << dal;
+    }
+    if (!al.isEmpty()) {
+        s.sql += QStringLiteral(" and mastro.data_scrittura <= ?");
+        s.valori << al;
+    }
+    s.sql += QStringLiteral(" group by clienti.ragione_sociale order by clienti.ragione_sociale");
+    return s;
+}
+
+Prospetto prospetto_macrocategoria(int numero, const QString &dal, const QString &al)
+{
+    const QueryStampa q = query_macrocategoria(numero, dal, al);
+    return leggi_prospetto(q.sql, q.valori);
+}
+
+Prospetto prospetto_commessa(qint64 commessa, const QString &prefisso_conto)
+{
+    return leggi_prospetto(
+        QStringLiteral("select clienti.ragione_sociale, sum(mastro.dare), sum(mastro.avere) from mastro "
+                       "join clienti on clienti.id_cliente = mastro.cliente "
+                       "where mastro.commessa = ? and clienti.id_conto") +
+            QLatin1String(LIKE_ESCAPE) +
+            QStringLiteral("group by clienti.ragione_sociale order by clienti.ragione_sociale"),
+        {commessa, modello_like(prefisso_conto, false)});
+}
+
+QStringList righe_prospetto(const Prospetto &p)
+{
+    QStringList righe;
+    for (const RigaProspetto &r : p.righe)
+        righe << colonna(r.ragione_sociale, 30) + QLatin1Char(' ') + colonna(testo_importo(r.dare), 10) +
+                     QLatin1Char(' ') + colonna(testo_importo(r.avere), 10);
+    return righe;
+}
+
+QStringList fatturato_per_contropartita(bool uscita)
+{
+    const QString testate = uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
+    QSqlQuery q =
+        esegui(QStringLiteral("select clienti.ragione_sociale, sum(righe.imponibile_netto) "
+                              "from v_elementi_fatturati righe "
+                              "join %1 testata on righe.id_fattura = testata.id_fattura "
+                              "join tipologie_documenti on testata.tipologia_fattura = tipologie_documenti.tipo "
+                              "join clienti on righe.contropartita = clienti.id_cliente "
+                              "where tipologie_documenti.mov_cassa = 1 "
+                              "group by clienti.ragione_sociale order by clienti.ragione_sociale")
+                   .arg(testate));
+    QStringList righe;
+    while (q.next())
+        righe << testo(q.value(0)) + QLatin1Char(' ') + testo_numero(q.value(1));
+    return righe;
+}
+
+QueryStampa query_prima_nota(const QString &dal, const QString &al, qint64 tipologia)
+{
+    QueryStampa s;
+    s.sql = QStringLiteral(
+        "select clienti.ragione_sociale, m.data_scrittura, m.descrizione_scrittura, m.imponibile_scrittura, "
+        "m.iva_scrittura, m.spese_pagamento, m.entrata, m.uscita, m.fuori_cassa, "
+        "tipologie_operazioni.id_tipologia_operazione, tipologie_operazioni.nome_operazione, "
+        "tipologie_operazioni.in_prima_nota "
+        "from clienti join v_mastro m on clienti.id_cliente = m.cliente "
+        "join tipologie_operazioni on m.tipologia_operazione = tipologie_operazioni.id_tipologia_operazione "
+        "where tipologie_operazioni.in_prima_nota = 0");
+    if (!dal.isEmpty()) {
+        s.sql += QStringLiteral(" and m.data_scrittura >= ?");
+        s.valori << dal;
+    }
+    if (!al.isEmpty()) {
+        s.sql += QStringLiteral(" and m.data_scrittura <= ?");
+        s.valori << al;
+    }
+    if (tipologia > 0) {
+        s.sql += QStringLiteral(" and tipologie_operazioni.id_tipologia_operazione = ?");
+        s.valori << tipologia;
+    }
+    s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
+    return s;
+}
+
+} // namespace ledger
