@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -145,8 +146,15 @@ void profitti_perdite::carica_prospetto()
 
 void profitti_perdite::carica_fatturato()
 {
-    riempi_lista(List1, fatturato_per_contropartita(false), {});
-    riempi_lista(List2, fatturato_per_contropartita(true), {});
+    // Ten years of invoiced lines take a while: the window shows how far the work has gone.
+    QProgressDialog avanzamento(QStringLiteral("Calcolo del fatturato per contropartita in corso..."), QString(), 0, 20,
+                                this);
+    avanzamento.setWindowModality(Qt::WindowModal);
+    avanzamento.setMinimumDuration(500);
+    avanzamento.setCancelButton(nullptr);
+    riempi_lista(List1, fatturato_per_contropartita(false, [&](int fatto, int) { avanzamento.setValue(fatto); }), {});
+    riempi_lista(List2, fatturato_per_contropartita(true, [&](int fatto, int di) { avanzamento.setValue(di + fatto); }),
+                 {});
 }
 
 } // namespace ledger
