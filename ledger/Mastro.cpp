@@ -536,7 +536,7 @@ void Mastro::posiziona_ultimo()
 
 void Mastro::Stampa(qint64 i)
 {
-    const QueryStampa q = query_stampa_mastrino(i, limite_dal(), limite_al());
+    const QueryValori q = query_stampa_mastrino(i, limite_dal(), limite_al());
     QString titolo;
     if (!limite_dal().isEmpty())
         titolo += QStringLiteral(" Dal ") + Text11->text();

@@ -74,7 +74,7 @@ void prima_nota::Stampa()
         titolo += QStringLiteral(" Dal ") + Text1->text();
     if (!al.isEmpty())
         titolo += QStringLiteral(" al ") + Text2->text();
-    const QueryStampa q = query_prima_nota(dal, al, id_tipologia_filtro);
+    const QueryValori q = query_prima_nota(dal, al, id_tipologia_filtro);
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_titolo(titolo);
     CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("partita_doppia.rpt")));

@@ -27,9 +27,9 @@ Prospetto leggi_prospetto(const QString &sql, const QVariantList &valori)
 
 } // namespace
 
-QueryStampa query_macrocategoria(int numero, const QString &dal, const QString &al)
+QueryValori query_macrocategoria(int numero, const QString &dal, const QString &al)
 {
-    QueryStampa s;
+    QueryValori s;
     s.sql = QStringLiteral(
         "select clienti.ragione_sociale, sum(mastro.dare), sum(mastro.avere) from mastro "
         "join clienti on clienti.id_cliente = mastro.cliente "
@@ -37,21 +37,14 @@ QueryStampa query_macrocategoria(int numero, const QString &dal, const QString &
         "join macrocategorie_conti on categorie_conti.macrocategoria = macrocategorie_conti.id_macro_categoria "
         "where macrocategorie_conti.numero = ?");
     s.valori << numero;
-    if (!dal.isEmpty()) {
-        s.sql += QStringLiteral(" and mastro.data_scrittura >= ?");
-        s.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        s.sql += QStringLiteral(" and mastro.data_scrittura <= ?");
-        s.valori << al;
-    }
+    aggiungi_periodo(s, QStringLiteral("mastro.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" group by clienti.ragione_sociale order by clienti.ragione_sociale");
     return s;
 }
 
 Prospetto prospetto_macrocategoria(int numero, const QString &dal, const QString &al)
 {
-    const QueryStampa q = query_macrocategoria(numero, dal, al);
+    const QueryValori q = query_macrocategoria(numero, dal, al);
     return leggi_prospetto(q.sql, q.valori);
 }
 
@@ -131,9 +124,9 @@ QStringList fatturato_per_contropartita(bool uscita, const std::function<void(in
     return righe;
 }
 
-QueryStampa query_prima_nota(const QString &dal, const QString &al, qint64 tipologia)
+QueryValori query_prima_nota(const QString &dal, const QString &al, qint64 tipologia)
 {
-    QueryStampa s;
+    QueryValori s;
     s.sql = QStringLiteral(
         "select clienti.ragione_sociale, m.data_scrittura, m.descrizione_scrittura, m.imponibile_scrittura, "
         "m.iva_scrittura, m.spese_pagamento, m.entrata, m.uscita, m.fuori_cassa, "
@@ -142,14 +135,7 @@ QueryStampa query_prima_nota(const QString &dal, const QString &al, qint64 tipol
         "from clienti join v_mastro m on clienti.id_cliente = m.cliente "
         "join tipologie_operazioni on m.tipologia_operazione = tipologie_operazioni.id_tipologia_operazione "
         "where tipologie_operazioni.in_prima_nota = 0");
-    if (!dal.isEmpty()) {
-        s.sql += QStringLiteral(" and m.data_scrittura >= ?");
-        s.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        s.sql += QStringLiteral(" and m.data_scrittura <= ?");
-        s.valori << al;
-    }
+    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
     if (tipologia > 0) {
         s.sql += QStringLiteral(" and tipologie_operazioni.id_tipologia_operazione = ?");
         s.valori << tipologia;

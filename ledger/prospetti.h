@@ -31,7 +31,7 @@ inline constexpr int MACRO_COSTI = 41;
 inline constexpr int MACRO_RICAVI = 70;
 
 // The query of prospetto_macrocategoria, with its values.
-QueryStampa query_macrocategoria(int numero, const QString &dal, const QString &al);
+QueryValori query_macrocategoria(int numero, const QString &dal, const QString &al);
 // Entries of the accounts whose category belongs to macro-category `numero`, within the ISO
 // bounds (empty = none), per account name.
 Prospetto prospetto_macrocategoria(int numero, const QString &dal, const QString &al);
@@ -48,6 +48,6 @@ QStringList fatturato_per_contropartita(bool uscita, const std::function<void(in
 
 // The cash book: the entries whose type goes in it, within the ISO bounds, of one type when
 // `tipologia` > 0, in date and key order.
-QueryStampa query_prima_nota(const QString &dal, const QString &al, qint64 tipologia);
+QueryValori query_prima_nota(const QString &dal, const QString &al, qint64 tipologia);
 
 } // namespace ledger

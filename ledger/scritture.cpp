@@ -224,18 +224,11 @@ Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al
         "m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, m.saldo "
         "from mastro m join tipologie_operazioni t on t.id_tipologia_operazione = m.tipologia_operazione "
         "where m.cliente = ?");
-    QVariantList v{id_cliente};
-    if (!dal.isEmpty()) {
-        sql += QStringLiteral(" and m.data_scrittura >= ?");
-        v << dal;
-    }
-    if (!al.isEmpty()) {
-        sql += QStringLiteral(" and m.data_scrittura <= ?");
-        v << al;
-    }
-    sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
+    QueryValori s{sql, {id_cliente}};
+    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
     Mastrino m;
-    QSqlQuery q = esegui(sql, v);
+    QSqlQuery q = esegui(s.sql, s.valori);
     auto importo = [&q](int i) { return Currency::daDb(q.value(i).toLongLong()); };
     Currency saldo;
     while (q.next()) {
@@ -264,11 +257,11 @@ Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al
     return m;
 }
 
-QueryStampa query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al)
+QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al)
 {
     // The balance is the running one of the printed rows, as the card shows it; the closing
     // balance rides on every row for the totals.
-    QueryStampa s;
+    QueryValori s;
     s.sql = QStringLiteral(
         "select m.id_scrittura, m.data_scrittura, t.nome_operazione, m.descrizione_scrittura, "
         "m.imponibile_scrittura, m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, "
@@ -280,16 +273,21 @@ QueryStampa query_stampa_mastrino(qint64 id_cliente, const QString &dal, const Q
         "join clienti c on m.cliente = c.id_cliente join comuni on c.citta = comuni.id_comune "
         "where m.cliente = ?");
     s.valori << id_cliente;
-    if (!dal.isEmpty()) {
-        s.sql += QStringLiteral(" and m.data_scrittura >= ?");
-        s.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        s.sql += QStringLiteral(" and m.data_scrittura <= ?");
-        s.valori << al;
-    }
+    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
     return s;
+}
+
+void aggiungi_periodo(QueryValori &q, const QString &colonna, const QString &dal, const QString &al)
+{
+    if (!dal.isEmpty()) {
+        q.sql += QStringLiteral(" and %1 >= ?").arg(colonna);
+        q.valori << dal;
+    }
+    if (!al.isEmpty()) {
+        q.sql += QStringLiteral(" and %1 <= ?").arg(colonna);
+        q.valori << al;
+    }
 }
 
 } // namespace ledger

@@ -90,12 +90,17 @@ struct Mastrino
 // at the window's first entry, in date order whatever the order asked.
 Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima = false);
 
-// The account card's print: its query with the values to bind.
-struct QueryStampa
+// A query with the values to bind to it, in order.
+struct QueryValori
 {
     QString sql;
     QVariantList valori;
 };
-QueryStampa query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al);
+// The account card's print: the entries of the window with their running balance and the
+// closing balance, joined to the type, the account and its town.
+QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al);
+
+// Adds to `q` the bounds of a period on the date column `colonna` (ISO bounds, empty = none).
+void aggiungi_periodo(QueryValori &q, const QString &colonna, const QString &dal, const QString &al);
 
 } // namespace ledger
