@@ -243,10 +243,10 @@ Mastro::Mastro(QWidget *parent)
     connect(Command12, &QPushButton::clicked, this, [this] { carica_mastrino_msgbox(id_utente_girato); });
 
     carica_utenti();
-    carica_utenti_girati();
     carica_tipologie_operazioni();
     reset_scrittura();
     carica_tipologie_operazioni_girato();
+    // reset_girato fills the counter accounts too (five thousand rows: once is enough).
     reset_girato();
 }
 

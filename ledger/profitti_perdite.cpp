@@ -6,6 +6,7 @@
 #include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
+#include "payments/avanzamento.h"
 #include "registries/registro.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,15 +146,11 @@ void profitti_perdite::carica_prospetto()
 
 void profitti_perdite::carica_fatturato()
 {
-    // Ten years of invoiced lines take a while: the window shows how far the work has gone.
-    QProgressDialog avanzamento(QStringLiteral("Calcolo del fatturato per contropartita in corso..."), QString(), 0, 20,
-                                this);
-    avanzamento.setWindowModality(Qt::WindowModal);
-    avanzamento.setMinimumDuration(500);
-    avanzamento.setCancelButton(nullptr);
-    riempi_lista(List1, fatturato_per_contropartita(false, [&](int fatto, int) { avanzamento.setValue(fatto); }), {});
-    riempi_lista(List2, fatturato_per_contropartita(true, [&](int fatto, int di) { avanzamento.setValue(di + fatto); }),
-                 {});
+    // Ten years of invoiced lines take a while: a busy box says so and the window keeps painting.
+    const payments::Avanzamento avanzamento(this,
+                                            QStringLiteral("Calcolo del fatturato per contropartita in corso..."));
+    riempi_lista(List1, fatturato_per_contropartita(false), {});
+    riempi_lista(List2, fatturato_per_contropartita(true), {});
 }
 
 } // namespace ledger

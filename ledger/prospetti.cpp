@@ -3,8 +3,6 @@
 #include "app/modulo.h"
 #include "ledger/elenchi_ledger.h"
 
-#include <QHash>
-#include <QMap>
 #include <QSqlQuery>
 
 namespace ledger {
@@ -68,59 +66,24 @@ QStringList righe_prospetto(const Prospetto &p)
     return righe;
 }
 
-QStringList fatturato_per_contropartita(bool uscita, const std::function<void(int, int)> &avanzamento)
+QStringList fatturato_per_contropartita(bool uscita)
 {
-    const QString testate = uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
-    // Ten years of lines take seconds: the documents are read in slices of their record numbers,
-    // so that the window can show how far the work has gone.
-    constexpr int FETTE = 10;
-    QSqlQuery limiti = esegui(QStringLiteral("select min(id_numero), max(id_numero) from %1").arg(testate));
-    QHash<qint64, double> per_conto;
-    if (limiti.next() && !limiti.value(0).isNull()) {
-        const qint64 primo = limiti.value(0).toLongLong();
-        const qint64 ultimo = limiti.value(1).toLongLong();
-        const qint64 passo = (ultimo - primo) / FETTE + 1;
-        const QString sql =
-            QStringLiteral("select contropartita, sum(imponibile_netto) from v_elementi_fatturati "
-                           "where id_fattura in (select testata.id_fattura from %1 testata "
-                           "join tipologie_documenti on testata.tipologia_fattura = tipologie_documenti.tipo "
-                           "where tipologie_documenti.mov_cassa = 1 and testata.id_numero between ? and ?) "
-                           "and contropartita is not null group by contropartita")
-                .arg(testate);
-        for (int fetta = 0; fetta < FETTE; ++fetta) {
-            if (avanzamento)
-                avanzamento(fetta, FETTE);
-            const qint64 da = primo + fetta * passo;
-            QSqlQuery q = esegui(sql, {da, da + passo - 1});
-            while (q.next())
-                per_conto[q.value(0).toLongLong()] += q.value(1).toDouble();
-        }
-    }
-    if (avanzamento)
-        avanzamento(FETTE, FETTE);
-    // Accounts of one name make one row, in name order.
-    QVariantList conti;
-    QStringList segnaposti;
-    for (auto it = per_conto.cbegin(); it != per_conto.cend(); ++it) {
-        conti << it.key();
-        segnaposti << QStringLiteral("?");
-    }
-    QMap<QString, QPair<QString, double>> per_nome;
-    if (!conti.isEmpty()) {
-        QSqlQuery q = esegui(QStringLiteral("select id_cliente, ragione_sociale from clienti where id_cliente in (%1)")
-                                 .arg(segnaposti.join(QLatin1Char(','))),
-                             conti);
-        while (q.next()) {
-            const QString nome = testo(q.value(1));
-            auto &voce = per_nome[nome.toUpper()];
-            if (voce.first.isEmpty())
-                voce.first = nome;
-            voce.second += per_conto.value(q.value(0).toLongLong());
-        }
-    }
+    // The lines are picked by the set of their documents' keys, then summed per counter-account
+    // and only then named: quicker than looking each line's document up.
+    QSqlQuery q =
+        esegui(QStringLiteral("select clienti.ragione_sociale, sum(per_conto.totale) from ("
+                              " select contropartita, sum(imponibile_netto) as totale from v_elementi_fatturati"
+                              " where id_fattura in (select testata.id_fattura from %1 testata"
+                              "  join tipologie_documenti on testata.tipologia_fattura = tipologie_documenti.tipo"
+                              "  where tipologie_documenti.mov_cassa = 1)"
+                              " group by contropartita) per_conto "
+                              "join clienti on clienti.id_cliente = per_conto.contropartita "
+                              "group by clienti.ragione_sociale order by clienti.ragione_sociale")
+                   .arg(uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata")));
     QStringList righe;
-    for (const auto &voce : per_nome)
-        righe << voce.first + QLatin1Char(' ') + testo_importo(Currency::daDouble(voce.second));
+    while (q.next())
+        // An amount: to four decimals, without the noise of adding a million floating values.
+        righe << testo(q.value(0)) + QLatin1Char(' ') + testo_importo(Currency::daDouble(q.value(1).toDouble()));
     return righe;
 }
 

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace ledger {
 
@@ -43,8 +42,7 @@ QStringList righe_prospetto(const Prospetto &p);
 
 // Net amounts of the invoiced lines of class-1 documents (mov_cassa = 1) per counter-account
 // name, in name order: incoming documents (`uscita` false) or outgoing ones. Rows "name total".
-// `avanzamento` (done, of) is told how far the work has gone.
-QStringList fatturato_per_contropartita(bool uscita, const std::function<void(int, int)> &avanzamento = {});
+QStringList fatturato_per_contropartita(bool uscita);
 
 // The cash book: the entries whose type goes in it, within the ISO bounds, of one type when
 // `tipologia` > 0, in date and key order.
