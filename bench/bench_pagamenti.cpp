@@ -18,78 +18,67 @@ namespace {
 
 // ---- plain SQL: the best single query for each list, its rows made by SQLite itself ----
 
-// The pieces of a list row as SQLite writes them: a date dd/mm/yyyy, an amount in the plain
-// number form (ten-thousandths to euros, decimal comma, no trailing zeros).
-#define DATA(c) "coalesce(substr(" c ", 9, 2) || '/' || substr(" c ", 6, 2) || '/' || substr(" c ", 1, 4), '')"
-#define IMPORTO(c) "replace(printf('%.15g', (" c ") / 10000.0), '.', ',')"
-#define STATO_APERTA                                                                                                   \
-    "CASE WHEN coalesce(f.pagato, 0) > 0 THEN ' ACCONTO (rimanenza  ' || " IMPORTO(                                    \
-        "f.totale_fattura - f.pagato") " || ')' ELSE '' END"
+// A date dd/mm/yyyy and an amount in the plain number form (ten-thousandths to euros, decimal
+// comma, no trailing zeros), as the lists write them.
+std::string data_sql(const std::string &c)
+{
+    return "coalesce(substr(" + c + ", 9, 2) || '/' || substr(" + c + ", 6, 2) || '/' || substr(" + c + ", 1, 4), '')";
+}
 
-// The documents with their paid sum: the paid sum read from the covering index per document.
-#define PARTITE(documenti, pagamenti, riferimento)                                                                     \
-    " FROM (SELECT d.id_numero, d.numero, d.data, d.scadenza_fattura, d.totale_fattura, d.modalita_pagamento,"         \
-    " d.cliente, d.tipologia_fattura" riferimento ", (SELECT sum(p.importo_pagato) FROM " pagamenti                    \
-    " p WHERE p.id_numero_fattura_pagata = d.id_numero) AS pagato FROM " documenti " d) f"                             \
-    " JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura JOIN clienti c ON c.id_cliente = f.cliente"           \
-    " WHERE t.mov_cassa IN (1, 2) AND "
-#define APERTA " f.totale_fattura IS NOT NULL AND f.totale_fattura <> coalesce(f.pagato, 0) AND f.totale_fattura <> 0"
-#define CHIUSA " f.pagato IS NOT NULL AND f.pagato = f.totale_fattura"
+std::string importo_sql(const std::string &c)
+{
+    return "replace(printf('%.15g', (" + c + ") / 10000.0), '.', ',')";
+}
 
-const char *const APERTE_USCITA =
-    "SELECT f.id_numero, printf('%!-30.30s%!-40.40s%!-8.8s%!-12.12s%!-15.15s%!-15.15s%!-10.10s%!-30.30s',"
-    " coalesce(t.nome, ''), coalesce(c.ragione_sociale, ''), coalesce(f.numero, ''), " DATA("f.data") ", " DATA(
-        "f.scadenza_fattura") ", " IMPORTO("f.totale_fattura") ", " IMPORTO("coalesce(f.pagato, 0)") ", " STATO_APERTA
-                                                                                                     ")" PARTITE(
-                                                                                                         "fatture_"
-                                                                                                         "uscita",
-                                                                                                         "pagamenti",
-                                                                                                         "") APERTA
+const std::string STATO_APERTA = "CASE WHEN coalesce(f.pagato, 0) > 0 THEN ' ACCONTO (rimanenza  ' || " +
+                                 importo_sql("f.totale_fattura - f.pagato") + " || ')' ELSE '' END";
+
+// The payable documents with their paid sum, read from the covering index per document, in
+// state `stato`.
+std::string partite_sql(const std::string &documenti, const std::string &pagamenti, const std::string &stato)
+{
+    return " FROM (SELECT d.id_numero, d.numero, d.data, d.scadenza_fattura, d.totale_fattura, d.modalita_pagamento,"
+           " d.cliente, d.tipologia_fattura, " +
+           std::string(documenti == "fatture_entrata" ? "d.riferimento_acquisto" : "NULL AS riferimento_acquisto") +
+           ", (SELECT sum(p.importo_pagato) FROM " + pagamenti +
+           " p WHERE p.id_numero_fattura_pagata = d.id_numero) AS pagato FROM " + documenti +
+           " d) f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
+           " JOIN clienti c ON c.id_cliente = f.cliente WHERE t.mov_cassa IN (1, 2) AND " +
+           stato;
+}
+
+const std::string APERTA =
+    " f.totale_fattura IS NOT NULL AND f.totale_fattura <> coalesce(f.pagato, 0) AND f.totale_fattura <> 0";
+const std::string CHIUSA = " f.pagato IS NOT NULL AND f.pagato = f.totale_fattura";
+
+const std::string APERTE_USCITA =
+    "SELECT f.id_numero, printf('%!-30.30s%!-40.40s%!-8.8s%!-12.12s%!-15.15s%!-15.15s%!-10.10s%!-30.30s', "
+    "coalesce(t.nome, ''), coalesce(c.ragione_sociale, ''), coalesce(f.numero, ''), " +
+    data_sql("f.data") + ", " + data_sql("f.scadenza_fattura") + ", " + importo_sql("f.totale_fattura") + ", " +
+    importo_sql("coalesce(f.pagato, 0)") + ", " + STATO_APERTA + ")" +
+    partite_sql("fatture_uscita", "pagamenti", APERTA) + " ORDER BY f.data DESC, f.id_numero DESC";
+
+const std::string CHIUSE_USCITA =
+    "SELECT f.id_numero, printf('%!-30.30s%!-35.35s%!-8.8s%!-12.12s%!-15.15s%!-20.20s%!-10.10s%!-30.30s', "
+    "coalesce(t.nome, ''), coalesce(c.ragione_sociale, ''), coalesce(f.numero, ''), " +
+    data_sql("f.data") + ", " + importo_sql("f.totale_fattura") + ", coalesce(f.modalita_pagamento, ''), " +
+    importo_sql("f.pagato") + ", ' SALDO')" + partite_sql("fatture_uscita", "pagamenti", CHIUSA) +
     " ORDER BY f.data DESC, f.id_numero DESC";
 
-const char *const CHIUSE_USCITA =
-    "SELECT f.id_numero, printf('%!-30.30s%!-35.35s%!-8.8s%!-12.12s%!-15.15s%!-20.20s%!-10.10s%!-30.30s',"
-    " coalesce(t.nome, ''), coalesce(c.ragione_sociale, ''), coalesce(f.numero, ''), " DATA("f.data") ", " IMPORTO(
-        "f.totale_fattura") ", coalesce(f.modalita_pagamento, ''), " IMPORTO("f.pagato") ", ' SALDO')" PARTITE("fatture"
-                                                                                                               "_uscit"
-                                                                                                               "a",
-                                                                                                               "pagamen"
-                                                                                                               "ti",
-                                                                                                               "")
-        CHIUSA " ORDER BY f.data DESC, f.id_numero DESC";
-
-const char *const APERTE_ENTRATA =
-    "SELECT f.id_numero, printf('%!-20.20s%!-15.15s%!-8.8s%!-12.12s%!-15.15s%!-15.15s%!-15.15s %!-10.10s%!-30.30s',"
-    " coalesce(c.ragione_sociale, ''), coalesce(t.nome, ''), coalesce(f.numero, ''), " DATA(
-        "f.data") ", " DATA("f.scadenza_fattura") ", " IMPORTO("f.totale_fattura") ", coalesce(f.riferimento_acquisto, "
-                                                                                   "''), " IMPORTO("coalesce(f.pagato, "
-                                                                                                   "0)") ","
-                                                                                                         " " STATO_APERTA
-                                                                                                         ")" PARTITE(
-                                                                                                             "fatture_"
-                                                                                                             "entrata",
-                                                                                                             "pagamenti"
-                                                                                                             "_entrata",
-                                                                                                             ", "
-                                                                                                             "d."
-                                                                                                             "riferimen"
-                                                                                                             "to_"
-                                                                                                             "acquisto")
-                                                                                                             APERTA
+const std::string APERTE_ENTRATA =
+    "SELECT f.id_numero, printf('%!-20.20s%!-15.15s%!-8.8s%!-12.12s%!-15.15s%!-15.15s%!-15.15s %!-10.10s%!-30.30s', "
+    "coalesce(c.ragione_sociale, ''), coalesce(t.nome, ''), coalesce(f.numero, ''), " +
+    data_sql("f.data") + ", " + data_sql("f.scadenza_fattura") + ", " + importo_sql("f.totale_fattura") +
+    ", coalesce(f.riferimento_acquisto, ''), " + importo_sql("coalesce(f.pagato, 0)") + ", " + STATO_APERTA + ")" +
+    partite_sql("fatture_entrata", "pagamenti_entrata", APERTA) +
     " ORDER BY f.scadenza_fattura, c.ragione_sociale DESC, f.id_numero";
 
-const char *const CHIUSE_ENTRATA =
-    "SELECT f.id_numero, printf('%!-25.25s%!-25.25s%!-8.8s%!-12.12s%!-15.15s%!-20.20s%!-10.10s%!-30.30s',"
-    " coalesce(c.ragione_sociale, ''), coalesce(t.nome, ''), coalesce(f.numero, ''), " DATA("f.data") ", " IMPORTO(
-        "f.totale_fattura") ", coalesce(f.modalita_pagamento, ''), " IMPORTO("f.pagato") ", ' SALDO')" PARTITE("fatture"
-                                                                                                               "_entrat"
-                                                                                                               "a",
-                                                                                                               "pagamen"
-                                                                                                               "ti_"
-                                                                                                               "entrat"
-                                                                                                               "a",
-                                                                                                               "")
-        CHIUSA " ORDER BY f.data DESC, f.id_numero DESC";
+const std::string CHIUSE_ENTRATA =
+    "SELECT f.id_numero, printf('%!-25.25s%!-25.25s%!-8.8s%!-12.12s%!-15.15s%!-20.20s%!-10.10s%!-30.30s', "
+    "coalesce(c.ragione_sociale, ''), coalesce(t.nome, ''), coalesce(f.numero, ''), " +
+    data_sql("f.data") + ", " + importo_sql("f.totale_fattura") + ", coalesce(f.modalita_pagamento, ''), " +
+    importo_sql("f.pagato") + ", ' SALDO')" + partite_sql("fatture_entrata", "pagamenti_entrata", CHIUSA) +
+    " ORDER BY f.data DESC, f.id_numero DESC";
 
 // The payment kinds the window offers.
 std::vector<std::string> modalita_sql(bool entrata)
@@ -124,7 +113,7 @@ struct Liste
 // The first screen of each window: the first page of both lists and the combos.
 Liste apertura_uscita_sql()
 {
-    Istruzione aperte(APERTE_USCITA), chiuse(CHIUSE_USCITA);
+    Istruzione aperte(APERTE_USCITA.c_str()), chiuse(CHIUSE_USCITA.c_str());
     Liste l{pagina_sql(aperte), pagina_sql(chiuse)};
     benchmark::DoNotOptimize(modalita_sql(false));
     return l;
@@ -132,7 +121,7 @@ Liste apertura_uscita_sql()
 
 Liste apertura_entrata_sql()
 {
-    Istruzione aperte(APERTE_ENTRATA), chiuse(CHIUSE_ENTRATA);
+    Istruzione aperte(APERTE_ENTRATA.c_str()), chiuse(CHIUSE_ENTRATA.c_str());
     Liste l{pagina_sql(aperte), pagina_sql(chiuse)};
     benchmark::DoNotOptimize(modalita_sql(true));
     benchmark::DoNotOptimize(fornitori_sql());
@@ -142,13 +131,13 @@ Liste apertura_entrata_sql()
 // Every row of both lists.
 Liste liste_uscita_sql()
 {
-    Istruzione aperte(APERTE_USCITA), chiuse(CHIUSE_USCITA);
+    Istruzione aperte(APERTE_USCITA.c_str()), chiuse(CHIUSE_USCITA.c_str());
     return {tutte_le_righe(aperte), tutte_le_righe(chiuse)};
 }
 
 Liste liste_entrata_sql()
 {
-    Istruzione aperte(APERTE_ENTRATA), chiuse(CHIUSE_ENTRATA);
+    Istruzione aperte(APERTE_ENTRATA.c_str()), chiuse(CHIUSE_ENTRATA.c_str());
     return {tutte_le_righe(aperte), tutte_le_righe(chiuse)};
 }
 

@@ -6,6 +6,7 @@
 #include "app/periodo.h"
 #include "payments/bonifico.h"
 #include "payments/modello_partite.h"
+#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,7 +30,7 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setFont(carattere_fisso());
-    auto *Command9 = pulsante_pagamenti(this, QStringLiteral("Command9"), QStringLiteral("fitra"));
+    auto *Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("fitra"));
     fila_aperte->insertWidget(1, new QLabel(QStringLiteral("Al Fornitore"), this));
     fila_aperte->insertWidget(2, Combo2, 1);
     fila_aperte->insertWidget(3, Command9);
@@ -39,9 +40,9 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     Text10->setObjectName(QStringLiteral("Text10"));
     Text9 = new QPlainTextEdit(riquadro);
     Text9->setObjectName(QStringLiteral("Text9"));
-    Text11 = casella_pagamenti(riquadro, QStringLiteral("Text11"));
-    auto *Command8 = pulsante_pagamenti(riquadro, QStringLiteral("Command8"), QStringLiteral("Stampa"));
-    auto *Command7 = pulsante_pagamenti(riquadro, QStringLiteral("Command7"), QStringLiteral("Pulisci"));
+    Text11 = nuova_casella(riquadro, QStringLiteral("Text11"));
+    auto *Command8 = nuovo_pulsante(riquadro, QStringLiteral("Command8"), QStringLiteral("Stampa"));
+    auto *Command7 = nuovo_pulsante(riquadro, QStringLiteral("Command7"), QStringLiteral("Pulisci"));
     auto *totale = new QHBoxLayout;
     totale->addWidget(new QLabel(QStringLiteral("Totale"), riquadro));
     totale->addWidget(Text11, 1);

@@ -4,6 +4,7 @@
 #include "documents/stampa_documento.h"
 #include "payments/modello_partite.h"
 #include "platform/messaggi.h"
+#include "registries/registro.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,12 +22,11 @@ Pagamenti_uscita::Pagamenti_uscita(QWidget *parent)
     setWindowTitle(QStringLiteral("FATTURE_USCITA"));
     Label7->hide();
 
-    Text9 = casella_pagamenti(this, QStringLiteral("Text9"));
+    Text9 = nuova_casella(this, QStringLiteral("Text9"));
     fila_aperte->insertWidget(1, new QLabel(QStringLiteral("Dal cliente"), this));
     fila_aperte->insertWidget(2, Text9, 1);
-    auto *Command8 = pulsante_pagamenti(this, QStringLiteral("Command8"), QStringLiteral("Stampa documento"));
-    auto *Command9 =
-        pulsante_pagamenti(this, QStringLiteral("Command9"), QStringLiteral("Stampa Ricevuta per il Cliente"));
+    auto *Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Stampa documento"));
+    auto *Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("Stampa Ricevuta per il Cliente"));
     fila_pulsanti->addWidget(Command8);
     fila_pulsanti->addWidget(Command9);
     colonna_destra->addStretch();

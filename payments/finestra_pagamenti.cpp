@@ -5,6 +5,7 @@
 #include "payments/modello_partite.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
+#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 
 namespace payments {
-
-QLineEdit *casella_pagamenti(QWidget *padre, const QString &nome)
-{
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(nome);
-    return e;
-}
-
-QPushButton *pulsante_pagamenti(QWidget *padre, const QString &nome, const QString &testo)
-{
-    auto *b = new QPushButton(testo, padre);
-    b->setObjectName(nome);
-    return b;
-}
 
 namespace {
 
@@ -78,21 +65,19 @@ FinestraPagamenti::FinestraPagamenti(Direzione direzione, const QString &titolo,
     chiuse = new ModelloPartite(intestazione_chiuse(direzione), formato_chiusa, this);
     List1 = lista_partite(this, QStringLiteral("List1"), aperte);
     List3 = lista_partite(this, QStringLiteral("List3"), chiuse);
-    List2 = new QListWidget(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(carattere_fisso());
+    List2 = nuova_lista(this, QStringLiteral("List2"));
 
-    auto *Command4 = pulsante_pagamenti(this, QStringLiteral("Command4"), QStringLiteral("Aggiorna"));
+    auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Aggiorna"));
     fila_aperte = new QHBoxLayout;
     fila_aperte->addWidget(etichetta(this, QStringLiteral("Partite APERTE"), true));
     fila_aperte->addStretch();
     fila_aperte->addWidget(Command4);
 
-    casella_ragione = casella_pagamenti(this, nome_casella_ragione);
-    Text14 = casella_pagamenti(this, QStringLiteral("Text14"));
-    Text12 = casella_pagamenti(this, QStringLiteral("Text12"));
-    Text13 = casella_pagamenti(this, QStringLiteral("Text13"));
-    Command2 = pulsante_pagamenti(this, QStringLiteral("Command2"), QStringLiteral("filtra"));
+    casella_ragione = nuova_casella(this, nome_casella_ragione);
+    Text14 = nuova_casella(this, QStringLiteral("Text14"));
+    Text12 = nuova_casella(this, QStringLiteral("Text12"));
+    Text13 = nuova_casella(this, QStringLiteral("Text13"));
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("filtra"));
     auto *fila_chiuse = new QHBoxLayout;
     fila_chiuse->addWidget(etichetta(this, QStringLiteral("Partite CHIUSE"), true));
     fila_chiuse->addStretch();
@@ -108,16 +93,16 @@ FinestraPagamenti::FinestraPagamenti(Direzione direzione, const QString &titolo,
 
     Label7 = etichetta(this, QString());
     Label7->setObjectName(QStringLiteral("Label7"));
-    Text1 = casella_pagamenti(this, QStringLiteral("Text1"));
-    Text2 = casella_pagamenti(this, QStringLiteral("Text2"));
-    Text3 = casella_pagamenti(this, QStringLiteral("Text3"));
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     // A kind may be typed over, but only a chosen row counts as a kind.
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Text5 = casella_pagamenti(this, QStringLiteral("Text5"));
-    Text6 = casella_pagamenti(this, QStringLiteral("Text6"));
+    Text5 = nuova_casella(this, QStringLiteral("Text5"));
+    Text6 = nuova_casella(this, QStringLiteral("Text6"));
     auto *pannello = new QGridLayout;
     pannello->addWidget(etichetta(this, QStringLiteral("Importo")), 0, 0);
     pannello->addWidget(Text1, 0, 1);
@@ -134,9 +119,9 @@ FinestraPagamenti::FinestraPagamenti(Direzione direzione, const QString &titolo,
     pannello->addWidget(etichetta(this, QStringLiteral("numero bollettino")), 2, 2);
     pannello->addWidget(Text6, 2, 3);
 
-    auto *Command1 = pulsante_pagamenti(this, QStringLiteral("Command1"), QStringLiteral("Nuovo"));
-    auto *Command3 = pulsante_pagamenti(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
-    auto *Command5 = pulsante_pagamenti(this, QStringLiteral("Command5"), QStringLiteral("Elimina"));
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Nuovo"));
+    auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
+    auto *Command5 = nuovo_pulsante(this, QStringLiteral("Command5"), QStringLiteral("Elimina"));
     fila_pulsanti = new QHBoxLayout;
     fila_pulsanti->addWidget(Command1);
     fila_pulsanti->addWidget(Command3);

@@ -111,8 +111,4 @@ private:
     Direzione verso;
 };
 
-// A labelled text box of these windows.
-QLineEdit *casella_pagamenti(QWidget *padre, const QString &nome);
-QPushButton *pulsante_pagamenti(QWidget *padre, const QString &nome, const QString &testo);
-
 } // namespace payments
