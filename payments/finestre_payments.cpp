@@ -1,7 +1,10 @@
 #include "app/finestre.h"
+#include "payments/Agenti.h"
+#include "payments/Pagamenti_agenti.h"
 #include "payments/Pagamenti_entrata.h"
 #include "payments/Pagamenti_uscita.h"
 #include "payments/bonifico.h"
+#include "payments/pagamento_iva.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_payments()
@@ -14,4 +17,12 @@ void registra_finestre_payments()
         TipoFinestra::FigliaMassimizzata);
     registra_finestra(
         QStringLiteral("bonifico"), [] { return new payments::bonifico; }, TipoFinestra::FigliaMassimizzata);
+    registra_finestra(
+        QStringLiteral("Agenti"), [] { return new payments::Agenti; }, TipoFinestra::FigliaMassimizzata);
+    registra_finestra(
+        QStringLiteral("Pagamenti_agenti"), [] { return new payments::Pagamenti_agenti; },
+        TipoFinestra::FigliaMassimizzata);
+    // No menu opens it; other code and the tests do.
+    registra_finestra(
+        QStringLiteral("pagamento_iva"), [] { return new payments::pagamento_iva; }, TipoFinestra::FigliaMassimizzata);
 }
