@@ -9,7 +9,7 @@
 
 namespace payments {
 
-std::optional<ImportoDigitato> leggi_importo(const QString &testo)
+std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 {
     if (!leggi_numero(testo))
         return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<ImportoDigitato> leggi_importo(const QString &testo)
 
 std::optional<QString> controllo_pagamento(Direzione direzione, const DatiPagamento &dati)
 {
-    const std::optional<ImportoDigitato> importo = leggi_importo(dati.importo);
+    const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
     if (!importo)
         return QStringLiteral("Errore: Inserire un importo numerico");
     if (importo->valore.isZero() || !importo->centesimi_ok)
@@ -59,7 +59,7 @@ EsitoPagamento inserisci_pagamento(Direzione direzione, qint64 id_numero, const 
         esito.errore = *errore;
         return esito;
     }
-    const Currency importo = leggi_importo(dati.importo)->valore;
+    const Currency importo = importo_digitato(dati.importo)->valore;
 
     Transazione transazione;
     if (!transazione.iniziata()) {

@@ -21,14 +21,14 @@ struct DatiPagamento
     QString numero_bollettino; // Text6
 };
 
-// A typed amount in euro with at most two decimals; nullopt when it is not a number.
-// `centesimi_ok` says whether it has no more than two decimals.
+// The amount typed in the panel, exact to the cent as written (not a binary approximation);
+// nullopt when it is not a number. `centesimi_ok` is false when it has more than two decimals.
 struct ImportoDigitato
 {
     Currency valore;
     bool centesimi_ok = true;
 };
-std::optional<ImportoDigitato> leggi_importo(const QString &testo);
+std::optional<ImportoDigitato> importo_digitato(const QString &testo);
 
 // The checks of the panel in their order; the message of the first that fails, nullopt when the
 // panel holds a valid payment.
