@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;

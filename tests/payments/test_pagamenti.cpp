@@ -644,7 +644,7 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
     Documento doc;
     doc.cliente = rossi;
     doc.numero = 7;
-    doc.scadenza = QStringLiteral("2015-04-01");
+    doc.scadenza = QStringLiteral("2015-01-20");
     const qint64 rossi_aperta = documento(*a, Direzione::uscita, doc);
     doc.cliente = verdi;
     doc.numero = 8;
@@ -671,7 +671,7 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
     Text9->setText(QStringLiteral("ros"));
     QCOMPARE(id_lista(w->partite_aperte()), {rossi_aperta});
     Text9->clear();
-    QCOMPARE(id_lista(w->partite_aperte()), (QList<qint64>{verdi_aperta, rossi_aperta}));
+    QCOMPARE(id_lista(w->partite_aperte()), (QList<qint64>{rossi_aperta, verdi_aperta}));
     doc.cliente = rossi;
     doc.numero = 10;
     doc.data = QStringLiteral("2015-01-20");
