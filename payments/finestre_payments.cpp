@@ -3,7 +3,9 @@
 #include "payments/Pagamenti_agenti.h"
 #include "payments/Pagamenti_entrata.h"
 #include "payments/Pagamenti_uscita.h"
+#include "payments/Statistiche1.h"
 #include "payments/bonifico.h"
+#include "payments/mastrini.h"
 #include "payments/pagamento_iva.h"
 
 // Windows of this folder that the main window and the other windows open by name.
@@ -25,4 +27,11 @@ void registra_finestre_payments()
     // No menu opens it; other code and the tests do.
     registra_finestra(
         QStringLiteral("pagamento_iva"), [] { return new payments::pagamento_iva; }, TipoFinestra::FigliaMassimizzata);
+    registra_finestra(
+        QStringLiteral("Mastrini_clienti"), [] { return new payments::Mastrini_clienti; },
+        TipoFinestra::FigliaMassimizzata);
+    registra_finestra(
+        QStringLiteral("mastrini"), [] { return new payments::mastrini; }, TipoFinestra::FigliaMassimizzata);
+    registra_finestra(
+        QStringLiteral("Statistiche1"), [] { return new payments::Statistiche1; }, TipoFinestra::FigliaMassimizzata);
 }
