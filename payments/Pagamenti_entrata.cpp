@@ -22,7 +22,7 @@
 namespace payments {
 
 Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
-    : FinestraPagamenti(Direzione::entrata, QStringLiteral("Pagamenti da effettuare"), QStringLiteral("Text4"), parent)
+    : FinestraPagamenti(Verso::entrata, QStringLiteral("Pagamenti da effettuare"), QStringLiteral("Text4"), parent)
 {
     setObjectName(QStringLiteral("Pagamenti_entrata"));
     setWindowTitle(QStringLiteral("Pagamenti Entrata"));
@@ -76,14 +76,14 @@ void Pagamenti_entrata::carica_partite_APERTE()
     FiltroPartite f;
     f.id_cliente = id_fornitore_filtro;
     f.ordine = OrdinePartite::scadenza_ragione_decrescente;
-    aperte->carica(query_partite(Direzione::entrata, StatoPartita::aperta, f));
+    aperte->carica(query_partite(Verso::entrata, StatoPartita::aperta, f));
 }
 
 void Pagamenti_entrata::carica_partite_chiuse()
 {
     // The four boxes always filter together, whichever of them changed.
     const FiltroPartite f = filtro_caselle(casella_ragione->text(), Text14->text(), Text12->text(), Text13->text());
-    chiuse->carica(query_partite(Direzione::entrata, StatoPartita::chiusa, f));
+    chiuse->carica(query_partite(Verso::entrata, StatoPartita::chiusa, f));
 }
 
 void Pagamenti_entrata::carica_clienti()

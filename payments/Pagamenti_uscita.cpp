@@ -16,7 +16,7 @@
 namespace payments {
 
 Pagamenti_uscita::Pagamenti_uscita(QWidget *parent)
-    : FinestraPagamenti(Direzione::uscita, QStringLiteral("Pagamenti da riscuotere"), QStringLiteral("Text8"), parent)
+    : FinestraPagamenti(Verso::uscita, QStringLiteral("Pagamenti da riscuotere"), QStringLiteral("Text8"), parent)
 {
     setObjectName(QStringLiteral("Pagamenti_uscita"));
     setWindowTitle(QStringLiteral("FATTURE_USCITA"));
@@ -49,12 +49,12 @@ Pagamenti_uscita::Pagamenti_uscita(QWidget *parent)
 
 void Pagamenti_uscita::carica_partite_APERTE(const QueryPartite &qq)
 {
-    aperte->carica(qq.sql.isEmpty() ? query_partite(Direzione::uscita, StatoPartita::aperta) : qq);
+    aperte->carica(qq.sql.isEmpty() ? query_partite(Verso::uscita, StatoPartita::aperta) : qq);
 }
 
 void Pagamenti_uscita::carica_partite_chiuse(const QueryPartite &query)
 {
-    chiuse->carica(query.sql.isEmpty() ? query_partite(Direzione::uscita, StatoPartita::chiusa) : query);
+    chiuse->carica(query.sql.isEmpty() ? query_partite(Verso::uscita, StatoPartita::chiusa) : query);
 }
 
 void Pagamenti_uscita::Command4_click()
@@ -68,14 +68,14 @@ void Pagamenti_uscita::Text9_change()
     FiltroPartite f;
     f.nome = Text9->text();
     f.ordine = OrdinePartite::scadenza;
-    carica_partite_APERTE(query_partite(Direzione::uscita, StatoPartita::aperta, f));
+    carica_partite_APERTE(query_partite(Verso::uscita, StatoPartita::aperta, f));
 }
 
 void Pagamenti_uscita::Text8_change()
 {
     FiltroPartite f;
     f.nome = casella_ragione->text();
-    carica_partite_chiuse(query_partite(Direzione::uscita, StatoPartita::chiusa, f));
+    carica_partite_chiuse(query_partite(Verso::uscita, StatoPartita::chiusa, f));
 }
 
 void Pagamenti_uscita::Text14_change()
@@ -83,14 +83,14 @@ void Pagamenti_uscita::Text14_change()
     // A box that holds no whole number gives back the default list.
     FiltroPartite f;
     f.numero = filtro_caselle(QString(), Text14->text(), QString(), QString()).numero;
-    carica_partite_chiuse(query_partite(Direzione::uscita, StatoPartita::chiusa, f));
+    carica_partite_chiuse(query_partite(Verso::uscita, StatoPartita::chiusa, f));
 }
 
 void Pagamenti_uscita::Command2_click()
 {
     // The name box is not part of this filter.
     const FiltroPartite f = filtro_caselle(QString(), Text14->text(), Text12->text(), Text13->text());
-    carica_partite_chiuse(query_partite(Direzione::uscita, StatoPartita::chiusa, f));
+    carica_partite_chiuse(query_partite(Verso::uscita, StatoPartita::chiusa, f));
 }
 
 bool Pagamenti_uscita::documento_scelto(qint64 id_numero)

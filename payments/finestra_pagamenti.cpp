@@ -48,7 +48,7 @@ QListView *lista_partite(QWidget *padre, const QString &nome, ModelloPartite *mo
 
 } // namespace
 
-FinestraPagamenti::FinestraPagamenti(Direzione direzione, const QString &titolo, const QString &nome_casella_ragione,
+FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, const QString &nome_casella_ragione,
                                      QWidget *parent)
     : QWidget(parent)
     , verso(direzione)
@@ -110,8 +110,8 @@ FinestraPagamenti::FinestraPagamenti(Direzione direzione, const QString &titolo,
     pannello->addWidget(Text2, 0, 3);
     pannello->addWidget(etichetta(this, QStringLiteral("istituto")), 1, 0);
     pannello->addWidget(Text3, 1, 1);
-    pannello->addWidget(etichetta(this, direzione == Direzione::uscita ? QStringLiteral("modalita pagamento")
-                                                                       : QStringLiteral("Tipo pagamento")),
+    pannello->addWidget(etichetta(this, direzione == Verso::uscita ? QStringLiteral("modalita pagamento")
+                                                                   : QStringLiteral("Tipo pagamento")),
                         1, 2);
     pannello->addWidget(Combo1, 1, 3);
     pannello->addWidget(etichetta(this, QStringLiteral("numero cro")), 2, 0);

@@ -26,7 +26,7 @@ class FinestraPagamenti : public QWidget
 {
     Q_OBJECT
 public:
-    Direzione direzione() const { return verso; }
+    Verso direzione() const { return verso; }
 
     // Loads the chosen document's total and today's date into the panel and its payments into
     // the payments list.
@@ -61,7 +61,7 @@ public:
 
 protected:
     // `nome_casella_ragione` is the object name of the closed items' name box.
-    FinestraPagamenti(Direzione direzione, const QString &titolo, const QString &nome_casella_ragione, QWidget *parent);
+    FinestraPagamenti(Verso direzione, const QString &titolo, const QString &nome_casella_ragione, QWidget *parent);
 
     // The two loaders as the window runs them after an insert or a delete.
     virtual void ricarica_aperte() = 0;
@@ -107,7 +107,7 @@ protected:
     qint64 id_modalita_selezionata = -1;
 
 private:
-    Direzione verso;
+    Verso verso;
 };
 
 } // namespace payments

@@ -64,9 +64,9 @@ FiltroPartite filtro_caselle(const QString &nome, const QString &numero, const Q
     return f;
 }
 
-QueryPartite query_partite(Direzione direzione, StatoPartita stato, const FiltroPartite &filtro)
+QueryPartite query_partite(Verso direzione, StatoPartita stato, const FiltroPartite &filtro)
 {
-    const bool entrata = direzione == Direzione::entrata;
+    const bool entrata = direzione == Verso::entrata;
     // The paid sum is read inside the query, document by document, from the index on the paid
     // document: the rows then come in the list's order straight from the date index, so the
     // first screen shows at once even when ten years of documents lie behind it.
@@ -120,10 +120,10 @@ QueryPartite query_partite(Direzione direzione, StatoPartita stato, const Filtro
     return q;
 }
 
-QStringList intestazione_aperte(Direzione direzione)
+QStringList intestazione_aperte(Verso direzione)
 {
     const QString separatore(141, QLatin1Char('-'));
-    if (direzione == Direzione::uscita)
+    if (direzione == Verso::uscita)
         return {riga({{QStringLiteral("Tipo"), 30},
                       {QStringLiteral("Cliente"), 40},
                       {QStringLiteral("Numero"), 8},
@@ -146,11 +146,11 @@ QStringList intestazione_aperte(Direzione direzione)
             separatore};
 }
 
-QString riga_aperta(Direzione direzione, const QSqlQuery &d)
+QString riga_aperta(Verso direzione, const QSqlQuery &d)
 {
     const std::optional<Currency> totale = importo(d.value(c_totale));
     const std::optional<Currency> pagato = importo(d.value(c_pagato));
-    if (direzione == Direzione::uscita)
+    if (direzione == Verso::uscita)
         return riga({{testo(d.value(c_tipologia)), 30},
                      {testo(d.value(c_ragione_sociale)), 40},
                      {testo(d.value(c_numero)), 8},
@@ -171,9 +171,9 @@ QString riga_aperta(Direzione direzione, const QSqlQuery &d)
                  {testo_stato_partita(totale, pagato), 30}});
 }
 
-QStringList intestazione_chiuse(Direzione direzione)
+QStringList intestazione_chiuse(Verso direzione)
 {
-    const bool uscita = direzione == Direzione::uscita;
+    const bool uscita = direzione == Verso::uscita;
     return {riga({{uscita ? QStringLiteral("Tipo") : QStringLiteral("Cliente"), uscita ? 30 : 25},
                   {uscita ? QStringLiteral("Cliente") : QStringLiteral("Tipo Doc."), uscita ? 35 : 25},
                   {QStringLiteral("Numero"), 8},
@@ -185,9 +185,9 @@ QStringList intestazione_chiuse(Direzione direzione)
             QString(141, QLatin1Char('-'))};
 }
 
-QString riga_chiusa(Direzione direzione, const QSqlQuery &d)
+QString riga_chiusa(Verso direzione, const QSqlQuery &d)
 {
-    const bool uscita = direzione == Direzione::uscita;
+    const bool uscita = direzione == Verso::uscita;
     const QString tipologia = testo(d.value(c_tipologia));
     const QString parte = testo(d.value(c_ragione_sociale));
     const std::optional<Currency> totale = importo(d.value(c_totale));
@@ -207,7 +207,7 @@ qint64 id_numero_partita(const QSqlQuery &documento)
     return documento.value(c_id_numero).toLongLong();
 }
 
-RigheLista righe_pagamenti(Direzione direzione, qint64 id_numero)
+RigheLista righe_pagamenti(Verso direzione, qint64 id_numero)
 {
     RigheLista righe;
     righe.aggiungi(riga({{QStringLiteral("Cliente"), 30},
@@ -246,14 +246,14 @@ RigheLista righe_pagamenti(Direzione direzione, qint64 id_numero)
     return righe;
 }
 
-RigheLista righe_modalita_pagamento(Direzione direzione)
+RigheLista righe_modalita_pagamento(Verso direzione)
 {
     RigheLista righe;
     QSqlQuery q =
         esegui(QStringLiteral("SELECT id_tipologia_operazione, nome_operazione FROM tipologie_operazioni"
                               " WHERE nome_operazione LIKE '%effettuato pagamento%'%1"
                               " ORDER BY nome_operazione")
-                   .arg(direzione == Direzione::entrata ? QStringLiteral(" AND tipo_operazione = 2") : QString()));
+                   .arg(direzione == Verso::entrata ? QStringLiteral(" AND tipo_operazione = 2") : QString()));
     while (q.next())
         righe.aggiungi(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     return righe;

@@ -44,25 +44,25 @@ FiltroPartite filtro_caselle(const QString &nome, const QString &numero, const Q
 
 // The payable documents (types of class 1 or 2) of a direction in state `stato` (aperta or
 // chiusa) that pass the filter. The columns are those the rows below read.
-QueryPartite query_partite(Direzione direzione, StatoPartita stato, const FiltroPartite &filtro = {});
+QueryPartite query_partite(Verso direzione, StatoPartita stato, const FiltroPartite &filtro = {});
 
 // The rows of the open-items and closed-items lists: the heading and separator rows, then one
 // row per document of query_partite.
-QStringList intestazione_aperte(Direzione direzione);
-QString riga_aperta(Direzione direzione, const QSqlQuery &documento);
-QStringList intestazione_chiuse(Direzione direzione);
-QString riga_chiusa(Direzione direzione, const QSqlQuery &documento);
+QStringList intestazione_aperte(Verso direzione);
+QString riga_aperta(Verso direzione, const QSqlQuery &documento);
+QStringList intestazione_chiuse(Verso direzione);
+QString riga_chiusa(Verso direzione, const QSqlQuery &documento);
 // The record number (id_numero) of a row of query_partite.
 qint64 id_numero_partita(const QSqlQuery &documento);
 
 // The payments of one payable document: heading, separator, then one row per payment with
 // its id_pagamento (the heading rows carry -1).
-RigheLista righe_pagamenti(Direzione direzione, qint64 id_numero);
+RigheLista righe_pagamenti(Verso direzione, qint64 id_numero);
 
 // The payment kinds: the operation types whose name contains "effettuato pagamento", by name,
 // upper-cased, with their id; the payments made on incoming documents take only the suppliers'
 // kinds (tipo_operazione 2).
-RigheLista righe_modalita_pagamento(Direzione direzione);
+RigheLista righe_modalita_pagamento(Verso direzione);
 
 // The supplier filter: "TUTTI I FORNITORI" (0), then every supplier with a valid town by name.
 RigheLista righe_fornitori();

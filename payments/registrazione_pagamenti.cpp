@@ -26,7 +26,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
     return importo;
 }
 
-std::optional<QString> controllo_pagamento(Direzione direzione, const DatiPagamento &dati)
+std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati)
 {
     const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
     if (!importo)
@@ -36,8 +36,8 @@ std::optional<QString> controllo_pagamento(Direzione direzione, const DatiPagame
     if (!leggi_data(dati.data))
         return QStringLiteral("Errore: Inserire una Data di pagamento");
     if (dati.id_modalita < 0)
-        return direzione == Direzione::uscita ? QStringLiteral("Errore: Inserire una modalita di pagamento")
-                                              : QStringLiteral("Errore: Inserire una modalità di pagamento.");
+        return direzione == Verso::uscita ? QStringLiteral("Errore: Inserire una modalita di pagamento")
+                                          : QStringLiteral("Errore: Inserire una modalità di pagamento.");
     return std::nullopt;
 }
 
@@ -47,12 +47,12 @@ bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Curren
     return totale < Currency() ? dopo < totale : dopo > totale;
 }
 
-EsitoPagamento inserisci_pagamento(Direzione direzione, qint64 id_numero, const DatiPagamento &dati)
+EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
 {
     EsitoPagamento esito;
     if (id_numero <= 0) {
-        esito.errore = direzione == Direzione::uscita ? QStringLiteral("Errore: Selezionare una fattura")
-                                                      : QStringLiteral("Errore: Selezionare una fattura.");
+        esito.errore = direzione == Verso::uscita ? QStringLiteral("Errore: Selezionare una fattura")
+                                                  : QStringLiteral("Errore: Selezionare una fattura.");
         return esito;
     }
     if (const auto errore = controllo_pagamento(direzione, dati)) {
@@ -99,7 +99,7 @@ EsitoPagamento inserisci_pagamento(Direzione direzione, qint64 id_numero, const 
     return esito;
 }
 
-QString elimina_pagamento(Direzione direzione, qint64 id_pagamento)
+QString elimina_pagamento(Verso direzione, qint64 id_pagamento)
 {
     const QSqlQuery q = esegui(
         QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});

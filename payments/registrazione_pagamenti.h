@@ -32,7 +32,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo);
 
 // The checks of the panel in their order; the message of the first that fails, nullopt when the
 // panel holds a valid payment.
-std::optional<QString> controllo_pagamento(Direzione direzione, const DatiPagamento &dati);
+std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati);
 
 // Whether `importo` would take the payments of a document past its total. The sum is taken in
 // the document's own direction: on a negative total (a credit note) a refund larger than the
@@ -50,9 +50,9 @@ struct EsitoPagamento
 // checks, a document that no longer exists and an over-payment are refused with their message.
 // The read of what is paid and the insert are one transaction, so a payment stored meanwhile by
 // another copy of the program is counted.
-EsitoPagamento inserisci_pagamento(Direzione direzione, qint64 id_numero, const DatiPagamento &dati);
+EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati);
 
 // Deletes payment `id_pagamento`; empty on success, the error otherwise.
-QString elimina_pagamento(Direzione direzione, qint64 id_pagamento);
+QString elimina_pagamento(Verso direzione, qint64 id_pagamento);
 
 } // namespace payments

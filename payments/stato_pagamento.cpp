@@ -5,17 +5,17 @@
 
 namespace payments {
 
-QString tabella_documenti(Direzione direzione)
+QString tabella_documenti(Verso direzione)
 {
-    return direzione == Direzione::uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
+    return direzione == Verso::uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
 }
 
-QString tabella_pagamenti(Direzione direzione)
+QString tabella_pagamenti(Verso direzione)
 {
-    return direzione == Direzione::uscita ? QStringLiteral("pagamenti") : QStringLiteral("pagamenti_entrata");
+    return direzione == Verso::uscita ? QStringLiteral("pagamenti") : QStringLiteral("pagamenti_entrata");
 }
 
-std::optional<Currency> somma_pagata(Direzione direzione, qint64 id_numero)
+std::optional<Currency> somma_pagata(Verso direzione, qint64 id_numero)
 {
     // The table name comes from the direction, never from input.
     const QVariant somma =

@@ -11,14 +11,14 @@ namespace payments {
 
 // The two directions money moves in: collected on outgoing documents (fatture_uscita, payment
 // rows in pagamenti) or paid on incoming documents (fatture_entrata, pagamenti_entrata).
-enum class Direzione { uscita, entrata };
+enum class Verso { uscita, entrata };
 
-QString tabella_documenti(Direzione direzione);
-QString tabella_pagamenti(Direzione direzione);
+QString tabella_documenti(Verso direzione);
+QString tabella_pagamenti(Verso direzione);
 
 // The sum of the payment rows of document `id_numero` (its record number); nullopt when the
 // document has no payment row.
-std::optional<Currency> somma_pagata(Direzione direzione, qint64 id_numero);
+std::optional<Currency> somma_pagata(Verso direzione, qint64 id_numero);
 
 enum class StatoPartita {
     aperta, // still to be paid: the payments differ from a non-zero total

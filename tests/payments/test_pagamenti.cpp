@@ -59,7 +59,7 @@ struct Documento
     QString nome_dest; // the party's name stored on the document; empty: the party's current name
 };
 
-qint64 documento(AmbienteTest &a, Direzione d, const Documento &doc)
+qint64 documento(AmbienteTest &a, Verso d, const Documento &doc)
 {
     static int chiave = 0;
     const QString nome =
@@ -75,7 +75,7 @@ qint64 documento(AmbienteTest &a, Direzione d, const Documento &doc)
                   doc.scadenza, nome});
 }
 
-qint64 pagamento(AmbienteTest &a, Direzione d, qint64 id_numero, const QString &importo,
+qint64 pagamento(AmbienteTest &a, Verso d, qint64 id_numero, const QString &importo,
                  const QString &data = QStringLiteral("2015-02-01"))
 {
     return a.sql(QStringLiteral("insert into %1 (id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
@@ -96,7 +96,7 @@ QList<qint64> id_lista(ModelloPartite *m)
     return id;
 }
 
-QList<qint64> id_query(const QueryPartite &q, Direzione d)
+QList<qint64> id_query(const QueryPartite &q, Verso d)
 {
     ModelloPartite m({}, [d](const QSqlQuery &r) { return riga_aperta(d, r); });
     m.carica(q);
@@ -226,10 +226,10 @@ void TestPagamenti::stato_partita()
     QFETCH(QString, pagato);
     QFETCH(QString, testo);
 
-    for (Direzione d : {Direzione::uscita, Direzione::entrata}) {
+    for (Verso d : {Verso::uscita, Verso::entrata}) {
         Documento doc;
-        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), d == Direzione::uscita ? 1 : 2);
-        doc.tipo = d == Direzione::uscita ? FATTURA : FATTURA_ACQUISTO;
+        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), d == Verso::uscita ? 1 : 2);
+        doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         doc.totale = totale;
         const qint64 id = documento(*a, d, doc);
         for (const QString &p : pagati)
@@ -254,14 +254,14 @@ void TestPagamenti::solo_documenti_pagabili()
     Documento doc;
     doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
     doc.tipo = DDT;
-    const qint64 ddt = documento(*a, Direzione::uscita, doc);
-    pagamento(*a, Direzione::uscita, ddt, QStringLiteral("100"));
+    const qint64 ddt = documento(*a, Verso::uscita, doc);
+    pagamento(*a, Verso::uscita, ddt, QStringLiteral("100"));
     doc.tipo = ORDINE;
-    const qint64 ordine = documento(*a, Direzione::uscita, doc);
+    const qint64 ordine = documento(*a, Verso::uscita, doc);
 
-    QCOMPARE(id_query(query_partite(Direzione::uscita, StatoPartita::aperta), Direzione::uscita), {ordine});
-    QVERIFY(id_query(query_partite(Direzione::uscita, StatoPartita::chiusa), Direzione::uscita).isEmpty());
-    QCOMPARE(righe_pagamenti(Direzione::uscita, ddt).id, (QList<qint64>{-1, -1}));
+    QCOMPARE(id_query(query_partite(Verso::uscita, StatoPartita::aperta), Verso::uscita), {ordine});
+    QVERIFY(id_query(query_partite(Verso::uscita, StatoPartita::chiusa), Verso::uscita).isEmpty());
+    QCOMPARE(righe_pagamenti(Verso::uscita, ddt).id, (QList<qint64>{-1, -1}));
 }
 
 void TestPagamenti::righe_delle_liste()
@@ -271,12 +271,12 @@ void TestPagamenti::righe_delle_liste()
     doc.cliente = c;
     doc.numero = 12;
     doc.totale = QStringLiteral("1220,5");
-    const qint64 aperto = documento(*a, Direzione::uscita, doc);
-    pagamento(*a, Direzione::uscita, aperto, QStringLiteral("500"), QStringLiteral("2015-02-03"));
+    const qint64 aperto = documento(*a, Verso::uscita, doc);
+    pagamento(*a, Verso::uscita, aperto, QStringLiteral("500"), QStringLiteral("2015-02-03"));
     doc.numero = 13;
     doc.totale = QStringLiteral("80");
-    const qint64 chiuso = documento(*a, Direzione::uscita, doc);
-    pagamento(*a, Direzione::uscita, chiuso, QStringLiteral("80"));
+    const qint64 chiuso = documento(*a, Verso::uscita, doc);
+    pagamento(*a, Verso::uscita, chiuso, QStringLiteral("80"));
     // The party's name changed after the documents were saved: the lists show the new one.
     a->sql(QStringLiteral("update clienti set ragione_sociale = 'BIANCHI E FIGLI SPA' where id_cliente = ?"), {c});
 
@@ -293,7 +293,7 @@ void TestPagamenti::righe_delle_liste()
                                                        pad("10/01/2015", 12) + pad("80", 15) +
                                                        pad("RIMESSA DIRETTA", 20) + pad("80", 10) + pad(" SALDO", 30));
 
-    const RigheLista pagamenti = righe_pagamenti(Direzione::uscita, aperto);
+    const RigheLista pagamenti = righe_pagamenti(Verso::uscita, aperto);
     QCOMPARE(pagamenti.testi.size(), 3);
     QCOMPARE(pagamenti.testi.at(1), QString(140, QLatin1Char('-')));
     QCOMPARE(pagamenti.testi.at(2), pad("BIANCHI E FIGLI SPA", 30) + pad("12", 15) + pad("10/01/2015", 15) +
@@ -306,7 +306,7 @@ void TestPagamenti::righe_delle_liste()
     doc.cliente = f;
     doc.tipo = FATTURA_ACQUISTO;
     doc.totale = QStringLiteral("300");
-    const qint64 acquisto = documento(*a, Direzione::entrata, doc);
+    const qint64 acquisto = documento(*a, Verso::entrata, doc);
     a->sql(QStringLiteral("update fatture_entrata set riferimento_acquisto = 'RIF-9' where id_numero = ?"), {acquisto});
     Pagamenti_entrata e;
     QCOMPARE(testo_di(e.partite_aperte(), acquisto),
@@ -325,7 +325,7 @@ void TestPagamenti::filtri_liste_data()
     QTest::addColumn<int>("ordine");
     QTest::addColumn<QString>("attesi"); // the documents' numbers, in list order
 
-    const int u = int(Direzione::uscita), e = int(Direzione::entrata);
+    const int u = int(Verso::uscita), e = int(Verso::entrata);
     const int ap = int(StatoPartita::aperta), ch = int(StatoPartita::chiusa);
     const int data = int(OrdinePartite::data_decrescente), scad = int(OrdinePartite::scadenza),
               scad_rag = int(OrdinePartite::scadenza_ragione_decrescente);
@@ -419,27 +419,27 @@ void TestPagamenti::filtri_liste()
     const qint64 rossi = parte(*a, QStringLiteral("ROSSI SRL"), 1);
     const qint64 dangelo = parte(*a, QStringLiteral("D'ANGELO SNC"), 1);
     const qint64 rinominato = parte(*a, QStringLiteral("NUOVO NOME"), 1);
-    auto doc = [&](Direzione d, qint64 c, qint64 n, const char *data, const char *scadenza, const char *dest = "") {
+    auto doc = [&](Verso d, qint64 c, qint64 n, const char *data, const char *scadenza, const char *dest = "") {
         Documento x;
         x.cliente = c;
-        x.tipo = d == Direzione::uscita ? FATTURA : FATTURA_ACQUISTO;
+        x.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         x.numero = n;
         x.data = QString::fromLatin1(data);
         x.scadenza = QString::fromLatin1(scadenza);
         x.nome_dest = QString::fromLatin1(dest);
         return documento(*a, d, x);
     };
-    doc(Direzione::uscita, rossi, 1, "2015-01-05", "2015-03-30");
-    doc(Direzione::uscita, dangelo, 2, "2015-01-06", "2015-02-01");
-    doc(Direzione::uscita, rinominato, 3, "2015-01-07", "2015-02-15", "VECCHIO NOME");
-    pagamento(*a, Direzione::uscita, doc(Direzione::uscita, rossi, 4, "2015-01-12", "2015-02-12"), "1220");
-    pagamento(*a, Direzione::uscita, doc(Direzione::uscita, dangelo, 5, "2015-01-20", "2015-02-20"), "1220");
-    doc(Direzione::entrata, parte(*a, QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
-    doc(Direzione::entrata, parte(*a, QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
+    doc(Verso::uscita, rossi, 1, "2015-01-05", "2015-03-30");
+    doc(Verso::uscita, dangelo, 2, "2015-01-06", "2015-02-01");
+    doc(Verso::uscita, rinominato, 3, "2015-01-07", "2015-02-15", "VECCHIO NOME");
+    pagamento(*a, Verso::uscita, doc(Verso::uscita, rossi, 4, "2015-01-12", "2015-02-12"), "1220");
+    pagamento(*a, Verso::uscita, doc(Verso::uscita, dangelo, 5, "2015-01-20", "2015-02-20"), "1220");
+    doc(Verso::entrata, parte(*a, QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
+    doc(Verso::entrata, parte(*a, QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
 
     FiltroPartite f = filtro_caselle(nome, numero, dal, al);
     f.ordine = OrdinePartite(ordine);
-    const Direzione d = Direzione(direzione);
+    const Verso d = Verso(direzione);
     QStringList numeri;
     for (qint64 id : id_query(query_partite(d, StatoPartita(stato), f), d))
         numeri << a->valore(QStringLiteral("select numero from %1 where id_numero = ?").arg(tabella_documenti(d)), {id})
@@ -457,7 +457,7 @@ void TestPagamenti::registrazione_data()
     QTest::addColumn<qint64>("id_modalita");
     QTest::addColumn<QString>("errore"); // empty: stored
 
-    const int u = int(Direzione::uscita), e = int(Direzione::entrata);
+    const int u = int(Verso::uscita), e = int(Verso::entrata);
     const QString d = QStringLiteral("01/03/2015");
     const QStringList nulla;
     // The checks in their order: the first failure is the one reported.
@@ -507,13 +507,13 @@ void TestPagamenti::registrazione()
     QFETCH(qint64, id_modalita);
     QFETCH(QString, errore);
 
-    const Direzione d = Direzione(direzione);
+    const Verso d = Verso(direzione);
     qint64 id = -1;
     if (!totale.isEmpty()) {
         Documento doc;
         doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
         doc.totale = totale == QLatin1String("x") ? QStringLiteral("10") : totale;
-        doc.tipo = d == Direzione::uscita ? FATTURA : FATTURA_ACQUISTO;
+        doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         id = documento(*a, d, doc);
         for (const QString &p : pagati)
             pagamento(*a, d, id, p);
@@ -551,7 +551,7 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
     Documento doc;
     doc.cliente = parte(*a, QStringLiteral("BIANCHI SPA"), 1);
     doc.totale = QStringLiteral("1844,37");
-    const qint64 id = documento(*a, Direzione::uscita, doc);
+    const qint64 id = documento(*a, Verso::uscita, doc);
 
     auto *w = apri<Pagamenti_uscita>(QStringLiteral("Pagamenti_uscita"));
     QVERIFY(w);
@@ -627,7 +627,7 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
     a->messaggi.svuota();
     a->messaggi.risposte.enqueue(false);
     QVERIFY(premi(w, "Command5"));
-    QCOMPARE(somma_pagata(Direzione::uscita, id)->db(), Currency::daTesto(QStringLiteral("1844,37"))->db());
+    QCOMPARE(somma_pagata(Verso::uscita, id)->db(), Currency::daTesto(QStringLiteral("1844,37"))->db());
     a->messaggi.risposte.enqueue(true);
     QVERIFY(premi(w, "Command5"));
     QCOMPARE(a->messaggi.mostrati.size(), 2);
@@ -645,15 +645,15 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
     doc.cliente = rossi;
     doc.numero = 7;
     doc.scadenza = QStringLiteral("2015-01-20");
-    const qint64 rossi_aperta = documento(*a, Direzione::uscita, doc);
+    const qint64 rossi_aperta = documento(*a, Verso::uscita, doc);
     doc.cliente = verdi;
     doc.numero = 8;
     doc.data = QStringLiteral("2015-01-11");
     doc.scadenza = QStringLiteral("2015-02-01");
-    const qint64 verdi_aperta = documento(*a, Direzione::uscita, doc);
+    const qint64 verdi_aperta = documento(*a, Verso::uscita, doc);
     doc.numero = 9;
-    const qint64 verdi_chiusa = documento(*a, Direzione::uscita, doc);
-    pagamento(*a, Direzione::uscita, verdi_chiusa, QStringLiteral("1220"));
+    const qint64 verdi_chiusa = documento(*a, Verso::uscita, doc);
+    pagamento(*a, Verso::uscita, verdi_chiusa, QStringLiteral("1220"));
     // A line, so that the reprint has something to print.
     a->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
                           " aliquota_iva) select id_fattura, (select min(id_articolo) from articoli), 1, 1000, 22"
@@ -676,7 +676,7 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
     doc.numero = 10;
     doc.data = QStringLiteral("2015-01-20");
     doc.scadenza = QStringLiteral("2015-05-01");
-    const qint64 nuova = documento(*a, Direzione::uscita, doc);
+    const qint64 nuova = documento(*a, Verso::uscita, doc);
     QVERIFY(premi(w, "Command4"));
     QCOMPARE(id_lista(w->partite_aperte()), (QList<qint64>{nuova, verdi_aperta, rossi_aperta}));
 
@@ -726,14 +726,14 @@ void TestPagamenti::pagamenti_entrata_filtri_ed_eliminazione()
     doc.tipo = FATTURA_ACQUISTO;
     doc.cliente = alfa;
     doc.numero = 1;
-    const qint64 alfa_1 = documento(*a, Direzione::entrata, doc);
+    const qint64 alfa_1 = documento(*a, Verso::entrata, doc);
     doc.cliente = beta;
     doc.numero = 2;
     doc.data = QStringLiteral("2015-02-20");
-    const qint64 beta_2 = documento(*a, Direzione::entrata, doc);
+    const qint64 beta_2 = documento(*a, Verso::entrata, doc);
     doc.numero = 3;
-    const qint64 beta_3 = documento(*a, Direzione::entrata, doc);
-    pagamento(*a, Direzione::entrata, beta_3, QStringLiteral("1220"));
+    const qint64 beta_3 = documento(*a, Verso::entrata, doc);
+    pagamento(*a, Verso::entrata, beta_3, QStringLiteral("1220"));
 
     auto *w = apri<Pagamenti_entrata>(QStringLiteral("Pagamenti_entrata"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Pagamenti Entrata"));
@@ -796,8 +796,8 @@ void TestPagamenti::scrittura_fallita_non_conferma()
     Documento doc;
     doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 2);
     doc.tipo = FATTURA_ACQUISTO;
-    const qint64 id = documento(*a, Direzione::entrata, doc);
-    pagamento(*a, Direzione::entrata, id, QStringLiteral("100"));
+    const qint64 id = documento(*a, Verso::entrata, doc);
+    pagamento(*a, Verso::entrata, id, QStringLiteral("100"));
     a->sql(QStringLiteral("create trigger blocca_inserimento before insert on pagamenti_entrata"
                           " begin select raise(abort, 'scrittura bloccata'); end"));
     a->sql(QStringLiteral("create trigger blocca_eliminazione before delete on pagamenti_entrata"
@@ -836,12 +836,12 @@ void TestPagamenti::bonifico_tre_fatture()
         doc.cliente = cliente;
         doc.numero = numero;
         doc.totale = QString::fromLatin1(totale);
-        return documento(*a, Direzione::entrata, doc);
+        return documento(*a, Verso::entrata, doc);
     };
     const qint64 f1 = fattura(alfa, 11, "100,5");
     const qint64 f2 = fattura(alfa, 12, "200");
     const qint64 f3 = fattura(alfa, 13, "1000,25");
-    pagamento(*a, Direzione::entrata, f3, QStringLiteral("500"));
+    pagamento(*a, Verso::entrata, f3, QStringLiteral("500"));
     const qint64 orfana = fattura(senza_comune, 14, "50");
 
     auto *w = apri<Pagamenti_entrata>(QStringLiteral("Pagamenti_entrata"));
