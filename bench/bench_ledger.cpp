@@ -30,9 +30,12 @@ QListWidget *lista(QWidget *w, const char *nome)
     return w->findChild<QListWidget *>(QLatin1String(nome));
 }
 
+// clang-format off
 // A stored amount (ten-thousandths) as the ledger windows show it: the plain text of the number.
 #define IMPORTO(x) "replace(printf('%.15g', coalesce(" x ", 0) / 10000.0), '.', ',')"
 #define DATA(x) "(substr(" x ", 9, 2) || '/' || substr(" x ", 6, 2) || '/' || substr(" x ", 1, 4))"
+#define SALDO "sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) OVER (ORDER BY m.data_scrittura, m.id_scrittura " \
+              "ROWS UNBOUNDED PRECEDING)"
 
 // ---- plain SQL: the best single query for each answer ----
 
@@ -50,157 +53,15 @@ Righe conti_sql()
 // Choosing the busiest account: its card with the running balance.
 Righe scheda_sql()
 {
-    Istruzione q(
-        "SELECT m.id_scrittura, upper(printf('%!-5.5s %!-10.10s %!-31.31s %!-25.25s %!-12.12s %!-10.10s "
-        "%!-10.10s %!-10.10s %!-10.10s %!-10.10s', m.id_scrittura, " DATA(
-            "m.data_scrittura") ", "
-                                "coalesce(t.nome_"
-                                "operazione, ''), "
-                                "coalesce(m.descrizione_"
-                                "scrittura, "
-                                "''), " IMPORTO(
-                                    "m."
-                                    "imp"
-                                    "oni"
-                                    "bil"
-                                    "e_"
-                                    "scr"
-                                    "itt"
-                                    "ur"
-                                    "a") ","
-                                         " " IMPORTO("m.iva_scrittura") ", " IMPORTO("m.spese_pagamento") ", " IMPORTO(
-                                             "m.dare") ", " IMPORTO("m.avere") ", " IMPORTO("s"
-                                                                                            "u"
-                                                                                            "m"
-                                                                                            "("
-                                                                                            "c"
-                                                                                            "o"
-                                                                                            "a"
-                                                                                            "l"
-                                                                                            "e"
-                                                                                            "s"
-                                                                                            "c"
-                                                                                            "e"
-                                                                                            "("
-                                                                                            "m"
-                                                                                            "."
-                                                                                            "d"
-                                                                                            "a"
-                                                                                            "r"
-                                                                                            "e"
-                                                                                            ","
-                                                                                            " "
-                                                                                            "0"
-                                                                                            ")"
-                                                                                            " "
-                                                                                            "-"
-                                                                                            " "
-                                                                                            "c"
-                                                                                            "o"
-                                                                                            "a"
-                                                                                            "l"
-                                                                                            "e"
-                                                                                            "s"
-                                                                                            "c"
-                                                                                            "e"
-                                                                                            "("
-                                                                                            "m"
-                                                                                            "."
-                                                                                            "a"
-                                                                                            "v"
-                                                                                            "e"
-                                                                                            "r"
-                                                                                            "e"
-                                                                                            ","
-                                                                                            " "
-                                                                                            "0"
-                                                                                            ")"
-                                                                                            ")"
-                                                                                            " "
-                                                                                            "O"
-                                                                                            "V"
-                                                                                            "E"
-                                                                                            "R"
-                                                                                            " "
-                                                                                            "("
-                                                                                            "O"
-                                                                                            "R"
-                                                                                            "D"
-                                                                                            "E"
-                                                                                            "R"
-                                                                                            " "
-                                                                                            "B"
-                                                                                            "Y"
-                                                                                            " "
-                                                                                            "m"
-                                                                                            "."
-                                                                                            "d"
-                                                                                            "a"
-                                                                                            "t"
-                                                                                            "a"
-                                                                                            "_"
-                                                                                            "s"
-                                                                                            "c"
-                                                                                            "r"
-                                                                                            "i"
-                                                                                            "t"
-                                                                                            "t"
-                                                                                            "u"
-                                                                                            "r"
-                                                                                            "a"
-                                                                                            ","
-                                                                                            " "
-                                                                                            "m"
-                                                                                            "."
-                                                                                            "i"
-                                                                                            "d"
-                                                                                            "_"
-                                                                                            "s"
-                                                                                            "c"
-                                                                                            "r"
-                                                                                            "i"
-                                                                                            "t"
-                                                                                            "t"
-                                                                                            "u"
-                                                                                            "r"
-                                                                                            "a"
-                                                                                            " "
-                                                                                            "R"
-                                                                                            "O"
-                                                                                            "W"
-                                                                                            "S"
-                                                                                            " "
-                                                                                            "U"
-                                                                                            "N"
-                                                                                            "B"
-                                                                                            "O"
-                                                                                            "U"
-                                                                                            "N"
-                                                                                            "D"
-                                                                                            "E"
-                                                                                            "D"
-                                                                                            " "
-                                                                                            "P"
-                                                                                            "R"
-                                                                                            "E"
-                                                                                            "C"
-                                                                                            "E"
-                                                                                            "D"
-                                                                                            "I"
-                                                                                            "N"
-                                                                                            "G"
-                                                                                            ")") ")) "
-                                                                                                 "FROM mastro m JOIN "
-                                                                                                 "tipologie_operazioni "
-                                                                                                 "t ON "
-                                                                                                 "t.id_tipologia_"
-                                                                                                 "operazione = "
-                                                                                                 "m.tipologia_"
-                                                                                                 "operazione "
-                                                                                                 "WHERE m.cliente = ? "
-                                                                                                 "ORDER BY "
-                                                                                                 "m.data_scrittura, "
-                                                                                                 "m.id_scrittura");
+    Istruzione q("SELECT m.id_scrittura, upper(printf('%!-5.5s %!-10.10s %!-31.31s %!-25.25s %!-12.12s "
+                 "%!-10.10s %!-10.10s %!-10.10s %!-10.10s %!-10.10s', m.id_scrittura, "
+                 DATA("m.data_scrittura") ", coalesce(t.nome_operazione, ''), "
+                 "coalesce(m.descrizione_scrittura, ''), "
+                 IMPORTO("m.imponibile_scrittura") ", " IMPORTO("m.iva_scrittura") ", "
+                 IMPORTO("m.spese_pagamento") ", " IMPORTO("m.dare") ", " IMPORTO("m.avere") ", "
+                 IMPORTO(SALDO) ")) "
+                 "FROM mastro m JOIN tipologie_operazioni t ON t.id_tipologia_operazione = m.tipologia_operazione "
+                 "WHERE m.cliente = ? ORDER BY m.data_scrittura, m.id_scrittura");
     q.i(conto_occupato);
     return tutte_le_righe(q);
 }
@@ -208,27 +69,43 @@ Righe scheda_sql()
 // Costs (41) or revenues (70) per account over the whole period.
 Righe prospetto_sql(int numero)
 {
-    Istruzione q("SELECT 0, printf('%!-30.30s %!-10.10s %!-10.10s', coalesce(c.ragione_sociale, ''), " IMPORTO(
-        "sum(m.dare)") ", " IMPORTO("sum(m.avere)") ") "
-                                                    "FROM macrocategorie_conti mc JOIN categorie_conti k ON "
-                                                    "k.macrocategoria = mc.id_macro_categoria "
-                                                    "JOIN clienti c ON c.categoria = k.id_categoria JOIN mastro m ON "
-                                                    "m.cliente = c.id_cliente "
-                                                    "WHERE mc.numero = ? GROUP BY c.ragione_sociale ORDER BY "
-                                                    "c.ragione_sociale");
+    Istruzione q("SELECT 0, printf('%!-30.30s %!-10.10s %!-10.10s', coalesce(c.ragione_sociale, ''), "
+                 IMPORTO("sum(m.dare)") ", " IMPORTO("sum(m.avere)") ") "
+                 "FROM macrocategorie_conti mc JOIN categorie_conti k ON k.macrocategoria = mc.id_macro_categoria "
+                 "JOIN clienti c ON c.categoria = k.id_categoria JOIN mastro m ON m.cliente = c.id_cliente "
+                 "WHERE mc.numero = ? GROUP BY c.ragione_sociale ORDER BY c.ragione_sociale");
     q.i(numero);
     return tutte_le_righe(q);
 }
+
+// The busiest job's costs or revenues per account.
+Righe commessa_prefisso_sql(const char *prefisso)
+{
+    Istruzione q("SELECT 0, printf('%!-30.30s %!-10.10s %!-10.10s', coalesce(c.ragione_sociale, ''), "
+                 IMPORTO("sum(m.dare)") ", " IMPORTO("sum(m.avere)") ") "
+                 "FROM mastro m JOIN clienti c ON c.id_cliente = m.cliente "
+                 "WHERE m.commessa = ? AND c.id_conto LIKE ? "
+                 "GROUP BY c.ragione_sociale ORDER BY c.ragione_sociale");
+    q.i(commessa_occupata).t(prefisso);
+    return tutte_le_righe(q);
+}
+// clang-format on
 
 std::pair<Righe, Righe> costi_ricavi_sql()
 {
     return {prospetto_sql(ledger::MACRO_COSTI), prospetto_sql(ledger::MACRO_RICAVI)};
 }
 
+// The two lists of a window, as shown.
+std::pair<Righe, Righe> due_liste(QWidget *w, const char *prima, const char *seconda)
+{
+    return {righe_programma(lista(w, prima)), righe_programma(lista(w, seconda))};
+}
+
 std::pair<Righe, Righe> costi_ricavi()
 {
     finestra_costi->carica_prospetto();
-    return {righe_programma(lista(finestra_costi, "List1")), righe_programma(lista(finestra_costi, "List2"))};
+    return due_liste(finestra_costi, "List1", "List2");
 }
 
 // The invoiced lines of class-1 documents per counter-account, the total to four decimals.
@@ -254,7 +131,7 @@ std::pair<Righe, Righe> fatturato_sql()
 std::pair<Righe, Righe> fatturato()
 {
     finestra_costi->carica_fatturato();
-    return {righe_programma(lista(finestra_costi, "List1")), righe_programma(lista(finestra_costi, "List2"))};
+    return due_liste(finestra_costi, "List1", "List2");
 }
 
 // A year of the cash book: the rows its print reads, every column.
@@ -292,17 +169,6 @@ qint64 prima_nota()
     return n;
 }
 
-// The busiest job's costs and revenues per account.
-Righe commessa_prefisso_sql(const char *prefisso)
-{
-    Istruzione q("SELECT 0, printf('%!-30.30s %!-10.10s %!-10.10s', coalesce(c.ragione_sociale, ''), " IMPORTO(
-        "sum(m.dare)") ", " IMPORTO("sum(m.avere)") ") FROM mastro m JOIN clienti c ON c.id_cliente = m.cliente "
-                                                    "WHERE m.commessa = ? AND c.id_conto LIKE ? "
-                                                    "GROUP BY c.ragione_sociale ORDER BY c.ragione_sociale");
-    q.i(commessa_occupata).t(prefisso);
-    return tutte_le_righe(q);
-}
-
 std::pair<Righe, Righe> commessa_sql()
 {
     return {commessa_prefisso_sql("7%"), commessa_prefisso_sql("8%")};
@@ -311,7 +177,7 @@ std::pair<Righe, Righe> commessa_sql()
 std::pair<Righe, Righe> commessa()
 {
     seleziona_riga(lista(finestra_commesse, "List1"), riga_commessa);
-    return {righe_programma(lista(finestra_commesse, "List3")), righe_programma(lista(finestra_commesse, "List2"))};
+    return due_liste(finestra_commesse, "List3", "List2");
 }
 
 Righe scheda()

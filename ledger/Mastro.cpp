@@ -35,6 +35,37 @@ std::optional<Currency> importo_casella(const QLineEdit *casella)
     return Currency::daDouble(*n);
 }
 
+// The total of the taxable amount, VAT and expenses boxes; at the first box that holds no number
+// its message is shown and nullopt returned.
+std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLineEdit *, const char *>> caselle)
+{
+    Currency totale;
+    for (const auto &[casella, messaggio] : caselle) {
+        const auto importo = importo_casella(casella);
+        if (!importo) {
+            mostra_messaggio(QString::fromUtf8(messaggio));
+            return std::nullopt;
+        }
+        totale += *importo;
+    }
+    return totale;
+}
+
+void mostra_dare_avere(QLineEdit *dare, QLineEdit *avere, const DareAvere &da)
+{
+    dare->setText(testo_importo(da.dare));
+    avere->setText(testo_importo(da.avere));
+}
+
+bool rifiuta(const char *messaggio)
+{
+    mostra_messaggio(QString::fromUtf8(messaggio));
+    return false;
+}
+
+const char *const IMPORTI_NULLI =
+    "Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0.";
+
 // The card's ten fields, one blank between them, upper-cased.
 QString riga_scheda(const QStringList &campi)
 {
@@ -342,33 +373,16 @@ void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
 
 void Mastro::calcola()
 {
-    const auto imponibile = importo_casella(Text5);
-    if (!imponibile) {
-        mostra_messaggio(QStringLiteral("Imponibile errato"));
-        return;
-    }
-    const auto iva = importo_casella(Text6);
-    if (!iva) {
-        mostra_messaggio(QStringLiteral("IVA errata."));
-        return;
-    }
-    const auto spese = importo_casella(Text7);
-    if (!spese) {
-        mostra_messaggio(QStringLiteral("Spese Errate."));
-        return;
-    }
-    const DareAvere da = dare_avere_scrittura(tipo_conto(id_utente_selezionato),
-                                              lato_tipologia(id_tipologia_selezionata), *imponibile + *iva + *spese);
-    Text8->setText(testo_importo(da.dare));
-    Text9->setText(testo_importo(da.avere));
+    const auto totale =
+        totale_caselle({{Text5, "Imponibile errato"}, {Text6, "IVA errata."}, {Text7, "Spese Errate."}});
+    if (totale)
+        mostra_dare_avere(
+            Text8, Text9,
+            dare_avere_scrittura(tipo_conto(id_utente_selezionato), lato_tipologia(id_tipologia_selezionata), *totale));
 }
 
 bool Mastro::controllo()
 {
-    auto rifiuta = [](const char *messaggio) {
-        mostra_messaggio(QString::fromUtf8(messaggio));
-        return false;
-    };
     if (id_utente_selezionato <= 0)
         return rifiuta("Selezionare un utente.");
     if (!leggi_data(Text3->text()))
@@ -377,22 +391,17 @@ bool Mastro::controllo()
         return rifiuta("Selezione il tipo di operazione.");
     if (Text4->toPlainText().isEmpty())
         return rifiuta("Inserire la descrizione dell'operazione.");
-    const auto imponibile = importo_casella(Text5);
-    if (!imponibile)
-        return rifiuta("Inserire l'imponibile per l'operazione.");
-    const auto iva = importo_casella(Text6);
-    if (!iva)
-        return rifiuta("Inserire l'IVA per l'operazione.");
-    const auto spese = importo_casella(Text7);
-    if (!spese)
-        return rifiuta("Inserire la spesa per l'operazione");
+    const auto totale = totale_caselle({{Text5, "Inserire l'imponibile per l'operazione."},
+                                        {Text6, "Inserire l'IVA per l'operazione."},
+                                        {Text7, "Inserire la spesa per l'operazione"}});
+    if (!totale)
+        return false;
     // DARE and AVERE always follow the amounts being stored, "Calcola" pressed or not.
-    const DareAvere da = dare_avere_scrittura(tipo_conto(id_utente_selezionato),
-                                              lato_tipologia(id_tipologia_selezionata), *imponibile + *iva + *spese);
-    Text8->setText(testo_importo(da.dare));
-    Text9->setText(testo_importo(da.avere));
+    const DareAvere da =
+        dare_avere_scrittura(tipo_conto(id_utente_selezionato), lato_tipologia(id_tipologia_selezionata), *totale);
+    mostra_dare_avere(Text8, Text9, da);
     if (!(da.dare > Currency()) && !(da.avere > Currency()))
-        return rifiuta("Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0.");
+        return rifiuta(IMPORTI_NULLI);
     return true;
 }
 
@@ -611,33 +620,16 @@ void Mastro::calcola_girato()
         mostra_messaggio(QStringLiteral("Selezionare una tipologia di operazione"));
         return;
     }
-    const auto imponibile = importo_casella(Text17);
-    if (!imponibile) {
-        mostra_messaggio(QStringLiteral("Imponibile errato"));
-        return;
-    }
-    const auto iva = importo_casella(Text18);
-    if (!iva) {
-        mostra_messaggio(QStringLiteral("IVA errata."));
-        return;
-    }
-    const auto spese = importo_casella(Text19);
-    if (!spese) {
-        mostra_messaggio(QStringLiteral("Spese Errate."));
-        return;
-    }
-    const DareAvere da = dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato),
-                                           *imponibile + *iva + *spese);
-    Text20->setText(testo_importo(da.dare));
-    Text21->setText(testo_importo(da.avere));
+    const auto totale =
+        totale_caselle({{Text17, "Imponibile errato"}, {Text18, "IVA errata."}, {Text19, "Spese Errate."}});
+    if (totale)
+        mostra_dare_avere(
+            Text20, Text21,
+            dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato), *totale));
 }
 
 bool Mastro::controllo_girato()
 {
-    auto rifiuta = [](const char *messaggio) {
-        mostra_messaggio(QString::fromUtf8(messaggio));
-        return false;
-    };
     if (id_utente_girato <= 0)
         return rifiuta("Selezionare un utente.");
     if (!leggi_data(Text16->text()))
@@ -646,22 +638,16 @@ bool Mastro::controllo_girato()
         return rifiuta("Selezione il tipo di operazione");
     if (Text22->toPlainText().isEmpty())
         return rifiuta("Inserire la descrizione dell'operazione");
-    const auto imponibile = importo_casella(Text17);
-    if (!imponibile)
-        return rifiuta("Inserire l'imponibile per l'operazione");
-    const auto iva = importo_casella(Text18);
-    if (!iva)
-        return rifiuta("Inserire l'IVA per l'operazione");
-    const auto spese = importo_casella(Text19);
-    if (!spese)
-        return rifiuta("Inserire la spesa per l'operazione");
+    const auto totale = totale_caselle({{Text17, "Inserire l'imponibile per l'operazione"},
+                                        {Text18, "Inserire l'IVA per l'operazione"},
+                                        {Text19, "Inserire la spesa per l'operazione"}});
+    if (!totale)
+        return false;
     // As in the editor, DARE and AVERE follow the amounts being stored.
-    const DareAvere da = dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato),
-                                           *imponibile + *iva + *spese);
-    Text20->setText(testo_importo(da.dare));
-    Text21->setText(testo_importo(da.avere));
+    const DareAvere da = dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato), *totale);
+    mostra_dare_avere(Text20, Text21, da);
     if (!(da.dare > Currency()) && !(da.avere > Currency()))
-        return rifiuta("Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0.");
+        return rifiuta(IMPORTI_NULLI);
     return true;
 }
 
