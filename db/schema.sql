@@ -605,7 +605,9 @@ CREATE TABLE pagamenti (
     numero_bollettino        TEXT COLLATE NOCASE
 );
 
-CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata);
+-- The amount rides in the index: a document's paid sum, which every settlement list works out
+-- for each document it reads, comes from the index alone.
+CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata, importo_pagato);
 
 CREATE VIEW v_pagamenti AS
 SELECT
@@ -632,7 +634,7 @@ CREATE TABLE pagamenti_entrata (
 );
 
 CREATE INDEX ix_pagamenti_entrata_id_numero_fattura_pagata
-    ON pagamenti_entrata (id_numero_fattura_pagata);
+    ON pagamenti_entrata (id_numero_fattura_pagata, importo_pagato);
 
 CREATE VIEW v_pagamenti_entrata AS
 SELECT
