@@ -365,6 +365,11 @@ void TestStatistics::stampe()
     statistiche_vendite w;
     if (cliente != -1)
         QVERIFY(seleziona_combo(w.Combo1, cliente));
+    // "Command8:100": the button, after choosing that article.
+    if (azione.contains(QLatin1Char(':'))) {
+        QVERIFY(seleziona_combo(w.Combo2, azione.section(QLatin1Char(':'), 1).toLongLong()));
+        azione = azione.section(QLatin1Char(':'), 0, 0);
+    }
     w.Text2->setText(QStringLiteral("01/01/2015"));
     w.Text3->setText(QStringLiteral("31/03/2015"));
     QVERIFY(premi(&w, "Command1"));
