@@ -95,7 +95,7 @@ statistiche_mensili::statistiche_mensili(QWidget *parent)
     connect(stampa, &QPushButton::clicked, this, &statistiche_mensili::stampa_grafico);
 
     carica_anni();
-    disegna(0, {}, {});
+    costruisci_grafico();
 }
 
 void statistiche_mensili::carica_anni()
@@ -143,60 +143,66 @@ void statistiche_mensili::carica_lista(QListWidget *lista, int anno, const QList
     riempi_lista(lista, righe, {});
 }
 
-void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QList<Mese> &acquisti)
+void statistiche_mensili::costruisci_grafico()
 {
     QChart *chart = grafico->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *a : chart->axes())
-        chart->removeAxis(a);
-    chart->setTitle(anno ? QStringLiteral("Imponibile mensile %1").arg(anno) : QString());
-
-    // Three letters a month keep the axis readable at any width; the tooltip names it in full.
-    QStringList mesi;
-    for (int m = 1; m <= 12; ++m)
-        mesi << nome_mese(m).left(3);
     auto *serie = new QBarSeries;
-    double piu_alto = 0;
-    // A month whose sum is not above 0 draws no bar, as in the print.
-    for (const auto &[nome, colore, lato] : {std::tuple{QStringLiteral("Vendite"), verde, &vendite},
-                                             std::tuple{QStringLiteral("Acquisti"), rosso, &acquisti}}) {
-        auto *insieme = new QBarSet(nome);
+    insieme_vendite = new QBarSet(QStringLiteral("Vendite"));
+    insieme_acquisti = new QBarSet(QStringLiteral("Acquisti"));
+    for (const auto &[insieme, colore] : {std::pair{insieme_vendite, verde}, std::pair{insieme_acquisti, rosso}}) {
         insieme->setColor(colore);
         insieme->setBorderColor(colore.darker(115));
-        QList<qreal> valori(12, 0);
-        for (const Mese &m : *lato)
-            if (m.mese >= 1 && m.mese <= 12 && m.totale > Currency())
-                valori[m.mese - 1] = m.totale.toDouble();
-        for (qreal v : valori)
-            piu_alto = std::max(piu_alto, v);
-        insieme->append(valori);
+        insieme->append(QList<qreal>(12, 0));
         serie->append(insieme);
     }
     serie->setBarWidth(0.75);
     chart->addSeries(serie);
 
+    // Three letters a month keep the axis readable at any width; the tooltip names it in full.
+    QStringList mesi;
+    for (int m = 1; m <= 12; ++m)
+        mesi << nome_mese(m).left(3);
     auto *asse_mesi = new QBarCategoryAxis;
     asse_mesi->append(mesi);
     asse_mesi->setGridLineVisible(false);
     chart->addAxis(asse_mesi, Qt::AlignBottom);
     serie->attachAxis(asse_mesi);
-    auto *asse_importi = new QValueAxis;
-    asse_importi->setRange(0, massimo_asse(piu_alto));
+    asse_importi = new QValueAxis;
+    asse_importi->setRange(0, 1);
     asse_importi->setTickCount(6);
     asse_importi->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(asse_importi, Qt::AlignLeft);
     serie->attachAxis(asse_importi);
 
     // The exact figure of a bar under the pointer.
-    connect(serie, &QBarSeries::hovered, this, [anno](bool sopra, int indice, QBarSet *insieme) {
+    connect(serie, &QBarSeries::hovered, this, [this](bool sopra, int indice, QBarSet *insieme) {
         if (!sopra) {
             QToolTip::hideText();
             return;
         }
         QToolTip::showText(QCursor::pos(), insieme->label() + QLatin1Char(' ') + nome_mese(indice + 1) +
-                                               QLatin1Char(' ') + QString::number(anno) + QStringLiteral(": ") +
+                                               QLatin1Char(' ') + QString::number(anno_grafico) + QStringLiteral(": ") +
                                                testo_euro(insieme->at(indice)));
     });
+}
+
+void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QList<Mese> &acquisti)
+{
+    anno_grafico = anno;
+    grafico->chart()->setTitle(QStringLiteral("Imponibile mensile %1").arg(anno));
+    double piu_alto = 0;
+    // A month whose sum is not above 0 draws no bar, as in the print.
+    for (const auto &[insieme, lato] : {std::pair{insieme_vendite, &vendite}, std::pair{insieme_acquisti, &acquisti}}) {
+        QList<qreal> valori(12, 0);
+        for (const Mese &m : *lato)
+            if (m.mese >= 1 && m.mese <= 12 && m.totale > Currency())
+                valori[m.mese - 1] = m.totale.toDouble();
+        for (int i = 0; i < 12; ++i) {
+            insieme->replace(i, valori[i]);
+            piu_alto = std::max(piu_alto, valori[i]);
+        }
+    }
+    asse_importi->setRange(0, massimo_asse(piu_alto));
 }
 
 void statistiche_mensili::stampa_grafico()

@@ -10,6 +10,7 @@
 class QBarSet;
 class QChart;
 class QChartView;
+class QValueAxis;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -45,10 +46,16 @@ public:
 private:
     void calcola_max_mese(const QList<Mese> &vendite, const QList<Mese> &acquisti);
     void carica_lista(QListWidget *lista, int anno, const QList<Mese> &mesi);
+    void costruisci_grafico();
     void disegna(int anno, const QList<Mese> &vendite, const QList<Mese> &acquisti);
 
     Currency massimo = Currency::daDb(10000);
     QList<double> barre[2] = {QList<double>(12, 0), QList<double>(12, 0)};
+    // The chart is built once; each "Aggiorna" gives it new heights and a new scale.
+    QBarSet *insieme_vendite = nullptr;
+    QBarSet *insieme_acquisti = nullptr;
+    QValueAxis *asse_importi = nullptr;
+    int anno_grafico = 0;
 };
 
 } // namespace statistics
