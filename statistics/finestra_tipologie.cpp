@@ -28,10 +28,8 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
     setWindowTitle(titolo);
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    for (QLineEdit *c : {Text2, Text3}) {
-        c->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
+    for (QLineEdit *c : {Text2, Text3})
         c->setMaximumWidth(110);
-    }
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
     Combo1->setFont(carattere_fisso());
     Combo1->setMinimumContentsLength(60);
