@@ -3,6 +3,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "documents/documento.h"
 #include "articles/elenchi.h"
 #include "platform/messaggi.h"
 
@@ -532,7 +533,9 @@ void articoli::elimina()
                    + testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    // A line that names the article, stored or still being edited, keeps it.
+    // A line that names the article, stored or still being edited, keeps it. Lines a copy of the
+    // program left when it ended abnormally are cleared first: no running copy edits them.
+    documenti::pulisci_buffer_abbandonati();
     const bool usato = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi_fatturati"
                                                      " where id_articolo = ?) or exists (select 1 from elementi"
                                                      " where id_articolo = ?)"),

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace documenti {
+
 namespace {
 
 const QString SELECT_LISTA = QStringLiteral(
@@ -47,7 +49,7 @@ QLineEdit *casella(const QString &nome, QWidget *parent)
 
 QString Zoom_fatture_uscita::riga_documento(const QSqlRecord &r)
 {
-    return ::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), true);
+    return documenti::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), true);
 }
 
 Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
@@ -314,3 +316,5 @@ void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fi
     if (!non_stampati.isEmpty())
         mostra_messaggio(QStringLiteral("Documenti non stampati:\r\n") + non_stampati.join(QStringLiteral("\r\n")));
 }
+
+} // namespace documenti

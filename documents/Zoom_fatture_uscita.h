@@ -8,10 +8,14 @@
 #include <functional>
 
 class QComboBox;
+class QSqlRecord;
 class QLineEdit;
 class QListView;
 class QModelIndex;
 class QTimer;
+
+namespace documenti {
+
 class ModelloDocumenti;
 
 class Zoom_fatture_uscita : public QWidget
@@ -48,7 +52,7 @@ public:
     ModelloDocumenti *modello() const { return fatture; }
     qint64 numero_selezionato() const { return id_numero_selezionato; }
 
-    static QString riga_documento(const class QSqlRecord &r);
+    static QString riga_documento(const QSqlRecord &r);
 
 private:
     void Command2_click();   // "Tutti"
@@ -76,3 +80,7 @@ private:
     int tipologia_filtro = 1000;
     int numerazione_da_stampare = 0;
 };
+
+} // namespace documenti
+
+using documenti::Zoom_fatture_uscita;

@@ -1,7 +1,7 @@
 #include "app/finestre.h"
+#include "documents/Fatture_uscita.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
-#include "documents/Fatture_uscita.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_documents()

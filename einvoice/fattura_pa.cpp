@@ -2,25 +2,24 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
-#include "platform/messaggi.h"
-#include "platform/programmi_esterni.h"
+#include "db/query.h"
+#include "documents/totali.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
 
+namespace fatturapa {
+
 namespace {
 
-const QString TITOLO_APPLICAZIONE = QStringLiteral("Brivao 2005");
+using dati::esegui;
+using dati::testo;
+
 const QString NS_FATTURA = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 const QString NS_FIRMA = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString NS_ISTANZA = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
@@ -204,54 +203,6 @@ struct Riga
     double quantita = 0, prezzo = 0, sconto = 0, aliquota = 0;
 };
 
-// One DatiRiepilogo: a VAT rate (with its exemption code when the rate is 0).
-struct Riepilogo
-{
-    Currency aliquota;
-    QString natura;
-    double netto = 0, iva = 0;  // the line sums, as the database sums them
-    Currency imponibile_esatto, imposta_esatta;
-    Currency imponibile, imposta;  // in cents, adding up to the document's totals
-};
-
-// The line's net amount, as the editors compute it.
-double netto_riga(const Riga &r)
-{
-    const double lordo = r.prezzo * r.quantita;
-    return lordo - lordo * r.sconto / 100;
-}
-
-qint64 centesimi_per_difetto(qint64 decimillesimi)
-{
-    return decimillesimi / 100 - (decimillesimi % 100 < 0 ? 1 : 0);
-}
-
-// Shares a total rounded to cents out over exact amounts: each part is its amount rounded down
-// to the cent, and the cents left go one by one to the largest remainders. The parts add up to
-// the total, as the document's totals are rounded once and not per rate.
-QList<Currency> ripartisci(const QList<Currency> &esatti, Currency totale)
-{
-    QList<Currency> parti;
-    QList<std::pair<qint64, int>> resti;
-    qint64 somma = 0;
-    for (int i = 0; i < esatti.size(); ++i) {
-        const qint64 giu = centesimi_per_difetto(esatti[i].db()) * 100;
-        parti << Currency::daDb(giu);
-        resti << std::pair{esatti[i].db() - giu, i};
-        somma += giu;
-    }
-    std::stable_sort(resti.begin(), resti.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    qint64 residuo = (totale.db() - somma) / 100;
-    for (int k = 0; residuo != 0 && !resti.isEmpty(); ++k) {
-        const int passo = residuo > 0 ? 100 : -100;
-        const int i = residuo > 0 ? resti[k % resti.size()].second
-                                  : resti[resti.size() - 1 - k % resti.size()].second;
-        parti[i] += Currency::daDb(passo);
-        residuo -= passo / 100;
-    }
-    return parti;
-}
-
 // ---- the document ----
 
 class Composizione
@@ -265,7 +216,7 @@ public:
 private:
     void leggi_e_controlla();
     void leggi_righe();
-    void calcola_importi();
+    void leggi_totali();
     void scrivi_intestazione();
     void scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune, const QString &provincia,
                      const QString &di_chi);
@@ -289,14 +240,18 @@ private:
             foglia(nome, valore);
     }
 
+    // An amount of the totals engine, in the document's sign, as the file writes it: positive
+    // like the lines.
+    Currency positivo(Currency c) const { return Currency::daDb(c.db() * segno); }
+
     qint64 id_numero;
     QSqlRecord az, doc, tipo;
-    bool ritenuta = false, cassa = false, split_payment = false;
+    bool ritenuta = false, cassa = false;
     int segno = 1;
     double sconto_ulteriore = 0;
     QList<Riga> righe;
-    QList<Riepilogo> riepiloghi;
-    Currency imponibile, imposta, importo_ritenuta;
+    documenti::Totali totali;
+    Currency importo_ritenuta;
     QString natura_iva, data, numero_documento, nome;
     QByteArray testo;
     QXmlStreamWriter w{&testo};
@@ -339,7 +294,6 @@ void Composizione::leggi_e_controlla()
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     cassa = numero(tipo, "soggetto_cassa") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
-    split_payment = numero(doc, "art17") != 0;
     sconto_ulteriore = numero(doc, "ult_perc_sconto");
     importo_ritenuta = importo_professionale("fp_importo_ritenuta").arrotondato(2);
     natura_iva = codice(campo(az, "natura_esenzione_iva"));
@@ -368,61 +322,22 @@ void Composizione::leggi_righe()
     }
 }
 
-// The rate summaries and the document's totals. The lines' net amounts are grouped by rate, the
-// further discount taken off each group, the pension-fund contribution (for the types subject to
-// it) added to the group of its own VAT rate; the document's taxable amount and VAT are rounded
-// once, as the editors round them, and shared out over the groups.
-void Composizione::calcola_importi()
+// The document's figures come from the totals engine, as the save stored them: its summary
+// per rate adds up to the stored taxable amount and VAT to the cent.
+void Composizione::leggi_totali()
 {
-    const double resto_ulteriore = 1 - sconto_ulteriore / 100;
-    auto gruppo = [this](Currency aliquota_gruppo, const QString &natura) -> Riepilogo & {
-        for (Riepilogo &g : riepiloghi)
-            if (g.aliquota == aliquota_gruppo && g.natura == natura)
-                return g;
-        riepiloghi << Riepilogo{aliquota_gruppo, natura, 0, 0, {}, {}, {}, {}};
-        return riepiloghi.last();
-    };
     for (qsizetype i = 0; i < righe.size(); ++i) {
-        const Riga &r = righe[i];
-        const Currency a = Currency::daDouble(r.aliquota).arrotondato(2);
+        const Currency a = Currency::daDouble(righe[i].aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
         if (a < Currency() || a > Currency::daDb(100 * 10000))
-            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), aliquota(r.aliquota));
+            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), aliquota(righe[i].aliquota));
         if (a.isZero() && natura_iva.isEmpty())
             manca(QStringLiteral("la natura di esenzione IVA dell'azienda"));
-        Riepilogo &g = gruppo(a, a.isZero() ? natura_iva : QString());
-        const double netto = netto_riga(r);
-        g.netto += netto;
-        g.iva += netto * r.aliquota / 100;
     }
-    for (Riepilogo &g : riepiloghi) {
-        g.imponibile_esatto = Currency::daDouble(g.netto * resto_ulteriore);
-        g.imposta_esatta = Currency::daDouble(g.iva * resto_ulteriore);
-    }
-    const Currency contributo = importo_professionale("fp_contributo_cassa");
-    if (cassa && !contributo.isZero()) {
-        const Currency a = Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2);
-        const QString natura = a.isZero() ? codice(campo(az, "natura_esenzione_cassa")) : QString();
-        Riepilogo &g = gruppo(a, natura);
-        g.imponibile_esatto += contributo;
-        g.imposta_esatta += Currency::daDouble(contributo.toDouble() * a.toDouble() / 100);
-    }
-
-    QList<Currency> imponibili, imposte;
-    Currency somma_imponibili, somma_imposte;
-    for (const Riepilogo &g : riepiloghi) {
-        imponibili << g.imponibile_esatto;
-        imposte << g.imposta_esatta;
-        somma_imponibili += g.imponibile_esatto;
-        somma_imposte += g.imposta_esatta;
-    }
-    imponibile = somma_imponibili.arrotondato(2);
-    imposta = somma_imposte.arrotondato(2);
-    imponibili = ripartisci(imponibili, imponibile);
-    imposte = ripartisci(imposte, imposta);
-    for (qsizetype i = 0; i < riepiloghi.size(); ++i) {
-        riepiloghi[i].imponibile = imponibili[i];
-        riepiloghi[i].imposta = imposte[i];
-    }
+    QString errore;
+    const auto t = documenti::totali_archiviati(campo(doc, "id_fattura"), &errore);
+    if (!t)
+        interrompi(errore);
+    totali = *t;
 }
 
 // The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left out.
@@ -532,8 +447,7 @@ void Composizione::scrivi_dati_generali()
                                              QStringLiteral("la natura di esenzione della cassa previdenziale")));
         chiudi();
     }
-    calcola_importi();
-    foglia("ImportoTotaleDocumento", importo(imponibile + imposta));
+    foglia("ImportoTotaleDocumento", importo(positivo(totali.totale)));
     if (!ritenuta)
         foglia_se("Causale", testo_xml(campo(doc, "causale"), 200));
     chiudi();
@@ -572,7 +486,6 @@ void Composizione::scrivi_beni_servizi()
     apri("DatiBeniServizi");
     if (righe.isEmpty())
         interrompi(QStringLiteral("Errore: il documento non ha righe."));
-    const double resto_ulteriore = 1 - sconto_ulteriore / 100;
     // A discount as a percentage, a negative one as a surcharge.
     auto sconto = [this](double percentuale) {
         if (Currency::daDouble(percentuale).arrotondato(2).isZero())
@@ -596,7 +509,12 @@ void Composizione::scrivi_beni_servizi()
         foglia("PrezzoUnitario", decimale(Currency::daDouble(reso ? -r.prezzo : r.prezzo)));
         sconto(r.sconto);
         sconto(sconto_ulteriore);
-        foglia("PrezzoTotale", decimale(Currency::daDouble(netto_riga(r) * resto_ulteriore)));
+        // The line's net amount of the totals engine, less the further discount.
+        const auto netto = documenti::netto_riga(r.quantita, r.prezzo, r.sconto);
+        const auto totale = netto ? netto->percentuale(100 - sconto_ulteriore, Arrotondamento::MetaPari) : std::nullopt;
+        if (!totale)
+            non_valido(QStringLiteral("l'importo della riga %1").arg(i + 1), QString::number(r.prezzo));
+        foglia("PrezzoTotale", decimale(*totale));
         foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
@@ -605,12 +523,20 @@ void Composizione::scrivi_beni_servizi()
         chiudi();
     }
     const QString esigibilita = codice(campo(doc, "esigibilita_iva"));
-    for (const Riepilogo &g : riepiloghi) {
+    for (const documenti::RiepilogoAliquota &g : totali.riepilogo) {
+        const Currency a = Currency::daDouble(g.aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+        // A rate 0 names its exemption: the lines' one, or the contribution's when it stands alone.
+        QString natura;
+        if (a.isZero())
+            natura = g.imponibile_righe.isZero() && g.con_cassa
+                         ? codice_presente(campo(az, "natura_esenzione_cassa"),
+                                           QStringLiteral("la natura di esenzione della cassa previdenziale"))
+                         : natura_iva;
         apri("DatiRiepilogo");
-        foglia("AliquotaIVA", g.aliquota.testoPunto(2));
-        foglia_se("Natura", g.natura);
-        foglia("ImponibileImporto", importo(g.imponibile));
-        foglia("Imposta", importo(g.imposta));
+        foglia("AliquotaIVA", a.testoPunto(2));
+        foglia_se("Natura", natura);
+        foglia("ImponibileImporto", importo(positivo(g.imponibile)));
+        foglia("Imposta", importo(positivo(g.imposta)));
         foglia_se("EsigibilitaIVA", esigibilita);
         chiudi();
     }
@@ -634,11 +560,7 @@ void Composizione::scrivi_pagamento()
     const QString codice_condizione = codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
     const QString codice_modalita = codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
 
-    Currency da_pagare = imponibile + imposta;
-    if (split_payment)
-        da_pagare -= imposta;
-    if (ritenuta)
-        da_pagare -= importo_ritenuta;
+    const Currency da_pagare = positivo(totali.da_pagare);
 
     apri("DatiPagamento");
     foglia("CondizioniPagamento", codice_condizione);
@@ -657,6 +579,7 @@ QByteArray Composizione::componi()
 {
     leggi_e_controlla();
     leggi_righe();
+    leggi_totali();
 
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
@@ -690,11 +613,6 @@ QByteArray Composizione::componi()
     return testo + "\r\n";
 }
 
-void messaggio_semplice(const QString &testo)
-{
-    piattaforma::messaggio(testo, TITOLO_APPLICAZIONE, piattaforma::Icona::Nessuna);
-}
-
 } // namespace
 
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
@@ -707,43 +625,10 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
     } catch (const Interruzione &i) {
         f.messaggio = i.messaggio;
         f.messaggio_programma = i.programma;
+    } catch (const app::ImportoFuoriLimiti &) {
+        f.messaggio = QStringLiteral("Errore: gli importi del documento sono fuori dai limiti ammessi.");
     }
     return f;
 }
 
-bool crea_fattura_pa(qint64 id_numero)
-{
-    const DocumentoFatturaPA f = componi_fattura_pa(id_numero);
-    if (f.xml.isEmpty()) {
-        if (f.messaggio_programma)
-            mostra_messaggio(f.messaggio);
-        else
-            messaggio_semplice(f.messaggio);
-        return false;
-    }
-
-    const QString cartella = percorso_applicazione(QStringLiteral("fatture_pa"));
-    if (!QFileInfo(cartella).isDir()) {
-        messaggio_semplice(QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
-                                          "il file non è stato creato.").arg(QDir::toNativeSeparators(cartella)));
-        return false;
-    }
-    // Written whole or not at all: an earlier file of the name is replaced only by a complete one.
-    const QString percorso = QDir(cartella).filePath(f.nome_file);
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(f.xml) != f.xml.size() || !file.commit()) {
-        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: %2")
-                               .arg(QDir::toNativeSeparators(percorso), file.errorString()));
-        return false;
-    }
-
-    if (!esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero}).next()) {
-        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
-        return true;
-    }
-    esegui(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"), {f.nome_file, id_numero});
-    messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));
-    piattaforma::apri_file(percorso);
-    return true;
-}
-
+} // namespace fatturapa
