@@ -140,13 +140,14 @@ public:
     void Command11_click();  // "Stampa"
     void Command13_click();  // "Documenti Correlati"
     void Text34_focus();     // due-date proposal
-    void Text4_change();
-    void Text40_change();
-    void Text21_change();
-    void text37_change();
-    void Text10_change();
-    void Text11_change();
-    void Combo1_click(int indice);
+    // The party and article searches (an editor with other searches overrides them).
+    virtual void Text4_change();
+    virtual void Text40_change();
+    virtual void Text21_change();
+    virtual void text37_change();
+    virtual void Text10_change();
+    virtual void Text11_change();
+    virtual void Combo1_click(int indice);
     void Combo2_click(int indice);
     void Combo6_click(int indice);
     void Combo9_click(int indice);
