@@ -507,11 +507,21 @@ void nuova_fattura(Fatture_uscita *e)
 
 // The rows a list of the program shows: the first page of a document list, every row of a
 // list widget.
-Righe righe_programma(const ModelloDocumenti *m)
+Righe righe_programma(const ModelloRighe *m)
 {
     Righe righe;
     for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
-        righe.emplace_back(m->id_numero(r), s(m->testo_riga(r)));
+        righe.emplace_back(m->id(r), s(m->testo_riga(r)));
+    return righe;
+}
+
+// Every row of a model-backed list.
+Righe tutte_le_righe(ModelloRighe *m)
+{
+    m->carica_tutto();
+    Righe righe;
+    for (int r = 0; r < m->rowCount(); ++r)
+        righe.emplace_back(m->id(r), s(m->testo_riga(r)));
     return righe;
 }
 
@@ -672,21 +682,18 @@ bool prepara(const QString &cartella)
         articoli registro;
         zoom_articoli scelta;
         if (!stesse_righe("articoli", righe_programma(registro.List1), registro_articoli_sql())
-            || !stesse_righe("zoom_articoli", righe_programma(scelta.findChild<QListWidget *>(QStringLiteral("List4"))),
-                             scelta_articoli_sql()))
+            || !stesse_righe("zoom_articoli", tutte_le_righe(scelta.modello()), scelta_articoli_sql()))
             return false;
     }
     std::vector<std::pair<qint64, qint64>> buchi;
-    for (const Discontinuita &d : discontinuita_numerazione(dati.serie, dati.anno))
+    for (const documenti::Discontinuita &d : documenti::discontinuita_numerazione(dati.serie, dati.anno))
         buchi.emplace_back(d.precedente, d.successivo);
     if (buchi != buchi_sql()) {
         std::fprintf(stderr, "bench_brivao: controllo dei buchi: il programma e SQL diretto non coincidono\n");
         return false;
     }
-    if (!stesse_righe("List3", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List3"))),
-                      clienti_sql())
-        || !stesse_righe("List4", righe_programma(editore()->findChild<QListWidget *>(QStringLiteral("List4"))),
-                         articoli_sql()))
+    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_sql())
+        || !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_sql()))
         return false;
 
     // "Today" is the last day of the busiest year.
