@@ -158,19 +158,25 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
         if (!pc || !aic || !ar)
             return fuori(QStringLiteral("Errore: le aliquote della cassa e della ritenuta sono fuori dai limiti "
                                         "ammessi."));
-        const auto contributo_calcolato = dividi(static_cast<__int128>(imponibile) * *pc, MILIONE, Arrotondamento::MetaPari);
-        const auto ritenuta_calcolata =
-            dividi(static_cast<__int128>(imponibile) * *ar, MILIONE * CENTESIMO, Arrotondamento::MetaLontanoDaZero);
-        if (!contributo_calcolato || !ritenuta_calcolata || !entro_i_limiti(*contributo_calcolato)
+        // The fee, the contribution and the withholding are figures of the cent, as shown and
+        // stored: a stored document gives back the same totals, and they add up as printed.
+        const qint64 compenso = al_centesimo(imponibile).db();
+        const auto contributo_calcolato = dividi(static_cast<__int128>(compenso) * *pc, MILIONE * CENTESIMO,
+                                                 Arrotondamento::MetaLontanoDaZero);
+        const auto ritenuta_calcolata = dividi(static_cast<__int128>(compenso) * *ar, MILIONE * CENTESIMO,
+                                               Arrotondamento::MetaLontanoDaZero);
+        if (!contributo_calcolato || !ritenuta_calcolata
+            || !entro_i_limiti(static_cast<__int128>(*contributo_calcolato) * CENTESIMO)
             || !entro_i_limiti(static_cast<__int128>(*ritenuta_calcolata) * CENTESIMO))
             return fuori(oltre);
-        contributo = c.contributo ? c.contributo->db() : *contributo_calcolato;
+        contributo = c.contributo ? c.contributo->db() : *contributo_calcolato * CENTESIMO;
         const auto iva_cassa = dividi(static_cast<__int128>(contributo) * *aic, MILIONE, Arrotondamento::MetaPari);
         if (!iva_cassa || !entro_i_limiti(*iva_cassa))
             return fuori(oltre);
         iva_contributo = *iva_cassa;
-        t.compenso = al_centesimo(imponibile);
-        t.contributo_cassa = al_centesimo(contributo);
+        imponibile = compenso;
+        t.compenso = Currency::daDb(compenso);
+        t.contributo_cassa = Currency::daDb(contributo);
         t.iva_cassa = al_centesimo(iva_contributo);
         t.ritenuta = c.ritenuta ? *c.ritenuta : Currency::daDb(*ritenuta_calcolata * CENTESIMO);
         Gruppo &g = gruppo(gruppi, *aic, c.aliquota_iva_cassa);

@@ -13,9 +13,10 @@
 //     half to even: there is no rounding per rate.
 //  4. A further discount s takes VAT - VAT x s / 100 and then taxable - taxable x s / 100, each
 //     rounded half to even to ten-thousandths.
-//  5. A professional's contribution is the fee x rate / 100 and its VAT the contribution x VAT
-//     rate / 100, each rounded half to even to ten-thousandths; the withholding is the fee x rate
-//     / 100.
+//  5. A professional's fee is the taxable amount of the lines to the cent; the contribution and the
+//     withholding are the fee x their rate / 100, to the cent half away from zero (so the fee and
+//     the contribution add up to the taxable amount as printed); the contribution's VAT is the
+//     contribution x its rate / 100, half to even to ten-thousandths, added to the lines' VAT.
 //  6. What is shown and stored is each amount rounded to the cent half away from zero; the
 //     document total is the sum of the rounded taxable amount and VAT (less the rounded
 //     withholding for a professional), so the figures a user reads always add up.

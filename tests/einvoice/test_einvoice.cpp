@@ -2,13 +2,18 @@
 // document, and every file validated against the published schema.
 #include "app/currency.h"
 #include "app/modulo.h"
+#include "documents/dati_stampa.h"
+#include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 #include "tests/einvoice/valida_schema.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -21,8 +26,6 @@ struct RigaDoc
 
 // "path=value" expectations on the XML, a path being the element names below the root.
 using Attesi = QStringList;
-
-qint64 euro(double valore) { return Currency::daDouble(valore).db(); }
 
 // The texts of the elements found at `percorso` below the root, in document order.
 QStringList valori(const QByteArray &xml, const QString &percorso)
@@ -78,6 +81,7 @@ private slots:
 
     void documenti_data();
     void documenti();
+    void documenti_casuali();
     void controlli_in_ordine();
     void controlli_su_dati_mancanti();
     void dati_obbligatori_data();
@@ -101,13 +105,13 @@ private:
 
     std::unique_ptr<AmbienteTest> amb;
     qint64 articolo = 0;
-    int chiavi = 0;
 };
 
 void TestEinvoice::init()
 {
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
+    prova::azienda();
     articolo = amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
                         {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
 }
@@ -119,12 +123,15 @@ void TestEinvoice::cleanup()
 
 qint64 TestEinvoice::documento(const QVariantMap &campi, const QList<RigaDoc> &righe)
 {
-    const QString chiave = QStringLiteral("0503201510203%1").arg(++chiavi);
-    QVariantMap c{
-        {QStringLiteral("id_fattura"), chiave},
-        {QStringLiteral("numero"), 12},
-        {QStringLiteral("data"), QStringLiteral("2024-03-05")},
-        {QStringLiteral("tipologia_fattura"), 1},
+    // A business invoice complete for the electronic invoice, stored through the core: its totals
+    // are the engine's.
+    prova::Documento d;
+    d.numero = 12;
+    d.data = QStringLiteral("2024-03-05");
+    d.righe.clear();
+    for (const RigaDoc &r : righe)
+        d.righe << prova::Riga{r.quantita, r.prezzo, r.aliquota, r.sconto, articolo};
+    d.colonne = {
         {QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
         {QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
         {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
@@ -138,37 +145,28 @@ qint64 TestEinvoice::documento(const QVariantMap &campi, const QList<RigaDoc> &r
         {QStringLiteral("id_condizione_pagamento"), 1},
         {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
         {QStringLiteral("esigibilita_iva"), QStringLiteral("I")},
-        {QStringLiteral("art17"), 0},
-        {QStringLiteral("totale_imponibile"), euro(25)},
-        {QStringLiteral("iva"), euro(5.5)},
-        {QStringLiteral("totale_fattura"), euro(30.5)},
     };
-    for (auto i = campi.cbegin(); i != campi.cend(); ++i)
-        c.insert(i.key(), i.value());
-    QStringList segnaposti;
-    QVariantList valori_riga;
-    for (auto i = c.cbegin(); i != c.cend(); ++i) {
-        segnaposti << QStringLiteral("?");
-        valori_riga << i.value();
+    for (auto i = campi.cbegin(); i != campi.cend(); ++i) {
+        if (i.key() == QLatin1String("tipologia_fattura"))
+            d.tipo = i.value().toInt();
+        else if (i.key() == QLatin1String("numero"))
+            d.numero = i.value().toLongLong();
+        else if (i.key() == QLatin1String("data"))
+            d.data = i.value().toString();
+        else if (i.key() == QLatin1String("art17"))
+            d.scissione_pagamenti = i.value().toInt() != 0;
+        else if (i.key() == QLatin1String("ult_perc_sconto"))
+            d.sconto_ulteriore = i.value().toDouble();
+        else
+            d.colonne.insert(i.key(), i.value());
     }
-    const qint64 id = amb->sql(QStringLiteral("insert into fatture_uscita (%1) values (%2)")
-                                   .arg(c.keys().join(QLatin1Char(',')), segnaposti.join(QLatin1Char(','))),
-                               valori_riga);
-    for (const RigaDoc &r : righe) {
-        const double lordo = r.quantita * r.prezzo;
-        amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
-                                "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato) "
-                                "values (?, ?, ?, ?, ?, 'PZ', ?, ?, 0)"),
-                 {chiave, articolo, r.quantita, r.prezzo, r.aliquota, r.sconto, euro(lordo - lordo * r.sconto / 100)});
-    }
-    return id;
+    return prova::documento(d);
 }
 
 void TestEinvoice::valida(const QByteArray &xml)
 {
     const QString cartella = cartella_schemi_fatturapa();
-    if (cartella.isEmpty())
-        QSKIP("cartella ../shared/fatturapa assente: validazione con lo schema saltata");
+    QVERIFY2(!cartella.isEmpty(), "mancano i file dello schema FatturaPA in tests/einvoice/schema");
     const QString errori = errori_schema(QDir(cartella).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), xml);
     if (!errori.isEmpty())
         qWarning().noquote() << xml;
@@ -188,20 +186,9 @@ void TestEinvoice::documenti_data()
     const QString gen = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/");
     const QString pag = QStringLiteral("FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/");
     const QString trasporto = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiTrasporto");
-    auto totali = [](double imponibile, double iva, double totale) {
-        return QVariantMap{{QStringLiteral("totale_imponibile"), euro(imponibile)},
-                           {QStringLiteral("iva"), euro(iva)},
-                           {QStringLiteral("totale_fattura"), euro(totale)}};
-    };
-    auto con = [](QVariantMap m, const QVariantMap &altri) {
-        for (auto i = altri.cbegin(); i != altri.cend(); ++i)
-            m.insert(i.key(), i.value());
-        return m;
-    };
-
     QTest::newRow("fattura semplice")
         << QStringList{}
-        << con(totali(25, 5.5, 30.5), {{QStringLiteral("causale"), QStringLiteral("VENDITA")},
+        << QVariantMap({{QStringLiteral("causale"), QStringLiteral("VENDITA")},
                                        {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")}})
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
         << Attesi{gen + "TipoDocumento=TD01", gen + "Data=2024-03-05", gen + "Numero=12", gen + "Causale=VENDITA",
@@ -213,7 +200,7 @@ void TestEinvoice::documenti_data()
                        trasporto, linea + "Natura", "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
 
     QTest::newRow("sconti di riga")
-        << QStringList{} << totali(47, 10.34, 57.34)
+        << QStringList{} << QVariantMap{}
         << QList<RigaDoc>{{2, 10, 22, 10}, {3, 9.99, 22, 5}, {1, 0.53, 22, 0}}
         << Attesi{linea + "ScontoMaggiorazione/Tipo=SC", linea + "ScontoMaggiorazione/Percentuale=10.00",
                   linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "PrezzoTotale=18.00",
@@ -221,14 +208,14 @@ void TestEinvoice::documenti_data()
         << QStringList{};
 
     QTest::newRow("ulteriore sconto")
-        << QStringList{} << con(totali(85.5, 18.81, 104.31), {{QStringLiteral("ult_perc_sconto"), 10}})
+        << QStringList{} << QVariantMap({{QStringLiteral("ult_perc_sconto"), 10}})
         << QList<RigaDoc>{{10, 10, 22, 5}}
         << Attesi{linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "ScontoMaggiorazione/Percentuale=10.00",
                   linea + "PrezzoTotale=85.50", riep + "ImponibileImporto=85.50", riep + "Imposta=18.81"}
         << QStringList{};
 
     QTest::newRow("piu aliquote")
-        << QStringList{} << totali(46, 5.74, 51.74)
+        << QStringList{} << QVariantMap{}
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 10, 0}, {3, 7, 4, 0}}
         << Attesi{riep + "AliquotaIVA=22.00", riep + "AliquotaIVA=10.00", riep + "AliquotaIVA=4.00",
                   riep + "Imposta=4.40", riep + "Imposta=0.50", riep + "Imposta=0.84"}
@@ -236,14 +223,14 @@ void TestEinvoice::documenti_data()
 
     // Two rates whose taxes are each half a cent: the document rounds once (0.24), not per rate.
     QTest::newRow("arrotondamento del documento")
-        << QStringList{} << totali(3.65, 0.24, 3.89)
+        << QStringList{} << QVariantMap{}
         << QList<RigaDoc>{{1, 1.15, 10, 0}, {1, 2.5, 5, 0}}
         << Attesi{riep + "ImponibileImporto=1.15", riep + "ImponibileImporto=2.50"}
         << QStringList{};
 
     // 2.675 as a double is a hair below; the stored amount rounds to 2.68.
     QTest::newRow("aliquota zero con natura")
-        << QStringList{} << totali(52.68, 11, 63.68)
+        << QStringList{} << QVariantMap{}
         << QList<RigaDoc>{{1, 2.675, 0, 0}, {1, 50, 22, 0}}
         << Attesi{linea + "Natura=N2", linea + "PrezzoUnitario=2.675", riep + "AliquotaIVA=0.00", riep + "Natura=N2",
                   riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
@@ -251,14 +238,14 @@ void TestEinvoice::documenti_data()
 
     QTest::newRow("split payment")
         << QStringList{}
-        << con(totali(100, 22, 100), {{QStringLiteral("art17"), 1}, {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}})
+        << QVariantMap({{QStringLiteral("art17"), 1}, {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}})
         << QList<RigaDoc>{{10, 10, 22, 0}}
         << Attesi{riep + "EsigibilitaIVA=S", gen + "ImportoTotaleDocumento=122.00", pag + "ImportoPagamento=100.00"}
         << QStringList{};
 
     QTest::newRow("bonifico con IBAN e ordine")
         << QStringList{}
-        << con(totali(25, 5.5, 30.5), {{QStringLiteral("id_modalita_pagamento"), 4},
+        << QVariantMap({{QStringLiteral("id_modalita_pagamento"), 4},
                                        {QStringLiteral("abi_cab_cc"), QStringLiteral(" it89 J050 3401 6000 0000 0123 456")},
                                        {QStringLiteral("numero_ordine"), QStringLiteral("ORD-7")},
                                        {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
@@ -270,7 +257,7 @@ void TestEinvoice::documenti_data()
 
     QTest::newRow("nota di credito")
         << QStringList{}
-        << con(totali(-50, -11, -61), {{QStringLiteral("tipologia_fattura"), 4},
+        << QVariantMap({{QStringLiteral("tipologia_fattura"), 4},
                                        {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
                                        {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
         << QList<RigaDoc>{{1, 50, 22, 0}}
@@ -279,7 +266,7 @@ void TestEinvoice::documenti_data()
 
     QTest::newRow("fattura con vettore")
         << QStringList{}
-        << con(totali(25, 5.5, 30.5), {{QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+        << QVariantMap({{QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
                                        {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
         << Attesi{trasporto + "/DatiAnagraficiVettore/IdFiscaleIVA/IdCodice=01234567890",
@@ -289,21 +276,19 @@ void TestEinvoice::documenti_data()
     // A transport document type given a FatturaPA code (a deferred invoice).
     QTest::newRow("documento di trasporto")
         << QStringList{"update tipologie_documenti set codice_pa = 'TD24' where tipo = 2"}
-        << con(totali(25, 5.5, 30.5), {{QStringLiteral("tipologia_fattura"), 2},
+        << QVariantMap({{QStringLiteral("tipologia_fattura"), 2},
                                        {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
                                        {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
         << Attesi{gen + "TipoDocumento=TD24"}
         << QStringList{trasporto};
 
-    // Fee 1000, contribution 4% (40), its VAT 22% (8.80), withholding 20% of the fee (200).
+    // Fee 1000, contribution 4% (40), its VAT 22% (8.80), withholding 20% of the fee (200): the
+    // engine's figures from the company's rates.
     QTest::newRow("professionista")
         << QStringList{}
-        << con(totali(1040, 228.8, 1068.8), {{QStringLiteral("tipologia_fattura"), 6},
-                                             {QStringLiteral("causale"), QStringLiteral("PRESTAZIONE")},
-                                             {QStringLiteral("compenso_netto"), euro(1000)},
-                                             {QStringLiteral("fp_contributo_cassa"), euro(40)},
-                                             {QStringLiteral("fp_importo_ritenuta"), euro(200)}})
+        << QVariantMap({{QStringLiteral("tipologia_fattura"), 6},
+                        {QStringLiteral("causale"), QStringLiteral("PRESTAZIONE")}})
         << QList<RigaDoc>{{1, 1000, 22, 0}}
         << Attesi{gen + "DatiRitenuta/TipoRitenuta=RT01", gen + "DatiRitenuta/ImportoRitenuta=200.00",
                   gen + "DatiRitenuta/AliquotaRitenuta=20.00", gen + "DatiRitenuta/CausalePagamento=A",
@@ -317,10 +302,7 @@ void TestEinvoice::documenti_data()
     // The contribution at a VAT rate no line has gets its own summary.
     QTest::newRow("professionista, cassa esente")
         << QStringList{"update azienda set fp_aliquota_iva_cassa = 0"}
-        << con(totali(1040, 220, 1060), {{QStringLiteral("tipologia_fattura"), 6},
-                                         {QStringLiteral("compenso_netto"), euro(1000)},
-                                         {QStringLiteral("fp_contributo_cassa"), euro(40)},
-                                         {QStringLiteral("fp_importo_ritenuta"), euro(200)}})
+        << QVariantMap({{QStringLiteral("tipologia_fattura"), 6}})
         << QList<RigaDoc>{{1, 1000, 22, 0}}
         << Attesi{gen + "DatiCassaPrevidenziale/AliquotaIVA=0.00", gen + "DatiCassaPrevidenziale/Natura=N4",
                   riep + "AliquotaIVA=0.00", riep + "Natura=N4", riep + "ImponibileImporto=40.00",
@@ -364,6 +346,93 @@ void TestEinvoice::documenti()
     QCOMPARE((linee + memorizzato(*amb, id, "fp_contributo_cassa")).arrotondato(2), imponibile);
 
     valida(f.xml);
+}
+
+void TestEinvoice::documenti_casuali()
+{
+    // A few hundred random documents stored through the core -- several rates, weighed
+    // quantities, line and further discounts, split payments, credit notes, professional fees --
+    // and for each the stored totals, the print query's figures and the electronic invoice's
+    // summaries agree to the cent.
+    QRandomGenerator caso(2024);
+    const double aliquote[] = {22, 10, 5, 4, 0};
+    const double sconti[] = {0, 0, 0, 5, 10, 12.5, 33.33};
+    const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
+    const auto centesimi = [](double euro) { return Currency::daDouble(euro).arrotondato(2); };
+    for (int n = 1; n <= 300; ++n) {
+        const int scelta = caso.bounded(100);
+        const int tipo = scelta < 70 ? 1 : scelta < 85 ? 4 : 6;
+        QVariantMap campi{{QStringLiteral("tipologia_fattura"), tipo}, {QStringLiteral("numero"), n}};
+        if (tipo != 6 && caso.bounded(3) == 0)
+            campi.insert(QStringLiteral("ult_perc_sconto"), sconti[caso.bounded(7)] / 2);
+        if (tipo == 1 && caso.bounded(6) == 0) {
+            campi.insert(QStringLiteral("art17"), 1);
+            campi.insert(QStringLiteral("esigibilita_iva"), QStringLiteral("S"));
+        }
+        QList<RigaDoc> righe;
+        for (int k = 1 + caso.bounded(8); k > 0; --k) {
+            const bool pesata = caso.bounded(3) == 0;
+            righe << RigaDoc{pesata ? caso.bounded(1, 50000) / 1000.0 : double(caso.bounded(1, 21)),
+                             caso.bounded(1, 10000000) / (caso.bounded(2) ? 100.0 : 10000.0), aliquote[caso.bounded(5)],
+                             sconti[caso.bounded(7)]};
+        }
+        const qint64 id = documento(campi, righe);
+        const QString chiave = prova::chiave(id);
+        const QString etichetta = QStringLiteral("documento %1 (tipo %2)").arg(n).arg(tipo);
+
+        // The engine on the stored lines gives back the stored totals.
+        const Currency imponibile = Currency::daDb(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita"
+                                                                              " where id_numero = ?"), {id}).toLongLong());
+        const Currency iva = Currency::daDb(amb->valore(QStringLiteral("select iva from fatture_uscita where id_numero = ?"),
+                                                        {id}).toLongLong());
+        const Currency dovuto = Currency::daDb(
+            amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_numero = ?"), {id}).toLongLong());
+        const auto t = documenti::totali_archiviati(chiave);
+        QVERIFY2(t, qPrintable(etichetta));
+        QVERIFY2(t->imponibile == imponibile && t->iva == iva && t->da_pagare == dovuto, qPrintable(etichetta));
+        const int segno = tipo == 4 ? -1 : 1;
+
+        // The print: its summary adds up to its totals, which are the stored ones in the lines' sign.
+        const documenti::QueryStampa stampa = documenti::query_stampa_fattura(chiave);
+        QSqlQuery q = esegui(stampa.sql, stampa.valori);
+        QVERIFY2(q.isActive(), qPrintable(etichetta));
+        QMap<double, std::pair<Currency, Currency>> riepilogo;
+        Currency stampa_imponibile, stampa_iva, stampa_totale, stampa_dovuto, merce, sconto;
+        while (q.next()) {
+            riepilogo.insert(q.value("aliquota_iva").toDouble(), {centesimi(q.value("riepilogo_imponibile").toDouble()),
+                                                                  centesimi(q.value("riepilogo_imposta").toDouble())});
+            stampa_imponibile = centesimi(q.value("imponibile_stampa").toDouble());
+            stampa_iva = centesimi(q.value("iva_stampa").toDouble());
+            stampa_totale = centesimi(q.value("totale_stampa").toDouble());
+            stampa_dovuto = centesimi(q.value("da_pagare_stampa").toDouble());
+            merce = centesimi(q.value("merce_stampa").toDouble());
+            sconto = centesimi(q.value("sconto_ulteriore_stampa").toDouble());
+        }
+        Currency somma_imponibile, somma_iva;
+        for (const auto &[i, v] : riepilogo.asKeyValueRange()) {
+            somma_imponibile += v.first;
+            somma_iva += v.second;
+        }
+        QVERIFY2(stampa_imponibile == Currency::daDb(segno * imponibile.db()), qPrintable(etichetta));
+        QVERIFY2(stampa_iva == Currency::daDb(segno * iva.db()), qPrintable(etichetta));
+        QVERIFY2(stampa_dovuto == Currency::daDb(segno * dovuto.db()), qPrintable(etichetta));
+        // A professional's contribution may stand at a rate no line has; its print shows no summary.
+        if (tipo != 6)
+            QVERIFY2(somma_imponibile == stampa_imponibile && somma_iva == stampa_iva, qPrintable(etichetta));
+        QVERIFY2(stampa_totale == stampa_imponibile + stampa_iva, qPrintable(etichetta));
+        if (tipo != 6)
+            QVERIFY2(merce - sconto == stampa_imponibile, qPrintable(etichetta));
+
+        // The electronic invoice's summaries and amounts meet the stored totals.
+        const DocumentoFatturaPA f = componi_fattura_pa(id);
+        QVERIFY2(!f.xml.isEmpty(), qPrintable(etichetta + QStringLiteral(": ") + f.messaggio));
+        QVERIFY2(somma(f.xml, riep + "ImponibileImporto") == stampa_imponibile, qPrintable(etichetta));
+        QVERIFY2(somma(f.xml, riep + "Imposta") == stampa_iva, qPrintable(etichetta));
+        QVERIFY2(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento") == stampa_dovuto,
+                 qPrintable(etichetta));
+        if (n % 25 == 0)
+            valida(f.xml);
+    }
 }
 
 void TestEinvoice::controlli_in_ordine()
@@ -429,7 +498,9 @@ void TestEinvoice::controlli_su_dati_mancanti()
     // No document (the list passes 0 when nothing is chosen): the first document check speaks.
     QCOMPARE(componi_fattura_pa(0).messaggio, QStringLiteral("Codice Ufficio destinatario NON impostato"));
     // A type that no longer exists cannot have an electronic invoice.
-    QCOMPARE(componi_fattura_pa(documento({{QStringLiteral("tipologia_fattura"), 77}})).messaggio,
+    const qint64 senza_tipo = documento();
+    amb->sql(QStringLiteral("update fatture_uscita set tipologia_fattura = 77 where id_numero = ?"), {senza_tipo});
+    QCOMPARE(componi_fattura_pa(senza_tipo).messaggio,
              QStringLiteral("Per questo tipo di documento non può essere emessa Fattura Elettronica"));
     // An order number alone passes the order check.
     QVERIFY(!componi_fattura_pa(documento({{QStringLiteral("numero_ordine"), QStringLiteral("ORD-2")}})).xml.isEmpty());

@@ -46,13 +46,9 @@ xmlSchemaPtr schema(const QString &xsd, QString *errori)
 
 QString cartella_schemi_fatturapa()
 {
-    const QString sorgenti = QStringLiteral(BRIVAO_SOURCE_DIR);
-    for (const QString &c : {sorgenti + QStringLiteral("/../shared/fatturapa"),
-                             sorgenti + QStringLiteral("/../../shared/fatturapa"),
-                             QStringLiteral("../shared/fatturapa")})
-        if (QFileInfo::exists(QDir(c).filePath(QLatin1String(SCHEMA))))
-            return QDir(c).absolutePath();
-    return {};
+    // The schema files travel with the tests, so the check runs wherever the tests do.
+    const QDir cartella(QStringLiteral(BRIVAO_SOURCE_DIR) + QStringLiteral("/tests/einvoice/schema"));
+    return QFileInfo::exists(cartella.filePath(QLatin1String(SCHEMA))) ? cartella.absolutePath() : QString();
 }
 
 QString errori_schema(const QString &xsd, const QByteArray &xml)
