@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -107,6 +108,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Label25->setFrameShape(QFrame::Panel);
     Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label25->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label25->setWordWrap(true);
     Label17 = new QLabel(this);
     Label17->setObjectName(QStringLiteral("Label17"));
     Label17->setVisible(false);
@@ -140,6 +142,10 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     QFont grassetto = carattere_fisso();
     grassetto.setBold(true);
     List1->setFont(grassetto);
+    // Hidden while no document is open, it keeps its place: the panel does not jump.
+    QSizePolicy politica = List1->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    List1->setSizePolicy(politica);
     List1->setVisible(false);
     Command3 = nuovo_pulsante(this, "Command3", QStringLiteral("Inserisci Riga"));
     Command2 = nuovo_pulsante(this, "Command2", QStringLiteral("Salva Riga"));

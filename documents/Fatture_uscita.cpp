@@ -213,8 +213,12 @@ void Fatture_uscita::costruisci()
     scorrimento->setWidget(testata);
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(470);
-    mezzo->addWidget(scorrimento, 2);
+    scorrimento->setMinimumWidth(500);
+    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
+    }
+    mezzo->addWidget(scorrimento, 3);
 
     auto *centro = new QVBoxLayout;
     auto *righe = new QHBoxLayout;
@@ -258,7 +262,7 @@ void Fatture_uscita::costruisci()
     editor->addWidget(Text7, 1, 6);
     editor->addWidget(Text13, 1, 7);
     centro->addLayout(editor);
-    mezzo->addLayout(centro, 5);
+    mezzo->addLayout(centro, 6);
     principale->addLayout(mezzo, 6);
 
     // ---- bottom: destination, notes | totals and the document's buttons ----
@@ -278,6 +282,7 @@ void Fatture_uscita::costruisci()
     totali->addWidget(etichetta(QStringLiteral("I.V.A.")), 0, 2);
     totali->addWidget(Text3, 0, 3);
     totali->addWidget(etichetta(QStringLiteral("Esigibilta I.V.A.")), 0, 4);
+    Combo10->setMinimumContentsLength(2);
     totali->addWidget(Combo10, 0, 5);
     totali->addWidget(etichetta(QStringLiteral("Totale generale")), 1, 0);
     totali->addWidget(Text12, 1, 1);
@@ -627,6 +632,7 @@ void Fatture_uscita::azzera_campi()
     id_magazzino_uscita = m.id;
     if (m.id == 0 || !mostra_voce(Combo8, m.id))
         Combo8->setEditText(m.nome);
+    Combo8->lineEdit()->setCursorPosition(0);
     Combo10->setEditText(QStringLiteral("D"));
 }
 
