@@ -138,7 +138,7 @@ QString select_clienti_comuni()
     return QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo,"
                           " comuni.nomcomune, comuni.capcomune, comuni.provcomune, comuni.nazione, clienti.pi,"
                           " clienti.codfis, clienti.sconto_accordato, clienti.sconto_ulteriore_cliente"
-                          " from clienti join comuni on clienti.citta = comuni.id_comune");
+                          " from clienti left join comuni on clienti.citta = comuni.id_comune");
 }
 
 QString select_articoli_tipologie()

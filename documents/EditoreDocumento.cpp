@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSqlQuery>
@@ -320,8 +321,10 @@ void EditoreDocumento::Command6_click()
     genera_fattura();
     if (id_fattura_corrente == prima)
         return;
-    dammi_prossimo_numero();
+    // Today's date first, so that the number proposed is of this year's series even when the
+    // editor held a document of another year.
     Text14->setText(piattaforma::oggi_testo());
+    dammi_prossimo_numero();
     Label17->setText(id_fattura_corrente);
     reset_elemento();
 }
@@ -708,7 +711,12 @@ void EditoreDocumento::List4_doppio_click()
     else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
         t += QStringLiteral("Magazzino: NON MOVIMENTA MAGAZZINO\n");
     t += QStringLiteral("\n\n\n\n");
-    piattaforma::messaggio(t, QStringLiteral("Brivao Art. ") + codice, piattaforma::Icona::Informazione);
+    piattaforma::messaggio(t, titolo_scheda_articolo(codice), piattaforma::Icona::Informazione);
+}
+
+QString EditoreDocumento::titolo_scheda_articolo(const QString &codice) const
+{
+    return QStringLiteral("Brivao Art. ") + codice;
 }
 
 // ======================================================================================
@@ -840,6 +848,81 @@ void EditoreDocumento::inserisci_fattura()
         stampa_fattura(CrystalReport1, chiave);
     reset_fattura();
     reset_elemento();
+}
+
+QList<Colonna> EditoreDocumento::colonne_comuni(bool nuovo) const
+{
+    const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
+    QList<Colonna> c;
+    c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
+      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
+      << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())}
+      << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
+      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
+      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(Combo5->currentText())}
+      << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
+      << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
+      << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
+      << Colonna{QStringLiteral("codice_destinatario"), Text8->text()} << Colonna{QStringLiteral("cig"), Text22->text()}
+      << Colonna{QStringLiteral("cup"), Text38->text()} << Colonna{QStringLiteral("agente"), id_agente_corrente}
+      << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
+      << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente};
+    if (id_cliente_corrente != 0) {
+        if (const auto cl = leggi_cliente(id_cliente_corrente)) {
+            c << Colonna{QStringLiteral("ragione_sociale_dest"), maiuscolo(cl->ragione_sociale)}
+              << Colonna{QStringLiteral("indirizzo_dest"), maiuscolo(cl->indirizzo)}
+              << Colonna{QStringLiteral("cap_dest"), maiuscolo(cl->cap)}
+              << Colonna{QStringLiteral("citta_dest"), maiuscolo(cl->citta)}
+              << Colonna{QStringLiteral("provincia_dest"), maiuscolo(cl->provincia)}
+              << Colonna{QStringLiteral("partita_iva_dest"), maiuscolo(cl->pi)}
+              << Colonna{QStringLiteral("cf_dest"), maiuscolo(cl->codfis)}
+              << Colonna{QStringLiteral("cliente"), id_cliente_corrente};
+        }
+    }
+    if (nuovo) {
+        const QVariant modalita = valore_singolo(
+            QStringLiteral("select coalesce(modalita, '') from modalita_pagamenti where id_modalita = ?"),
+            {modalita_pagamento_corrente});
+        if (modalita.isValid())
+            c << Colonna{QStringLiteral("modalita_pagamento"), modalita};
+    } else {
+        c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(Combo2->currentText())};
+    }
+    if (const auto scadenza = leggi_data(Text34->text()))
+        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
+
+    QSqlQuery agente =
+        esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id_agente_corrente});
+    if (agente.next())
+        c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
+                     agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
+
+    QSqlQuery conto = esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
+                                            " coalesce(swift, '') from conti_bancari where id_conto = ?"),
+                             {id_conto_bancario});
+    if (conto.next()) {
+        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
+          << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
+          << Colonna{QStringLiteral("swift"), conto.value(2)};
+    } else if (!nuovo && id_conto_bancario == -1) {
+        // The empty entry chosen: the document has no bank account any more. An account that is
+        // gone from the register since leaves the stored bank data as they were.
+        c << Colonna{QStringLiteral("abi_cab_cc"), QString()} << Colonna{QStringLiteral("codice_conto"), QString()}
+          << Colonna{QStringLiteral("swift"), QString()};
+    }
+    return c;
+}
+
+QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
+{
+    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
+    return (QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest") +
+            QLatin1Char(' ') + QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$"))) +
+            QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest") +
+            QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n') +
+            QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ") +
+            QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+        .toUpper();
 }
 
 void EditoreDocumento::aggiorna_fattura()

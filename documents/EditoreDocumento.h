@@ -186,6 +186,14 @@ protected:
     virtual QString messaggio_salvato(bool nuovo) const;
     // The shown party panel of a stored document.
     virtual QString pannello_cliente(const DatiCliente &c) const;
+    // The title of the article card a double click in the article list shows.
+    virtual QString titolo_scheda_articolo(const QString &codice) const;
+
+    // The header columns the outgoing editors write alike (date, number, reference, party
+    // snapshot, order, type, notes, series, deposit, codes, agent, payment, due date, bank).
+    QList<Colonna> colonne_comuni(bool nuovo) const;
+    // The panel of a stored outgoing document's party and delivery address, as its open shows it.
+    static QString pannello_destinatario(const QSqlRecord &testata);
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 

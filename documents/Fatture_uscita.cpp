@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -488,63 +487,26 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
 {
     const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
     const auto importo = [](const QLineEdit *t) { return QVariant(importo_casella(t->text()).value_or(Currency()).db()); };
-    QList<Colonna> c;
-    c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
-      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
-      << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)}
-      << Colonna{QStringLiteral("iva"), importo(Text3)}
-      << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())};
+    QList<Colonna> c = colonne_comuni(nuovo);
+    c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)};
     if (id_cliente_corrente != 0) {
-        if (const auto cl = leggi_cliente(id_cliente_corrente)) {
-            c << Colonna{QStringLiteral("ragione_sociale_dest"), maiuscolo(cl->ragione_sociale)}
-              << Colonna{QStringLiteral("indirizzo_dest"), maiuscolo(cl->indirizzo)}
-              << Colonna{QStringLiteral("cap_dest"), maiuscolo(cl->cap)}
-              << Colonna{QStringLiteral("citta_dest"), maiuscolo(cl->citta)}
-              << Colonna{QStringLiteral("provincia_dest"), maiuscolo(cl->provincia)}
-              << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)}
-              << Colonna{QStringLiteral("partita_iva_dest"), maiuscolo(cl->pi)}
-              << Colonna{QStringLiteral("cf_dest"), maiuscolo(cl->codfis)}
-              << Colonna{QStringLiteral("cliente"), id_cliente_corrente};
-        }
+        if (const auto cl = leggi_cliente(id_cliente_corrente))
+            c << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)};
     }
     c << Colonna{QStringLiteral("numero_colli"), maiuscolo(Text23->text())}
       << Colonna{QStringLiteral("modalita_trasporto"), maiuscolo(Combo3->currentText())}
       << Colonna{QStringLiteral("forma_merce"), maiuscolo(Text25->text())}
       << Colonna{QStringLiteral("porto"), maiuscolo(Text24->text())}
       << Colonna{QStringLiteral("causale"), maiuscolo(Combo4->currentText())}
-      << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
       << Colonna{QStringLiteral("luogo_ritiro"), maiuscolo(Text26->text())}
       << Colonna{QStringLiteral("data_ora_inizio_ritiro"), maiuscolo(Text27->text())}
       << Colonna{QStringLiteral("peso_lordo"), maiuscolo(Text28->text())}
       << Colonna{QStringLiteral("peso_netto"), maiuscolo(Text29->text())}
       << Colonna{QStringLiteral("vettore"), maiuscolo(Text30->text())}
-      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(Combo5->currentText())}
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(Text32->toPlainText())}
-      << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
-      << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
-      << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
-      << Colonna{QStringLiteral("codice_destinatario"), Text8->text()}
       << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
-      << Colonna{QStringLiteral("cig"), Text22->text()}
-      << Colonna{QStringLiteral("cup"), Text38->text()}
-      << Colonna{QStringLiteral("agente"), id_agente_corrente}
-      << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
-      << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente}
       << Colonna{QStringLiteral("esigibilita_iva"), Combo10->currentText()};
-
-    if (nuovo) {
-        const QVariant modalita = valore_singolo(
-            QStringLiteral("select coalesce(modalita, '') from modalita_pagamenti where id_modalita = ?"),
-            {modalita_pagamento_corrente});
-        if (modalita.isValid())
-            c << Colonna{QStringLiteral("modalita_pagamento"), modalita};
-    } else {
-        c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(Combo2->currentText())};
-    }
-    if (const auto scadenza = leggi_data(Text34->text()))
-        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
 
     // Split payment: the amount due is the taxable amount alone.
     const bool split = Combo10->currentText() == QStringLiteral("S");
@@ -552,24 +514,6 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
       << Colonna{QStringLiteral("dicituraart17"),
                  split ? sentenza_split_payment + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
       << Colonna{QStringLiteral("totale_fattura"), split ? importo(Text1) : importo(Text12)};
-
-    QSqlQuery agente = esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"),
-                              {id_agente_corrente});
-    if (agente.next())
-        c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
-                     agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
-
-    QSqlQuery conto = esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
-                                            " coalesce(swift, '') from conti_bancari where id_conto = ?"),
-                             {id_conto_bancario});
-    if (conto.next()) {
-        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)} << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
-          << Colonna{QStringLiteral("swift"), conto.value(2)};
-    } else if (!nuovo && id_conto_bancario == -1) {
-        // The empty entry chosen: the document has no bank account any more.
-        c << Colonna{QStringLiteral("abi_cab_cc"), QString()} << Colonna{QStringLiteral("codice_conto"), QString()}
-          << Colonna{QStringLiteral("swift"), QString()};
-    }
     return c;
 }
 
@@ -589,13 +533,7 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
     Text1->setText(importo("totale_imponibile"));
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
-    Label25->setText((QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest")
-                      + QLatin1Char(' ') + QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$")))
-                      + QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest")
-                      + QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n')
-                      + QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ")
-                      + QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-                         .toUpper());
+    Label25->setText(pannello_destinatario(r));
     Combo3->setEditText(t("modalita_trasporto"));
     Text23->setText(t("numero_colli"));
     Text25->setText(t("forma_merce"));

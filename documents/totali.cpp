@@ -158,25 +158,26 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
         if (!pc || !aic || !ar)
             return fuori(QStringLiteral("Errore: le aliquote della cassa e della ritenuta sono fuori dai limiti "
                                         "ammessi."));
-        // The fee, the contribution and the withholding are figures of the cent, as shown and
-        // stored: a stored document gives back the same totals, and they add up as printed.
-        const qint64 compenso = al_centesimo(imponibile).db();
-        const auto contributo_calcolato = dividi(static_cast<__int128>(compenso) * *pc, MILIONE * CENTESIMO,
-                                                 Arrotondamento::MetaLontanoDaZero);
+        const qint64 compenso = imponibile;
+        const auto contributo_calcolato =
+            dividi(static_cast<__int128>(compenso) * *pc, MILIONE, Arrotondamento::MetaPari);
         const auto ritenuta_calcolata = dividi(static_cast<__int128>(compenso) * *ar, MILIONE * CENTESIMO,
                                                Arrotondamento::MetaLontanoDaZero);
-        if (!contributo_calcolato || !ritenuta_calcolata
-            || !entro_i_limiti(static_cast<__int128>(*contributo_calcolato) * CENTESIMO)
-            || !entro_i_limiti(static_cast<__int128>(*ritenuta_calcolata) * CENTESIMO))
+        if (!contributo_calcolato || !ritenuta_calcolata || !entro_i_limiti(*contributo_calcolato) ||
+            !entro_i_limiti(static_cast<__int128>(*ritenuta_calcolata) * CENTESIMO))
             return fuori(oltre);
-        contributo = c.contributo ? c.contributo->db() : *contributo_calcolato * CENTESIMO;
+        contributo = *contributo_calcolato;
+        // A stored document kept its contribution to the cent only: the rate's figure stands when
+        // it is the one stored (the taxable amount and VAT then come back as they were saved),
+        // the stored cents when the rate has changed since.
+        if (c.contributo && al_centesimo(contributo) != *c.contributo)
+            contributo = c.contributo->db();
         const auto iva_cassa = dividi(static_cast<__int128>(contributo) * *aic, MILIONE, Arrotondamento::MetaPari);
         if (!iva_cassa || !entro_i_limiti(*iva_cassa))
             return fuori(oltre);
         iva_contributo = *iva_cassa;
-        imponibile = compenso;
-        t.compenso = Currency::daDb(compenso);
-        t.contributo_cassa = Currency::daDb(contributo);
+        t.compenso = al_centesimo(compenso);
+        t.contributo_cassa = al_centesimo(contributo);
         t.iva_cassa = al_centesimo(iva_contributo);
         t.ritenuta = c.ritenuta ? *c.ritenuta : Currency::daDb(*ritenuta_calcolata * CENTESIMO);
         Gruppo &g = gruppo(gruppi, *aic, c.aliquota_iva_cassa);
@@ -262,12 +263,14 @@ QList<RigaImporto> righe_archiviate(const QString &id_fattura)
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
 {
     QSqlQuery q = dati::esegui(
-        QStringLiteral("select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
-                       " coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
-                       " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
-                       " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda)"
-                       " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                       " where f.id_fattura = ?"),
+        QStringLiteral(
+            "select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
+            " coalesce(t.uscita, 0) = 2 or coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
+            " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
+            " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda),"
+            " (select coalesce(fp_al_cassa, 0) from azienda)"
+            " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+            " where f.id_fattura = ?"),
         {id_fattura});
     if (!q.next()) {
         if (errore)
@@ -281,6 +284,7 @@ std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *erro
     if (q.value(3).toInt() != 0) {
         Cassa c;
         c.aliquota_iva_cassa = q.value(6).toDouble();
+        c.percentuale_cassa = q.value(7).toDouble();
         c.contributo = Currency::daDb(q.value(4).toLongLong());
         c.ritenuta = Currency::daDb(q.value(5).toLongLong());
         p.cassa = c;

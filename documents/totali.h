@@ -13,13 +13,15 @@
 //     half to even: there is no rounding per rate.
 //  4. A further discount s takes VAT - VAT x s / 100 and then taxable - taxable x s / 100, each
 //     rounded half to even to ten-thousandths.
-//  5. A professional's fee is the taxable amount of the lines to the cent; the contribution and the
-//     withholding are the fee x their rate / 100, to the cent half away from zero (so the fee and
-//     the contribution add up to the taxable amount as printed); the contribution's VAT is the
-//     contribution x its rate / 100, half to even to ten-thousandths, added to the lines' VAT.
+//  5. A professional's fee is the taxable amount of the lines, in ten-thousandths. The
+//     contribution is the fee x its rate / 100, half to even to ten-thousandths, and its VAT the
+//     contribution x its rate / 100, rounded the same way and added to the lines' VAT; the taxable
+//     amount is the fee and the contribution together, each rounded to the cent only as a whole (a
+//     fee of 10.125 shows 10,13 and its 4 % contribution 0,41, the taxable amount 10.53). The
+//     withholding is the fee x its rate / 100 to the cent, half away from zero.
 //  6. What is shown and stored is each amount rounded to the cent half away from zero; the
 //     document total is the sum of the rounded taxable amount and VAT (less the rounded
-//     withholding for a professional), so the figures a user reads always add up.
+//     withholding for a professional), so the total a user reads always adds up.
 //  7. The summary per VAT rate shares the rounded taxable amount and VAT out over the rates: each
 //     rate gets its exact share rounded down to the cent, and the cents left go one by one to the
 //     largest remainders. The rates add up to the document's figures to the cent, and each is
@@ -60,8 +62,9 @@ struct Cassa
     double percentuale_cassa = 0;    // contribution rate, percent of the fee
     double aliquota_iva_cassa = 0;   // VAT rate charged on the contribution
     double aliquota_ritenuta = 0;    // withholding rate, percent of the fee
-    // A stored document's own contribution and withholding, in the document's sign: they stand
-    // instead of the rates' figures, so the document reads back as it was saved.
+    // A stored document's own contribution and withholding, to the cent, in the document's sign:
+    // the withholding stands instead of the rate's figure, the contribution whenever the rate's
+    // figure to the cent is not the one stored, so the document reads back as it was saved.
     std::optional<Currency> contributo;
     std::optional<Currency> ritenuta;
 };
@@ -113,9 +116,10 @@ QList<RigaImporto> righe_buffer(const QString &id_fattura);
 QList<RigaImporto> righe_archiviate(const QString &id_fattura);
 
 // The figures of a stored outgoing document, from its stored lines and its header (type sign,
-// further discount, split payment, and for a professional type the stored contribution and
-// withholding with the company's contribution VAT rate). nullopt with `errore` when there is no
-// such document or its figures are out of range.
+// further discount, split payment, and for a professional type -- one of the professional
+// editor's, or one subject to the fund or the withholding -- the stored contribution and
+// withholding with the company's rates). nullopt with `errore` when there is no such document or
+// its figures are out of range.
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
 
 // ---- the boxes of the business editor ----
