@@ -208,3 +208,17 @@ dati::Esito cancella_documento(Archivio archivio, const QString &id_fattura);
 std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza);
 
 } // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::Archivio;
+using documenti::conta_elementi;
+using documenti::conta_elementi_fatturati;
+using documenti::documento_archiviato;
+using documenti::ha_pagamenti;
+using documenti::leggi_testata;
+using documenti::leggi_tipologia;
+using documenti::proposta_scadenza;
+using documenti::tabella_pagamenti;
+using documenti::tabella_testata;
+using documenti::TestataDocumento;
+using documenti::Tipologia;

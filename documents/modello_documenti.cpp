@@ -112,6 +112,17 @@ void ModelloRighe::carica_tutto()
         fetchMore({});
 }
 
+void ModelloRighe::clear()
+{
+    beginResetModel();
+    sql.clear();
+    valori.clear();
+    righe.clear();
+    righe_fatte.clear();
+    altre = false;
+    endResetModel();
+}
+
 int ModelloRighe::riga_di(qint64 id_cercato)
 {
     for (int r = 0;; ++r) {

@@ -45,6 +45,8 @@ public:
     QString testo_riga(int riga) const;
     // Reads every row of the query (tests and range operations; the view reads lazily).
     void carica_tutto();
+    // Empties the list.
+    void clear();
     // The row of record id `id`, reading on until it is found; -1 when the query has none.
     int riga_di(qint64 id);
 
