@@ -131,6 +131,9 @@ std::string cifre(Casuale &rnd, int quante)
 
 std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
+// Money of the ledger entries as the database keeps it: ten-thousandths, here whole cents.
+std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
+
 // ---- the registries ----
 
 struct Comune
