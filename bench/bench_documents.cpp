@@ -1,5 +1,5 @@
 // Benchmarks of the outgoing documents: the list, the editor, "Genera ", save and open.
-#include "bench/banco.h"
+#include "bench/banco_documenti.h"
 
 #include "app/modulo.h"
 #include "documents/Fatture_uscita.h"
@@ -93,58 +93,11 @@ void sql_genera(benchmark::State &stato)
     }
 }
 
-// Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them.
-void riempi_buffer(const std::string &chiave)
-{
-    Istruzione q("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
-                 "unita_misura, sconto, totale_imponibile_riga) "
-                 "SELECT ?1, id_articolo, 2, prezzo_vendita, aliquota_articolo, unita_misura, 0, "
-                 "CAST(round(prezzo_vendita * 2 * 10000) AS INTEGER) FROM articoli "
-                 "WHERE id_articolo > 100 ORDER BY id_articolo LIMIT ?2");
-    q.t(chiave).i(RIGHE_DOCUMENTO);
-    q.esegui();
-}
-
-void elimina_documento(const std::string &chiave)
-{
-    sql("BEGIN");
-    Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
-    a.t(chiave).esegui();
-    Istruzione b("DELETE FROM fatture_uscita WHERE id_fattura = ?");
-    b.t(chiave).esegui();
-    Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
-    c.t(chiave).esegui();
-    sql("COMMIT");
-}
-
-// The save of a new 50-line invoice: number free in its series and year, lines moved from the
-// buffer, header written, all in one transaction.
+// The save of a new 50-line invoice: its header beside the shared save's checks and lines.
 qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
 {
-    sql("BEGIN");
-    // The save checks that read the database, in one query: number already used, dates of the
-    // numbers before and after, a number 1 in the year, lines in the buffer.
-    Istruzione controlli("SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero = ?2 "
-                         "AND data BETWEEN ?3 AND ?4), "
-                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero < ?2 "
-                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero DESC LIMIT 1), "
-                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero > ?2 "
-                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero LIMIT 1), "
-                         "EXISTS (SELECT 1 FROM fatture_uscita WHERE numero = 1 AND data BETWEEN ?3 AND ?4), "
-                         "(SELECT count(*) FROM elementi WHERE id_fattura = ?5)");
-    controlli.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno()).t(chiave);
-    if (controlli.riga())
-        controlli.leggi_tutto();
-    Istruzione righe("INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
-                     "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
-                     "perc_deducibile_contropartita, contropartita, commessa, stato) "
-                     "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
-                     "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
-                     "contropartita, commessa, 0 FROM elementi WHERE id_fattura = ? ORDER BY id_elemento");
-    righe.t(chiave).esegui();
-    Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
-    svuota.t(chiave).esegui();
-    Istruzione testata(
+    return salva_documento_sql(
+        chiave, numero, dati.serie,
         "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
         "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
         "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
@@ -153,26 +106,6 @@ qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
         "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
         "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
         "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1");
-    testata.t(chiave).i(numero).t(fine_anno()).i(dati.serie).esegui();
-    const qint64 id = sqlite3_last_insert_rowid(diretto);
-    sql("COMMIT");
-    return id;
-}
-
-// A key that nothing uses, different at every call.
-std::string nuova_chiave()
-{
-    static int contatore = 0;
-    return "BENCH-S" + std::to_string(++contatore);
-}
-
-qint64 prossimo_numero()
-{
-    Istruzione q("SELECT coalesce(max(numero), 0) + 1 FROM fatture_uscita WHERE numerazione_fattura = ? "
-                 "AND data BETWEEN ? AND ?");
-    q.i(dati.serie).t(inizio_anno()).t(fine_anno());
-    q.riga();
-    return q.intero(0);
 }
 
 void sql_salva(benchmark::State &stato)
@@ -180,8 +113,8 @@ void sql_salva(benchmark::State &stato)
     for (auto _ : stato) {
         stato.PauseTiming();
         const std::string chiave = nuova_chiave();
-        riempi_buffer(chiave);
-        const qint64 numero = prossimo_numero();
+        riempi_buffer(chiave, RIGHE_DOCUMENTO);
+        const qint64 numero = prossimo_numero(dati.serie);
         stato.ResumeTiming();
         sql_salva_documento(chiave, numero);
         stato.PauseTiming();
@@ -227,31 +160,10 @@ void sql_apri(benchmark::State &stato)
     }
 }
 
-// Opening the outgoing editor: its party list (customers) and article list, each row the text
-// the list shows.
-Righe clienti_sql()
-{
-    Istruzione q(
-        "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
-        "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
-        "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
-        "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-        "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
-    return tutte_le_righe(q);
-}
-
-Righe articoli_sql()
-{
-    Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
-                 "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-                 "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-                 "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome");
-    return tutte_le_righe(q);
-}
-
+// Opening the outgoing editor: its party list (customers) and article list.
 std::pair<Righe, Righe> editore_sql()
 {
-    return {clienti_sql(), articoli_sql()};
+    return {clienti_editore_sql(), articoli_editore_sql()};
 }
 
 // ---- the program's own code ----
@@ -333,7 +245,7 @@ void programma_salva(benchmark::State &stato)
         stato.PauseTiming();
         nuova_fattura(e);
         const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave);
+        riempi_buffer(chiave, RIGHE_DOCUMENTO);
         e->carica_elementi();
         messaggi.svuota();
         stato.ResumeTiming();
@@ -389,8 +301,8 @@ bool prepara()
     }
     // The stored 50-line document that "open" reads.
     dati.chiave_50 = QStringLiteral("BENCH50");
-    riempi_buffer(s(dati.chiave_50));
-    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero());
+    riempi_buffer(s(dati.chiave_50), RIGHE_DOCUMENTO);
+    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero(dati.serie));
 
     {
         Zoom_fatture_uscita finestra;
@@ -406,8 +318,8 @@ bool prepara()
         buchi.emplace_back(d.precedente, d.successivo);
     if (!stessa_risposta("controllo dei buchi", buchi, buchi_sql()))
         return false;
-    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_sql()) ||
-        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_sql()))
+    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_editore_sql()) ||
+        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_editore_sql()))
         return false;
     std::printf("filtro per nome: %s; documento di 50 righe: %lld\n", qPrintable(dati.nome_filtro),
                 static_cast<long long>(dati.id_numero_50));

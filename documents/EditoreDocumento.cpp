@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVBoxLayout>
 
 namespace documenti {
 
@@ -1057,6 +1061,118 @@ void EditoreDocumento::azzera_campi()
     modalita_pagamento_corrente = 0;
     id_conto_bancario = 0;
     Label22->clear();
+}
+
+// ======================================================================================
+// Layout pieces
+// ======================================================================================
+
+QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+{
+    auto *alto = new QHBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    auto *intestazione = new QLabel(titolo);
+    QFont f = intestazione->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    intestazione->setFont(f);
+    sinistra->addWidget(intestazione);
+    auto *riga_tipo = new QHBoxLayout;
+    riga_tipo->addWidget(Combo5, 1);
+    riga_tipo->addWidget(Command6);
+    sinistra->addLayout(riga_tipo);
+    Label25->setMinimumHeight(64);
+    sinistra->addWidget(Label25, 1);
+    sinistra->addWidget(Label17);
+    alto->addLayout(sinistra, 2);
+    auto *destra = new QGridLayout;
+    destra->addWidget(new QLabel(QStringLiteral("Ragione Sociale")), 0, 0);
+    destra->addWidget(Text4, 0, 1);
+    destra->addWidget(new QLabel(QStringLiteral("Partita IVA")), 0, 2);
+    destra->addWidget(Text40, 0, 3);
+    destra->addWidget(Command1, 0, 4);
+    destra->addWidget(Check1, 1, 0);
+    destra->addWidget(Command20, 1, 1);
+    destra->addWidget(Command14, 1, 2);
+    List3->setMinimumHeight(70);
+    destra->addWidget(List3, 2, 0, 1, 5);
+    alto->addLayout(destra, 3);
+    return alto;
+}
+
+void EditoreDocumento::coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
+                              const QString &etichetta2, QWidget *w2)
+{
+    griglia->addWidget(new QLabel(etichetta1), riga, 0);
+    griglia->addWidget(w1, riga, 1);
+    if (w2) {
+        griglia->addWidget(new QLabel(etichetta2), riga, 2);
+        griglia->addWidget(w2, riga, 3);
+    }
+    ++riga;
+}
+
+QGridLayout *EditoreDocumento::griglia_testata(QWidget *testata, int &riga)
+{
+    auto *griglia = new QGridLayout(testata);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setVerticalSpacing(2);
+    griglia->setColumnStretch(1, 1);
+    griglia->setColumnStretch(3, 1);
+    riga = 0;
+    coppia(griglia, riga, QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
+    coppia(griglia, riga, QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
+    griglia->addWidget(new QLabel(QStringLiteral("Riferimento")), riga, 0);
+    griglia->addWidget(Text17, riga, 1, 1, 2);
+    griglia->addWidget(Command13, riga++, 3);
+    coppia(griglia, riga, QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
+    return griglia;
+}
+
+QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima)
+{
+    auto *scorrimento = new QScrollArea;
+    scorrimento->setWidget(testata);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setMinimumWidth(larghezza_minima);
+    return scorrimento;
+}
+
+QVBoxLayout *EditoreDocumento::righe_e_articoli()
+{
+    auto *centro = new QVBoxLayout;
+    auto *righe = new QHBoxLayout;
+    // The line list keeps its place while hidden, so the window does not jump when it shows.
+    QSizePolicy politica = List1->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    List1->setSizePolicy(politica);
+    righe->addWidget(List1, 1);
+    auto *pulsanti_righe = new QVBoxLayout;
+    pulsanti_righe->addWidget(Command3);
+    pulsanti_righe->addWidget(Command2);
+    pulsanti_righe->addWidget(Command5);
+    pulsanti_righe->addStretch();
+    righe->addLayout(pulsanti_righe);
+    centro->addLayout(righe, 3);
+    auto *cerca = new QGridLayout;
+    cerca->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
+    cerca->addWidget(Text21, 0, 1);
+    cerca->addWidget(new QLabel(QStringLiteral("Full text")), 0, 2);
+    cerca->addWidget(text37, 0, 3);
+    cerca->addWidget(new QLabel(QStringLiteral("Tipologia")), 0, 4);
+    cerca->addWidget(Combo1, 0, 5);
+    cerca->addWidget(Command10, 0, 6);
+    cerca->addWidget(new QLabel(QStringLiteral("Marca")), 1, 0);
+    cerca->addWidget(Text10, 1, 1);
+    cerca->addWidget(new QLabel(QStringLiteral("Modello")), 1, 2);
+    cerca->addWidget(Text11, 1, 3);
+    cerca->addWidget(Command17, 1, 4);
+    cerca->addWidget(Command21, 1, 5);
+    cerca->addWidget(Command4, 1, 6);
+    centro->addLayout(cerca);
+    centro->addWidget(List4, 3);
+    return centro;
 }
 
 void EditoreDocumento::Command1_click()

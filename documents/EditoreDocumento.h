@@ -29,13 +29,17 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSqlRecord;
+class QVBoxLayout;
 
 namespace documenti {
 
@@ -263,6 +267,21 @@ protected:
 
     // The line the line editor's boxes give.
     RigaElemento riga_editor() const;
+
+    // ---- layout pieces the outgoing editors share ----
+    // The top band: the heading, the type and "Genera ", the party panel | the party searches
+    // and the party list.
+    QHBoxLayout *banda_superiore(const QString &titolo);
+    // The header grid of `testata`, two label-and-box pairs a row, holding the rows every outgoing
+    // editor starts with (date and number, due date and order number, reference, payment method
+    // and condition); `riga` is then the next free row.
+    QGridLayout *griglia_testata(QWidget *testata, int &riga);
+    static void coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
+                       const QString &etichetta2 = QString(), QWidget *w2 = nullptr);
+    // The header in a frame that scrolls on a screen too low for it.
+    static QScrollArea *scorrevole(QWidget *testata, int larghezza_minima);
+    // The line list with its buttons, the article finder and the article list.
+    QVBoxLayout *righe_e_articoli();
 
 private:
     // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.

@@ -6,15 +6,11 @@
 #include "app/modulo.h"
 #include "articles/giacenza.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,112 +136,32 @@ void Fatture_uscita::costruisci()
     auto *principale = new QVBoxLayout(this);
     principale->setContentsMargins(6, 6, 6, 6);
     principale->setSpacing(4);
-
-    // ---- top band: type, "Genera ", party panel | party searches and list ----
-    auto *alto = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
-    auto *titolo = etichetta(QStringLiteral("Documenti in USCITA"));
-    QFont f = titolo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titolo->setFont(f);
-    sinistra->addWidget(titolo);
-    auto *riga_tipo = new QHBoxLayout;
-    riga_tipo->addWidget(Combo5, 1);
-    riga_tipo->addWidget(Command6);
-    sinistra->addLayout(riga_tipo);
-    Label25->setMinimumHeight(64);
-    sinistra->addWidget(Label25, 1);
-    sinistra->addWidget(Label17);
-    alto->addLayout(sinistra, 2);
-    auto *destra = new QGridLayout;
-    destra->addWidget(etichetta(QStringLiteral("Ragione Sociale")), 0, 0);
-    destra->addWidget(Text4, 0, 1);
-    destra->addWidget(etichetta(QStringLiteral("Partita IVA")), 0, 2);
-    destra->addWidget(Text40, 0, 3);
-    destra->addWidget(Command1, 0, 4);
-    destra->addWidget(Check1, 1, 0);
-    destra->addWidget(Command20, 1, 1);
-    destra->addWidget(Command14, 1, 2);
-    List3->setMinimumHeight(70);
-    destra->addWidget(List3, 2, 0, 1, 5);
-    alto->addLayout(destra, 3);
-    principale->addLayout(alto, 2);
+    principale->addLayout(banda_superiore(QStringLiteral("Documenti in USCITA")), 2);
 
     // ---- middle: header data | lines, article finder, line editor ----
     auto *mezzo = new QHBoxLayout;
     auto *testata = new QWidget;
-    auto *griglia = new QGridLayout(testata);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(2);
     int r = 0;
-    const auto coppia = [&](const QString &e1, QWidget *w1, const QString &e2, QWidget *w2) {
-        griglia->addWidget(etichetta(e1), r, 0);
-        griglia->addWidget(w1, r, 1);
-        if (w2) {
-            griglia->addWidget(etichetta(e2), r, 2);
-            griglia->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
-    coppia(QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
-    griglia->addWidget(etichetta(QStringLiteral("Riferimento")), r, 0);
-    griglia->addWidget(Text17, r, 1, 1, 2);
-    griglia->addWidget(Command13, r++, 3);
-    coppia(QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
-    coppia(QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
+    QGridLayout *griglia = griglia_testata(testata, r);
+    coppia(griglia, r, QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
     griglia->addWidget(Label22, r++, 1, 1, 3);
-    coppia(QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
-    coppia(QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
-    coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    coppia(QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
-    coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
-    coppia(QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
-    coppia(QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
-    coppia(QStringLiteral("Cup"), Text38, QString(), nullptr);
+    coppia(griglia, r, QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
+    coppia(griglia, r, QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
+    coppia(griglia, r, QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
+    coppia(griglia, r, QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
+    coppia(griglia, r, QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    coppia(griglia, r, QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
+    coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
+    coppia(griglia, r, QStringLiteral("Cup"), Text38);
     griglia->setRowStretch(r, 1);
-    griglia->setColumnStretch(1, 1);
-    griglia->setColumnStretch(3, 1);
-    // On a screen lower still the header data scroll; nothing else is cut.
-    auto *scorrimento = new QScrollArea;
-    scorrimento->setWidget(testata);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(500);
     for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
     }
-    mezzo->addWidget(scorrimento, 3);
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, 500), 3);
 
-    auto *centro = new QVBoxLayout;
-    auto *righe = new QHBoxLayout;
-    righe->addWidget(List1, 1);
-    auto *pulsanti_righe = new QVBoxLayout;
-    pulsanti_righe->addWidget(Command3);
-    pulsanti_righe->addWidget(Command2);
-    pulsanti_righe->addWidget(Command5);
-    pulsanti_righe->addStretch();
-    righe->addLayout(pulsanti_righe);
-    centro->addLayout(righe, 3);
-    auto *cerca = new QGridLayout;
-    cerca->addWidget(etichetta(QStringLiteral("Codice")), 0, 0);
-    cerca->addWidget(Text21, 0, 1);
-    cerca->addWidget(etichetta(QStringLiteral("Full text")), 0, 2);
-    cerca->addWidget(text37, 0, 3);
-    cerca->addWidget(etichetta(QStringLiteral("Tipologia")), 0, 4);
-    cerca->addWidget(Combo1, 0, 5);
-    cerca->addWidget(Command10, 0, 6);
-    cerca->addWidget(etichetta(QStringLiteral("Marca")), 1, 0);
-    cerca->addWidget(Text10, 1, 1);
-    cerca->addWidget(etichetta(QStringLiteral("Modello")), 1, 2);
-    cerca->addWidget(Text11, 1, 3);
-    cerca->addWidget(Command17, 1, 4);
-    cerca->addWidget(Command21, 1, 5);
-    cerca->addWidget(Command4, 1, 6);
-    centro->addLayout(cerca);
-    centro->addWidget(List4, 3);
+    QVBoxLayout *centro = righe_e_articoli();
     auto *editor = new QGridLayout;
     editor->addWidget(Label_giacenza, 0, 0);
     editor->addWidget(etichetta(QStringLiteral("Quantita")), 0, 3);

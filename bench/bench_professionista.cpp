@@ -1,0 +1,131 @@
+// Benchmarks of the professional documents: the editor's opening and the save of a 50-line
+// document with the fund contribution and the withholding, beside the business editor's.
+#include "bench/banco_documenti.h"
+
+#include "app/modulo.h"
+#include "documents/professional/fattura_professionista.h"
+
+#include <QComboBox>
+#include <tuple>
+
+using namespace banco;
+
+namespace {
+
+constexpr int RIGHE_DOCUMENTO = 50;
+constexpr int TIPO = 6; // "Fattura professionista", as shipped
+constexpr int SERIE = 6;
+
+// ---- plain SQL ----
+
+// Opening the editor: its party and article lists, and the company's rates.
+std::tuple<Righe, Righe, double> editore_sql()
+{
+    Istruzione aliquote("SELECT fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa "
+                        "FROM azienda ORDER BY id_azienda LIMIT 1");
+    double somma = 0;
+    if (aliquote.riga())
+        somma = aliquote.reale(0) + aliquote.reale(1) + aliquote.reale(2) + aliquote.reale(3);
+    return {clienti_editore_sql(), articoli_editore_sql(), somma};
+}
+
+// The save of a new 50-line professional document: the shared save with the professional header
+// (fee, contribution, withholding and the amount due after it).
+qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
+{
+    return salva_documento_sql(
+        chiave, numero, SERIE,
+        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+        "numerazione_fattura, totale_imponibile, iva, totale_fattura, compenso_netto, fp_contributo_cassa, "
+        "fp_importo_ritenuta, fp_causale_pagamento, cliente, ragione_sociale_dest, indirizzo_dest, cap_dest, "
+        "citta_dest, provincia_dest, partita_iva_dest, cf_dest, esigibilita_iva, magazzino_uscita, agente, "
+        "scadenza_fattura) "
+        "SELECT ?1, ?2, ?3, 6, 'FATTURA PROFESSIONISTA', ?4, 10400000, 2288000, 10688000, 10000000, 400000, "
+        "2000000, '', c.id_cliente, c.ragione_sociale, c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, "
+        "c.pi, c.codfis, 'D', 0, -1, ?3 FROM clienti c LEFT JOIN comuni m ON m.id_comune = c.citta "
+        "WHERE c.id_cliente = 1");
+}
+
+void sql_salva(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        const std::string chiave = nuova_chiave();
+        riempi_buffer(chiave, RIGHE_DOCUMENTO);
+        const qint64 numero = prossimo_numero(SERIE);
+        stato.ResumeTiming();
+        sql_salva_documento(chiave, numero);
+        stato.PauseTiming();
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// ---- the program's own code ----
+
+fattura_professionista *editore_aperto = nullptr;
+
+fattura_professionista *editore()
+{
+    if (!editore_aperto)
+        editore_aperto = new fattura_professionista;
+    return editore_aperto;
+}
+
+// "Salva " of a new professional document of 50 lines: the totals, the checks, the
+// one-transaction save, the reset.
+void programma_salva(benchmark::State &stato)
+{
+    fattura_professionista *e = editore();
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        e->Command1_click();
+        seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), TIPO);
+        e->Command6_click();
+        e->scegli_cliente(1);
+        const std::string chiave = s(e->id_fattura_corrente);
+        riempi_buffer(chiave, RIGHE_DOCUMENTO);
+        e->carica_elementi();
+        messaggi.svuota();
+        stato.ResumeTiming();
+        e->Command9_click();
+        stato.PauseTiming();
+        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
+            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
+            break;
+        }
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// ---- the table ----
+
+std::vector<Operazione> operazioni()
+{
+    return {
+        {"professionista_apertura", "Documenti in uscita Professionista: apertura della finestra",
+         apertura<fattura_professionista>, ogni_volta<editore_sql>},
+        {"professionista_salva_50", "Salvataggio di un documento professionista di 50 righe", programma_salva,
+         sql_salva},
+    };
+}
+
+bool prepara()
+{
+    return stesse_righe("List3 (professionista)", tutte_le_righe(editore()->modello_clienti()),
+                        clienti_editore_sql()) &&
+           stesse_righe("List4 (professionista)", tutte_le_righe(editore()->modello_articoli()),
+                        articoli_editore_sql());
+}
+
+void chiudi()
+{
+    delete editore_aperto;
+    editore_aperto = nullptr;
+}
+
+// Printed right after the outgoing documents, whose editor it sits beside.
+const bool registrato = registra_gruppo({31, "documenti professionista", operazioni, prepara, chiudi});
+
+} // namespace
