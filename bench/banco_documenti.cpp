@@ -1,5 +1,10 @@
 #include "bench/banco_documenti.h"
 
+#include "app/modulo.h"
+#include "documents/EditoreDocumento.h"
+
+#include <QComboBox>
+
 namespace banco {
 
 Righe clienti_editore_sql()
@@ -89,6 +94,35 @@ void elimina_documento(const std::string &chiave)
     Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
     c.t(chiave).esegui();
     sql("COMMIT");
+}
+
+void nuovo_documento(documenti::EditoreDocumento *e, int tipo)
+{
+    e->Command1_click();
+    seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), tipo);
+    e->Command6_click();
+    e->scegli_cliente(1);
+}
+
+void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, int tipo, int righe)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        nuovo_documento(e, tipo);
+        const std::string chiave = s(e->id_fattura_corrente);
+        riempi_buffer(chiave, righe);
+        e->carica_elementi();
+        messaggi.svuota();
+        stato.ResumeTiming();
+        e->Command9_click();
+        stato.PauseTiming();
+        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
+            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
+            break;
+        }
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
 }
 
 } // namespace banco

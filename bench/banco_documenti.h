@@ -4,6 +4,10 @@
 // of a stored document.
 #include "bench/banco.h"
 
+namespace documenti {
+class EditoreDocumento;
+}
+
 namespace banco {
 
 // The party list (customers) and the article list of an outgoing editor, each row the text the
@@ -24,5 +28,12 @@ qint64 prossimo_numero(int serie);
 qint64 salva_documento_sql(const std::string &chiave, qint64 numero, int serie, const char *testata);
 // Deletes a stored document's lines, header and buffer rows.
 void elimina_documento(const std::string &chiave);
+
+// A new document in an editor: the editor emptied, type `tipo` chosen, "Genera " pressed, the
+// first party chosen.
+void nuovo_documento(documenti::EditoreDocumento *e, int tipo);
+// "Salva " of a new document of `righe` lines of type `tipo` in an editor, timed alone: the
+// totals, the checks, the one-transaction save and the reset; the document is deleted after.
+void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, int tipo, int righe);
 
 } // namespace banco

@@ -7,7 +7,6 @@
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -218,46 +217,20 @@ Fatture_uscita *editore()
     return editore_aperto;
 }
 
-// A new invoice in the editor: type "Fattura" chosen, "Genera " pressed, a customer chosen.
-void nuova_fattura(Fatture_uscita *e)
-{
-    e->Command1_click();
-    seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), 1);
-    e->Command6_click();
-    e->scegli_cliente(1);
-}
-
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
 void programma_genera(benchmark::State &stato)
 {
     Fatture_uscita *e = editore();
-    nuova_fattura(e);
+    nuovo_documento(e, 1);
     for (auto _ : stato)
         e->Command6_click();
     e->Command1_click();
 }
 
 // "Salva " of a new invoice of 50 lines: the checks, the one-transaction save, the reset.
-void programma_salva(benchmark::State &stato)
+void programma_salva_fattura(benchmark::State &stato)
 {
-    Fatture_uscita *e = editore();
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        nuova_fattura(e);
-        const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave, RIGHE_DOCUMENTO);
-        e->carica_elementi();
-        messaggi.svuota();
-        stato.ResumeTiming();
-        e->Command9_click();
-        stato.PauseTiming();
-        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
-            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
-            break;
-        }
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    programma_salva(stato, editore(), 1, RIGHE_DOCUMENTO);
 }
 
 // The list's double click on a stored document of 50 lines: the editor opens it.
@@ -287,7 +260,7 @@ std::vector<Operazione> operazioni()
         {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura<Fatture_uscita>,
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
-        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
+        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
     };
 }

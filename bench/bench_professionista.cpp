@@ -2,10 +2,8 @@
 // document with the fund contribution and the withholding, beside the business editor's.
 #include "bench/banco_documenti.h"
 
-#include "app/modulo.h"
 #include "documents/professional/fattura_professionista.h"
 
-#include <QComboBox>
 #include <tuple>
 
 using namespace banco;
@@ -72,31 +70,11 @@ fattura_professionista *editore()
     return editore_aperto;
 }
 
-// "Salva " of a new professional document of 50 lines: the totals, the checks, the
-// one-transaction save, the reset.
-void programma_salva(benchmark::State &stato)
+// "Salva " of a new professional document of 50 lines: the totals with the contribution and
+// the withholding, the checks, the one-transaction save, the reset.
+void programma_salva_professionista(benchmark::State &stato)
 {
-    fattura_professionista *e = editore();
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        e->Command1_click();
-        seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), TIPO);
-        e->Command6_click();
-        e->scegli_cliente(1);
-        const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave, RIGHE_DOCUMENTO);
-        e->carica_elementi();
-        messaggi.svuota();
-        stato.ResumeTiming();
-        e->Command9_click();
-        stato.PauseTiming();
-        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
-            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
-            break;
-        }
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    programma_salva(stato, editore(), TIPO, RIGHE_DOCUMENTO);
 }
 
 // ---- the table ----
@@ -106,8 +84,8 @@ std::vector<Operazione> operazioni()
     return {
         {"professionista_apertura", "Documenti in uscita Professionista: apertura della finestra",
          apertura<fattura_professionista>, ogni_volta<editore_sql>},
-        {"professionista_salva_50", "Salvataggio di un documento professionista di 50 righe", programma_salva,
-         sql_salva},
+        {"professionista_salva_50", "Salvataggio di un documento professionista di 50 righe",
+         programma_salva_professionista, sql_salva},
     };
 }
 
