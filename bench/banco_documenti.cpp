@@ -96,6 +96,21 @@ void elimina_documento(const std::string &chiave)
     sql("COMMIT");
 }
 
+void sql_salva(benchmark::State &stato, int serie, int righe, const char *testata)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        const std::string chiave = nuova_chiave();
+        riempi_buffer(chiave, righe);
+        const qint64 numero = prossimo_numero(serie);
+        stato.ResumeTiming();
+        salva_documento_sql(chiave, numero, serie, testata);
+        stato.PauseTiming();
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
 void nuovo_documento(documenti::EditoreDocumento *e, int tipo)
 {
     e->Command1_click();

@@ -28,6 +28,9 @@ qint64 prossimo_numero(int serie);
 qint64 salva_documento_sql(const std::string &chiave, qint64 numero, int serie, const char *testata);
 // Deletes a stored document's lines, header and buffer rows.
 void elimina_documento(const std::string &chiave);
+// The plain save of a new document of `righe` lines in series `serie`, timed alone (the buffer
+// filled before, the document deleted after).
+void sql_salva(benchmark::State &stato, int serie, int righe, const char *testata);
 
 // A new document in an editor: the editor emptied, type `tipo` chosen, "Genera " pressed, the
 // first party chosen.

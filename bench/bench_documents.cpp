@@ -92,34 +92,20 @@ void sql_genera(benchmark::State &stato)
     }
 }
 
-// The save of a new 50-line invoice: its header beside the shared save's checks and lines.
-qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
-{
-    return salva_documento_sql(
-        chiave, numero, dati.serie,
-        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
-        "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
-        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
-        "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
-        "magazzino_uscita, scadenza_fattura) "
-        "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
-        "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
-        "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1");
-}
+// The header of a new 50-line invoice, written by the shared plain save.
+const char *const TESTATA_FATTURA =
+    "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+    "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
+    "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
+    "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
+    "magazzino_uscita, scadenza_fattura) "
+    "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
+    "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
+    "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1";
 
-void sql_salva(benchmark::State &stato)
+void sql_salva_fattura(benchmark::State &stato)
 {
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        const std::string chiave = nuova_chiave();
-        riempi_buffer(chiave, RIGHE_DOCUMENTO);
-        const qint64 numero = prossimo_numero(dati.serie);
-        stato.ResumeTiming();
-        sql_salva_documento(chiave, numero);
-        stato.PauseTiming();
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    sql_salva(stato, dati.serie, RIGHE_DOCUMENTO, TESTATA_FATTURA);
 }
 
 // Opening a stored document: its lines copied into the edit buffer, then header, lines with
@@ -260,7 +246,7 @@ std::vector<Operazione> operazioni()
         {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura<Fatture_uscita>,
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
-        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva},
+        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva_fattura},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
     };
 }
@@ -275,7 +261,8 @@ bool prepara()
     // The stored 50-line document that "open" reads.
     dati.chiave_50 = QStringLiteral("BENCH50");
     riempi_buffer(s(dati.chiave_50), RIGHE_DOCUMENTO);
-    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero(dati.serie));
+    dati.id_numero_50 =
+        salva_documento_sql(s(dati.chiave_50), prossimo_numero(dati.serie), dati.serie, TESTATA_FATTURA);
 
     {
         Zoom_fatture_uscita finestra;

@@ -27,36 +27,22 @@ std::tuple<Righe, Righe, double> editore_sql()
     return {clienti_editore_sql(), articoli_editore_sql(), somma};
 }
 
-// The save of a new 50-line professional document: the shared save with the professional header
-// (fee, contribution, withholding and the amount due after it).
-qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
-{
-    return salva_documento_sql(
-        chiave, numero, SERIE,
-        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
-        "numerazione_fattura, totale_imponibile, iva, totale_fattura, compenso_netto, fp_contributo_cassa, "
-        "fp_importo_ritenuta, fp_causale_pagamento, cliente, ragione_sociale_dest, indirizzo_dest, cap_dest, "
-        "citta_dest, provincia_dest, partita_iva_dest, cf_dest, esigibilita_iva, magazzino_uscita, agente, "
-        "scadenza_fattura) "
-        "SELECT ?1, ?2, ?3, 6, 'FATTURA PROFESSIONISTA', ?4, 10400000, 2288000, 10688000, 10000000, 400000, "
-        "2000000, '', c.id_cliente, c.ragione_sociale, c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, "
-        "c.pi, c.codfis, 'D', 0, -1, ?3 FROM clienti c LEFT JOIN comuni m ON m.id_comune = c.citta "
-        "WHERE c.id_cliente = 1");
-}
+// The header of a new 50-line professional document (fee, contribution, withholding and the
+// amount due after it), written by the shared plain save.
+const char *const TESTATA_PROFESSIONISTA =
+    "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+    "numerazione_fattura, totale_imponibile, iva, totale_fattura, compenso_netto, fp_contributo_cassa, "
+    "fp_importo_ritenuta, fp_causale_pagamento, cliente, ragione_sociale_dest, indirizzo_dest, cap_dest, "
+    "citta_dest, provincia_dest, partita_iva_dest, cf_dest, esigibilita_iva, magazzino_uscita, agente, "
+    "scadenza_fattura) "
+    "SELECT ?1, ?2, ?3, 6, 'FATTURA PROFESSIONISTA', ?4, 10400000, 2288000, 10688000, 10000000, 400000, "
+    "2000000, '', c.id_cliente, c.ragione_sociale, c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, "
+    "c.pi, c.codfis, 'D', 0, -1, ?3 FROM clienti c LEFT JOIN comuni m ON m.id_comune = c.citta "
+    "WHERE c.id_cliente = 1";
 
-void sql_salva(benchmark::State &stato)
+void sql_salva_professionista(benchmark::State &stato)
 {
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        const std::string chiave = nuova_chiave();
-        riempi_buffer(chiave, RIGHE_DOCUMENTO);
-        const qint64 numero = prossimo_numero(SERIE);
-        stato.ResumeTiming();
-        sql_salva_documento(chiave, numero);
-        stato.PauseTiming();
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    sql_salva(stato, SERIE, RIGHE_DOCUMENTO, TESTATA_PROFESSIONISTA);
 }
 
 // ---- the program's own code ----
@@ -85,7 +71,7 @@ std::vector<Operazione> operazioni()
         {"professionista_apertura", "Documenti in uscita Professionista: apertura della finestra",
          apertura<fattura_professionista>, ogni_volta<editore_sql>},
         {"professionista_salva_50", "Salvataggio di un documento professionista di 50 righe",
-         programma_salva_professionista, sql_salva},
+         programma_salva_professionista, sql_salva_professionista},
     };
 }
 
