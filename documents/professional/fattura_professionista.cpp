@@ -22,11 +22,6 @@ namespace {
 
 const QString PERCENTUALE_CASSA_RIFIUTATA = QStringLiteral("impossibile trovare la percentuale cassa");
 
-QLabel *etichetta(const QString &testo)
-{
-    return new QLabel(testo);
-}
-
 } // namespace
 
 fattura_professionista::fattura_professionista(QWidget *parent)
@@ -86,12 +81,12 @@ void fattura_professionista::costruisci()
     auto *testata = new QWidget;
     int r = 0;
     QGridLayout *griglia = griglia_testata(testata, r);
-    griglia->addWidget(etichetta(QStringLiteral("Banca")), r, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Banca")), r, 0);
     griglia->addWidget(Combo6, r++, 1, 1, 3);
     griglia->addWidget(Label22, r++, 1, 1, 3);
     coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
     coppia(griglia, r, QStringLiteral("Cup"), Text38, QStringLiteral("Esigibilita I.V.A."), Combo3);
-    griglia->addWidget(etichetta(QStringLiteral("Note")), r++, 0);
+    griglia->addWidget(new QLabel(QStringLiteral("Note")), r++, 0);
     griglia->addWidget(Text33, r, 0, 1, 4);
     griglia->setRowStretch(r, 1);
     for (QComboBox *c : {Combo2, Combo9, Combo6}) {
@@ -103,10 +98,10 @@ void fattura_professionista::costruisci()
 
     QVBoxLayout *centro = righe_e_articoli();
     auto *editor = new QGridLayout;
-    editor->addWidget(etichetta(QStringLiteral("Quantita")), 0, 1);
-    editor->addWidget(etichetta(QStringLiteral("Prezzo Unitario")), 0, 2);
-    editor->addWidget(etichetta(QStringLiteral("%Sconto")), 0, 3);
-    editor->addWidget(etichetta(QStringLiteral("Aliquota IVA")), 0, 4);
+    editor->addWidget(new QLabel(QStringLiteral("Quantita")), 0, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Prezzo Unitario")), 0, 2);
+    editor->addWidget(new QLabel(QStringLiteral("%Sconto")), 0, 3);
+    editor->addWidget(new QLabel(QStringLiteral("Aliquota IVA")), 0, 4);
     editor->addWidget(Text19, 1, 0);
     editor->addWidget(Text5, 1, 1);
     editor->addWidget(Text6, 1, 2);
@@ -125,7 +120,7 @@ void fattura_professionista::costruisci()
         {QStringLiteral("Imponibile"), Text1},     {QStringLiteral("IVA"), Text3},
         {QStringLiteral("Ritenuta"), Text20},      {QStringLiteral("Totale generale"), Text12}};
     for (int i = 0; i < caselle.size(); ++i) {
-        totali->addWidget(etichetta(caselle[i].first), 0, i);
+        totali->addWidget(new QLabel(caselle[i].first), 0, i);
         totali->addWidget(caselle[i].second, 1, i);
     }
     basso->addLayout(totali, 3);
