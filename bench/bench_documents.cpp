@@ -70,17 +70,29 @@ std::vector<std::pair<qint64, qint64>> buchi_sql()
     return buchi;
 }
 
-// "Genera ": a free key, the next number of the series, the gaps of the year.
+// "Genera ": the key left goes and a free key is taken for this copy (one transaction), the next
+// number of the series, the gaps of the year.
 void sql_genera(benchmark::State &stato)
 {
+    int n = 0;
     for (auto _ : stato) {
+        const std::string lasciata = "BENCH-G" + std::to_string(n), presa = "BENCH-G" + std::to_string(++n);
+        sql("BEGIN IMMEDIATE");
+        Istruzione via("DELETE FROM elementi WHERE id_fattura = ?");
+        via.t(lasciata).esegui();
+        Istruzione libera("DELETE FROM documenti_aperti WHERE id_fattura = ?");
+        libera.t(lasciata).esegui();
         Istruzione chiave("SELECT EXISTS (SELECT 1 FROM elementi WHERE id_fattura = ?1) "
                           "OR EXISTS (SELECT 1 FROM elementi_fatturati WHERE id_fattura = ?1) "
                           "OR EXISTS (SELECT 1 FROM fatture_uscita WHERE id_fattura = ?1) "
-                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1)");
-        chiave.t("3112202510203042");
+                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM documenti_aperti WHERE id_fattura = ?1)");
+        chiave.t(presa);
         chiave.riga();
         benchmark::DoNotOptimize(chiave.intero(0));
+        Istruzione prendi("INSERT OR IGNORE INTO documenti_aperti (id_fattura, id_sessione) VALUES (?, 'BENCH')");
+        prendi.t(presa).esegui();
+        sql("COMMIT");
 
         Istruzione numero("SELECT max(numero) + 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND data = "
                           "(SELECT max(data) FROM fatture_uscita WHERE numerazione_fattura = ?1 "
@@ -91,6 +103,7 @@ void sql_genera(benchmark::State &stato)
 
         benchmark::DoNotOptimize(buchi_sql());
     }
+    sql("DELETE FROM documenti_aperti WHERE id_sessione = 'BENCH'");
 }
 
 // Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them.
@@ -216,49 +229,73 @@ void sql_apri(benchmark::State &stato)
                          "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
                          "ORDER BY e.id_elemento");
         righe.t(chiave);
-        double imponibile = 0, iva = 0;
-        while (righe.riga()) {
+        while (righe.riga())
             righe.leggi_tutto();
-            const double netto = righe.reale(7) * righe.reale(5) * (1 - righe.reale(8) / 100.0);
-            imponibile += netto;
-            iva += netto * righe.reale(6) / 100.0;
-        }
-        benchmark::DoNotOptimize(imponibile + iva);
+        // The totals from the lines' stored net amounts.
+        Istruzione totali("SELECT sum(totale_imponibile_riga), sum(totale_imponibile_riga * aliquota_iva / 100.0) "
+                          "FROM elementi WHERE id_fattura = ?");
+        totali.t(chiave);
+        if (totali.riga())
+            totali.leggi_tutto();
     }
 }
 
 // Opening the outgoing editor: its party list (customers) and article list, each row the text
-// the list shows.
+// the list shows. The lists show what fits the window and read on as they scroll, so opening
+// costs their first page; the comparison at start-up reads them whole.
+const char *const CLIENTI_SQL =
+    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
+    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
+    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
+    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
+    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
+const char *const ARTICOLI_SQL =
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
+    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+
 Righe clienti_sql()
 {
-    Istruzione q(
-        "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
-        "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
-        "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
-        "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-        "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
+    Istruzione q(CLIENTI_SQL);
     return tutte_le_righe(q);
 }
 
 Righe articoli_sql()
 {
-    Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
-                 "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-                 "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-                 "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome");
+    Istruzione q(ARTICOLI_SQL);
     return tutte_le_righe(q);
 }
 
+// The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
+const char *const COMBO_SQL[] = {
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
+    "SELECT id_causale, causale FROM causali ORDER BY id_causale",
+    "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
+    "SELECT id_mezzo, upper(nome_mezzo) FROM mezzi_viaggio ORDER BY id_mezzo",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY id_magazzino",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY priorita DESC LIMIT 1",
+    "SELECT id_agente, upper(codice_agente) || ' (' || percentuale_provvigione || '%)' FROM agenti ORDER BY id_agente",
+    "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
+};
+
 std::pair<Righe, Righe> editore_sql()
 {
-    return {clienti_sql(), articoli_sql()};
+    for (const char *combo : COMBO_SQL) {
+        Istruzione q(combo);
+        benchmark::DoNotOptimize(tutte_le_righe(q));
+    }
+    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    return {pagina_sql(clienti), pagina_sql(articoli)};
 }
 
 // ---- the program's own code ----
 
 // The window as the menu opens it (its load runs the list query), and the text of the first
 // page of rows as the view asks for it.
-void leggi_pagina(const ModelloDocumenti *m)
+void leggi_pagina(const ModelloRighe *m)
 {
     for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
         benchmark::DoNotOptimize(m->testo_riga(r));
@@ -295,6 +332,17 @@ void programma_lista_filtro(benchmark::State &stato)
 }
 
 // ---- the outgoing editor ----
+
+// The editor as the menu opens it (its load runs), and the first page of its party and article
+// lists as the view asks for them.
+void programma_editore_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Fatture_uscita finestra;
+        leggi_pagina(finestra.modello_clienti());
+        leggi_pagina(finestra.modello_articoli());
+    }
+}
 
 // The editor of outgoing documents, opened once as the menu opens it.
 Fatture_uscita *editore_aperto = nullptr;
@@ -372,7 +420,7 @@ std::vector<Operazione> operazioni()
          ogni_volta<lista_apertura_sql>},
         {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro,
          ogni_volta<lista_filtro_sql>},
-        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura<Fatture_uscita>,
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", programma_editore_apertura,
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
