@@ -70,6 +70,21 @@ std::vector<std::pair<qint64, qint64>> buchi_sql()
     return buchi;
 }
 
+// Opening the outgoing editor: its party list (customers) and article list, each row the text
+// the list shows. The lists show what fits the window and read on as they scroll, so opening
+// costs their first page; the comparison at start-up reads them whole.
+const char *const CLIENTI_SQL =
+    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
+    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
+    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
+    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
+    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
+const char *const ARTICOLI_SQL =
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
+    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+
 // "Genera ": the key left goes and a free key is taken for this copy (one transaction), the next
 // number of the series, the gaps of the year.
 void sql_genera(benchmark::State &stato)
@@ -197,6 +212,9 @@ void sql_salva(benchmark::State &stato)
         const qint64 numero = prossimo_numero();
         stato.ResumeTiming();
         sql_salva_documento(chiave, numero);
+        // The window then shows its default party list again.
+        Istruzione clienti(CLIENTI_SQL);
+        benchmark::DoNotOptimize(pagina_sql(clienti));
         stato.PauseTiming();
         elimina_documento(chiave);
         stato.ResumeTiming();
@@ -239,21 +257,6 @@ void sql_apri(benchmark::State &stato)
             totali.leggi_tutto();
     }
 }
-
-// Opening the outgoing editor: its party list (customers) and article list, each row the text
-// the list shows. The lists show what fits the window and read on as they scroll, so opening
-// costs their first page; the comparison at start-up reads them whole.
-const char *const CLIENTI_SQL =
-    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
-    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
-    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
-    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
-const char *const ARTICOLI_SQL =
-    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
-    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
 
 Righe clienti_sql()
 {

@@ -216,10 +216,8 @@ void Fatture_uscita::costruisci()
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
     scorrimento->setMinimumWidth(500);
-    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
-    }
+    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3})
+        c->setMinimumWidth(c == Combo8 ? 150 : 120);
     mezzo->addWidget(scorrimento, 3);
 
     auto *centro = new QVBoxLayout;
@@ -284,7 +282,7 @@ void Fatture_uscita::costruisci()
     totali->addWidget(etichetta(QStringLiteral("I.V.A.")), 0, 2);
     totali->addWidget(Text3, 0, 3);
     totali->addWidget(etichetta(QStringLiteral("Esigibilta I.V.A.")), 0, 4);
-    Combo10->setMinimumContentsLength(2);
+    Combo10->setMinimumWidth(50);
     totali->addWidget(Combo10, 0, 5);
     totali->addWidget(etichetta(QStringLiteral("Totale generale")), 1, 0);
     totali->addWidget(Text12, 1, 1);

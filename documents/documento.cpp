@@ -129,7 +129,12 @@ Esito prendi_chiave(const QString &id_fattura)
 
 Esito lascia_chiave(const QString &id_fattura)
 {
-    if (id_fattura.isEmpty())
+    // Nothing held and nothing in the buffer (after a save, say): no write to make.
+    if (id_fattura.isEmpty()
+        || !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
+                                          " or exists (select 1 from elementi where id_fattura = ?)"),
+                           {id_fattura, id_fattura})
+                .isValid())
         return Esito{true, -1, 0, {}};
     return in_transazione([&] { return lascia(id_fattura); });
 }
@@ -440,6 +445,9 @@ EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, b
         e = scrivi_testata_corrente(esito.nuovo);
     if (e)
         e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    // The editor lets the document go once it is saved.
+    if (e)
+        e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
     if (!e) {
         esito.errore = e.errore;
         return esito;

@@ -176,7 +176,8 @@ struct EsitoSalvataggio
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
 // `controllo(nuovo)` runs the save checks inside it, so the numbering checks see what is stored
 // when the document is written; then the stored lines are replaced from the buffer and the counts
-// compared, `scrivi(nuovo)` writes the header, and the buffer of the key is emptied. Any failure
+// compared, `scrivi(nuovo)` writes the header, the buffer of the key is emptied and the key let go
+// (the editor resets after a save). Any failure
 // rolls everything back (stored lines, header and buffer as they were): the editor keeps its lines
 // and boxes, shows the error and never the success message.
 EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,
