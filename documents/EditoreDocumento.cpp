@@ -55,7 +55,9 @@ QString riga_articolo(const QSqlRecord &r)
         .toUpper();
 }
 
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
+} // namespace
+
+QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
@@ -67,37 +69,33 @@ QComboBox *nuova_combo(QWidget *padre, const char *nome)
     return c;
 }
 
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
+QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
 {
     auto *t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nome));
     return t;
 }
 
-QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
+QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
 {
     auto *b = new QPushButton(testo, padre);
     b->setObjectName(QString::fromLatin1(nome));
     return b;
 }
 
-// Empties a combo's shown text without choosing an entry.
-void svuota_combo(QComboBox *c, const QString &testo = QString())
+void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
 {
     c->setCurrentIndex(-1);
     c->setEditText(testo);
 }
 
-// Shows an entry of a combo as chosen, without running its choice handling.
-bool mostra_voce(QComboBox *c, qint64 id)
+bool EditoreDocumento::mostra_voce(QComboBox *c, qint64 id)
 {
     const int i = indice_combo(c, id);
     if (i >= 0)
         c->setCurrentIndex(i);
     return i >= 0;
 }
-
-} // namespace
 
 EditoreDocumento::EditoreDocumento(QWidget *parent)
     : QWidget(parent)

@@ -189,6 +189,16 @@ protected:
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 
+    // Controls named as the Parts name them; the combos take typed text too (a typed text is
+    // stored as it stands where the text is saved).
+    static QComboBox *nuova_combo(QWidget *padre, const char *nome);
+    static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
+    static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
+    // Empties a combo's shown text without choosing an entry.
+    static void svuota_combo(QComboBox *c, const QString &testo = QString());
+    // Shows an entry of a combo as chosen, without running its choice handling.
+    static bool mostra_voce(QComboBox *c, qint64 id);
+
     // Shows the failure of a write; the box the core's critical messages use.
     void mostra_errore(const QString &errore) const;
     // Shows each text in an information box.

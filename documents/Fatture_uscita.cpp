@@ -31,38 +31,6 @@ namespace {
 const QString sentenza_split_payment = QStringLiteral(
     "IVA versata dal committente ai sensi dell'art. 17-ter del D.P.R. 633/72-scissione pagamenti / SPLIT PAYMENT");
 
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
-    // open with every editor).
-    c->setLineEdit(new QLineEdit(c));
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-void svuota_combo(QComboBox *c, const QString &testo = QString())
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
-bool mostra_voce(QComboBox *c, qint64 id)
-{
-    const int i = indice_combo(c, id);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    return i >= 0;
-}
-
 QLabel *etichetta(const QString &testo)
 {
     return new QLabel(testo);
@@ -104,29 +72,25 @@ void Fatture_uscita::costruisci()
     Combo7 = nuova_combo(this, "Combo7");
     Combo8 = nuova_combo(this, "Combo8");
     Combo4 = nuova_combo(this, "Combo4");
-    for (QLineEdit **t : {&Text23, &Text24, &Text25, &Text26, &Text27, &Text28, &Text29, &Text30, &Text20})
-        *t = new QLineEdit(this);
-    Text23->setObjectName(QStringLiteral("Text23"));
-    Text24->setObjectName(QStringLiteral("Text24"));
-    Text25->setObjectName(QStringLiteral("Text25"));
-    Text26->setObjectName(QStringLiteral("Text26"));
-    Text27->setObjectName(QStringLiteral("Text27"));
-    Text28->setObjectName(QStringLiteral("Text28"));
-    Text29->setObjectName(QStringLiteral("Text29"));
-    Text30->setObjectName(QStringLiteral("Text30"));
-    Text20->setObjectName(QStringLiteral("Text20"));
+    Text23 = nuova_casella(this, "Text23");
+    Text24 = nuova_casella(this, "Text24");
+    Text25 = nuova_casella(this, "Text25");
+    Text26 = nuova_casella(this, "Text26");
+    Text27 = nuova_casella(this, "Text27");
+    Text28 = nuova_casella(this, "Text28");
+    Text29 = nuova_casella(this, "Text29");
+    Text30 = nuova_casella(this, "Text30");
+    Text20 = nuova_casella(this, "Text20");
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
     Text9 = nuova_casella(this, "Text9");
     Text9->setReadOnly(true);
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
-    Command12 = new QPushButton(QStringLiteral("Movimenti"), this);
-    Command12->setObjectName(QStringLiteral("Command12"));
+    Command12 = nuovo_pulsante(this, "Command12", QStringLiteral("Movimenti"));
     Text32 = new QPlainTextEdit(this);
     Text32->setObjectName(QStringLiteral("Text32"));
     Text32->setTabChangesFocus(true);
-    Command8 = new QPushButton(QStringLiteral("<--"), this);
-    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8 = nuovo_pulsante(this, "Command8", QStringLiteral("<--"));
     Text1 = nuova_casella(this, "Text1");
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");

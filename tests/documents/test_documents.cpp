@@ -649,17 +649,30 @@ void TestDocuments::controlli()
     QVERIFY(amb->messaggi.testi().isEmpty());   // the core opens no box
 }
 
-void TestDocuments::controllo_inizio_anno_e_risalvataggio()
+namespace {
+
+// A document of type 5 (no deposit needed) with one buffer line, for the numbering checks.
+DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int numerazione, const QString &numero,
+                                  const QString &data)
 {
     DatiControllo d;
-    d.id_fattura = QStringLiteral("K");
+    d.id_fattura = chiave;
     d.tipologia_fattura = 5;
-    d.numerazione = 5;
+    d.numerazione = numerazione;
     d.id_cliente = 1;
     d.imponibile = d.iva = d.totale = QStringLiteral("0");
-    d.numero = QStringLiteral("1");
-    d.data = QStringLiteral("05/03/2015");
-    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    d.numero = numero;
+    d.data = data;
+    riga_buffer(amb, chiave, 1, 100, 0, 22);
+    return d;
+}
+
+} // namespace
+
+void TestDocuments::controllo_inizio_anno_e_risalvataggio()
+{
+    const DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
     // The first document of the year: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
@@ -678,15 +691,7 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 1, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 1, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    DatiControllo d;
-    d.id_fattura = QStringLiteral("K15");
-    d.tipologia_fattura = 5;
-    d.numerazione = 1;
-    d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
-    d.numero = QStringLiteral("3");
-    d.data = QStringLiteral("10/06/2016");
-    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    DatiControllo d = ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
     d.data = QStringLiteral("10/06/2015");
