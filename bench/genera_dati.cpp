@@ -131,6 +131,9 @@ std::string cifre(Casuale &rnd, int quante)
 
 std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
+// Money as the database keeps it: ten-thousandths, here always whole cents.
+std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
+
 // ---- the registries ----
 
 struct Comune
@@ -492,7 +495,7 @@ void crea_pagamenti_agenti_e_iva(sqlite3 *conn)
     auto importo = [&rnd](int da, int a) {
         const int euro = rnd.tra(da, a);
         const int cent = rnd.intero(100);
-        return (std::int64_t{euro} * 100 + cent) * 100;
+        return centesimi_db(euro + cent / 100.0);
     };
     esegui_sql(conn, "BEGIN");
     for (int anno = ANNO_INIZIO; anno <= ANNO_FINE; ++anno) {
