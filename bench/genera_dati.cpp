@@ -450,8 +450,15 @@ Totali scrivi_righe(Inserimento &ins, Casuale &rnd, const Documento &d, const st
         const double prezzo = uscita ? a.prezzo_vendita : a.prezzo_listino;
         const double sconto = uscita ? (rnd.probabile(0.75) ? 0.0 : d.parte->sconto_accordato) : 0.0;
         righe << documenti::RigaImporto{quantita, prezzo, sconto, a.aliquota};
-        ins.t(d.chiave).i(a.id).r(quantita).r(prezzo).r(a.aliquota).t(a.unita).r(sconto)
-            .i(documenti::netto_riga(quantita, prezzo, sconto)->db()).i(0);
+        ins.t(d.chiave)
+            .i(a.id)
+            .r(quantita)
+            .r(prezzo)
+            .r(a.aliquota)
+            .t(a.unita)
+            .r(sconto)
+            .i(documenti::netto_riga(quantita, prezzo, sconto)->db())
+            .i(0);
         ins.vai();
     }
     documenti::ParametriTotali p;

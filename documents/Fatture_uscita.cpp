@@ -336,8 +336,8 @@ void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
     const QString indirizzo = testo(q.value(0));
     if (indirizzo.size() <= 5)
         return;
-    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ')
-                          + testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
+    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ') +
+                          testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
                              .trimmed());
 }
 
@@ -349,8 +349,8 @@ void Fatture_uscita::Command8_click()
 void Fatture_uscita::articolo_scelto(qint64 id_articolo)
 {
     const bool movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo}).toInt()
-        == 1;
+        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
+            .toInt() == 1;
     Label_giacenza->setVisible(movimenta);
     Text9->setVisible(movimenta);
     Command12->setVisible(movimenta);
@@ -364,11 +364,12 @@ void Fatture_uscita::Command12_click()
     if (!movimenti)
         return;
     // The movements window lists only the chosen article.
-    QMetaObject::invokeMethod(movimenti, "carica_articoli", Qt::DirectConnection,
-                              Q_ARG(QString, dati::select_articoli_tipologie()
-                                                 + QStringLiteral(" where articoli.mov_magazzino = 1"
-                                                                  " and articoli.id_articolo = ? order by articoli.marca")),
-                              Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    QMetaObject::invokeMethod(
+        movimenti, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, dati::select_articoli_tipologie() +
+                           QStringLiteral(" where articoli.mov_magazzino = 1"
+                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
 }
 
 qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
@@ -395,7 +396,8 @@ void Fatture_uscita::carica_agenti()
     QSqlQuery q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
                                         " order by id_agente"));
     while (q.next())
-        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) + QStringLiteral("%)"),
+        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +
+                            QStringLiteral("%)"),
                         q.value(0).toLongLong()};
     riempi_combo(Combo7, v);
     svuota_combo(Combo7, QStringLiteral("nessuno"));
@@ -415,7 +417,8 @@ void Fatture_uscita::carica_causali()
 
 void Fatture_uscita::carica_MEZZI()
 {
-    riempi_combo(Combo3, dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
+    riempi_combo(Combo3,
+                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
     svuota_combo(Combo3);
 }
 
@@ -451,12 +454,13 @@ void Fatture_uscita::prima_di_scrivere()
 QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
 {
     const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
-    const auto importo = [](const QLineEdit *t) { return QVariant(importo_casella(t->text()).value_or(Currency()).db()); };
+    const auto importo = [](const QLineEdit *t) {
+        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
+    };
     QList<Colonna> c;
     c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
       << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
-      << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)}
-      << Colonna{QStringLiteral("iva"), importo(Text3)}
+      << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
       << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())};
     if (id_cliente_corrente != 0) {
         if (const auto cl = leggi_cliente(id_cliente_corrente)) {
@@ -491,8 +495,7 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
       << Colonna{QStringLiteral("codice_destinatario"), Text8->text()}
       << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
-      << Colonna{QStringLiteral("cig"), Text22->text()}
-      << Colonna{QStringLiteral("cup"), Text38->text()}
+      << Colonna{QStringLiteral("cig"), Text22->text()} << Colonna{QStringLiteral("cup"), Text38->text()}
       << Colonna{QStringLiteral("agente"), id_agente_corrente}
       << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
       << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente}
@@ -517,8 +520,8 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
                  split ? sentenza_split_payment + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
       << Colonna{QStringLiteral("totale_fattura"), split ? importo(Text1) : importo(Text12)};
 
-    QSqlQuery agente = esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"),
-                              {id_agente_corrente});
+    QSqlQuery agente =
+        esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id_agente_corrente});
     if (agente.next())
         c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
                      agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
@@ -527,7 +530,8 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
                                             " coalesce(swift, '') from conti_bancari where id_conto = ?"),
                              {id_conto_bancario});
     if (conto.next()) {
-        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)} << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
+        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
+          << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
           << Colonna{QStringLiteral("swift"), conto.value(2)};
     } else if (!nuovo && id_conto_bancario == -1) {
         // The empty entry chosen: the document has no bank account any more.
@@ -553,12 +557,13 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
     Text1->setText(importo("totale_imponibile"));
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
-    Label25->setText((QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest")
-                      + QLatin1Char(' ') + QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$")))
-                      + QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest")
-                      + QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n')
-                      + QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ")
-                      + QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+    Label25->setText((QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') +
+                      t("indirizzo_dest") + QLatin1Char(' ') +
+                      QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$"))) +
+                      QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest") +
+                      QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n') +
+                      QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ") +
+                      QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
                          .toUpper());
     Combo3->setEditText(t("modalita_trasporto"));
     Text23->setText(t("numero_colli"));

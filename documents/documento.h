@@ -65,7 +65,7 @@ struct Tipologia
     int numerazione = -1;
     int segno = 1;
     int magazzino = 0;
-    QVariant proponi_prezzi;   // may be Null: then no price rule applies
+    QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;
 };
 // The tipologie_documenti row of `tipo`, nullopt when there is none (also for tipo 0).
@@ -168,9 +168,9 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura);
 struct EsitoSalvataggio
 {
     bool riuscito = false;
-    bool nuovo = false;      // the header did not exist before the save
-    QString errore;          // "Errore: ..." when it failed (a failed check's message too)
-    QStringList avvisi;      // warnings of the checks, to show before the confirmation
+    bool nuovo = false; // the header did not exist before the save
+    QString errore;     // "Errore: ..." when it failed (a failed check's message too)
+    QStringList avvisi; // warnings of the checks, to show before the confirmation
 };
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
