@@ -246,7 +246,10 @@ QString riga_movimento(const QSqlRecord &r)
 
 QueryStampa query_stampa_movimenti(const QString &sessione)
 {
-    return {QStringLiteral("select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from mastro_articoli"
+    // The fixed-width texts lose their trailing blanks, so the numbers stand right-aligned.
+    return {QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
+                           " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
+                           " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
                            " where id_sessione = ? order by data, rowid"),
             {sessione}};
 }
