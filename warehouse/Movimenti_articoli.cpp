@@ -72,8 +72,9 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text4->setFont(QFont(QStringLiteral("Verdana"), 48, QFont::Bold));
     List3 = nuova_lista(this, QStringLiteral("List3"));
     List3->setFont(carattere_lista(9.75));
-    for (QLineEdit *c : {Text8, Text7})
-        c->setMaximumWidth(110);
+    for (QLineEdit *c : {Text8, Text7, Text5, Text6})
+        c->setMaximumWidth(130);
+    Text4->setMaximumWidth(360);
 
     auto *filtri = new QGridLayout;
     filtri->addWidget(new QLabel(QStringLiteral("Codice"), this), 0, 0);
@@ -103,7 +104,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     prezzi->addWidget(Text4, 1, 1, 3, 1);
     auto *sotto = new QHBoxLayout;
     sotto->addLayout(prezzi);
-    sotto->addWidget(List3, 1);
+    sotto->addWidget(List3, 3);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Articoli"), this));
     v->addLayout(filtri);
@@ -200,21 +201,22 @@ bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
     Text5->clear();
     Text6->clear();
     modello->svuota();
-    RichiestaMovimenti r;
-    r.id_articolo = id_articolo;
-    r.dal = data_periodo(Text8->text());
-    r.al = data_periodo(Text7->text());
-    const Esito esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
+    List3->clear();
+    const QString dal = data_periodo(Text8->text());
+    const QString al = data_periodo(Text7->text());
+    // The movements and the stock per deposit are written together: one transaction.
+    const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
     if (!esito.ok) {
         mostra_messaggio(esito.errore);
         return false;
     }
-    const TotaliArticolo tot = totali_articolo(id_articolo, r.dal, r.al);
+    const TotaliArticolo tot = totali_articolo(id_articolo, dal, al);
     Text4->setText(numero_testo(tot.netto));
     Text5->setText(testo_numero(tot.ultimo_prezzo_acquisto));
     Text6->setText(testo_numero(tot.ultimo_prezzo_vendita));
     modello->carica(id_sessione_corrente, intestazione_movimenti(QStringLiteral("Tipo Documento")));
-    return aggiorna_tabella_magazzino(id_articolo);
+    mostra_giacenze();
+    return true;
 }
 
 bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
@@ -225,13 +227,18 @@ bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
         mostra_messaggio(esito.errore);
         return false;
     }
+    mostra_giacenze();
+    return true;
+}
+
+void Movimenti_articoli::mostra_giacenze()
+{
     const Giacenze g = leggi_giacenze(id_sessione_corrente);
     QStringList righe;
     for (const RigaGiacenza &r : g.righe)
         righe << riga_giacenza_articolo(r);
     righe << riga_valore_articolo(g.valore);
     riempi_lista(List3, righe, QList<qint64>(righe.size(), 0));
-    return true;
 }
 
 void Movimenti_articoli::Stampa_m()

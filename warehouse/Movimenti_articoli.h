@@ -32,8 +32,10 @@ public:
     // The choice of the current article row: its movements and stock are shown. Runs whenever
     // the current row changes, by mouse, keyboard or code.
     Q_INVOKABLE void List1_Click();
-    // False, after the message, when the work rows could not be written.
+    // The article's movements in the period, net quantity and last prices, and its stock per
+    // deposit. False, after the message, when the work rows could not be written.
     bool carica_documenti(qint64 id_articolo);
+    // The stock per deposit of the article alone.
     bool aggiorna_tabella_magazzino(qint64 id_articolo);
     void Stampa_m();
 
@@ -59,6 +61,8 @@ public:
 
 private:
     void filtra(const QString &condizione, const QVariantList &valori);
+    // The stock list from the session's stock rows.
+    void mostra_giacenze();
 
     ModelloMastro *modello = nullptr;
     qint64 id_articolo_corrente = 0;

@@ -71,8 +71,7 @@ Esito fallito(const QSqlQuery &q)
 
 } // namespace
 
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo,
-                             const Avanzamento &avanzamento)
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento)
 {
     // Each step: one insert of a direction, for one deposit when every article is rebuilt.
     struct Passo
@@ -90,9 +89,6 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
             passi.append({d, dep});
     }
 
-    Transazione t;
-    if (!t.iniziata())
-        return {false, t.errore()};
     QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return fallito(canc);
@@ -112,14 +108,29 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
         if (avanzamento)
             avanzamento(i + 2, totale);
     }
+    return {};
+}
+
+void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
+{
+    if (tutti_gli_articoli)
+        sessione_completa = sessione;
+    else if (sessione_completa == sessione)
+        sessione_completa.clear();
+}
+
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo,
+                             const Avanzamento &avanzamento)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return {false, t.errore()};
+    const Esito e = scrivi_magazzino(sessione, id_articolo, avanzamento);
+    if (!e.ok)
+        return e;
     if (!t.conferma())
         return {false, t.errore()};
-    if (id_articolo) {
-        if (sessione_completa == sessione)
-            sessione_completa.clear();
-    } else {
-        sessione_completa = sessione;
-    }
+    magazzino_scritto(sessione, !id_articolo);
     return {};
 }
 

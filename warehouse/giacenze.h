@@ -32,6 +32,12 @@ struct Esito
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt,
                              const Avanzamento &avanzamento = {});
 
+// The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
+// writes other work rows in the same transaction; once it commits, magazzino_scritto records
+// what the session's rows now cover.
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento = {});
+void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
+
 // True when the session's `magazzino` rows were last written for every article (and not for
 // one article by the movements window).
 bool magazzino_completo(const QString &sessione);

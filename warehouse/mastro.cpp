@@ -164,8 +164,10 @@ QString data_periodo(const QString &testo)
     return d ? data_iso(*d) : QString();
 }
 
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
-                                   const Avanzamento &avanzamento)
+namespace {
+
+// The writes of a movement rebuild, inside the caller's transaction.
+Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta, const Avanzamento &avanzamento)
 {
     const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
@@ -178,9 +180,6 @@ Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovim
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
     const QList<Fetta> passi = fette(richiesta);
 
-    Transazione t;
-    if (!t.iniziata())
-        return {false, t.errore()};
     QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return {false, messaggio_errore_sql(canc.lastError())};
@@ -198,8 +197,42 @@ Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovim
         if (avanzamento)
             avanzamento(i + 2, totale);
     }
+    return {};
+}
+
+} // namespace
+
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
+                                   const Avanzamento &avanzamento)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return {false, t.errore()};
+    const Esito e = scrivi_mastro(sessione, richiesta, avanzamento);
+    if (!e.ok)
+        return e;
     if (!t.conferma())
         return {false, t.errore()};
+    return {};
+}
+
+Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
+{
+    RichiestaMovimenti r;
+    r.id_articolo = id_articolo;
+    r.dal = dal;
+    r.al = al;
+    Transazione t;
+    if (!t.iniziata())
+        return {false, t.errore()};
+    Esito e = scrivi_mastro(sessione, r, {});
+    if (e.ok)
+        e = scrivi_magazzino(sessione, id_articolo);
+    if (!e.ok)
+        return e;
+    if (!t.conferma())
+        return {false, t.errore()};
+    magazzino_scritto(sessione, false);
     return {};
 }
 

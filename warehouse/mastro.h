@@ -42,6 +42,11 @@ QString data_periodo(const QString &testo);
 Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
                                    const Avanzamento &avanzamento = {});
 
+// The selection of an article in its movements window: its movements in the period and its
+// stock per deposit (every document, whatever the period) replace the session's rows of both
+// work tables, in one transaction.
+Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
+
 // Of one article's movements in the period: the net quantity (incoming minus outgoing, each
 // times the type's segno) and the unit prices of the last incoming and of the last outgoing
 // line by date (Null when there is none).
