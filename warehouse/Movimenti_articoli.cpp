@@ -60,12 +60,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa"));
     modello = new ModelloMastro(this);
-    List2 = new QListView(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(carattere_lista(8.25));
-    List2->setUniformItemSizes(true);
-    List2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List2->setModel(modello);
+    List2 = crea_lista_movimenti(modello, 8.25, this);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
@@ -123,26 +118,25 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
                             + QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
                         {Combo1->itemData(i)});
     });
-    // Each box replaces the list with its own condition alone.
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString &t) {
-        filtra(QStringLiteral("articoli.marca") + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
-               {modello_like(t, false)});
-    });
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &t) {
-        filtra(QStringLiteral("articoli.modello") + QLatin1String(LIKE_ESCAPE)
-                   + QStringLiteral("order by articoli.modello"),
-               {modello_like(t, false)});
-    });
-    connect(Text3, &QLineEdit::textChanged, this, [this](const QString &t) {
-        filtra(QStringLiteral("articoli.codice_articolo") + QLatin1String(LIKE_ESCAPE)
-                   + QStringLiteral("order by articoli.codice_articolo"),
-               {modello_like(t, false)});
-    });
-    connect(Text9, &QLineEdit::textChanged, this, [this](const QString &t) {
-        filtra(QStringLiteral("articoli.modello") + QLatin1String(LIKE_ESCAPE)
-                   + QStringLiteral("order by articoli.modello"),
-               {modello_like(t, true)});
-    });
+    // Each box replaces the list with its own condition alone: begins with, or (Full Text)
+    // contains, the typed text.
+    const struct
+    {
+        QLineEdit *casella;
+        const char *campo;
+        bool contiene;
+    } filtri_testo[] = {{Text1, "articoli.marca", false},
+                        {Text2, "articoli.modello", false},
+                        {Text3, "articoli.codice_articolo", false},
+                        {Text9, "articoli.modello", true}};
+    for (const auto &f : filtri_testo) {
+        const QString campo = QLatin1String(f.campo);
+        const bool contiene = f.contiene;
+        connect(f.casella, &QLineEdit::textChanged, this, [this, campo, contiene](const QString &t) {
+            filtra(campo + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by ") + campo,
+                   {modello_like(t, contiene)});
+        });
+    }
     connect(Command2, &QPushButton::clicked, this, [this] { carica_articoli(QString()); });
     connect(Command3, &QPushButton::clicked, this, &Movimenti_articoli::Stampa_m);
 

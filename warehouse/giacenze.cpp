@@ -119,19 +119,26 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
         sessione_completa.clear();
 }
 
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo,
-                             const Avanzamento &avanzamento)
+Esito in_una_transazione(const std::function<Esito()> &scritture)
 {
     Transazione t;
     if (!t.iniziata())
         return {false, t.errore()};
-    const Esito e = scrivi_magazzino(sessione, id_articolo, avanzamento);
+    const Esito e = scritture();
     if (!e.ok)
         return e;
     if (!t.conferma())
         return {false, t.errore()};
-    magazzino_scritto(sessione, !id_articolo);
     return {};
+}
+
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo,
+                             const Avanzamento &avanzamento)
+{
+    const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo, avanzamento); });
+    if (e.ok)
+        magazzino_scritto(sessione, !id_articolo);
+    return e;
 }
 
 bool magazzino_completo(const QString &sessione)

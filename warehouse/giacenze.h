@@ -32,6 +32,10 @@ struct Esito
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt,
                              const Avanzamento &avanzamento = {});
 
+// Runs `scritture` in one write transaction: all of it is kept, or nothing (its first failure,
+// or the commit's, is the outcome).
+Esito in_una_transazione(const std::function<Esito()> &scritture);
+
 // The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
 // writes other work rows in the same transaction; once it commits, magazzino_scritto records
 // what the session's rows now cover.

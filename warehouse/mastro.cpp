@@ -205,15 +205,7 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
 Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
                                    const Avanzamento &avanzamento)
 {
-    Transazione t;
-    if (!t.iniziata())
-        return {false, t.errore()};
-    const Esito e = scrivi_mastro(sessione, richiesta, avanzamento);
-    if (!e.ok)
-        return e;
-    if (!t.conferma())
-        return {false, t.errore()};
-    return {};
+    return in_una_transazione([&] { return scrivi_mastro(sessione, richiesta, avanzamento); });
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -222,18 +214,13 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.id_articolo = id_articolo;
     r.dal = dal;
     r.al = al;
-    Transazione t;
-    if (!t.iniziata())
-        return {false, t.errore()};
-    Esito e = scrivi_mastro(sessione, r, {});
+    const Esito e = in_una_transazione([&] {
+        const Esito m = scrivi_mastro(sessione, r, {});
+        return m.ok ? scrivi_magazzino(sessione, id_articolo) : m;
+    });
     if (e.ok)
-        e = scrivi_magazzino(sessione, id_articolo);
-    if (!e.ok)
-        return e;
-    if (!t.conferma())
-        return {false, t.errore()};
-    magazzino_scritto(sessione, false);
-    return {};
+        magazzino_scritto(sessione, false);
+    return e;
 }
 
 TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)

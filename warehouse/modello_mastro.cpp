@@ -1,8 +1,10 @@
 #include "warehouse/modello_mastro.h"
 
+#include "app/controlli.h"
 #include "app/modulo.h"
 #include "warehouse/mastro.h"
 
+#include <QListView>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -88,6 +90,21 @@ void ModelloMastro::leggi_pagina(int inizio) const
                                {sessione, RIGHE_PAGINA, inizio});
     while (q.next())
         pagina << riga_movimento(q.record());
+}
+
+QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre)
+{
+    auto *lista = new QListView(padre);
+    lista->setObjectName(QStringLiteral("List2"));
+    QFont f = carattere_fisso();
+    f.setPointSizeF(punti);
+    f.setBold(true);
+    lista->setFont(f);
+    lista->setUniformItemSizes(true);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionMode(QAbstractItemView::NoSelection);
+    lista->setModel(modello);
+    return lista;
 }
 
 } // namespace warehouse

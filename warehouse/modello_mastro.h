@@ -5,6 +5,9 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+class QListView;
+class QWidget;
+
 namespace warehouse {
 
 class ModelloMastro : public QAbstractListModel
@@ -37,5 +40,9 @@ private:
     mutable int inizio_pagina = -1;
     mutable QStringList pagina;
 };
+
+// The movement list of a window: monospace bold of `punti` points, uniform lines (only the lines
+// in sight are read), display only.
+QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre);
 
 } // namespace warehouse

@@ -41,13 +41,7 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("ESCI"));
     Command1->setMinimumSize(120, 50);
     modello = new ModelloMastro(this);
-    List2 = new QListView(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setFont(carattere_fisso());
-    List2->setUniformItemSizes(true);
-    List2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List2->setSelectionMode(QAbstractItemView::NoSelection);
-    List2->setModel(modello);
+    List2 = crea_lista_movimenti(modello, carattere_fisso().pointSizeF(), this);
 
     auto *filtri = new QGridLayout;
     filtri->addWidget(new QLabel(QStringLiteral("Articoli"), this), 0, 0, 2, 1);
