@@ -30,8 +30,9 @@ std::unique_ptr<warehouse::movimenti_totali_articoli> finestra_periodo;
 // A number in the plain Italian form the work rows keep ("12,5", "3").
 std::string num(const std::string &x)
 {
-    return "(CASE typeof(" + x + ") WHEN 'real' THEN (CASE WHEN " + x + " = CAST(" + x + " AS INTEGER) THEN CAST(CAST(" +
-           x + " AS INTEGER) AS TEXT) ELSE replace(CAST(" + x + " AS TEXT), '.', ',') END) ELSE " + x + " END)";
+    return "(CASE typeof(" + x + ") WHEN 'real' THEN (CASE WHEN " + x + " = CAST(" + x +
+           " AS INTEGER) THEN CAST(CAST(" + x + " AS INTEGER) AS TEXT) ELSE replace(CAST(" + x +
+           " AS TEXT), '.', ',') END) ELSE " + x + " END)";
 }
 
 // ---- the stock view ----
@@ -122,8 +123,9 @@ double scelta_articolo_sql(qint64 id)
         const std::string dep = entrata ? "f.magazzino_entrata" : "f.magazzino_uscita";
         const std::string segno = entrata ? "e.quantita * t.segno" : "e.quantita * -1 * t.segno";
         Istruzione(("INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) SELECT s.id_articolo, s.g, "
-                    "s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(" + dep + ", 0) AS dep, coalesce(sum(" + segno +
-                    "), 0) AS g FROM elementi_fatturati e CROSS JOIN " + testata +
+                    "s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(" +
+                    dep + ", 0) AS dep, coalesce(sum(" + segno + "), 0) AS g FROM elementi_fatturati e CROSS JOIN " +
+                    testata +
                     " f CROSS JOIN tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
                     "AND t.tipo = f.tipologia_fattura AND t.magazzino = 1 GROUP BY 1, 2) s CROSS JOIN articoli a "
                     "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1")
@@ -225,8 +227,9 @@ bool stesse_righe_lavoro(const char *cosa, const char *tabella, const char *colo
 {
     const std::string righe = std::string("SELECT ") + (in_ordine ? "row_number() OVER (ORDER BY rowid), " : "") +
                               colonne + " FROM " + tabella + " WHERE id_sessione = ";
-    Istruzione q(("SELECT (SELECT count(*) FROM " + std::string(tabella) + " WHERE id_sessione = ?1) = (SELECT count(*) FROM " +
-                  tabella + " WHERE id_sessione = 'sql') AND NOT EXISTS (" + righe + "?1 EXCEPT " + righe +
+    Istruzione q(("SELECT (SELECT count(*) FROM " + std::string(tabella) +
+                  " WHERE id_sessione = ?1) = (SELECT count(*) FROM " + tabella +
+                  " WHERE id_sessione = 'sql') AND NOT EXISTS (" + righe + "?1 EXCEPT " + righe +
                   "'sql'), (SELECT count(*) FROM " + tabella + " WHERE id_sessione = ?1)")
                      .c_str());
     q.t(s(SESSIONE));

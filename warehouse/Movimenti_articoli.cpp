@@ -114,8 +114,8 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
             List1_Click();
     });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        carica_articoli(QLatin1String(SELECT_ARTICOLI)
-                            + QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
+        carica_articoli(QLatin1String(SELECT_ARTICOLI) +
+                            QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
                         {Combo1->itemData(i)});
     });
     // Each box replaces the list with its own condition alone: begins with, or (Full Text)
@@ -147,15 +147,14 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
 
 void Movimenti_articoli::filtra(const QString &condizione, const QVariantList &valori)
 {
-    carica_articoli(QLatin1String(SELECT_ARTICOLI) + QStringLiteral(" where articoli.mov_magazzino = 1 and ")
-                        + condizione,
-                    valori);
+    carica_articoli(
+        QLatin1String(SELECT_ARTICOLI) + QStringLiteral(" where articoli.mov_magazzino = 1 and ") + condizione, valori);
 }
 
 void Movimenti_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
-    QSqlQuery q = query.isEmpty() ? esegui(QLatin1String(SELECT_ARTICOLI)
-                                           + QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca"))
+    QSqlQuery q = query.isEmpty() ? esegui(QLatin1String(SELECT_ARTICOLI) +
+                                           QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca"))
                                   : esegui(query, valori);
     RigheLista righe;
     const QSqlRecord campi = q.record();
@@ -165,9 +164,9 @@ void Movimenti_articoli::carica_articoli(const QString &query, const QVariantLis
     const int mod = campi.indexOf(QStringLiteral("modello"));
     const int nome = campi.indexOf(QStringLiteral("nome"));
     while (q.next())
-        righe.aggiungi(colonna(q.value(id), 5) + QLatin1Char(' ') + colonna(q.value(codice), 15) + QLatin1Char(' ')
-                           + colonna(q.value(marca), 30) + QLatin1Char(' ') + colonna(q.value(mod), 45)
-                           + QLatin1Char(' ') + colonna(q.value(nome), 30),
+        righe.aggiungi(colonna(q.value(id), 5) + QLatin1Char(' ') + colonna(q.value(codice), 15) + QLatin1Char(' ') +
+                           colonna(q.value(marca), 30) + QLatin1Char(' ') + colonna(q.value(mod), 45) +
+                           QLatin1Char(' ') + colonna(q.value(nome), 30),
                        q.value(id).toLongLong());
     riempi_lista(List1, righe);
 }
@@ -243,14 +242,15 @@ void Movimenti_articoli::Stampa_m()
     if (!carica_documenti(id_articolo_corrente))
         return;
     QString marca, mod;
-    QSqlQuery q = esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"),
-                         {id_articolo_corrente});
+    QSqlQuery q =
+        esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});
     if (q.next()) {
         marca = testo(q.value(0));
         mod = testo(q.value(1));
     }
-    QString titolo = QStringLiteral("Movimenti di magazzino \r\n per l'articolo:") + QString::number(id_articolo_corrente)
-                     + QLatin1Char(' ') + marca + QStringLiteral(" - ") + mod + QStringLiteral("\r\n");
+    QString titolo = QStringLiteral("Movimenti di magazzino \r\n per l'articolo:") +
+                     QString::number(id_articolo_corrente) + QLatin1Char(' ') + marca + QStringLiteral(" - ") + mod +
+                     QStringLiteral("\r\n");
     if (!data_periodo(Text8->text()).isEmpty())
         titolo += QStringLiteral(" dal: ") + Text8->text() + QStringLiteral("\r\n");
     if (!data_periodo(Text7->text()).isEmpty())

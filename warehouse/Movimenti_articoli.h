@@ -42,21 +42,21 @@ public:
     qint64 articolo_corrente() const { return id_articolo_corrente; }
     ModelloMastro *movimenti() const { return modello; }
 
-    QListWidget *List1 = nullptr;   // articles
-    QLineEdit *Text3 = nullptr;     // filter: code begins with
-    QLineEdit *Text9 = nullptr;     // filter: model contains
-    QComboBox *Combo1 = nullptr;    // category
-    QLineEdit *Text1 = nullptr;     // filter: brand begins with
-    QLineEdit *Text2 = nullptr;     // filter: model begins with
-    QPushButton *Command2 = nullptr;  // "Tutti"
-    QLineEdit *Text8 = nullptr;     // period: first day
-    QLineEdit *Text7 = nullptr;     // period: last day
-    QPushButton *Command3 = nullptr;  // "Stampa"
-    QListView *List2 = nullptr;     // movements
-    QLineEdit *Text5 = nullptr;     // last purchase unit price
-    QLineEdit *Text6 = nullptr;     // last sale unit price
-    QLineEdit *Text4 = nullptr;     // net quantity ("Giacenza")
-    QListWidget *List3 = nullptr;   // stock per deposit and its value
+    QListWidget *List1 = nullptr;    // articles
+    QLineEdit *Text3 = nullptr;      // filter: code begins with
+    QLineEdit *Text9 = nullptr;      // filter: model contains
+    QComboBox *Combo1 = nullptr;     // category
+    QLineEdit *Text1 = nullptr;      // filter: brand begins with
+    QLineEdit *Text2 = nullptr;      // filter: model begins with
+    QPushButton *Command2 = nullptr; // "Tutti"
+    QLineEdit *Text8 = nullptr;      // period: first day
+    QLineEdit *Text7 = nullptr;      // period: last day
+    QPushButton *Command3 = nullptr; // "Stampa"
+    QListView *List2 = nullptr;      // movements
+    QLineEdit *Text5 = nullptr;      // last purchase unit price
+    QLineEdit *Text6 = nullptr;      // last sale unit price
+    QLineEdit *Text4 = nullptr;      // net quantity ("Giacenza")
+    QListWidget *List3 = nullptr;    // stock per deposit and its value
     ControlloReport CrystalReport1;
 
 private:

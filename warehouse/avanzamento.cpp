@@ -11,7 +11,9 @@ constexpr qint64 ATTESA_MS = 300;
 } // namespace
 
 DialogoAvanzamento::DialogoAvanzamento(QWidget *f, const QString &t, int finali)
-    : finestra(f), testo(t), passi_finali(finali)
+    : finestra(f)
+    , testo(t)
+    , passi_finali(finali)
 {
     orologio.start();
 }

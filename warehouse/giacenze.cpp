@@ -132,8 +132,7 @@ Esito in_una_transazione(const std::function<Esito()> &scritture)
     return {};
 }
 
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo,
-                             const Avanzamento &avanzamento)
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento)
 {
     const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo, avanzamento); });
     if (e.ok)
@@ -174,9 +173,9 @@ Giacenze leggi_giacenze(const QString &sessione)
 
 QString riga_giacenza_magazzino(const RigaGiacenza &r)
 {
-    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 30) + QLatin1Char(' ')
-           + colonna(r.modello, 30) + QLatin1Char(' ') + QString::number(r.deposito) + QStringLiteral("   ->  ")
-           + colonna(numero_testo(r.giacenza), 10) + QLatin1Char(' ') + testo_numero(r.prezzo_listino);
+    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 30) + QLatin1Char(' ') +
+           colonna(r.modello, 30) + QLatin1Char(' ') + QString::number(r.deposito) + QStringLiteral("   ->  ") +
+           colonna(numero_testo(r.giacenza), 10) + QLatin1Char(' ') + testo_numero(r.prezzo_listino);
 }
 
 QString riga_valore_magazzino(const Currency &valore)
@@ -186,9 +185,9 @@ QString riga_valore_magazzino(const Currency &valore)
 
 QString riga_giacenza_articolo(const RigaGiacenza &r)
 {
-    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 20) + QLatin1Char(' ')
-           + colonna(r.modello, 20) + QStringLiteral(" Magazzino: ") + QString::number(r.deposito)
-           + QStringLiteral("   -> Giacenza ") + colonna(numero_testo(r.giacenza), 10);
+    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 20) + QLatin1Char(' ') +
+           colonna(r.modello, 20) + QStringLiteral(" Magazzino: ") + QString::number(r.deposito) +
+           QStringLiteral("   -> Giacenza ") + colonna(numero_testo(r.giacenza), 10);
 }
 
 QString riga_valore_articolo(const Currency &valore)
@@ -209,10 +208,11 @@ QueryStampa query_stampa_analitica(const QString &sessione, qint64 id_tipologia)
     // The outgoing and incoming rows of an article in a deposit are summed here, so the print
     // shows one stock per article and deposit.
     QueryStampa s;
-    s.sql = QStringLiteral("select tipologie.id_tipologia, tipologie.nome, articoli.id_articolo, articoli.codice_articolo,"
-                           " articoli.marca, articoli.modello, articoli.prezzo_listino,"
-                           " magazzino.magazzino as deposito, sum(magazzino.giacenza) as giacenza")
-            + QLatin1String(DA_MAGAZZINO);
+    s.sql =
+        QStringLiteral("select tipologie.id_tipologia, tipologie.nome, articoli.id_articolo, articoli.codice_articolo,"
+                       " articoli.marca, articoli.modello, articoli.prezzo_listino,"
+                       " magazzino.magazzino as deposito, sum(magazzino.giacenza) as giacenza") +
+        QLatin1String(DA_MAGAZZINO);
     s.valori << sessione;
     if (id_tipologia > 0) {
         s.sql += QStringLiteral(" and tipologie.id_tipologia = ?");
@@ -227,10 +227,10 @@ QueryStampa query_stampa_sintetica(const QString &sessione)
 {
     QueryStampa s;
     s.sql = QStringLiteral("select tipologie.id_tipologia, tipologie.nome, articoli.marca,"
-                           " sum(magazzino.giacenza) as giacenza")
-            + QLatin1String(DA_MAGAZZINO)
-            + QStringLiteral(" group by tipologie.id_tipologia, articoli.marca"
-                             " order by tipologie.nome, tipologie.id_tipologia, articoli.marca");
+                           " sum(magazzino.giacenza) as giacenza") +
+            QLatin1String(DA_MAGAZZINO) +
+            QStringLiteral(" group by tipologie.id_tipologia, articoli.marca"
+                           " order by tipologie.nome, tipologie.id_tipologia, articoli.marca");
     s.valori << sessione;
     return s;
 }

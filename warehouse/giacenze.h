@@ -50,17 +50,17 @@ bool magazzino_completo(const QString &sessione);
 // purchase price and deposit (two articles equal in all five share a row).
 struct RigaGiacenza
 {
-    QVariant categoria;       // tipologie.nome
+    QVariant categoria; // tipologie.nome
     QVariant marca;
     QVariant modello;
-    QVariant prezzo_listino;  // purchase price, may be Null
+    QVariant prezzo_listino; // purchase price, may be Null
     qint64 deposito = 0;
     double giacenza = 0;
 };
 
 struct Giacenze
 {
-    QList<RigaGiacenza> righe;  // by category name descending, then brand, model, deposit
+    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit
     // The positive stock at purchase price: each row above 0 adds giacenza x price to the
     // running value, which is rounded to the currency value at each step.
     Currency valore;

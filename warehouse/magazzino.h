@@ -28,12 +28,12 @@ public:
 
     qint64 tipologia_scelta() const { return id_tipologia_scelta; }
 
-    QComboBox *Combo1 = nullptr;      // category of "Filtra"
-    QPushButton *Command6 = nullptr;  // "Filtra"
-    QPushButton *Command4 = nullptr;  // "Stampa Sintetico"
-    QPushButton *Command2 = nullptr;  // "Stampa Analitico"
-    QPushButton *Command1 = nullptr;  // "Aggiorna il Magazzino"
-    QListWidget *List1 = nullptr;     // stock rows and the value line
+    QComboBox *Combo1 = nullptr;     // category of "Filtra"
+    QPushButton *Command6 = nullptr; // "Filtra"
+    QPushButton *Command4 = nullptr; // "Stampa Sintetico"
+    QPushButton *Command2 = nullptr; // "Stampa Analitico"
+    QPushButton *Command1 = nullptr; // "Aggiorna il Magazzino"
+    QListWidget *List1 = nullptr;    // stock rows and the value line
     ControlloReport CrystalReport1;
 
 private:

@@ -33,7 +33,7 @@ QString sql_fisso(const QString &x, int larghezza)
 
 struct Direzione
 {
-    int verso;             // 1 goods in, -1 goods out
+    int verso; // 1 goods in, -1 goods out
     const char *testata;
     const char *deposito;
     const char *riferimento;
@@ -69,14 +69,15 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, const Fetta &f
                   .arg(QLatin1String(d.riferimento), QString::number(d.verso), deposito, testata);
         valori << *r.id_articolo;
     } else {
-        sql = QStringLiteral("select e.id_articolo, coalesce(a.marca, '') || ' - ' || coalesce(a.modello, '') as etichetta,"
-                             " f.numero, f.ragione_sociale_dest as rag_soc, f.data, %1 as rif,"
-                             " e.prezzo_unitario as pu, e.quantita as quantita, %2 as verso, f.%3 as mag,"
-                             " e.rowid as riga"
-                             " from tipologie_documenti t cross join %4 f cross join elementi_fatturati e"
-                             " cross join articoli a"
-                             " where t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura"
-                             " and a.id_articolo = e.id_articolo and a.mov_magazzino = 1")
+        sql = QStringLiteral(
+                  "select e.id_articolo, coalesce(a.marca, '') || ' - ' || coalesce(a.modello, '') as etichetta,"
+                  " f.numero, f.ragione_sociale_dest as rag_soc, f.data, %1 as rif,"
+                  " e.prezzo_unitario as pu, e.quantita as quantita, %2 as verso, f.%3 as mag,"
+                  " e.rowid as riga"
+                  " from tipologie_documenti t cross join %4 f cross join elementi_fatturati e"
+                  " cross join articoli a"
+                  " where t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura"
+                  " and a.id_articolo = e.id_articolo and a.mov_magazzino = 1")
                   .arg(QLatin1String(d.riferimento), QString::number(d.verso), deposito, testata);
         if (r.id_magazzino != TUTTI) {
             sql += QStringLiteral(" and f.%1 = ?").arg(deposito);
@@ -189,8 +190,8 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
     for (int i = 0; i < passi.size(); ++i) {
         QVariantList valori{sessione};
         const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
-                                           " pu, dare, avere, mag, id_sessione) ")
-                            + sql_movimenti(colonne, richiesta, passi.at(i), valori);
+                                           " pu, dare, avere, mag, id_sessione) ") +
+                            sql_movimenti(colonne, richiesta, passi.at(i), valori);
         QSqlQuery q = esegui(sql, valori);
         if (!q.isActive())
             return {false, messaggio_errore_sql(q.lastError())};
@@ -244,24 +245,24 @@ TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QSt
 
 QStringList intestazione_movimenti(const QString &titolo_nome)
 {
-    return {colonna(QStringLiteral("Mag"), 4) + colonna(titolo_nome, 30) + QLatin1Char(' ')
-                + colonna(QStringLiteral("Numero Documento"), 10) + QLatin1Char(' ')
-                + colonna(QStringLiteral("Ragione Sociale "), 30) + QLatin1Char(' ')
-                + colonna(QStringLiteral("Data Documento"), 10) + QLatin1Char(' ')
-                + colonna(QStringLiteral("Riferimento"), 15) + QLatin1Char(' ') + colonna(QStringLiteral("Entrata"), 10)
-                + colonna(QStringLiteral("Uscita"), 10) + colonna(QStringLiteral(" Prezzo Unitario"), 10),
+    return {colonna(QStringLiteral("Mag"), 4) + colonna(titolo_nome, 30) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Numero Documento"), 10) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Ragione Sociale "), 30) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Data Documento"), 10) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Riferimento"), 15) + QLatin1Char(' ') + colonna(QStringLiteral("Entrata"), 10) +
+                colonna(QStringLiteral("Uscita"), 10) + colonna(QStringLiteral(" Prezzo Unitario"), 10),
             QString(148, QLatin1Char('-'))};
 }
 
 QString riga_movimento(const QSqlRecord &r)
 {
-    return colonna(r.value(QStringLiteral("mag")), 4) + colonna(r.value(QStringLiteral("nome")), 30) + QLatin1Char(' ')
-           + colonna(r.value(QStringLiteral("numero")), 10) + QLatin1Char(' ')
-           + colonna(r.value(QStringLiteral("rag_soc")), 30) + QLatin1Char(' ')
-           + colonna(data_testo(r.value(QStringLiteral("data"))), 10) + QLatin1Char(' ')
-           + colonna(r.value(QStringLiteral("rif")), 15) + QLatin1Char(' ') + colonna(r.value(QStringLiteral("dare")), 10)
-           + colonna(r.value(QStringLiteral("avere")), 10) + QStringLiteral(" € ")
-           + colonna(r.value(QStringLiteral("pu")), 10);
+    return colonna(r.value(QStringLiteral("mag")), 4) + colonna(r.value(QStringLiteral("nome")), 30) +
+           QLatin1Char(' ') + colonna(r.value(QStringLiteral("numero")), 10) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("rag_soc")), 30) + QLatin1Char(' ') +
+           colonna(data_testo(r.value(QStringLiteral("data"))), 10) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("rif")), 15) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("dare")), 10) + colonna(r.value(QStringLiteral("avere")), 10) +
+           QStringLiteral(" € ") + colonna(r.value(QStringLiteral("pu")), 10);
 }
 
 QueryStampa query_stampa_movimenti(const QString &sessione)

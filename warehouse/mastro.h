@@ -24,8 +24,8 @@ struct RichiestaMovimenti
     // Otherwise every stock-managed article, quantities as stored, each row labelled
     // "brand - model", filtered by deposit and category.
     std::optional<qint64> id_articolo;
-    QString dal;  // first day, ISO text; empty: no lower bound
-    QString al;   // last day, ISO text; empty: no upper bound
+    QString dal; // first day, ISO text; empty: no lower bound
+    QString al;  // last day, ISO text; empty: no upper bound
     qint64 id_magazzino = TUTTI;
     qint64 id_tipologia = TUTTI;
 };

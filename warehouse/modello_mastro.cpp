@@ -17,8 +17,7 @@ const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare,
 
 ModelloMastro::ModelloMastro(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{}
 
 void ModelloMastro::carica(const QString &s, const QStringList &intestazione)
 {
@@ -30,8 +29,9 @@ void ModelloMastro::carica(const QString &s, const QStringList &intestazione)
     contigui = true;
     inizio_pagina = -1;
     pagina.clear();
-    QSqlQuery q = esegui(
-        QStringLiteral("select count(*), min(rowid), max(rowid) from mastro_articoli where id_sessione = ?"), {sessione});
+    QSqlQuery q =
+        esegui(QStringLiteral("select count(*), min(rowid), max(rowid) from mastro_articoli where id_sessione = ?"),
+               {sessione});
     if (q.next()) {
         movimenti = q.value(0).toLongLong();
         primo_rowid = q.value(1).toLongLong();
@@ -82,11 +82,11 @@ void ModelloMastro::leggi_pagina(int inizio) const
     inizio_pagina = inizio;
     pagina.clear();
     QSqlQuery q = contigui
-                      ? esegui(QLatin1String(COLONNE)
-                                   + QStringLiteral(" where rowid between ? and ? and id_sessione = ? order by rowid"),
+                      ? esegui(QLatin1String(COLONNE) +
+                                   QStringLiteral(" where rowid between ? and ? and id_sessione = ? order by rowid"),
                                {primo_rowid + inizio, primo_rowid + inizio + RIGHE_PAGINA - 1, sessione})
-                      : esegui(QLatin1String(COLONNE)
-                                   + QStringLiteral(" where id_sessione = ? order by data, rowid limit ? offset ?"),
+                      : esegui(QLatin1String(COLONNE) +
+                                   QStringLiteral(" where id_sessione = ? order by data, rowid limit ? offset ?"),
                                {sessione, RIGHE_PAGINA, inizio});
     while (q.next())
         pagina << riga_movimento(q.record());

@@ -21,7 +21,9 @@
 namespace warehouse {
 
 movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
-    : QWidget(parent), id_tipologia_corrente(TUTTI), id_magazzino_corrente(TUTTI)
+    : QWidget(parent)
+    , id_tipologia_corrente(TUTTI)
+    , id_magazzino_corrente(TUTTI)
 {
     setObjectName(QStringLiteral("movimenti_totali_articoli"));
     setWindowTitle(QStringLiteral("Movimentazione per perdiodo"));
@@ -130,8 +132,8 @@ void movimenti_totali_articoli::Stampa_m()
         titolo += QStringLiteral(" dal: ") + Text7->text() + QStringLiteral("\r\n");
     if (!data_periodo(Text8->text()).isEmpty())
         titolo += QStringLiteral(" al: ") + Text8->text() + QStringLiteral("\r\n");
-    titolo += (id_magazzino_corrente == TUTTI ? QStringLiteral("Tutti i Depositi ") : QStringLiteral("Deposito: "))
-              + Combo1->currentText();
+    titolo += (id_magazzino_corrente == TUTTI ? QStringLiteral("Tutti i Depositi ") : QStringLiteral("Deposito: ")) +
+              Combo1->currentText();
     const QueryStampa s = query_stampa_movimenti(id_sessione_corrente);
     CrystalReport1.imposta_titolo(titolo);
     CrystalReport1.imposta_query(s.sql, s.valori);

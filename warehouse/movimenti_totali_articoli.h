@@ -35,11 +35,11 @@ public:
     QLineEdit *Text7 = nullptr;      // period: first day
     QLineEdit *Text8 = nullptr;      // period: last day
     QComboBox *Combo1 = nullptr;     // deposit
-    QPushButton *Command2 = nullptr;  // "Aggiorna"
+    QPushButton *Command2 = nullptr; // "Aggiorna"
     QPushButton *Stampa = nullptr;   // "Stampa"
     QListView *List2 = nullptr;      // movements
-    QPushButton *Command4 = nullptr;  // "Esci"
-    QPushButton *Command1 = nullptr;  // "ESCI"
+    QPushButton *Command4 = nullptr; // "Esci"
+    QPushButton *Command1 = nullptr; // "ESCI"
     ControlloReport CrystalReport1;
 
 private:

@@ -21,8 +21,8 @@ qint64 FixtureMagazzino::deposito(const QString &nome)
     return amb.sql(QStringLiteral("insert into magazzini (nome, priorita) values (?, 1)"), {nome});
 }
 
-qint64 FixtureMagazzino::articolo(const QString &codice, qint64 tipologia, const QString &marca,
-                                  const QString &modello, const QVariant &prezzo_listino, int mov_magazzino)
+qint64 FixtureMagazzino::articolo(const QString &codice, qint64 tipologia, const QString &marca, const QString &modello,
+                                  const QVariant &prezzo_listino, int mov_magazzino)
 {
     return amb.sql(QStringLiteral("insert into articoli (codice_articolo, tipologia, marca, modello, prezzo_listino,"
                                   " stato, mov_magazzino) values (?, ?, ?, ?, ?, 1, ?)"),
@@ -53,8 +53,9 @@ QString FixtureMagazzino::entrata(int tipo, const QVariant &data, const QVariant
                                   const QString &ragione_sociale, int numero, const QString &riferimento)
 {
     const QString chiave = righe(r);
-    amb.sql(QStringLiteral("insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura,"
-                           " ragione_sociale_dest, magazzino_entrata, riferimento_acquisto) values (?, ?, ?, ?, ?, ?, ?)"),
-            {chiave, numero, data, tipo, ragione_sociale, deposito, riferimento});
+    amb.sql(
+        QStringLiteral("insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura,"
+                       " ragione_sociale_dest, magazzino_entrata, riferimento_acquisto) values (?, ?, ?, ?, ?, ?, ?)"),
+        {chiave, numero, data, tipo, ragione_sociale, deposito, riferimento});
     return chiave;
 }

@@ -11,11 +11,11 @@ class FixtureMagazzino
 {
 public:
     // Document types of the shipped rows, and two more that count in stock with segno -1.
-    static constexpr int FATTURA = 1;           // outgoing, segno 1, counts
-    static constexpr int NOTA_CREDITO = 4;      // outgoing, segno -1, does not count
-    static constexpr int FATTURA_ACQUISTO = 7;  // incoming, segno 1, counts
-    static constexpr int RESO_CLIENTE = 20;     // outgoing, segno -1, counts
-    static constexpr int RESO_FORNITORE = 21;   // incoming, segno -1, counts
+    static constexpr int FATTURA = 1;          // outgoing, segno 1, counts
+    static constexpr int NOTA_CREDITO = 4;     // outgoing, segno -1, does not count
+    static constexpr int FATTURA_ACQUISTO = 7; // incoming, segno 1, counts
+    static constexpr int RESO_CLIENTE = 20;    // outgoing, segno -1, counts
+    static constexpr int RESO_FORNITORE = 21;  // incoming, segno -1, counts
 
     // Empties the shipped deposits and categories and adds the two extra types.
     explicit FixtureMagazzino(AmbienteTest &ambiente);

@@ -53,16 +53,16 @@ QString campo(const QString &testo, int larghezza)
 QString riga_vista(const QString &cat, const QString &marca, const QString &mod, qint64 dep, const QString &giac,
                    const QString &prezzo)
 {
-    return campo(cat, 30) + ' ' + campo(marca, 30) + ' ' + campo(mod, 30) + ' ' + QString::number(dep) + "   ->  "
-           + campo(giac, 10) + ' ' + prezzo;
+    return campo(cat, 30) + ' ' + campo(marca, 30) + ' ' + campo(mod, 30) + ' ' + QString::number(dep) + "   ->  " +
+           campo(giac, 10) + ' ' + prezzo;
 }
 
 // A movement line: deposit, label, number, party, date, reference, in, out, price.
 QString riga_mov(const QString &mag, const QString &nome, const QString &num, const QString &rag, const QString &data,
                  const QString &rif, const QString &dare, const QString &avere, const QString &pu)
 {
-    return campo(mag, 4) + campo(nome, 30) + ' ' + campo(num, 10) + ' ' + campo(rag, 30) + ' ' + campo(data, 10) + ' '
-           + campo(rif, 15) + ' ' + campo(dare, 10) + campo(avere, 10) + " € " + campo(pu, 10);
+    return campo(mag, 4) + campo(nome, 30) + ' ' + campo(num, 10) + ' ' + campo(rag, 30) + ' ' + campo(data, 10) + ' ' +
+           campo(rif, 15) + ' ' + campo(dare, 10) + campo(avere, 10) + " € " + campo(pu, 10);
 }
 
 int righe_sessione(AmbienteTest &amb, const QString &tabella, const QString &sessione)
@@ -127,15 +127,19 @@ void TestWarehouse::segni_data()
     QTest::addColumn<bool>("uscita");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<double>("quantita");
-    QTest::addColumn<double>("giacenza");   // stock view and net quantity
-    QTest::addColumn<QString>("articolo");  // movement of one article: quantity x segno
-    QTest::addColumn<QString>("periodo");   // period movements: quantity as stored
-    QTest::newRow("uscita segno 1") << true << int(FixtureMagazzino::FATTURA) << 4.0 << -4.0 << "4" << "4";
-    QTest::newRow("uscita segno -1") << true << int(FixtureMagazzino::RESO_CLIENTE) << 3.0 << 3.0 << "-3" << "3";
-    QTest::newRow("entrata segno 1") << false << int(FixtureMagazzino::FATTURA_ACQUISTO) << 5.0 << 5.0 << "5" << "5";
+    QTest::addColumn<double>("giacenza");  // stock view and net quantity
+    QTest::addColumn<QString>("articolo"); // movement of one article: quantity x segno
+    QTest::addColumn<QString>("periodo");  // period movements: quantity as stored
+    QTest::newRow("uscita segno 1") << true << int(FixtureMagazzino::FATTURA) << 4.0 << -4.0 << "4"
+                                    << "4";
+    QTest::newRow("uscita segno -1") << true << int(FixtureMagazzino::RESO_CLIENTE) << 3.0 << 3.0 << "-3"
+                                     << "3";
+    QTest::newRow("entrata segno 1") << false << int(FixtureMagazzino::FATTURA_ACQUISTO) << 5.0 << 5.0 << "5"
+                                     << "5";
     QTest::newRow("entrata segno -1") << false << int(FixtureMagazzino::RESO_FORNITORE) << 2.5 << -2.5 << "-2,5"
                                       << "2,5";
-    QTest::newRow("tipo che non muove") << true << int(FixtureMagazzino::NOTA_CREDITO) << 7.0 << 0.0 << "" << "";
+    QTest::newRow("tipo che non muove") << true << int(FixtureMagazzino::NOTA_CREDITO) << 7.0 << 0.0 << ""
+                                        << "";
 }
 
 void TestWarehouse::segni()
@@ -224,16 +228,16 @@ void TestWarehouse::vista_magazzino()
     QCOMPARE(righe_lista(w.List1), QStringList{"Valore totale: 0"});
 
     const qint64 zaino1 = fx->articolo("Z1", borse, "ROSSI", "ZAINO", 10.0);
-    const qint64 zaino2 = fx->articolo("Z2", borse, "ROSSI", "ZAINO", 10.0);  // same five values: one row
+    const qint64 zaino2 = fx->articolo("Z2", borse, "ROSSI", "ZAINO", 10.0); // same five values: one row
     const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA", 2.5);
     const qint64 borraccia = fx->articolo("B1", accessori, "BIANCHI", "BORRACCIA", 0.1);
-    const qint64 fermo = fx->articolo("F1", accessori, "NERI", "FERMO", 1.0, 0);          // not stock-managed
-    const qint64 orfano = fx->articolo("O1", 999, "GIALLI", "SENZA CATEGORIA", 1.0);     // no category row
+    const qint64 fermo = fx->articolo("F1", accessori, "NERI", "FERMO", 1.0, 0);     // not stock-managed
+    const qint64 orfano = fx->articolo("O1", 999, "GIALLI", "SENZA CATEGORIA", 1.0); // no category row
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1,
                 {{zaino1, 5}, {zaino2, 4}, {orfano, 6}, {fermo, 8}, {borraccia, 1234567.125}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino1, 2}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-11", d2, {{cintura, 3}});
-    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-02-12", 0, {{cintura, 1}});  // no deposit named
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-02-12", 0, {{cintura, 1}}); // no deposit named
     fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-02-13", d1, {{zaino1, 100}});    // does not move stock
 
     QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -334,22 +338,38 @@ void TestWarehouse::sessioni_separate()
 
 void TestWarehouse::movimenti_articolo_data()
 {
-    QTest::addColumn<QString>("dal");  // Text8
-    QTest::addColumn<QString>("al");   // Text7
-    QTest::addColumn<QList<int>>("movimenti");  // which of the four movements are listed
+    QTest::addColumn<QString>("dal");          // Text8
+    QTest::addColumn<QString>("al");           // Text7
+    QTest::addColumn<QList<int>>("movimenti"); // which of the four movements are listed
     QTest::addColumn<QString>("giacenza");
     QTest::addColumn<QString>("acquisto");
     QTest::addColumn<QString>("vendita");
     QTest::addColumn<QString>("periodo_titolo");
-    QTest::newRow("nessun limite") << "" << "" << QList<int>{0, 1, 2, 3} << "10" << "6" << "8" << "";
-    QTest::newRow("solo al, compreso") << "" << "01/02/2015" << QList<int>{0, 1} << "7" << "5" << "9"
+    QTest::newRow("nessun limite") << ""
+                                   << "" << QList<int>{0, 1, 2, 3} << "10"
+                                   << "6"
+                                   << "8"
+                                   << "";
+    QTest::newRow("solo al, compreso") << ""
+                                       << "01/02/2015" << QList<int>{0, 1} << "7"
+                                       << "5"
+                                       << "9"
                                        << " al: 01/02/2015\r\n";
-    QTest::newRow("solo dal, compreso") << "1/2/2015" << "" << QList<int>{1, 2, 3} << "0" << "6" << "8"
+    QTest::newRow("solo dal, compreso") << "1/2/2015"
+                                        << "" << QList<int>{1, 2, 3} << "0"
+                                        << "6"
+                                        << "8"
                                         << " dal: 1/2/2015\r\n";
-    QTest::newRow("dal dopo al") << "01/04/2015" << "01/01/2015" << QList<int>{} << "0" << "" << ""
+    QTest::newRow("dal dopo al") << "01/04/2015"
+                                 << "01/01/2015" << QList<int>{} << "0"
+                                 << ""
+                                 << ""
                                  << " dal: 01/04/2015\r\n al: 01/01/2015\r\n";
-    QTest::newRow("testi che non sono date") << "abc" << "31/02/2015" << QList<int>{0, 1, 2, 3} << "10" << "6"
-                                             << "8" << "";
+    QTest::newRow("testi che non sono date") << "abc"
+                                             << "31/02/2015" << QList<int>{0, 1, 2, 3} << "10"
+                                             << "6"
+                                             << "8"
+                                             << "";
 }
 
 void TestWarehouse::movimenti_articolo()
@@ -373,12 +393,11 @@ void TestWarehouse::movimenti_articolo()
     fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-03-15", d1, {{a, 1, 8}}, "CLIENTE SPA", 2);
     fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-04-01", d1, {{a, 50, 1}}, "CLIENTE SPA", 3);
     const QString n1 = QString::number(d1), n2 = QString::number(d2);
-    const QStringList tutte{
-        riga_mov(n1, "Fattura acquisto", "7", "FORNITORE DI SCARPE E CALZATURE SRL", "10/01/2015", "DDT 12 DEL 9 GENNAIO",
-                 "10", "", "5"),
-        riga_mov(n1, "Fattura", "1", "CLIENTE SPA", "01/02/2015", "", "", "3", "9"),
-        riga_mov(n2, "Fattura acquisto", "8", "ALTRO FORNITORE", "01/03/2015", "", "2", "", "6"),
-        riga_mov(n1, "Reso da cliente", "2", "CLIENTE SPA", "15/03/2015", "", "", "-1", "8")};
+    const QStringList tutte{riga_mov(n1, "Fattura acquisto", "7", "FORNITORE DI SCARPE E CALZATURE SRL", "10/01/2015",
+                                     "DDT 12 DEL 9 GENNAIO", "10", "", "5"),
+                            riga_mov(n1, "Fattura", "1", "CLIENTE SPA", "01/02/2015", "", "", "3", "9"),
+                            riga_mov(n2, "Fattura acquisto", "8", "ALTRO FORNITORE", "01/03/2015", "", "2", "", "6"),
+                            riga_mov(n1, "Reso da cliente", "2", "CLIENTE SPA", "15/03/2015", "", "", "-1", "8")};
 
     Movimenti_articoli w;
     w.Text8->setText(dal);
@@ -398,17 +417,18 @@ void TestWarehouse::movimenti_articolo()
     QCOMPARE(w.Text6->text(), vendita);
     // The stock per deposit ignores the period.
     const QString cat_marca_mod = campo("SCARPE", 30) + ' ' + campo("CORSA", 20) + ' ' + campo("VELOCE", 20);
-    QCOMPARE(righe_lista(w.List3), (QStringList{cat_marca_mod + " Magazzino: " + n1 + "   -> Giacenza " + campo("8", 10),
-                                                cat_marca_mod + " Magazzino: " + n2 + "   -> Giacenza " + campo("2", 10),
-                                                "Valore totale: € 100"}));
+    QCOMPARE(righe_lista(w.List3),
+             (QStringList{cat_marca_mod + " Magazzino: " + n1 + "   -> Giacenza " + campo("8", 10),
+                          cat_marca_mod + " Magazzino: " + n2 + "   -> Giacenza " + campo("2", 10),
+                          "Valore totale: € 100"}));
 
     QTest::mouseClick(w.Command3, Qt::LeftButton);
     QCOMPARE(anteprime_registrate().size(), 1);
     const AnteprimaRegistrata &p = anteprime_registrate().first();
     QCOMPARE(QFileInfo(p.file).fileName(), QStringLiteral("mastro_articoli.rpt"));
     QVERIFY(p.massimizzata);
-    QCOMPARE(w.CrystalReport1.titolo(), "Movimenti di magazzino \r\n per l'articolo:" + QString::number(a)
-                                            + " CORSA - VELOCE\r\n" + periodo_titolo);
+    QCOMPARE(w.CrystalReport1.titolo(), "Movimenti di magazzino \r\n per l'articolo:" + QString::number(a) +
+                                            " CORSA - VELOCE\r\n" + periodo_titolo);
     QCOMPARE(p.testo.count("CLIENTE SPA"), int(movimenti.contains(1)) + int(movimenti.contains(3)));
 }
 
@@ -421,7 +441,7 @@ void TestWarehouse::articolo_da_un_altra_finestra()
 
     Movimenti_articoli w;
     QCOMPARE(w.List1->count(), 2);
-    w.Stampa_m();  // nothing chosen yet: nothing printed
+    w.Stampa_m(); // nothing chosen yet: nothing printed
     QVERIFY(anteprime_registrate().isEmpty());
     // As the editors' "Movimenti" call it, by name.
     QVERIFY(QMetaObject::invokeMethod(
@@ -431,8 +451,8 @@ void TestWarehouse::articolo_da_un_altra_finestra()
                        " on tipologie.id_tipologia = articoli.tipologia where articoli.mov_magazzino = 1"
                        " and articoli.id_articolo = ? order by articoli.marca"),
         Q_ARG(QVariantList, QVariantList{a})));
-    QCOMPARE(righe_lista(w.List1), QStringList{campo(QString::number(a), 5) + ' ' + campo("A1", 15) + ' '
-                                               + campo("MARCA", 30) + ' ' + campo("MOD", 45) + ' ' + campo("CAT", 30)});
+    QCOMPARE(righe_lista(w.List1), QStringList{campo(QString::number(a), 5) + ' ' + campo("A1", 15) + ' ' +
+                                               campo("MARCA", 30) + ' ' + campo("MOD", 45) + ' ' + campo("CAT", 30)});
     QCOMPARE(w.List1->currentRow(), -1);
     QCOMPARE(w.movimenti()->rowCount(), 0);
     seleziona_riga(w.List1, 0);
@@ -445,13 +465,20 @@ void TestWarehouse::filtri_articoli_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QStringList>("codici");
-    QTest::newRow("marca con apostrofo") << "Text1" << "l'a" << QStringList{"COD1"};
-    QTest::newRow("modello inizia") << "Text2" << "za" << QStringList{"ZZ9"};
-    QTest::newRow("codice, solo movimentati") << "Text3" << "cod" << QStringList{"COD1"};
-    QTest::newRow("full text nel modello") << "Text9" << "rossa" << QStringList{"COD1"};
-    QTest::newRow("full text solo nel modello") << "Text9" << "zz" << QStringList{};
-    QTest::newRow("percento letterale") << "Text1" << "%" << QStringList{};
-    QTest::newRow("asterisco qualsiasi") << "Text2" << "*rossa" << QStringList{"COD1"};
+    QTest::newRow("marca con apostrofo") << "Text1"
+                                         << "l'a" << QStringList{"COD1"};
+    QTest::newRow("modello inizia") << "Text2"
+                                    << "za" << QStringList{"ZZ9"};
+    QTest::newRow("codice, solo movimentati") << "Text3"
+                                              << "cod" << QStringList{"COD1"};
+    QTest::newRow("full text nel modello") << "Text9"
+                                           << "rossa" << QStringList{"COD1"};
+    QTest::newRow("full text solo nel modello") << "Text9"
+                                                << "zz" << QStringList{};
+    QTest::newRow("percento letterale") << "Text1"
+                                        << "%" << QStringList{};
+    QTest::newRow("asterisco qualsiasi") << "Text2"
+                                         << "*rossa" << QStringList{"COD1"};
 }
 
 void TestWarehouse::filtri_articoli()
@@ -480,27 +507,44 @@ void TestWarehouse::filtri_articoli()
 
 void TestWarehouse::movimenti_periodo_data()
 {
-    QTest::addColumn<QString>("deposito");   // "" none picked, "*" every deposit, a name, or "~typed"
-    QTest::addColumn<QString>("categoria");  // "" none, "*" every category, or a name
-    QTest::addColumn<QString>("dal");        // Text7
-    QTest::addColumn<QString>("al");         // Text8
+    QTest::addColumn<QString>("deposito");  // "" none picked, "*" every deposit, a name, or "~typed"
+    QTest::addColumn<QString>("categoria"); // "" none, "*" every category, or a name
+    QTest::addColumn<QString>("dal");       // Text7
+    QTest::addColumn<QString>("al");        // Text8
     QTest::addColumn<QList<int>>("movimenti");
     QTest::addColumn<QString>("titolo");
-    QTest::newRow("tutto") << "" << "" << "" << "" << QList<int>{0, 1, 2, 3}
-                           << "Movimenti di magazzino \r\nTutti i Depositi ";
+    QTest::newRow("tutto") << ""
+                           << ""
+                           << ""
+                           << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi ";
     QTest::newRow("tutti i depositi scelto")
-        << "*" << "*" << "" << "" << QList<int>{0, 1, 2, 3}
-        << "Movimenti di magazzino \r\nTutti i Depositi TUTTI I DEPOSITI";
-    QTest::newRow("un deposito") << "NORD" << "" << "" << "" << QList<int>{0, 1, 3}
-                                 << "Movimenti di magazzino \r\nDeposito: NORD";
+        << "*"
+        << "*"
+        << ""
+        << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi TUTTI I DEPOSITI";
+    QTest::newRow("un deposito") << "NORD"
+                                 << ""
+                                 << ""
+                                 << "" << QList<int>{0, 1, 3} << "Movimenti di magazzino \r\nDeposito: NORD";
     QTest::newRow("deposito scritto e non scelto")
-        << "~SUD" << "" << "" << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi SUD";
-    QTest::newRow("una categoria") << "" << "BORSE" << "" << "" << QList<int>{2}
-                                   << "Movimenti di magazzino \r\nTutti i Depositi ";
-    QTest::newRow("periodo") << "" << "" << "01/02/2015" << "15/03/2015" << QList<int>{1, 2}
+        << "~SUD"
+        << ""
+        << ""
+        << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi SUD";
+    QTest::newRow("una categoria") << ""
+                                   << "BORSE"
+                                   << ""
+                                   << "" << QList<int>{2} << "Movimenti di magazzino \r\nTutti i Depositi ";
+    QTest::newRow("periodo") << ""
+                             << ""
+                             << "01/02/2015"
+                             << "15/03/2015" << QList<int>{1, 2}
                              << "Movimenti di magazzino \r\n dal: 01/02/2015\r\n al: 15/03/2015\r\nTutti i Depositi ";
-    QTest::newRow("data non valida ignorata") << "" << "" << "32/01/2015" << "15/03/2015" << QList<int>{0, 1, 2}
-                                              << "Movimenti di magazzino \r\n al: 15/03/2015\r\nTutti i Depositi ";
+    QTest::newRow("data non valida ignorata")
+        << ""
+        << ""
+        << "32/01/2015"
+        << "15/03/2015" << QList<int>{0, 1, 2} << "Movimenti di magazzino \r\n al: 15/03/2015\r\nTutti i Depositi ";
 }
 
 void TestWarehouse::movimenti_periodo()
@@ -567,12 +611,17 @@ void TestWarehouse::periodo_a_passi_data()
     QTest::addColumn<QString>("dal");
     QTest::addColumn<QString>("al");
     QTest::addColumn<int>("righe");
-    QTest::addColumn<bool>("a_passi");  // the period spans a month's end: more than one slice
-    QTest::newRow("tutto, anche senza data") << "" << "" << 7 << true;
-    QTest::newRow("dal primo del mese") << "2015-02-01" << "" << 5 << true;
-    QTest::newRow("fino a fine mese") << "" << "2015-02-28" << 3 << true;
-    QTest::newRow("un giorno") << "2015-03-01" << "2015-03-01" << 1 << false;
-    QTest::newRow("anni dopo") << "2016-01-01" << "2017-12-31" << 2 << true;
+    QTest::addColumn<bool>("a_passi"); // the period spans a month's end: more than one slice
+    QTest::newRow("tutto, anche senza data") << ""
+                                             << "" << 7 << true;
+    QTest::newRow("dal primo del mese") << "2015-02-01"
+                                        << "" << 5 << true;
+    QTest::newRow("fino a fine mese") << ""
+                                      << "2015-02-28" << 3 << true;
+    QTest::newRow("un giorno") << "2015-03-01"
+                               << "2015-03-01" << 1 << false;
+    QTest::newRow("anni dopo") << "2016-01-01"
+                               << "2017-12-31" << 2 << true;
 }
 
 void TestWarehouse::periodo_a_passi()
@@ -631,7 +680,8 @@ void TestWarehouse::scrittura_fallita()
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
     QCOMPARE(w.movimenti()->rowCount(), 3);
-    amb->sql("create trigger blocca_mastro before insert on mastro_articoli begin select raise(abort, 'bloccato'); end");
+    amb->sql(
+        "create trigger blocca_mastro before insert on mastro_articoli begin select raise(abort, 'bloccato'); end");
     amb->sql("create trigger blocca_magazzino before insert on magazzino begin select raise(abort, 'bloccato'); end");
 
     QTest::mouseClick(w.Command2, Qt::LeftButton);
