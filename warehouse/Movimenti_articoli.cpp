@@ -53,6 +53,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text9 = nuova_casella(this, QStringLiteral("Text9"));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumWidth(220);
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Tutti"));
