@@ -209,17 +209,17 @@ bool prepara(const QString &cartella)
         fallito("apertura");
     sqlite3_busy_timeout(diretto, 5000);
 
+    // "Today" is the last day of the busiest year; the session is the one a login would make.
+    piattaforma::imposta_orologio_fisso(QDate(ANNO, 12, 31), QTime(10, 20, 30), {0.42});
+    piattaforma::imposta_backend_messaggi(&messaggi);
+    anno_corrente = ANNO;
+    id_sessione_corrente = QStringLiteral("31122025102030");
+
     for (const Gruppo &g : gruppi())
         if (g.prepara && !g.prepara()) {
             std::fprintf(stderr, "bench_brivao: preparazione del gruppo \"%s\" non riuscita\n", g.nome);
             return false;
         }
-
-    // "Today" is the last day of the busiest year.
-    piattaforma::imposta_orologio_fisso(QDate(ANNO, 12, 31), QTime(10, 20, 30), {0.42});
-    piattaforma::imposta_backend_messaggi(&messaggi);
-    anno_corrente = ANNO;
-    id_sessione_corrente = QStringLiteral("31122025102030");
     return true;
 }
 
