@@ -32,7 +32,7 @@ constexpr Direzione ENTRATA{"fatture_entrata", "magazzino_entrata", "e.quantita 
 // the grouped rows; for one article its lines come first from the index on id_articolo. Measured
 // on ten years of data the planner's own choice, lines first for every article, is many times
 // slower.
-QString sql_inserimento(const Direzione &d, bool un_articolo, bool per_deposito)
+QString sql_inserimento(const Direzione &d, bool un_articolo)
 {
     const QString da = un_articolo
                            ? QStringLiteral("elementi_fatturati e cross join %1 f cross join tipologie_documenti t")
@@ -40,8 +40,6 @@ QString sql_inserimento(const Direzione &d, bool un_articolo, bool per_deposito)
     QString dove = QStringLiteral("t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura");
     if (un_articolo)
         dove += QStringLiteral(" and e.id_articolo = ?");
-    if (per_deposito)
-        dove += QStringLiteral(" and coalesce(f.%1, 0) = ?").arg(QLatin1String(d.deposito));
     return QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
                           " select s.id_articolo, s.giacenza, s.deposito, ? from ("
                           " select e.id_articolo, coalesce(f.%1, 0) as deposito,"
@@ -52,18 +50,6 @@ QString sql_inserimento(const Direzione &d, bool un_articolo, bool per_deposito)
         .arg(QLatin1String(d.deposito), QLatin1String(d.quantita), da.arg(QLatin1String(d.testata)), dove);
 }
 
-// The deposits named by the headers of one direction (0 for none), so the rebuild of every
-// article goes in steps the progress dialog can show; each deposit's groups are its own.
-QList<qint64> depositi(const Direzione &d)
-{
-    QList<qint64> elenco;
-    QSqlQuery q = esegui(QStringLiteral("select distinct coalesce(%1, 0) from %2 order by 1")
-                             .arg(QLatin1String(d.deposito), QLatin1String(d.testata)));
-    while (q.next())
-        elenco << q.value(0).toLongLong();
-    return elenco;
-}
-
 Esito fallito(const QSqlQuery &q)
 {
     return {false, messaggio_errore_sql(q.lastError())};
@@ -71,42 +57,18 @@ Esito fallito(const QSqlQuery &q)
 
 } // namespace
 
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento)
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
 {
-    // Each step: one insert of a direction, for one deposit when every article is rebuilt.
-    struct Passo
-    {
-        const Direzione *direzione;
-        std::optional<qint64> deposito;
-    };
-    QList<Passo> passi;
-    for (const Direzione *d : {&USCITA, &ENTRATA}) {
-        if (id_articolo) {
-            passi.append({d, std::nullopt});
-            continue;
-        }
-        for (qint64 dep : depositi(*d))
-            passi.append({d, dep});
-    }
-
     QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return fallito(canc);
-    const int totale = static_cast<int>(passi.size()) + 1;
-    if (avanzamento)
-        avanzamento(1, totale);
-    for (int i = 0; i < passi.size(); ++i) {
-        const Passo &p = passi.at(i);
+    for (const Direzione *d : {&USCITA, &ENTRATA}) {
         QVariantList valori{sessione};
         if (id_articolo)
             valori << *id_articolo;
-        if (p.deposito)
-            valori << *p.deposito;
-        QSqlQuery q = esegui(sql_inserimento(*p.direzione, id_articolo.has_value(), p.deposito.has_value()), valori);
+        QSqlQuery q = esegui(sql_inserimento(*d, id_articolo.has_value()), valori);
         if (!q.isActive())
             return fallito(q);
-        if (avanzamento)
-            avanzamento(i + 2, totale);
     }
     return {};
 }
@@ -132,9 +94,9 @@ Esito in_una_transazione(const std::function<Esito()> &scritture)
     return {};
 }
 
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento)
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
 {
-    const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo, avanzamento); });
+    const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo); });
     if (e.ok)
         magazzino_scritto(sessione, !id_articolo);
     return e;

@@ -13,9 +13,6 @@
 
 namespace warehouse {
 
-// Told after each step of a long rebuild: steps done out of the total.
-using Avanzamento = std::function<void(int fatti, int totale)>;
-
 // The outcome of a rebuild: ok, or the "Errore: ..." text for the user (nothing half-written).
 struct Esito
 {
@@ -29,8 +26,7 @@ struct Esito
 // outgoing and an incoming row that happen to be equal are both kept. A document naming no
 // deposit counts under deposit 0. With `id_articolo` only that article's rows are written (and
 // every other row of the session still goes).
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt,
-                             const Avanzamento &avanzamento = {});
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
 
 // Runs `scritture` in one write transaction: all of it is kept, or nothing (its first failure,
 // or the commit's, is the outcome).
@@ -39,7 +35,7 @@ Esito in_una_transazione(const std::function<Esito()> &scritture);
 // The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
 // writes other work rows in the same transaction; once it commits, magazzino_scritto records
 // what the session's rows now cover.
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo, const Avanzamento &avanzamento = {});
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
 
 // True when the session's `magazzino` rows were last written for every article (and not for

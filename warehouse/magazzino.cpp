@@ -2,8 +2,8 @@
 
 #include "app/controlli.h"
 #include "app/modulo.h"
+#include "payments/avanzamento.h"
 #include "registries/registro.h"
-#include "warehouse/avanzamento.h"
 #include "warehouse/giacenze.h"
 
 #include <QComboBox>
@@ -77,14 +77,19 @@ void magazzino::carica_tipologie()
 
 void magazzino::aggiorna_tabella_magazzino()
 {
-    DialogoAvanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
     List1->clear();
-    const Esito esito = ricostruisci_magazzino(id_sessione_corrente, std::nullopt, avanzamento.funzione());
+    Esito esito;
+    Giacenze g;
+    {
+        payments::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
+        esito = ricostruisci_magazzino(id_sessione_corrente);
+        if (esito.ok)
+            g = leggi_giacenze(id_sessione_corrente);
+    }
     if (!esito.ok) {
         mostra_messaggio(esito.errore);
         return;
     }
-    const Giacenze g = leggi_giacenze(id_sessione_corrente);
     QStringList righe;
     righe.reserve(g.righe.size() + 1);
     for (const RigaGiacenza &r : g.righe)

@@ -41,20 +41,11 @@ struct Direzione
 constexpr Direzione ENTRATA{1, "fatture_entrata", "magazzino_entrata", "f.riferimento_acquisto"};
 constexpr Direzione USCITA{-1, "fatture_uscita", "magazzino_uscita", "null"};
 
-// A slice of the period by date: from `da` (included) to `a` (excluded), either open; or only
-// the headers with no date.
-struct Fetta
-{
-    QString da;
-    QString a;
-    bool senza_data = false;
-};
-
 // The lines of one direction as plain columns: id_articolo, etichetta, numero, rag_soc, data,
 // rif, pu, quantita, verso, mag, riga. The join order is fixed: one article's lines come from
 // the index on id_articolo; for every article the headers of the counting types come first,
 // by type and date, and their lines from the covering index of the stored lines.
-QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, const Fetta &fetta, QVariantList &valori)
+QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori)
 {
     const QString testata = QLatin1String(d.testata);
     const QString deposito = QLatin1String(d.deposito);
@@ -96,65 +87,17 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, const Fetta &f
         sql += QStringLiteral(" and f.data <= ?");
         valori << r.al;
     }
-    if (fetta.senza_data)
-        sql += QStringLiteral(" and f.data is null");
-    if (!fetta.da.isEmpty()) {
-        sql += QStringLiteral(" and f.data >= ?");
-        valori << fetta.da;
-    }
-    if (!fetta.a.isEmpty()) {
-        sql += QStringLiteral(" and f.data < ?");
-        valori << fetta.a;
-    }
     return sql;
 }
 
 // Both directions, in date order; on one day the incoming lines come first, each direction in
 // the order its lines were stored.
-QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, const Fetta &fetta, QVariantList &valori)
+QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori)
 {
-    const QString entrata = sql_meta(ENTRATA, r, fetta, valori);
-    const QString uscita = sql_meta(USCITA, r, fetta, valori);
+    const QString entrata = sql_meta(ENTRATA, r, valori);
+    const QString uscita = sql_meta(USCITA, r, valori);
     return QStringLiteral("select %1 from (%2 union all %3) m order by m.data, m.verso desc, m.riga")
         .arg(colonne, entrata, uscita);
-}
-
-// The slices of a period movement rebuild: a month each between the first and the last date the
-// headers hold (within the asked period), the first and last slices open so that nothing falls
-// between them; the undated headers first when no bound is asked (no bound excludes them).
-QList<Fetta> fette(const RichiestaMovimenti &r)
-{
-    if (r.id_articolo)
-        return {Fetta{}};
-    QString minimo, massimo;
-    QSqlQuery q = esegui(QStringLiteral("select min(data), max(data) from ("
-                                        " select min(data) as data from fatture_uscita union all"
-                                        " select max(data) from fatture_uscita union all"
-                                        " select min(data) from fatture_entrata union all"
-                                        " select max(data) from fatture_entrata)"));
-    if (q.next()) {
-        minimo = testo(q.value(0));
-        massimo = testo(q.value(1));
-    }
-    if (!r.dal.isEmpty() && r.dal > minimo)
-        minimo = r.dal;
-    if (!r.al.isEmpty() && r.al < massimo)
-        massimo = r.al;
-    QList<Fetta> elenco;
-    if (r.dal.isEmpty() && r.al.isEmpty())
-        elenco.append(Fetta{QString(), QString(), true});
-    const QDate inizio = QDate::fromString(minimo, Qt::ISODate);
-    const QDate fine = QDate::fromString(massimo, Qt::ISODate);
-    QString da;
-    if (inizio.isValid() && fine.isValid()) {
-        for (QDate d = QDate(inizio.year(), inizio.month(), 1).addMonths(1); d <= fine; d = d.addMonths(1)) {
-            const QString confine = data_iso(d);
-            elenco.append(Fetta{da, confine, false});
-            da = confine;
-        }
-    }
-    elenco.append(Fetta{da, QString(), false});
-    return elenco;
 }
 
 } // namespace
@@ -167,8 +110,9 @@ QString data_periodo(const QString &testo)
 
 namespace {
 
-// The writes of a movement rebuild, inside the caller's transaction.
-Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta, const Avanzamento &avanzamento)
+// The writes of a movement rebuild, inside the caller's transaction: one insert of both
+// directions in date order.
+Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta)
 {
     const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
@@ -179,34 +123,24 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
                  sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
                  sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
-    const QList<Fetta> passi = fette(richiesta);
-
     QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return {false, messaggio_errore_sql(canc.lastError())};
-    const int totale = static_cast<int>(passi.size()) + 1;
-    if (avanzamento)
-        avanzamento(1, totale);
-    for (int i = 0; i < passi.size(); ++i) {
-        QVariantList valori{sessione};
-        const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
-                                           " pu, dare, avere, mag, id_sessione) ") +
-                            sql_movimenti(colonne, richiesta, passi.at(i), valori);
-        QSqlQuery q = esegui(sql, valori);
-        if (!q.isActive())
-            return {false, messaggio_errore_sql(q.lastError())};
-        if (avanzamento)
-            avanzamento(i + 2, totale);
-    }
+    QVariantList valori{sessione};
+    const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
+                                       " pu, dare, avere, mag, id_sessione) ") +
+                        sql_movimenti(colonne, richiesta, valori);
+    QSqlQuery q = esegui(sql, valori);
+    if (!q.isActive())
+        return {false, messaggio_errore_sql(q.lastError())};
     return {};
 }
 
 } // namespace
 
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
-                                   const Avanzamento &avanzamento)
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta)
 {
-    return in_una_transazione([&] { return scrivi_mastro(sessione, richiesta, avanzamento); });
+    return in_una_transazione([&] { return scrivi_mastro(sessione, richiesta); });
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -216,7 +150,7 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.dal = dal;
     r.al = al;
     const Esito e = in_una_transazione([&] {
-        const Esito m = scrivi_mastro(sessione, r, {});
+        const Esito m = scrivi_mastro(sessione, r);
         return m.ok ? scrivi_magazzino(sessione, id_articolo) : m;
     });
     if (e.ok)
@@ -231,7 +165,7 @@ TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QSt
     r.dal = dal;
     r.al = al;
     QVariantList valori;
-    const QString sql = sql_movimenti(QStringLiteral("m.verso, m.quantita, m.pu"), r, Fetta{}, valori);
+    const QString sql = sql_movimenti(QStringLiteral("m.verso, m.quantita, m.pu"), r, valori);
     TotaliArticolo tot;
     QSqlQuery q = esegui(sql, valori);
     while (q.next()) {

@@ -37,10 +37,8 @@ QString data_periodo(const QString &testo);
 // Replaces every row of the session in `mastro_articoli` with the movements asked for, in one
 // transaction, in date order (so the rows read back in insertion order interleave incoming and
 // outgoing movements by date). Each text column holds its value cut or padded to its width;
-// numbers are written in the Italian plain form; the date is ISO text. A long period goes in
-// monthly steps so that the progress dialog can move.
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
-                                   const Avanzamento &avanzamento = {});
+// numbers are written in the Italian plain form; the date is ISO text.
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta);
 
 // The selection of an article in its movements window: its movements in the period and its
 // stock per deposit (every document, whatever the period) replace the session's rows of both

@@ -12,6 +12,7 @@ namespace warehouse {
 
 namespace {
 constexpr int RIGHE_PAGINA = 256;
+constexpr int PAGINE_TENUTE = 4;
 const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from mastro_articoli";
 } // namespace
 
@@ -27,8 +28,7 @@ void ModelloMastro::carica(const QString &s, const QStringList &intestazione)
     movimenti = 0;
     primo_rowid = 0;
     contigui = true;
-    inizio_pagina = -1;
-    pagina.clear();
+    pagine.clear();
     QSqlQuery q =
         esegui(QStringLiteral("select count(*), min(rowid), max(rowid) from mastro_articoli where id_sessione = ?"),
                {sessione});
@@ -45,8 +45,7 @@ void ModelloMastro::svuota()
     beginResetModel();
     testa.clear();
     movimenti = 0;
-    inizio_pagina = -1;
-    pagina.clear();
+    pagine.clear();
     endResetModel();
 }
 
@@ -72,15 +71,18 @@ QString ModelloMastro::testo_riga(int riga) const
         return testa.at(riga);
     const int n = riga - static_cast<int>(testa.size());
     const int inizio = n - n % RIGHE_PAGINA;
-    if (inizio != inizio_pagina)
-        leggi_pagina(inizio);
-    return n - inizio < pagina.size() ? pagina.at(n - inizio) : QString();
+    const QStringList &righe = pagina(inizio);
+    return n - inizio < righe.size() ? righe.at(n - inizio) : QString();
 }
 
-void ModelloMastro::leggi_pagina(int inizio) const
+const QStringList &ModelloMastro::pagina(int inizio) const
 {
-    inizio_pagina = inizio;
-    pagina.clear();
+    for (const auto &[primo, righe] : pagine)
+        if (primo == inizio)
+            return righe;
+    if (pagine.size() >= PAGINE_TENUTE)
+        pagine.removeFirst();
+    QStringList righe;
     QSqlQuery q = contigui
                       ? esegui(QLatin1String(COLONNE) +
                                    QStringLiteral(" where rowid between ? and ? and id_sessione = ? order by rowid"),
@@ -89,7 +91,9 @@ void ModelloMastro::leggi_pagina(int inizio) const
                                    QStringLiteral(" where id_sessione = ? order by data, rowid limit ? offset ?"),
                                {sessione, RIGHE_PAGINA, inizio});
     while (q.next())
-        pagina << riga_movimento(q.record());
+        righe << riga_movimento(q.record());
+    pagine.append({inizio, righe});
+    return pagine.last().second;
 }
 
 QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre)

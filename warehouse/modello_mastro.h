@@ -28,7 +28,7 @@ public:
     QString testo_riga(int riga) const;
 
 private:
-    void leggi_pagina(int inizio) const;
+    const QStringList &pagina(int inizio) const;
 
     QStringList testa;
     QString sessione;
@@ -37,8 +37,10 @@ private:
     // follow one another: a page is a range of ids. Otherwise pages are read by position.
     qint64 primo_rowid = 0;
     bool contigui = true;
-    mutable int inizio_pagina = -1;
-    mutable QStringList pagina;
+    // The last few pages read, by their first line: the lines in sight are read once, also when
+    // they straddle two pages, so a repaint reads nothing (another window's long statement may
+    // be repainting the program while it runs).
+    mutable QList<std::pair<int, QStringList>> pagine;
 };
 
 // The movement list of a window: monospace bold of `punti` points, uniform lines (only the lines

@@ -3,8 +3,8 @@
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "payments/avanzamento.h"
 #include "registries/registro.h"
-#include "warehouse/avanzamento.h"
 #include "warehouse/mastro.h"
 #include "warehouse/modello_mastro.h"
 
@@ -114,9 +114,12 @@ bool movimenti_totali_articoli::carica_documenti()
     r.al = data_periodo(Text8->text());
     r.id_magazzino = id_magazzino_corrente;
     r.id_tipologia = id_tipologia_corrente;
-    DialogoAvanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
     modello->svuota();
-    const Esito esito = ricostruisci_mastro_articoli(id_sessione_corrente, r, avanzamento.funzione());
+    Esito esito;
+    {
+        payments::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
+        esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
+    }
     if (!esito.ok) {
         mostra_messaggio(esito.errore);
         return false;

@@ -110,8 +110,8 @@ private slots:
     void filtri_articoli();
     void movimenti_periodo_data();
     void movimenti_periodo();
-    void periodo_a_passi_data();
-    void periodo_a_passi();
+    void limiti_del_periodo_data();
+    void limiti_del_periodo();
     void lista_movimenti_lunga();
     void scrittura_fallita();
 
@@ -606,44 +606,37 @@ void TestWarehouse::movimenti_periodo()
              int(movimenti.contains(1)) + int(movimenti.contains(2)) + int(movimenti.contains(3)));
 }
 
-void TestWarehouse::periodo_a_passi_data()
+void TestWarehouse::limiti_del_periodo_data()
 {
     QTest::addColumn<QString>("dal");
     QTest::addColumn<QString>("al");
     QTest::addColumn<int>("righe");
-    QTest::addColumn<bool>("a_passi"); // the period spans a month's end: more than one slice
     QTest::newRow("tutto, anche senza data") << ""
-                                             << "" << 7 << true;
+                                             << "" << 7;
     QTest::newRow("dal primo del mese") << "2015-02-01"
-                                        << "" << 5 << true;
+                                        << "" << 5;
     QTest::newRow("fino a fine mese") << ""
-                                      << "2015-02-28" << 3 << true;
+                                      << "2015-02-28" << 3;
     QTest::newRow("un giorno") << "2015-03-01"
-                               << "2015-03-01" << 1 << false;
+                               << "2015-03-01" << 1;
     QTest::newRow("anni dopo") << "2016-01-01"
-                               << "2017-12-31" << 2 << true;
+                               << "2017-12-31" << 2;
 }
 
-void TestWarehouse::periodo_a_passi()
+void TestWarehouse::limiti_del_periodo()
 {
     QFETCH(QString, dal);
     QFETCH(QString, al);
     QFETCH(int, righe);
-    QFETCH(bool, a_passi);
     const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
-    for (const char *data : {"2015-01-31", "2015-02-01", "2015-02-28", "2015-03-01", "2016-12-31", "2017-01-01"})
+    for (const char *data : {"2016-12-31", "2015-02-01", "2015-01-31", "2017-01-01", "2015-03-01", "2015-02-28"})
         fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, QString::fromLatin1(data), 1, {{a, 1}});
     fx->uscita(FixtureMagazzino::FATTURA, QVariant(), 1, {{a, 1}});
     RichiestaMovimenti r;
     r.dal = dal;
     r.al = al;
-    int passi = 0;
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r, [&](int fatti, int totale) {
-                passi = totale;
-                QVERIFY(fatti <= totale);
-            }).ok);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r).ok);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), righe);
-    QCOMPARE(passi > 2, a_passi);
     // Written in date order: insertion order is the order every reader uses.
     QCOMPARE(amb->valore("select group_concat(data, ',') from (select data from mastro_articoli order by rowid)"),
              amb->valore("select group_concat(data, ',') from (select data from mastro_articoli"
