@@ -305,6 +305,11 @@ bool prepara()
                                  COLONNE_MASTRO, true))
             return false;
     }
+    // Every timing starts from empty work rows, not from the million rows the checks left.
+    for (const char *tabella : {"mastro_articoli", "magazzino"})
+        Istruzione((std::string("DELETE FROM ") + tabella + " WHERE id_sessione IN (?1, 'sql')").c_str())
+            .t(s(SESSIONE))
+            .esegui();
     std::printf("articolo tipico: %lld, più movimentato: %lld\n", static_cast<long long>(articolo_tipico),
                 static_cast<long long>(articolo_movimentato));
     return true;
