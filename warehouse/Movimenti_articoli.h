@@ -26,7 +26,7 @@ public:
     // Fills the article list from `query` (its values bound in order), which gives id_articolo,
     // codice_articolo, marca, modello and the category's nome; an empty query lists every
     // stock-managed article. No row is chosen after. The editors' "Movimenti" call it by name,
-    // with a query of their one article, then choose its row.
+    // with a query of their one article (the incoming editor then chooses its row).
     Q_INVOKABLE void carica_articoli(const QString &query, const QVariantList &valori = {});
     void carica_tipologie();
     // The choice of the current article row: its movements and stock are shown. Runs whenever
