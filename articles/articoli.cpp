@@ -3,8 +3,8 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "documents/documento.h"
 #include "articles/elenchi.h"
+#include "documents/documento.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>

@@ -2,30 +2,54 @@
 
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/modello_documenti.h"
 
 #include <QComboBox>
 
 namespace banco {
 
-Righe clienti_editore_sql()
+namespace {
+
+// The lists show what fits the window and read on as they scroll, so opening costs their first
+// page; the comparison at start-up reads them whole. A party whose town is missing is listed too,
+// with an empty town, as the editors list it.
+const char *const CLIENTI_SQL =
+    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
+    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
+    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
+    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
+    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
+const char *const ARTICOLI_SQL =
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
+    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+
+} // namespace
+
+void leggi_pagina(const documenti::ModelloRighe *m)
 {
-    // A party whose town is missing is listed too, with an empty town, as the editors list it.
-    Istruzione q(
-        "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
-        "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
-        "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
-        "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-        "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
-    return tutte_le_righe(q);
+    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
+        benchmark::DoNotOptimize(m->testo_riga(r));
 }
 
-Righe articoli_editore_sql()
+std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo)
 {
-    Istruzione q("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
-                 "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-                 "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-                 "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome");
-    return tutte_le_righe(q);
+    for (const char *c : combo) {
+        Istruzione q(c);
+        benchmark::DoNotOptimize(tutte_le_righe(q));
+    }
+    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    return {pagina_sql(clienti), pagina_sql(articoli)};
+}
+
+bool stessi_elenchi(const char *chi, documenti::EditoreDocumento *e)
+{
+    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    return stesse_righe((std::string("List3") + chi).c_str(), tutte_le_righe(e->modello_clienti()),
+                        tutte_le_righe(clienti)) &&
+           stesse_righe((std::string("List4") + chi).c_str(), tutte_le_righe(e->modello_articoli()),
+                        tutte_le_righe(articoli));
 }
 
 std::string nuova_chiave()
@@ -105,6 +129,9 @@ void sql_salva(benchmark::State &stato, int serie, int righe, const char *testat
         const qint64 numero = prossimo_numero(serie);
         stato.ResumeTiming();
         salva_documento_sql(chiave, numero, serie, testata);
+        // The window then shows its default party list again.
+        Istruzione clienti(CLIENTI_SQL);
+        benchmark::DoNotOptimize(pagina_sql(clienti));
         stato.PauseTiming();
         elimina_documento(chiave);
         stato.ResumeTiming();

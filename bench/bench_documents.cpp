@@ -69,17 +69,29 @@ std::vector<std::pair<qint64, qint64>> buchi_sql()
     return buchi;
 }
 
-// "Genera ": a free key, the next number of the series, the gaps of the year.
+// "Genera ": the key left goes and a free key is taken for this copy (one transaction), the next
+// number of the series, the gaps of the year.
 void sql_genera(benchmark::State &stato)
 {
+    int n = 0;
     for (auto _ : stato) {
+        const std::string lasciata = "BENCH-G" + std::to_string(n), presa = "BENCH-G" + std::to_string(++n);
+        sql("BEGIN IMMEDIATE");
+        Istruzione via("DELETE FROM elementi WHERE id_fattura = ?");
+        via.t(lasciata).esegui();
+        Istruzione libera("DELETE FROM documenti_aperti WHERE id_fattura = ?");
+        libera.t(lasciata).esegui();
         Istruzione chiave("SELECT EXISTS (SELECT 1 FROM elementi WHERE id_fattura = ?1) "
                           "OR EXISTS (SELECT 1 FROM elementi_fatturati WHERE id_fattura = ?1) "
                           "OR EXISTS (SELECT 1 FROM fatture_uscita WHERE id_fattura = ?1) "
-                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1)");
-        chiave.t("3112202510203042");
+                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM documenti_aperti WHERE id_fattura = ?1)");
+        chiave.t(presa);
         chiave.riga();
         benchmark::DoNotOptimize(chiave.intero(0));
+        Istruzione prendi("INSERT OR IGNORE INTO documenti_aperti (id_fattura, id_sessione) VALUES (?, 'BENCH')");
+        prendi.t(presa).esegui();
+        sql("COMMIT");
 
         Istruzione numero("SELECT max(numero) + 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND data = "
                           "(SELECT max(data) FROM fatture_uscita WHERE numerazione_fattura = ?1 "
@@ -90,6 +102,7 @@ void sql_genera(benchmark::State &stato)
 
         benchmark::DoNotOptimize(buchi_sql());
     }
+    sql("DELETE FROM documenti_aperti WHERE id_sessione = 'BENCH'");
 }
 
 // The header of a new 50-line invoice, written by the shared plain save.
@@ -134,33 +147,40 @@ void sql_apri(benchmark::State &stato)
                          "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
                          "ORDER BY e.id_elemento");
         righe.t(chiave);
-        double imponibile = 0, iva = 0;
-        while (righe.riga()) {
+        while (righe.riga())
             righe.leggi_tutto();
-            const double netto = righe.reale(7) * righe.reale(5) * (1 - righe.reale(8) / 100.0);
-            imponibile += netto;
-            iva += netto * righe.reale(6) / 100.0;
-        }
-        benchmark::DoNotOptimize(imponibile + iva);
+        // The totals from the lines' stored net amounts.
+        Istruzione totali("SELECT sum(totale_imponibile_riga), sum(totale_imponibile_riga * aliquota_iva / 100.0) "
+                          "FROM elementi WHERE id_fattura = ?");
+        totali.t(chiave);
+        if (totali.riga())
+            totali.leggi_tutto();
     }
 }
 
-// Opening the outgoing editor: its party list (customers) and article list.
+// The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
+const char *const COMBO_SQL[] = {
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
+    "SELECT id_causale, causale FROM causali ORDER BY id_causale",
+    "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
+    "SELECT id_mezzo, upper(nome_mezzo) FROM mezzi_viaggio ORDER BY id_mezzo",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY id_magazzino",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY priorita DESC LIMIT 1",
+    "SELECT id_agente, upper(codice_agente) || ' (' || percentuale_provvigione || '%)' FROM agenti ORDER BY id_agente",
+    "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
+};
+
 std::pair<Righe, Righe> editore_sql()
 {
-    return {clienti_editore_sql(), articoli_editore_sql()};
+    return editore_aperto_sql(COMBO_SQL);
 }
 
 // ---- the program's own code ----
 
 // The window as the menu opens it (its load runs the list query), and the text of the first
 // page of rows as the view asks for it.
-void leggi_pagina(const ModelloDocumenti *m)
-{
-    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
-        benchmark::DoNotOptimize(m->testo_riga(r));
-}
-
 void programma_lista_apertura(benchmark::State &stato)
 {
     for (auto _ : stato) {
@@ -243,7 +263,7 @@ std::vector<Operazione> operazioni()
          ogni_volta<lista_apertura_sql>},
         {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro,
          ogni_volta<lista_filtro_sql>},
-        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura<Fatture_uscita>,
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura_editore<Fatture_uscita>,
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva_fattura},
@@ -278,8 +298,7 @@ bool prepara()
         buchi.emplace_back(d.precedente, d.successivo);
     if (!stessa_risposta("controllo dei buchi", buchi, buchi_sql()))
         return false;
-    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_editore_sql()) ||
-        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_editore_sql()))
+    if (!stessi_elenchi("", editore()))
         return false;
     std::printf("filtro per nome: %s; documento di 50 righe: %lld\n", qPrintable(dati.nome_filtro),
                 static_cast<long long>(dati.id_numero_50));

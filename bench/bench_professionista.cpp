@@ -4,8 +4,6 @@
 
 #include "documents/professional/fattura_professionista.h"
 
-#include <tuple>
-
 using namespace banco;
 
 namespace {
@@ -16,15 +14,21 @@ constexpr int SERIE = 6;
 
 // ---- plain SQL ----
 
-// Opening the editor: its party and article lists, and the company's rates.
-std::tuple<Righe, Righe, double> editore_sql()
+// Opening the editor: the combos its load fills, the company's rates it reads last, and the first
+// page of its party and article lists.
+const char *const COMBO_SQL[] = {
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 2 ORDER BY ordine",
+    "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
+    "SELECT fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa FROM azienda "
+    "ORDER BY id_azienda LIMIT 1",
+};
+
+std::pair<Righe, Righe> editore_sql()
 {
-    Istruzione aliquote("SELECT fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa "
-                        "FROM azienda ORDER BY id_azienda LIMIT 1");
-    double somma = 0;
-    if (aliquote.riga())
-        somma = aliquote.reale(0) + aliquote.reale(1) + aliquote.reale(2) + aliquote.reale(3);
-    return {clienti_editore_sql(), articoli_editore_sql(), somma};
+    return editore_aperto_sql(COMBO_SQL);
 }
 
 // The header of a new 50-line professional document (fee, contribution, withholding and the
@@ -69,7 +73,7 @@ std::vector<Operazione> operazioni()
 {
     return {
         {"professionista_apertura", "Documenti in uscita Professionista: apertura della finestra",
-         apertura<fattura_professionista>, ogni_volta<editore_sql>},
+         apertura_editore<fattura_professionista>, ogni_volta<editore_sql>},
         {"professionista_salva_50", "Salvataggio di un documento professionista di 50 righe",
          programma_salva_professionista, sql_salva_professionista},
     };
@@ -77,10 +81,7 @@ std::vector<Operazione> operazioni()
 
 bool prepara()
 {
-    return stesse_righe("List3 (professionista)", tutte_le_righe(editore()->modello_clienti()),
-                        clienti_editore_sql()) &&
-           stesse_righe("List4 (professionista)", tutte_le_righe(editore()->modello_articoli()),
-                        articoli_editore_sql());
+    return stessi_elenchi(" (professionista)", editore());
 }
 
 void chiudi()

@@ -131,7 +131,7 @@ std::string cifre(Casuale &rnd, int quante)
 
 std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
-// Money of the ledger entries as the database keeps it: ten-thousandths, here whole cents.
+// Money as the database keeps it: ten-thousandths, here always whole cents.
 std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
 
 // ---- the registries ----
@@ -450,8 +450,15 @@ Totali scrivi_righe(Inserimento &ins, Casuale &rnd, const Documento &d, const st
         const double prezzo = uscita ? a.prezzo_vendita : a.prezzo_listino;
         const double sconto = uscita ? (rnd.probabile(0.75) ? 0.0 : d.parte->sconto_accordato) : 0.0;
         righe << documenti::RigaImporto{quantita, prezzo, sconto, a.aliquota};
-        ins.t(d.chiave).i(a.id).r(quantita).r(prezzo).r(a.aliquota).t(a.unita).r(sconto)
-            .i(documenti::netto_riga(quantita, prezzo, sconto)->db()).i(0);
+        ins.t(d.chiave)
+            .i(a.id)
+            .r(quantita)
+            .r(prezzo)
+            .r(a.aliquota)
+            .t(a.unita)
+            .r(sconto)
+            .i(documenti::netto_riga(quantita, prezzo, sconto)->db())
+            .i(0);
         ins.vai();
     }
     documenti::ParametriTotali p;
@@ -495,7 +502,7 @@ void crea_pagamenti_agenti_e_iva(sqlite3 *conn)
     auto importo = [&rnd](int da, int a) {
         const int euro = rnd.tra(da, a);
         const int cent = rnd.intero(100);
-        return (std::int64_t{euro} * 100 + cent) * 100;
+        return centesimi_db(euro + cent / 100.0);
     };
     esegui_sql(conn, "BEGIN");
     for (int anno = ANNO_INIZIO; anno <= ANNO_FINE; ++anno) {

@@ -74,8 +74,8 @@ QString messaggio_errore(const QSqlError &errore)
         break;
     }
     // The database's own words (a refusing trigger's text), without the driver's.
-    const QString t = errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed()
-                                                                : errore.databaseText().trimmed();
+    const QString t =
+        errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed() : errore.databaseText().trimmed();
     return QStringLiteral("Errore: ") + (t.isEmpty() ? QStringLiteral("scrittura nell'archivio non riuscita.") : t);
 }
 
@@ -116,9 +116,9 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
         valori << c.valore;
     }
     valori << valori_condizione;
-    return scrivi(QStringLiteral("update %1 set %2 where %3")
-                      .arg(tabella, assegnazioni.join(QStringLiteral(", ")), condizione),
-                  valori);
+    return scrivi(
+        QStringLiteral("update %1 set %2 where %3").arg(tabella, assegnazioni.join(QStringLiteral(", ")), condizione),
+        valori);
 }
 
 QList<Voce> voci(const QString &sql, const QVariantList &valori, bool maiuscolo)

@@ -39,8 +39,8 @@ QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 struct Esito
 {
     bool riuscito = false;
-    qint64 id = -1;      // the row id an insert made
-    int righe = 0;       // rows changed
+    qint64 id = -1; // the row id an insert made
+    int righe = 0;  // rows changed
     QString errore;
     explicit operator bool() const { return riuscito; }
     static Esito fallito(const QString &errore) { return Esito{false, -1, 0, errore}; }
@@ -72,7 +72,7 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
 struct Voce
 {
     QString testo;
-    QVariant id;   // invalid: an entry without item data
+    QVariant id; // invalid: an entry without item data
 };
 // One entry per row of `sql`, whose first column is the item data and second the text (a query
 // of one column gives entries without item data). `maiuscolo` upper-cases the texts.

@@ -39,13 +39,20 @@ namespace {
 QString lettera_tipo_cf(int tipo_cf)
 {
     switch (tipo_cf) {
-    case 1: return QStringLiteral("C");
-    case 2: return QStringLiteral("F");
-    case 3: return QStringLiteral("B");
-    case 4: return QStringLiteral("G");
-    case 5: return QStringLiteral("E");
-    case 6: return QStringLiteral("F");
-    default: return QStringLiteral(" ");
+    case 1:
+        return QStringLiteral("C");
+    case 2:
+        return QStringLiteral("F");
+    case 3:
+        return QStringLiteral("B");
+    case 4:
+        return QStringLiteral("G");
+    case 5:
+        return QStringLiteral("E");
+    case 6:
+        return QStringLiteral("F");
+    default:
+        return QStringLiteral(" ");
     }
 }
 
@@ -53,54 +60,54 @@ QString lettera_tipo_cf(int tipo_cf)
 QString riga_articolo(const QSqlRecord &r)
 {
     const QVariant nome = r.value(QStringLiteral("nome"));
-    return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') + colonna(nome, 15) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ')
-            + testo(r.value(QStringLiteral("marca"))) + QLatin1Char(' ') + testo(r.value(QStringLiteral("modello")))
-            + QLatin1Char(' ') + colonna(nome, 15))
+    return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') + colonna(nome, 15) +
+            QLatin1Char(' ') + colonna(r.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ') +
+            testo(r.value(QStringLiteral("marca"))) + QLatin1Char(' ') + testo(r.value(QStringLiteral("modello"))) +
+            QLatin1Char(' ') + colonna(nome, 15))
         .toUpper();
 }
 
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
+} // namespace
+
+QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
     // The combos take typed text too; a typed text is stored as it stands where the text is saved.
-    c->setEditable(true);
+    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
+    // open with every editor).
+    c->setLineEdit(new QLineEdit(c));
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
+QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
 {
     auto *t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nome));
     return t;
 }
 
-QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
+QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
 {
     auto *b = new QPushButton(testo, padre);
     b->setObjectName(QString::fromLatin1(nome));
     return b;
 }
 
-// Empties a combo's shown text without choosing an entry.
-void svuota_combo(QComboBox *c, const QString &testo = QString())
+void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
 {
     c->setCurrentIndex(-1);
     c->setEditText(testo);
 }
 
-// Shows an entry of a combo as chosen, without running its choice handling.
-bool mostra_voce(QComboBox *c, qint64 id)
+bool EditoreDocumento::mostra_voce(QComboBox *c, qint64 id)
 {
     const int i = indice_combo(c, id);
     if (i >= 0)
         c->setCurrentIndex(i);
     return i >= 0;
 }
-
-} // namespace
 
 EditoreDocumento::EditoreDocumento(QWidget *parent)
     : QWidget(parent)
@@ -124,7 +131,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Command1 = nuovo_pulsante(this, "Command1", QStringLiteral("Azzera tutto / Nuovo"));
     Command20 = nuovo_pulsante(this, "Command20", QStringLiteral("Tutti i fornitori"));
     Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Tutti i clienti"));
-    clienti = new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
+    clienti =
+        new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
     List3 = crea_lista(clienti, QStringLiteral("List3"), this);
     // Header
     Text14 = nuova_casella(this, "Text14");
@@ -200,7 +208,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command13, &QPushButton::clicked, this, &EditoreDocumento::Command13_click);
     connect(Command14, &QPushButton::clicked, this, [this] { carica_clienti(); });
     connect(Command20, &QPushButton::clicked, this, [this] {
-        carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale"));
+        carica_clienti(dati::select_clienti_comuni() +
+                       QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale"));
     });
     connect(Command17, &QPushButton::clicked, this, [this] { carica_articoli(); });
     connect(Command10, &QPushButton::clicked, this, &EditoreDocumento::carica_tipologie);
@@ -335,14 +344,13 @@ void EditoreDocumento::Command6_click()
 
 void EditoreDocumento::genera_fattura()
 {
+    // The key left behind takes its buffer rows with it.
     QString errore;
-    const auto chiave = nuova_chiave_documento(&errore);
+    const auto chiave = nuova_chiave_documento(&errore, id_fattura_corrente);
     if (!chiave) {
         mostra_errore(errore);
         return;
     }
-    // The key left behind takes its buffer rows with it.
-    lascia_documento();
     id_fattura_corrente = *chiave;
     mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));
     List1->setVisible(true);
@@ -384,7 +392,6 @@ Verifica EditoreDocumento::controllo_elementi()
         CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
         id_articolo_corrente);
 }
-
 
 RigaElemento EditoreDocumento::riga_editor() const
 {
@@ -536,8 +543,8 @@ void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
         Text19->setText(testo(q.value(0)));
         Text6->setText(testo_numero(q.value(1)));
         Text7->setText(testo_numero(q.value(2)));
-        QSqlQuery c = esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"),
-                             {id_cliente_corrente});
+        QSqlQuery c =
+            esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente_corrente});
         if (c.next())
             Text31->setText(numero_testo(c.value(0).toDouble()));
     }
@@ -555,10 +562,10 @@ QString EditoreDocumento::query_clienti_predefinita() const
 QString EditoreDocumento::riga_cliente(const QSqlRecord &r) const
 {
     const QVariant id = r.value(QStringLiteral("id_cliente"));
-    return (lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()) + QLatin1Char(' ') + colonna(id, 10)
-            + QLatin1Char(' ') + colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("indirizzo")), 25) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("nomcomune")), 20))
+    return (lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()) + QLatin1Char(' ') + colonna(id, 10) +
+            QLatin1Char(' ') + colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("indirizzo")), 25) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("nomcomune")), 20))
         .toUpper();
 }
 
@@ -572,15 +579,15 @@ void EditoreDocumento::carica_clienti(const QString &query, const QVariantList &
 
 void EditoreDocumento::Text4_change()
 {
-    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.ragione_sociale")
-                       + QLatin1String(LIKE_ESCAPE) + QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale"),
+    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.ragione_sociale") +
+                       QLatin1String(LIKE_ESCAPE) + QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale"),
                    {modello_like(Text4->text(), true), Check1->isChecked() ? 2 : 1});
 }
 
 void EditoreDocumento::Text40_change()
 {
-    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.pi") + QLatin1String(LIKE_ESCAPE)
-                       + QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale"),
+    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.pi") + QLatin1String(LIKE_ESCAPE) +
+                       QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale"),
                    {modello_like(Text40->text(), false)});
 }
 
@@ -593,9 +600,9 @@ void EditoreDocumento::List3_click()
 
 QString EditoreDocumento::pannello_cliente(const DatiCliente &c) const
 {
-    return c.ragione_sociale + QStringLiteral("\n ") + c.indirizzo + QStringLiteral("\n C.A.P. ") + c.cap
-           + QLatin1Char(' ') + c.citta.trimmed() + QStringLiteral(" (") + c.provincia + QStringLiteral(")\n P.I. ")
-           + c.pi + QStringLiteral(" C.F. ") + c.codfis;
+    return c.ragione_sociale + QStringLiteral("\n ") + c.indirizzo + QStringLiteral("\n C.A.P. ") + c.cap +
+           QLatin1Char(' ') + c.citta.trimmed() + QStringLiteral(" (") + c.provincia + QStringLiteral(")\n P.I. ") +
+           c.pi + QStringLiteral(" C.F. ") + c.codfis;
 }
 
 void EditoreDocumento::scegli_cliente(qint64 id_cliente)
@@ -630,9 +637,9 @@ bool EditoreDocumento::scegli_articolo(qint64 id_articolo)
 
 void EditoreDocumento::Text21_change()
 {
-    carica_articoli(dati::select_articoli_tipologie()
-                        + QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo"),
+    carica_articoli(dati::select_articoli_tipologie() +
+                        QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo"),
                     {modello_like(Text21->text(), false)});
 }
 
@@ -644,22 +651,22 @@ void EditoreDocumento::text37_change()
         condizioni += QStringLiteral(" (articoli.modello") + QLatin1String(LIKE_ESCAPE) + QStringLiteral(") and");
         valori << modello_like(parola, true);
     }
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where (") + condizioni
-                        + QStringLiteral(" 1=1 ) order by tipologie.nome"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where (") + condizioni +
+                        QStringLiteral(" 1=1 ) order by tipologie.nome"),
                     valori);
 }
 
 void EditoreDocumento::Text10_change()
 {
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.marca")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.marca") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
                     {modello_like(Text10->text(), false)});
 }
 
 void EditoreDocumento::Text11_change()
 {
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello"),
                     {modello_like(Text11->text(), false)});
 }
 
@@ -667,14 +674,15 @@ void EditoreDocumento::Combo1_click(int indice)
 {
     if (indice < 0)
         return;
-    carica_articoli(dati::select_articoli_tipologie()
-                        + QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
+    carica_articoli(dati::select_articoli_tipologie() +
+                        QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
                     {Combo1->itemData(indice)});
 }
 
 void EditoreDocumento::carica_tipologie()
 {
-    riempi_combo(Combo1, dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+    riempi_combo(Combo1,
+                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
     svuota_combo(Combo1);
 }
 
@@ -687,9 +695,7 @@ void EditoreDocumento::List4_click()
     articolo_scelto(id_articolo_corrente);
 }
 
-void EditoreDocumento::articolo_scelto(qint64)
-{
-}
+void EditoreDocumento::articolo_scelto(qint64) {}
 
 void EditoreDocumento::List4_doppio_click()
 {
@@ -703,13 +709,13 @@ void EditoreDocumento::List4_doppio_click()
     if (!q.next())
         return;
     const QString codice = testo(q.value(1)).toUpper();
-    QString t = QStringLiteral("Tipologia: ") + testo(q.value(0)).toUpper() + QString(37, QLatin1Char(' '))
-                + QLatin1Char('\n') + QStringLiteral("Codice: ") + codice + QLatin1Char('\n') + QStringLiteral("Marca: ")
-                + testo(q.value(2)).toUpper() + QLatin1Char('\n') + QStringLiteral("Modello: ")
-                + testo(q.value(3)).toUpper() + QLatin1Char('\n') + QStringLiteral("Prezzo Acquisto: € ")
-                + testo_numero(q.value(4)) + QLatin1Char('\n') + QStringLiteral("Prezzo Vendita: € ")
-                + testo_numero(q.value(5)) + QLatin1Char('\n') + QStringLiteral("Unità di Misura: ")
-                + testo(q.value(6)).toUpper() + QLatin1Char('\n');
+    QString t = QStringLiteral("Tipologia: ") + testo(q.value(0)).toUpper() + QString(37, QLatin1Char(' ')) +
+                QLatin1Char('\n') + QStringLiteral("Codice: ") + codice + QLatin1Char('\n') +
+                QStringLiteral("Marca: ") + testo(q.value(2)).toUpper() + QLatin1Char('\n') +
+                QStringLiteral("Modello: ") + testo(q.value(3)).toUpper() + QLatin1Char('\n') +
+                QStringLiteral("Prezzo Acquisto: € ") + testo_numero(q.value(4)) + QLatin1Char('\n') +
+                QStringLiteral("Prezzo Vendita: € ") + testo_numero(q.value(5)) + QLatin1Char('\n') +
+                QStringLiteral("Unità di Misura: ") + testo(q.value(6)).toUpper() + QLatin1Char('\n');
     if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("1"))
         t += QStringLiteral("Magazzino: MOVIMENTA MAGAZZINO\n");
     else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
@@ -761,8 +767,8 @@ void EditoreDocumento::Combo6_click(int indice)
     if (indice < 0)
         return;
     id_conto_bancario = Combo6->itemData(indice).toLongLong();
-    const QVariant iban =
-        valore_singolo(QStringLiteral("select coordinate_conto from conti_bancari where id_conto = ?"), {id_conto_bancario});
+    const QVariant iban = valore_singolo(
+        QStringLiteral("select coordinate_conto from conti_bancari where id_conto = ?"), {id_conto_bancario});
     Label22->setText(iban.isValid() ? QStringLiteral(" ") + testo(iban) : QString());
 }
 
@@ -816,7 +822,8 @@ void EditoreDocumento::Command9_click()
 
 QString EditoreDocumento::messaggio_salvato(bool nuovo) const
 {
-    return nuovo ? QStringLiteral("Documento INSERITO in archivio.") : QStringLiteral("Documento MODIFICATO in archivio. \n");
+    return nuovo ? QStringLiteral("Documento INSERITO in archivio.")
+                 : QStringLiteral("Documento MODIFICATO in archivio. \n");
 }
 
 void EditoreDocumento::inserisci_fattura()
@@ -846,9 +853,8 @@ void EditoreDocumento::inserisci_fattura()
     mostra_messaggio(messaggio_salvato(esito.nuovo));
     List1->setVisible(false);
     carica_clienti();
-    if (offre_stampa()
-        && piattaforma::domanda_si_no(QStringLiteral("Vuoi stampare il documento?"),
-                                      titolo_programma + QStringLiteral(" - Stampa del documento.")))
+    if (offre_stampa() && piattaforma::domanda_si_no(QStringLiteral("Vuoi stampare il documento?"),
+                                                     titolo_programma + QStringLiteral(" - Stampa del documento.")))
         stampa_fattura(CrystalReport1, chiave);
     reset_fattura();
     reset_elemento();
@@ -989,9 +995,10 @@ void EditoreDocumento::aggiorna_fattura()
     }
     Combo6->setEditText(t("codice_conto"));
     Label22->setText(QStringLiteral(" ") + t("abi_cab_cc"));
-    const QVariant conto = valore_singolo(QStringLiteral("select id_conto from conti_bancari where nome_conto = ?"
-                                                         " and coalesce(coordinate_conto, '') = ? order by id_conto limit 1"),
-                                          {t("codice_conto"), t("abi_cab_cc")});
+    const QVariant conto =
+        valore_singolo(QStringLiteral("select id_conto from conti_bancari where nome_conto = ?"
+                                      " and coalesce(coordinate_conto, '') = ? order by id_conto limit 1"),
+                       {t("codice_conto"), t("abi_cab_cc")});
     if (conto.isValid() && !t("codice_conto").isEmpty()) {
         id_conto_bancario = conto.toLongLong();
         mostra_voce(Combo6, id_conto_bancario);

@@ -53,18 +53,18 @@ public:
     ~EditoreDocumento() override;
 
     // ---- editor state: the public variables of the Parts ----
-    QString id_fattura_corrente;            // document key; empty = no document
-    int tipologia_fattura = 0;              // tipologie_documenti.tipo, 0 = none
-    int numerazione = -1;                   // numbering series, -1 = none
-    qint64 id_cliente_corrente = -1;        // party, -1 = none
-    qint64 id_articolo_corrente = -1;       // article in the line editor, -1 = none
-    qint64 id_elemento_corrente = -1;       // line chosen in List1, -1 = none
-    qint64 id_numero_passato = 0;           // record number that aggiorna_fattura opens
-    qint64 id_magazzino_uscita = 0;         // goods-out deposit, 0 = none
-    qint64 id_agente_corrente = -1;         // agent, -1 = none
-    qint64 modalita_pagamento_corrente = 0; // payment method, 0 = none
+    QString id_fattura_corrente;               // document key; empty = no document
+    int tipologia_fattura = 0;                 // tipologie_documenti.tipo, 0 = none
+    int numerazione = -1;                      // numbering series, -1 = none
+    qint64 id_cliente_corrente = -1;           // party, -1 = none
+    qint64 id_articolo_corrente = -1;          // article in the line editor, -1 = none
+    qint64 id_elemento_corrente = -1;          // line chosen in List1, -1 = none
+    qint64 id_numero_passato = 0;              // record number that aggiorna_fattura opens
+    qint64 id_magazzino_uscita = 0;            // goods-out deposit, 0 = none
+    qint64 id_agente_corrente = -1;            // agent, -1 = none
+    qint64 modalita_pagamento_corrente = 0;    // payment method, 0 = none
     qint64 condizione_pagamento_corrente = -1; // payment condition, -1 = none
-    qint64 id_conto_bancario = 0;           // firm's bank account: 0 = none chosen, -1 = the empty entry
+    qint64 id_conto_bancario = 0;              // firm's bank account: 0 = none chosen, -1 = the empty entry
 
     // ---- what other windows call ----
     // Opens the stored document id_numero_passato.
@@ -130,20 +130,20 @@ public:
 
     // ---- handlers (connected to the controls; public so that other windows and tests reach them) ----
     void Combo5_click(int indice);
-    void Command6_click();   // "Genera "
-    void Command3_click();   // "Inserisci Riga"
-    void Command2_click();   // "Salva Riga"
-    void Command5_click();   // "Elimina Riga"
+    void Command6_click(); // "Genera "
+    void Command3_click(); // "Inserisci Riga"
+    void Command2_click(); // "Salva Riga"
+    void Command5_click(); // "Elimina Riga"
     void List1_click();
     void List3_click();
     void List4_click();
     void List4_doppio_click();
-    void Command9_click();   // "Salva "
-    void Command7_click();   // "Elimina Documento"
-    void Command1_click();   // "Azzera tutto / Nuovo"
-    void Command11_click();  // "Stampa"
-    void Command13_click();  // "Documenti Correlati"
-    void Text34_focus();     // due-date proposal
+    void Command9_click();  // "Salva "
+    void Command7_click();  // "Elimina Documento"
+    void Command1_click();  // "Azzera tutto / Nuovo"
+    void Command11_click(); // "Stampa"
+    void Command13_click(); // "Documenti Correlati"
+    void Text34_focus();    // due-date proposal
     // The party and article searches (an editor with other searches overrides them).
     virtual void Text4_change();
     virtual void Text40_change();
@@ -201,6 +201,16 @@ protected:
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 
+    // Controls named as the Parts name them; the combos take typed text too (a typed text is
+    // stored as it stands where the text is saved).
+    static QComboBox *nuova_combo(QWidget *padre, const char *nome);
+    static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
+    static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
+    // Empties a combo's shown text without choosing an entry.
+    static void svuota_combo(QComboBox *c, const QString &testo = QString());
+    // Shows an entry of a combo as chosen, without running its choice handling.
+    static bool mostra_voce(QComboBox *c, qint64 id);
+
     // Shows the failure of a write; the box the core's critical messages use.
     void mostra_errore(const QString &errore) const;
     // Shows each text in an information box.
@@ -253,12 +263,12 @@ protected:
     QPushButton *Command21 = nullptr; // "Nuovo Articolo"
     QPushButton *Command4 = nullptr;  // "Articoli in nuova finestra"
     // Line editor
-    QLineEdit *Text13 = nullptr;      // hidden: article of the loaded line
-    QLineEdit *Text19 = nullptr;      // unit
-    QLineEdit *Text5 = nullptr;       // quantity
-    QLineEdit *Text6 = nullptr;       // unit price
-    QLineEdit *Text31 = nullptr;      // discount %
-    QLineEdit *Text7 = nullptr;       // VAT rate
+    QLineEdit *Text13 = nullptr; // hidden: article of the loaded line
+    QLineEdit *Text19 = nullptr; // unit
+    QLineEdit *Text5 = nullptr;  // quantity
+    QLineEdit *Text6 = nullptr;  // unit price
+    QLineEdit *Text31 = nullptr; // discount %
+    QLineEdit *Text7 = nullptr;  // VAT rate
     // Lower part
     QPlainTextEdit *Text33 = nullptr; // notes, several lines
     QPushButton *Command9 = nullptr;  // "Salva "

@@ -26,36 +26,6 @@ namespace {
 const QString sentenza_split_payment = QStringLiteral(
     "IVA versata dal committente ai sensi dell'art. 17-ter del D.P.R. 633/72-scissione pagamenti / SPLIT PAYMENT");
 
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-void svuota_combo(QComboBox *c, const QString &testo = QString())
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
-bool mostra_voce(QComboBox *c, qint64 id)
-{
-    const int i = indice_combo(c, id);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    return i >= 0;
-}
-
 QLabel *etichetta(const QString &testo)
 {
     return new QLabel(testo);
@@ -97,29 +67,25 @@ void Fatture_uscita::costruisci()
     Combo7 = nuova_combo(this, "Combo7");
     Combo8 = nuova_combo(this, "Combo8");
     Combo4 = nuova_combo(this, "Combo4");
-    for (QLineEdit **t : {&Text23, &Text24, &Text25, &Text26, &Text27, &Text28, &Text29, &Text30, &Text20})
-        *t = new QLineEdit(this);
-    Text23->setObjectName(QStringLiteral("Text23"));
-    Text24->setObjectName(QStringLiteral("Text24"));
-    Text25->setObjectName(QStringLiteral("Text25"));
-    Text26->setObjectName(QStringLiteral("Text26"));
-    Text27->setObjectName(QStringLiteral("Text27"));
-    Text28->setObjectName(QStringLiteral("Text28"));
-    Text29->setObjectName(QStringLiteral("Text29"));
-    Text30->setObjectName(QStringLiteral("Text30"));
-    Text20->setObjectName(QStringLiteral("Text20"));
+    Text23 = nuova_casella(this, "Text23");
+    Text24 = nuova_casella(this, "Text24");
+    Text25 = nuova_casella(this, "Text25");
+    Text26 = nuova_casella(this, "Text26");
+    Text27 = nuova_casella(this, "Text27");
+    Text28 = nuova_casella(this, "Text28");
+    Text29 = nuova_casella(this, "Text29");
+    Text30 = nuova_casella(this, "Text30");
+    Text20 = nuova_casella(this, "Text20");
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
     Text9 = nuova_casella(this, "Text9");
     Text9->setReadOnly(true);
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
-    Command12 = new QPushButton(QStringLiteral("Movimenti"), this);
-    Command12->setObjectName(QStringLiteral("Command12"));
+    Command12 = nuovo_pulsante(this, "Command12", QStringLiteral("Movimenti"));
     Text32 = new QPlainTextEdit(this);
     Text32->setObjectName(QStringLiteral("Text32"));
     Text32->setTabChangesFocus(true);
-    Command8 = new QPushButton(QStringLiteral("<--"), this);
-    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8 = nuovo_pulsante(this, "Command8", QStringLiteral("<--"));
     Text1 = nuova_casella(this, "Text1");
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");
@@ -154,10 +120,8 @@ void Fatture_uscita::costruisci()
     coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
     coppia(griglia, r, QStringLiteral("Cup"), Text38);
     griglia->setRowStretch(r, 1);
-    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
-    }
+    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3})
+        c->setMinimumWidth(c == Combo8 ? 150 : 120);
     // On a screen lower still the header data scroll; nothing else is cut.
     mezzo->addWidget(scorrevole(testata, 500), 3);
 
@@ -197,7 +161,7 @@ void Fatture_uscita::costruisci()
     totali->addWidget(etichetta(QStringLiteral("I.V.A.")), 0, 2);
     totali->addWidget(Text3, 0, 3);
     totali->addWidget(etichetta(QStringLiteral("Esigibilta I.V.A.")), 0, 4);
-    Combo10->setMinimumContentsLength(2);
+    Combo10->setMinimumWidth(50);
     totali->addWidget(Combo10, 0, 5);
     totali->addWidget(etichetta(QStringLiteral("Totale generale")), 1, 0);
     totali->addWidget(Text12, 1, 1);
@@ -287,8 +251,8 @@ void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
     const QString indirizzo = testo(q.value(0));
     if (indirizzo.size() <= 5)
         return;
-    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ')
-                          + testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
+    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ') +
+                          testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
                              .trimmed());
 }
 
@@ -300,8 +264,8 @@ void Fatture_uscita::Command8_click()
 void Fatture_uscita::articolo_scelto(qint64 id_articolo)
 {
     const bool movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo}).toInt()
-        == 1;
+        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
+            .toInt() == 1;
     Label_giacenza->setVisible(movimenta);
     Text9->setVisible(movimenta);
     Command12->setVisible(movimenta);
@@ -315,11 +279,12 @@ void Fatture_uscita::Command12_click()
     if (!movimenti)
         return;
     // The movements window lists only the chosen article.
-    QMetaObject::invokeMethod(movimenti, "carica_articoli", Qt::DirectConnection,
-                              Q_ARG(QString, dati::select_articoli_tipologie()
-                                                 + QStringLiteral(" where articoli.mov_magazzino = 1"
-                                                                  " and articoli.id_articolo = ? order by articoli.marca")),
-                              Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    QMetaObject::invokeMethod(
+        movimenti, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, dati::select_articoli_tipologie() +
+                           QStringLiteral(" where articoli.mov_magazzino = 1"
+                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
 }
 
 qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
@@ -346,7 +311,8 @@ void Fatture_uscita::carica_agenti()
     QSqlQuery q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
                                         " order by id_agente"));
     while (q.next())
-        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) + QStringLiteral("%)"),
+        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +
+                            QStringLiteral("%)"),
                         q.value(0).toLongLong()};
     riempi_combo(Combo7, v);
     svuota_combo(Combo7, QStringLiteral("nessuno"));
@@ -366,7 +332,8 @@ void Fatture_uscita::carica_causali()
 
 void Fatture_uscita::carica_MEZZI()
 {
-    riempi_combo(Combo3, dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
+    riempi_combo(Combo3,
+                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
     svuota_combo(Combo3);
 }
 
@@ -402,7 +369,9 @@ void Fatture_uscita::prima_di_scrivere()
 QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
 {
     const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
-    const auto importo = [](const QLineEdit *t) { return QVariant(importo_casella(t->text()).value_or(Currency()).db()); };
+    const auto importo = [](const QLineEdit *t) {
+        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
+    };
     QList<Colonna> c = colonne_comuni(nuovo);
     c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)};
     if (id_cliente_corrente != 0) {

@@ -48,8 +48,8 @@ bool chiave_usata(const QString &chiave)
 // longer runs is taken over; one held by a running copy is refused.
 Esito prendi(const QString &chiave)
 {
-    const QVariant chi = valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"),
-                                        {chiave});
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {chiave});
     if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
         return Esito::fallito(APERTO_ALTROVE);
     return scrivi(QStringLiteral("insert or replace into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
@@ -73,24 +73,50 @@ Esito in_transazione(const std::function<Esito()> &lavoro)
 
 } // namespace
 
-std::optional<QString> nuova_chiave_documento(QString *errore)
+namespace {
+
+// Deletes the buffer rows of `id_fattura` and lets the key go, inside the caller's transaction.
+Esito lascia(const QString &id_fattura)
 {
-    // Two copies drawing in the same second with the same random part: the key's row in
-    // documenti_aperti goes to one of them, the other draws again.
-    QString errore_scrittura;
-    const QString chiave = app::crea_id([&](const QString &c) {
-        if (!errore_scrittura.isEmpty() || chiave_usata(c))
-            return errore_scrittura.isEmpty();
-        const Esito e = scrivi(QStringLiteral("insert or ignore into documenti_aperti (id_fattura, id_sessione)"
-                                              " values (?, ?)"),
-                               {c, app::id_sessione_corrente});
-        if (!e)
-            errore_scrittura = e.errore;
-        return e && e.righe == 0;
+    if (id_fattura.isEmpty())
+        return Esito{true, -1, 0, {}};
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
+    // A key another running copy holds is not ours to empty.
+    if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
+        return Esito{true, -1, 0, {}};
+    const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    if (!e)
+        return e;
+    return scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
+}
+
+} // namespace
+
+std::optional<QString> nuova_chiave_documento(QString *errore, const QString &lasciata)
+{
+    // One transaction: the key left goes, and the new one is drawn and taken. Two copies drawing
+    // in the same second with the same random part: the key's row in documenti_aperti goes to
+    // one of them, the other draws again.
+    QString chiave;
+    const Esito e = in_transazione([&] {
+        Esito passo = lascia(lasciata);
+        if (!passo)
+            return passo;
+        chiave = app::crea_id([&](const QString &c) {
+            // The key left is not taken again: a new document gets a key of its own.
+            if (!passo || c == lasciata || chiave_usata(c))
+                return passo.riuscito;
+            passo = scrivi(QStringLiteral("insert or ignore into documenti_aperti (id_fattura, id_sessione)"
+                                          " values (?, ?)"),
+                           {c, app::id_sessione_corrente});
+            return passo && passo.righe == 0;
+        });
+        return passo;
     });
-    if (!errore_scrittura.isEmpty()) {
+    if (!e) {
         if (errore)
-            *errore = errore_scrittura;
+            *errore = e.errore;
         return std::nullopt;
     }
     return chiave;
@@ -103,19 +129,14 @@ Esito prendi_chiave(const QString &id_fattura)
 
 Esito lascia_chiave(const QString &id_fattura)
 {
-    if (id_fattura.isEmpty())
+    // Nothing held and nothing in the buffer (after a save, say): no write to make.
+    if (id_fattura.isEmpty() ||
+        !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
+                                       " or exists (select 1 from elementi where id_fattura = ?)"),
+                        {id_fattura, id_fattura})
+             .isValid())
         return Esito{true, -1, 0, {}};
-    return in_transazione([&] {
-        const QVariant chi = valore_singolo(
-            QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
-        // A key another running copy holds is not ours to empty.
-        if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
-            return Esito{true, -1, 0, {}};
-        const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
-        if (!e)
-            return e;
-        return scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
-    });
+    return in_transazione([&] { return lascia(id_fattura); });
 }
 
 void pulisci_buffer_abbandonati()
@@ -128,6 +149,12 @@ void pulisci_buffer_abbandonati()
             if (!dati::sessione_attiva(testo(q.value(0))))
                 terminate << testo(q.value(0));
     }
+    const bool orfane =
+        valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi"
+                                      " where id_fattura not in (select id_fattura from documenti_aperti))"))
+            .isValid();
+    if (terminate.isEmpty() && !orfane)
+        return;
     // Housekeeping: when the database is busy it waits for the next time.
     in_transazione([&] {
         for (const QString &s : terminate) {
@@ -167,13 +194,15 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
     if (!std::isfinite(riga.quantita) || std::fabs(riga.quantita) > QUANTITA_MASSIMA)
         return QStringLiteral("Errore: la quantità è fuori dai limiti ammessi.");
     if (!std::isfinite(riga.prezzo_unitario) || std::fabs(riga.prezzo_unitario) > IMPORTO_MASSIMO.toDouble())
-        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).").arg(testo_importo_massimo());
+        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).")
+            .arg(testo_importo_massimo());
     QList<RigaImporto> righe;
     QSqlQuery q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
                                         " where id_fattura = ? and id_elemento <> ?"),
                          {id_fattura, sostituisce});
     while (q.next())
-        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                             q.value(3).toDouble()};
     righe << RigaImporto{riga.quantita, riga.prezzo_unitario, riga.sconto, riga.aliquota_iva};
     QString errore;
     calcola_totali(righe, ParametriTotali{}, &errore);
@@ -284,11 +313,11 @@ QList<RigaLista> righe_elementi(const QString &id_fattura)
 {
     using app::colonna;
     QList<RigaLista> righe;
-    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35)
-                           + colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6)
-                           + colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13)
-                           + colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE")
-                           + QStringLiteral(" €"),
+    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35) +
+                           colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6) +
+                           colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13) +
+                           colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE") +
+                           QStringLiteral(" €"),
                        -1};
     righe << RigaLista{QString(131, QLatin1Char('-')), -1};
     QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
@@ -299,13 +328,12 @@ QList<RigaLista> righe_elementi(const QString &id_fattura)
                          {id_fattura});
     while (q.next()) {
         const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
-        righe << RigaLista{colonna(q.value(1), 15)
-                               + colonna(testo(q.value(2)) + QStringLiteral(" - ") + testo(q.value(3)), 35)
-                               + colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 6)
-                               + colonna(numero_riga(q.value(6)), 6) + QStringLiteral(" €")
-                               + colonna(numero_riga(q.value(7)), 13) + colonna(numero_riga(q.value(8)), 5)
-                               + (netto ? numero_testo(netto->toDouble()) : QString()) + QStringLiteral(" €"),
-                           q.value(0).toLongLong()};
+        righe << RigaLista{
+            colonna(q.value(1), 15) + colonna(testo(q.value(2)) + QStringLiteral(" - ") + testo(q.value(3)), 35) +
+                colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 6) + colonna(numero_riga(q.value(6)), 6) +
+                QStringLiteral(" €") + colonna(numero_riga(q.value(7)), 13) + colonna(numero_riga(q.value(8)), 5) +
+                (netto ? numero_testo(netto->toDouble()) : QString()) + QStringLiteral(" €"),
+            q.value(0).toLongLong()};
     }
     return righe;
 }
@@ -344,7 +372,8 @@ Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
     if (!e)
         return e;
     if (conta_elementi_fatturati(fattura) != nel_buffer)
-        return Esito::fallito(QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la fattura."));
+        return Esito::fallito(
+            QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la fattura."));
     return Esito{true, -1, nel_buffer, {}};
 }
 
@@ -419,6 +448,9 @@ EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, b
         e = scrivi_testata_corrente(esito.nuovo);
     if (e)
         e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    // The editor lets the document go once it is saved.
+    if (e)
+        e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
     if (!e) {
         esito.errore = e.errore;
         return esito;
@@ -444,9 +476,9 @@ std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &
 
 QString domanda_cancellazione(const TestataDocumento &t)
 {
-    return QStringLiteral("Confermi la cancellazione del documento? \n") + QStringLiteral("Tipo documento: ")
-           + t.descrizione_tipologia.toUpper() + QStringLiteral("\nNumero documento: ") + QString::number(t.id_numero)
-           + QStringLiteral("\nCliente: ") + t.ragione_sociale_dest;
+    return QStringLiteral("Confermi la cancellazione del documento? \n") + QStringLiteral("Tipo documento: ") +
+           t.descrizione_tipologia.toUpper() + QStringLiteral("\nNumero documento: ") + QString::number(t.id_numero) +
+           QStringLiteral("\nCliente: ") + t.ragione_sociale_dest;
 }
 
 QString messaggio_con_pagamenti()

@@ -41,10 +41,12 @@ struct Verifica
 // a stored document open in another running copy cannot be opened. Leaving a key (a new key, the
 // open of another document, the reset, the close) deletes its buffer rows and lets it go.
 
-// A new document key (date, time and a random 0-99, as the session id), taken for this session.
+// A new document key (date, time and a random 0-99, as the session id), taken for this session;
+// `lasciata`, the key the editor held, goes in the same transaction (its buffer rows with it).
 // It is drawn again while the key is used by a buffer row, a stored line or a header of either
-// direction, or held by any copy. nullopt with `errore` when the database refuses the write.
-std::optional<QString> nuova_chiave_documento(QString *errore = nullptr);
+// direction, or held by any copy. nullopt with `errore` when the database refuses the write
+// (nothing changed then).
+std::optional<QString> nuova_chiave_documento(QString *errore = nullptr, const QString &lasciata = QString());
 // Takes the key of a stored document for this session; refused while another running copy holds
 // it ("Errore: il documento è aperto in un'altra copia del programma.").
 dati::Esito prendi_chiave(const QString &id_fattura);
@@ -63,7 +65,7 @@ struct Tipologia
     int numerazione = -1;
     int segno = 1;
     int magazzino = 0;
-    QVariant proponi_prezzi;   // may be Null: then no price rule applies
+    QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;
 };
 // The tipologie_documenti row of `tipo`, nullopt when there is none (also for tipo 0).
@@ -166,15 +168,16 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura);
 struct EsitoSalvataggio
 {
     bool riuscito = false;
-    bool nuovo = false;      // the header did not exist before the save
-    QString errore;          // "Errore: ..." when it failed (a failed check's message too)
-    QStringList avvisi;      // warnings of the checks, to show before the confirmation
+    bool nuovo = false; // the header did not exist before the save
+    QString errore;     // "Errore: ..." when it failed (a failed check's message too)
+    QStringList avvisi; // warnings of the checks, to show before the confirmation
 };
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
 // `controllo(nuovo)` runs the save checks inside it, so the numbering checks see what is stored
 // when the document is written; then the stored lines are replaced from the buffer and the counts
-// compared, `scrivi(nuovo)` writes the header, and the buffer of the key is emptied. Any failure
+// compared, `scrivi(nuovo)` writes the header, the buffer of the key is emptied and the key let go
+// (the editor resets after a save). Any failure
 // rolls everything back (stored lines, header and buffer as they were): the editor keeps its lines
 // and boxes, shows the error and never the success message.
 EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,

@@ -13,15 +13,18 @@
 namespace documenti {
 
 ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
-    : QAbstractListModel(parent), formato(std::move(f)), colonna_id(id)
-{
-}
+    : QAbstractListModel(parent)
+    , formato(std::move(f))
+    , colonna_id(id)
+{}
 
 bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
 {
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
+    colonne.clear();
+    indice_id = -1;
     righe.clear();
     righe_fatte.clear();
     const auto prima = pagina();
@@ -31,7 +34,7 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     return prima.has_value();
 }
 
-std::optional<QList<QSqlRecord>> ModelloRighe::pagina()
+std::optional<QList<QVariantList>> ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << righe.size();
@@ -41,9 +44,20 @@ std::optional<QList<QSqlRecord>> ModelloRighe::pagina()
         altre = false;
         return std::nullopt;
     }
-    QList<QSqlRecord> lette;
-    while (q.next())
-        lette << q.record();
+    if (colonne.isEmpty()) {
+        colonne = q.record();
+        indice_id = colonne.indexOf(colonna_id);
+    }
+    const int n = colonne.count();
+    QList<QVariantList> lette;
+    lette.reserve(PAGINA);
+    while (q.next()) {
+        QVariantList riga;
+        riga.reserve(n);
+        for (int c = 0; c < n; ++c)
+            riga << q.value(c);
+        lette << std::move(riga);
+    }
     altre = lette.size() == PAGINA;
     return lette;
 }
@@ -84,14 +98,20 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
 
 qint64 ModelloRighe::id(int riga) const
 {
-    if (riga < 0 || riga >= righe.size())
+    if (riga < 0 || riga >= righe.size() || indice_id < 0)
         return 0;
-    return righe.at(riga).value(colonna_id).toLongLong();
+    return righe.at(riga).at(indice_id).toLongLong();
 }
 
 QSqlRecord ModelloRighe::record(int riga) const
 {
-    return riga >= 0 && riga < righe.size() ? righe.at(riga) : QSqlRecord();
+    if (riga < 0 || riga >= righe.size())
+        return QSqlRecord();
+    QSqlRecord r = colonne;
+    const QVariantList &v = righe.at(riga);
+    for (int c = 0; c < v.size(); ++c)
+        r.setValue(c, v.at(c));
+    return r;
 }
 
 QString ModelloRighe::testo_riga(int riga) const
@@ -101,7 +121,7 @@ QString ModelloRighe::testo_riga(int riga) const
     auto it = righe_fatte.constFind(riga);
     if (it != righe_fatte.constEnd())
         return *it;
-    const QString t = formato(righe.at(riga));
+    const QString t = formato(record(riga));
     righe_fatte.insert(riga, t);
     return t;
 }
@@ -117,6 +137,8 @@ void ModelloRighe::clear()
     beginResetModel();
     sql.clear();
     valori.clear();
+    colonne.clear();
+    indice_id = -1;
     righe.clear();
     righe_fatte.clear();
     altre = false;
@@ -140,8 +162,7 @@ int ModelloRighe::riga_di(qint64 id_cercato)
 
 ModelloDocumenti::ModelloDocumenti(FormatoRiga f, QObject *parent)
     : ModelloRighe(std::move(f), QStringLiteral("id_numero"), parent)
-{
-}
+{}
 
 QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *parent, bool grassetto)
 {
@@ -169,11 +190,11 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
 QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file)
 {
     const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore
-        + colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
+    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore +
+                   colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore +
+                   colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore +
+                   colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ") +
+                   colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
     if (nome_file)
         riga += colonna(r.value(QStringLiteral("nome_file")), 20);
     return riga.toUpper();

@@ -36,7 +36,7 @@ namespace documenti {
 
 // The largest amount a document, a line, a price or a quantity may reach: sums of many documents
 // still fit exact money many times over.
-inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900);  // 999.999.999,99
+inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900); // 999.999.999,99
 inline constexpr double QUANTITA_MASSIMA = 999'999'999.0;
 // "999.999.999,99 €", as the messages show it.
 QString testo_importo_massimo();
@@ -59,9 +59,9 @@ struct RigaImporto
 // A professional's pension-fund contribution and withholding tax.
 struct Cassa
 {
-    double percentuale_cassa = 0;    // contribution rate, percent of the fee
-    double aliquota_iva_cassa = 0;   // VAT rate charged on the contribution
-    double aliquota_ritenuta = 0;    // withholding rate, percent of the fee
+    double percentuale_cassa = 0;  // contribution rate, percent of the fee
+    double aliquota_iva_cassa = 0; // VAT rate charged on the contribution
+    double aliquota_ritenuta = 0;  // withholding rate, percent of the fee
     // A stored document's own contribution and withholding, to the cent, in the document's sign:
     // the withholding stands instead of the rate's figure, the contribution whenever the rate's
     // figure to the cent is not the one stored, so the document reads back as it was saved.
@@ -71,36 +71,36 @@ struct Cassa
 
 struct ParametriTotali
 {
-    int segno = 1;                     // the document type's segno
-    double sconto_ulteriore = 0;       // further discount, percent (business documents)
-    bool scissione_pagamenti = false;  // split payment: the amount due is the taxable amount alone
-    std::optional<Cassa> cassa;        // professional documents
+    int segno = 1;                    // the document type's segno
+    double sconto_ulteriore = 0;      // further discount, percent (business documents)
+    bool scissione_pagamenti = false; // split payment: the amount due is the taxable amount alone
+    std::optional<Cassa> cassa;       // professional documents
 };
 
 // One VAT rate of the summary, in the document's sign.
 struct RiepilogoAliquota
 {
-    double aliquota = 0;           // percent
-    Currency imponibile_righe;     // the rate's line nets before the further discount (policy 1)
-    Currency imponibile;           // to the cent: the rates add up to Totali::imponibile
-    Currency imposta;              // to the cent: the rates add up to Totali::iva
-    bool con_cassa = false;        // the professional contribution is part of this rate
+    double aliquota = 0;       // percent
+    Currency imponibile_righe; // the rate's line nets before the further discount (policy 1)
+    Currency imponibile;       // to the cent: the rates add up to Totali::imponibile
+    Currency imposta;          // to the cent: the rates add up to Totali::iva
+    bool con_cassa = false;    // the professional contribution is part of this rate
 };
 
 // Every figure in the document's sign (a credit note's are negative); cents unless said.
 struct Totali
 {
-    Currency netto_righe;        // sign x the line nets, ten-thousandths (policy 2)
-    Currency imponibile;         // taxable amount (with the contribution for a professional)
-    Currency iva;                // VAT (with the contribution's VAT)
-    Currency totale;             // imponibile + iva: the business editor's "Totale generale"
-    Currency sconto_ulteriore;   // what the further discount took off the taxable amount
-    Currency compenso;           // a professional's net fee
+    Currency netto_righe;      // sign x the line nets, ten-thousandths (policy 2)
+    Currency imponibile;       // taxable amount (with the contribution for a professional)
+    Currency iva;              // VAT (with the contribution's VAT)
+    Currency totale;           // imponibile + iva: the business editor's "Totale generale"
+    Currency sconto_ulteriore; // what the further discount took off the taxable amount
+    Currency compenso;         // a professional's net fee
     Currency contributo_cassa;
     Currency iva_cassa;
     Currency ritenuta;
-    Currency da_pagare;          // what is due: totale_fattura and the electronic invoice's payment
-    QList<RiepilogoAliquota> riepilogo;   // by rate, in the order the lines bring them
+    Currency da_pagare;                 // what is due: totale_fattura and the electronic invoice's payment
+    QList<RiepilogoAliquota> riepilogo; // by rate, in the order the lines bring them
 };
 
 // The totals of a document's lines. nullopt, with an "Errore: ..." in `errore`, when a line or a

@@ -50,13 +50,9 @@ fattura_professionista::fattura_professionista(QWidget *parent)
 
 void fattura_professionista::costruisci()
 {
-    Combo3 = new QComboBox(this);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo3->setEditable(true);
-    Combo3->setInsertPolicy(QComboBox::NoInsert);
+    Combo3 = nuova_combo(this, "Combo3");
     const auto totale = [this](const char *nome) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nome));
+        QLineEdit *t = nuova_casella(this, nome);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
         return t;
