@@ -1,6 +1,9 @@
 #include "app/currency.h"
 
 #include <cmath>
+#include <limits>
+
+namespace app {
 
 namespace {
 
@@ -12,14 +15,70 @@ constexpr qint64 potenza10(int n)
     return p;
 }
 
+constexpr __int128 MASSIMO = std::numeric_limits<qint64>::max();
+constexpr __int128 MINIMO = std::numeric_limits<qint64>::min();
+
+// Below this magnitude a double holds every whole number exactly and fits 64 bits.
+constexpr double LIMITE_DOUBLE = 9.0e18;
+
+bool dispari(__int128 n)
+{
+    return (n % 2) != 0;
+}
+
 } // namespace
 
-Currency Currency::daDouble(double valore)
+std::optional<qint64> dividi(__int128 numeratore, __int128 denominatore, Arrotondamento modo)
 {
-    // Half to even at the fourth decimal, as the database engine did; the product is first taken
-    // at 15 significant digits so that 0.00015 is a half and not 1.4999...
+    if (denominatore == 0)
+        return std::nullopt;
+    if (denominatore < 0) {
+        numeratore = -numeratore;
+        denominatore = -denominatore;
+    }
+    // C++ division truncates toward zero; the remainder carries the numerator's sign.
+    __int128 q = numeratore / denominatore;
+    const __int128 r = numeratore % denominatore;
+    const __int128 doppio = (r < 0 ? -r : r) * 2;
+    const int verso = numeratore < 0 ? -1 : 1;
+    if (doppio > denominatore || (doppio == denominatore && (modo == Arrotondamento::MetaLontanoDaZero || dispari(q))))
+        q += verso;
+    if (q > MASSIMO || q < MINIMO)
+        return std::nullopt;
+    return static_cast<qint64>(q);
+}
+
+std::optional<qint64> intero_esatto(double scalato, Arrotondamento modo)
+{
+    if (!std::isfinite(scalato) || std::fabs(scalato) >= LIMITE_DOUBLE)
+        return std::nullopt;
+    const double parte_intera = std::trunc(scalato);
+    const double frazione = scalato - parte_intera; // exact for these magnitudes
+    qint64 n = static_cast<qint64>(parte_intera);
+    const bool meta = std::fabs(frazione) == 0.5;
+    if (std::fabs(frazione) > 0.5 || (meta && (modo == Arrotondamento::MetaLontanoDaZero || n % 2 != 0)))
+        n += frazione > 0 ? 1 : -1;
+    return n;
+}
+
+std::optional<Currency> Currency::daDoubleControllato(double valore, Arrotondamento modo)
+{
+    if (!std::isfinite(valore) || std::fabs(valore) >= LIMITE_DOUBLE / 10000.0)
+        return std::nullopt;
+    // The product first taken at 15 significant digits, as a person reads the number.
     const double scalato = QString::number(valore * 10000.0, 'g', 15).toDouble();
-    return daDb(static_cast<qint64>(std::nearbyint(scalato)));
+    const auto n = intero_esatto(scalato, modo);
+    if (!n)
+        return std::nullopt;
+    return daDb(*n);
+}
+
+Currency Currency::daDouble(double valore, Arrotondamento modo)
+{
+    const auto c = daDoubleControllato(valore, modo);
+    if (!c)
+        throw ImportoFuoriLimiti();
+    return *c;
 }
 
 std::optional<Currency> Currency::daTesto(const QString &testo)
@@ -55,23 +114,25 @@ std::optional<Currency> Currency::daTesto(const QString &testo)
     return daDb(negativo ? -valore : valore);
 }
 
-Currency Currency::arrotondato(int decimali) const
+Currency Currency::arrotondato(int decimali, Arrotondamento modo) const
 {
     decimali = qBound(0, decimali, 4);
     const qint64 passo = potenza10(4 - decimali);
-    const qint64 assoluto = v < 0 ? -v : v;
-    const qint64 arrotondato = (assoluto + passo / 2) / passo * passo;
-    return daDb(v < 0 ? -arrotondato : arrotondato);
+    const auto n = dividi(v, passo, modo);
+    const __int128 r = static_cast<__int128>(*n) * passo; // |r| <= |v| + passo/2
+    if (r > MASSIMO || r < MINIMO)
+        throw ImportoFuoriLimiti();
+    return daDb(static_cast<qint64>(r));
 }
 
 QString Currency::testoPunto(int decimali) const
 {
     decimali = qBound(0, decimali, 4);
-    const Currency r = arrotondato(decimali);
-    const qint64 assoluto = r.v < 0 ? -r.v : r.v;
-    QString s = QString::number(assoluto / 10000);
+    const Currency r = arrotondato(decimali, Arrotondamento::MetaLontanoDaZero);
+    const __int128 assoluto = r.v < 0 ? -static_cast<__int128>(r.v) : r.v;
+    QString s = QString::number(static_cast<qulonglong>(assoluto / 10000));
     if (decimali > 0) {
-        const qint64 frazione = (assoluto % 10000) / potenza10(4 - decimali);
+        const qint64 frazione = static_cast<qint64>(assoluto % 10000) / potenza10(4 - decimali);
         s += QLatin1Char('.') + QString::number(frazione).rightJustified(decimali, QLatin1Char('0'));
     }
     return r.v < 0 ? QLatin1Char('-') + s : s;
@@ -84,5 +145,58 @@ QString Currency::testoVirgola(int decimali) const
 
 Currency Currency::per(double fattore) const
 {
-    return daDouble(toDouble() * fattore);
+    return daDouble(toDouble() * fattore, Arrotondamento::MetaPari);
 }
+
+std::optional<Currency> Currency::percentuale(double percento, Arrotondamento modo) const
+{
+    const auto p = intero_esatto(percento * 10000.0, Arrotondamento::MetaPari);
+    if (!p)
+        return std::nullopt;
+    // ten-thousandths of a euro x ten-thousandths of a percent / (100 x 10000)
+    const auto n = dividi(static_cast<__int128>(v) * *p, 1000000, modo);
+    if (!n)
+        return std::nullopt;
+    return daDb(*n);
+}
+
+std::optional<Currency> Currency::somma(Currency a, Currency b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a.v, b.v, &r))
+        return std::nullopt;
+    return daDb(r);
+}
+
+std::optional<Currency> Currency::differenza(Currency a, Currency b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a.v, b.v, &r))
+        return std::nullopt;
+    return daDb(r);
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    const auto r = somma(*this, o);
+    if (!r)
+        throw ImportoFuoriLimiti();
+    return *r;
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    const auto r = differenza(*this, o);
+    if (!r)
+        throw ImportoFuoriLimiti();
+    return *r;
+}
+
+Currency Currency::operator-() const
+{
+    if (v == std::numeric_limits<qint64>::min())
+        throw ImportoFuoriLimiti();
+    return daDb(-v);
+}
+
+} // namespace app

@@ -1,10 +1,43 @@
 #pragma once
 // Money: an exact fixed-point amount with four decimals (ten-thousandths of a euro), as the
 // database stores it. No window formats or rounds an amount by hand: it goes through here.
+//
+// Every rounding says how it rounds (Arrotondamento): half to even where the database engine of
+// the original program did (turning a computed value into currency), half away from zero for
+// what a person reads (amounts shown and stored to the cent). Arithmetic never wraps: a result
+// that a 64-bit count of ten-thousandths cannot hold throws ImportoFuoriLimiti, and the checked
+// forms (somma, differenza, ...) give nullopt instead, for code that validates what it is handed.
 #include <QString>
 #include <QtGlobal>
 #include <compare>
 #include <optional>
+#include <stdexcept>
+
+namespace app {
+
+enum class Arrotondamento {
+    MetaPari,         // half to even: 0.00005 -> 0.0000, 0.00015 -> 0.0002
+    MetaLontanoDaZero // half away from zero: 2.675 -> 2.68, -0.005 -> -0.01
+};
+
+// An amount beyond what Currency can hold.
+class ImportoFuoriLimiti : public std::overflow_error
+{
+public:
+    ImportoFuoriLimiti()
+        : std::overflow_error("importo fuori dai limiti")
+    {}
+};
+
+// numeratore / denominatore rounded to a whole number by `modo`; nullopt when the quotient does
+// not fit 64 bits or the denominator is 0. The exact step of every computation on money.
+std::optional<qint64> dividi(__int128 numeratore, __int128 denominatore, Arrotondamento modo);
+
+// A double already scaled to the unit wanted (amount x 10000, rate x 10000...) rounded to a whole
+// number by `modo`, taking the double exactly as it is (a tie only when its fraction is exactly
+// one half). nullopt for a value that is not finite or does not fit 64 bits. This is the rounding
+// the SQL views repeat, so C++ and SQL agree to the unit.
+std::optional<qint64> intero_esatto(double scalato, Arrotondamento modo);
 
 class Currency
 {
@@ -12,9 +45,17 @@ public:
     constexpr Currency() = default;
 
     // From ten-thousandths, as stored in the database.
-    static constexpr Currency daDb(qint64 decimillesimi) { Currency c; c.v = decimillesimi; return c; }
-    // From a double: rounded to four decimals, half to even.
-    static Currency daDouble(double valore);
+    static constexpr Currency daDb(qint64 decimillesimi)
+    {
+        Currency c;
+        c.v = decimillesimi;
+        return c;
+    }
+    // From a double: rounded to four decimals by `modo`, the product first taken at 15
+    // significant digits so that 0.00015 is a half and not 1.4999... Throws ImportoFuoriLimiti
+    // for a value beyond the range (or not a number).
+    static Currency daDouble(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
+    static std::optional<Currency> daDoubleControllato(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
     // From a decimal text ("1234,56", "1234.56", "-0,5"), exact; nullopt when it is not a number
     // or has more than four decimals that are not zeros.
     static std::optional<Currency> daTesto(const QString &testo);
@@ -22,24 +63,39 @@ public:
     constexpr qint64 db() const { return v; }
     double toDouble() const { return static_cast<double>(v) / 10000.0; }
 
-    // Rounded to `decimali` (0..4) decimals, half away from zero (2.675 gives 2.68).
-    Currency arrotondato(int decimali = 2) const;
-    // "1234.56": the plain decimal text with `decimali` decimals, point separator (for XML).
+    // Rounded to `decimali` (0..4) decimals by `modo` (half away from zero: 2.675 gives 2.68).
+    Currency arrotondato(int decimali = 2, Arrotondamento modo = Arrotondamento::MetaLontanoDaZero) const;
+    // "1234.56": the plain decimal text with `decimali` decimals, point separator (for XML),
+    // rounded half away from zero.
     QString testoPunto(int decimali = 2) const;
     // "1234,56": Italian, no thousands separator (the "###0.00" form).
     QString testoVirgola(int decimali = 2) const;
 
     // Multiplies by a rate or quantity, rounding the result half to even at four decimals.
     Currency per(double fattore) const;
+    // This amount times `percento` / 100, exactly, rounded to four decimals by `modo`; the percent
+    // is first taken to four decimals half to even (22, 5.5 and 10.25 stay as they are).
+    std::optional<Currency> percentuale(double percento, Arrotondamento modo = Arrotondamento::MetaPari) const;
 
-    constexpr Currency operator+(Currency o) const { return daDb(v + o.v); }
-    constexpr Currency operator-(Currency o) const { return daDb(v - o.v); }
-    constexpr Currency operator-() const { return daDb(-v); }
-    Currency &operator+=(Currency o) { v += o.v; return *this; }
-    Currency &operator-=(Currency o) { v -= o.v; return *this; }
+    // Checked arithmetic: nullopt instead of wrapping.
+    static std::optional<Currency> somma(Currency a, Currency b);
+    static std::optional<Currency> differenza(Currency a, Currency b);
+
+    // Throwing arithmetic: ImportoFuoriLimiti instead of wrapping.
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency operator-() const;
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
     constexpr auto operator<=>(const Currency &) const = default;
     constexpr bool isZero() const { return v == 0; }
+    constexpr Currency assoluto() const { return v < 0 ? daDb(-v) : *this; }
 
 private:
     qint64 v = 0;
 };
+
+} // namespace app
+
+using app::Arrotondamento;
+using app::Currency;

@@ -3,6 +3,7 @@
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "db/database.h"
+#include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
@@ -57,6 +58,8 @@ void imposta_titolo()
 
 void registra_sessione(const QString &sessione)
 {
+    // The session's lock first: while it is held, the other copies know this one runs.
+    dati::blocca_sessione(sessione);
     esegui(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
 }
 

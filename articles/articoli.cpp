@@ -5,6 +5,7 @@
 #include "app/modulo.h"
 #include "articles/elenchi.h"
 #include "db/database.h"
+#include "documents/documento.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -547,7 +548,9 @@ void articoli::elimina()
                    testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    // A line that names the article, stored or still being edited, keeps it.
+    // A line that names the article, stored or still being edited, keeps it. Lines a copy of the
+    // program left when it ended abnormally are cleared first: no running copy edits them.
+    documenti::pulisci_buffer_abbandonati();
     const bool usato = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi_fatturati"
                                                      " where id_articolo = ?) or exists (select 1 from elementi"
                                                      " where id_articolo = ?)"),

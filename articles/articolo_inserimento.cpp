@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -200,24 +199,23 @@ bool InserimentoArticolo::inserisci()
     return true;
 }
 
+void InserimentoArticolo::imposta_editore(documenti::EditoreDocumento *e)
+{
+    editore = e;
+}
+
 void InserimentoArticolo::passa_all_editore(qint64 id_articolo, const QString &codice)
 {
-    auto *ed = apri<EditoreDocumento>(editore_destinazione);
+    documenti::EditoreDocumento *ed =
+        editore ? editore.data() : apri<documenti::EditoreDocumento>(editore_destinazione);
     if (!ed)
         return;
     QLineEdit *codice_editore = ed->casella_codice_articolo();
-    QListWidget *lista = ed->lista_articoli();
-    if (!codice_editore || !lista)
-        return;
     // The code search must run again even when the box already held this code.
     if (codice_editore->text() == codice)
         codice_editore->clear();
     codice_editore->setText(codice);
     // The new article's row, not merely the first: a search matching the code anywhere may list
     // another article before it.
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->item(i)->data(Qt::UserRole).toLongLong() == id_articolo) {
-            seleziona_riga(lista, i);
-            return;
-        }
+    ed->scegli_articolo(id_articolo);
 }

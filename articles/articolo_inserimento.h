@@ -1,9 +1,13 @@
 #pragma once
 // The two quick new-article windows of the document editors: one design, with the captions,
 // messages, order of two checks and target editor of each.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+namespace documenti {
+class EditoreDocumento;
+} // namespace documenti
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +30,8 @@ public:
     };
 
     QString editore_destinazione;
+    // The editor that opened the window receives the new article (in place of editore_destinazione).
+    void imposta_editore(documenti::EditoreDocumento *editore);
 
     void reset();
     bool controllo();
@@ -42,6 +48,7 @@ private:
     void passa_all_editore(qint64 id_articolo, const QString &codice);
 
     Testi t;
+    QPointer<documenti::EditoreDocumento> editore;
     qint64 id_tipologia_scelta = 0;
     int magazzino_scelto = -1;
 

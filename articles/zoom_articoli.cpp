@@ -5,22 +5,33 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/modello_documenti.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QSqlRecord>
+#include <QListView>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString SELECT_ARTICOLI = QStringLiteral(
-    "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello,"
-    " tipologie.nome, articoli.descrizione, articoli.prezzo_vendita"
-    " from tipologie, articoli where tipologie.id_tipologia = articoli.tipologia");
+// The article with its category, and its selling price.
+const QString SELECT_ARTICOLI =
+    QStringLiteral("select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello,"
+                   " tipologie.nome, articoli.descrizione, articoli.prezzo_vendita"
+                   " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia where 1 = 1");
+
+QString riga_articolo(const QSqlRecord &r)
+{
+    const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
+    return (colonna(v("id_articolo"), 5) + QLatin1Char(' ') + colonna(v("nome"), 15) + QLatin1Char(' ') +
+            colonna(v("codice_articolo"), 15) + QLatin1Char(' ') + colonna(v("marca"), 15) + QLatin1Char(' ') +
+            colonna(v("modello"), 45) + QStringLiteral("    € ") + zoom_articoli::formato_prezzo(v("prezzo_vendita")))
+        .toUpper();
+}
 
 } // namespace
 
@@ -55,12 +66,8 @@ zoom_articoli::zoom_articoli(QWidget *parent)
     Text11->setObjectName(QStringLiteral("Text11"));
     auto *Command1 = new QPushButton(QStringLiteral("Esci"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    List4 = new QListWidget(this);
-    List4->setObjectName(QStringLiteral("List4"));
-    QFont f = carattere_fisso();
-    f.setBold(true);
-    List4->setFont(f);
-    List4->setUniformItemSizes(true);
+    articoli = new documenti::ModelloRighe(&riga_articolo, QStringLiteral("id_articolo"), this);
+    List4 = documenti::crea_lista(articoli, QStringLiteral("List4"), this, true);
 
     auto *ricerca = new QHBoxLayout;
     ricerca->addWidget(new QLabel(QStringLiteral("Codice"), this));
@@ -92,12 +99,12 @@ zoom_articoli::zoom_articoli(QWidget *parent)
               {modello_like(t, false)});
     });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        cerca(QStringLiteral(" and tipologie.id_tipologia = ?"), QStringLiteral("tipologie.nome"), {Combo1->itemData(i)});
+        cerca(QStringLiteral(" and tipologie.id_tipologia = ?"), QStringLiteral("tipologie.nome"),
+              {Combo1->itemData(i)});
     });
     connect(Command10, &QPushButton::clicked, this, &zoom_articoli::carica_tipologie);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
-    connect(List4, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { passa_articolo(List4->row(item)); });
+    connect(List4, &QListView::doubleClicked, this, [this](const QModelIndex &i) { passa_articolo(i.row()); });
 
     carica_articoli();
     carica_tipologie();
@@ -110,46 +117,37 @@ void zoom_articoli::cerca(const QString &condizione, const QString &ordine, cons
 
 void zoom_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
-    QSqlQuery q = query.isEmpty() ? esegui(SELECT_ARTICOLI + QStringLiteral(" order by tipologie.nome"))
-                                  : esegui(query, valori);
-    const QSqlRecord r = q.record();
-    const int c_id = r.indexOf(QStringLiteral("id_articolo")), c_nome = r.indexOf(QStringLiteral("nome")),
-              c_cod = r.indexOf(QStringLiteral("codice_articolo")), c_marca = r.indexOf(QStringLiteral("marca")),
-              c_mod = r.indexOf(QStringLiteral("modello")), c_prezzo = r.indexOf(QStringLiteral("prezzo_vendita"));
-    RigheLista righe;
-    while (q.next()) {
-        const QString riga = colonna(q.value(c_id), 5) + QLatin1Char(' ') + colonna(q.value(c_nome), 15)
-            + QLatin1Char(' ') + colonna(q.value(c_cod), 15) + QLatin1Char(' ') + colonna(q.value(c_marca), 15)
-            + QLatin1Char(' ') + colonna(q.value(c_mod), 45) + QStringLiteral("    € ")
-            + formato_prezzo(q.value(c_prezzo));
-        righe.aggiungi(riga.toUpper(), q.value(c_id).toLongLong());
-    }
-    riempi_lista(List4, righe);
+    if (query.isEmpty())
+        articoli->carica(SELECT_ARTICOLI + QStringLiteral(" order by tipologie.nome"));
+    else
+        articoli->carica(query, valori);
 }
 
 void zoom_articoli::carica_tipologie()
 {
-    Combo1->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
-    while (q.next())
-        Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
-    Combo1->setCurrentIndex(-1);
+    riempi_combo(Combo1,
+                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+}
+
+void zoom_articoli::imposta_editore(documenti::EditoreDocumento *e)
+{
+    editore = e;
 }
 
 void zoom_articoli::passa_articolo(int riga)
 {
-    if (riga < 0 || riga >= List4->count())
+    const qint64 id = articoli->id(riga);
+    if (id == 0)
         return;
-    const qint64 id = List4->item(riga)->data(Qt::UserRole).toLongLong();
-    // Opened first, so that an editor that was closed keeps the article its start-up would reset.
-    auto *ed = apri<EditoreDocumento>(editore_destinazione);
+    // The editor that opened the picker; otherwise the one named, opened first so that an editor
+    // that was closed keeps the article its start-up would reset.
+    documenti::EditoreDocumento *ed =
+        editore ? editore.data() : apri<documenti::EditoreDocumento>(editore_destinazione);
     if (!ed)
         return;
     ed->id_articolo_corrente = id;
-    ed->carica_articoli(QStringLiteral("select articoli.id_articolo, articoli.codice_articolo, articoli.marca,"
-                                       " articoli.modello, tipologie.nome, articoli.descrizione"
-                                       " from tipologie, articoli where tipologie.id_tipologia = articoli.tipologia"
-                                       " and articoli.id_articolo = ? order by tipologie.nome"),
+    ed->carica_articoli(dati::select_articoli_tipologie() +
+                            QStringLiteral(" where articoli.id_articolo = ? order by tipologie.nome"),
                         {id});
     ed->riempi_celle_elemento(ed->id_articolo_corrente);
     if (QLineEdit *quantita = ed->casella_quantita())

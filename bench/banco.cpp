@@ -140,11 +140,20 @@ Righe pagina_sql(Istruzione &q)
     return righe;
 }
 
-Righe righe_programma(const ModelloDocumenti *m)
+Righe righe_programma(const documenti::ModelloRighe *m)
 {
     Righe righe;
     for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
-        righe.emplace_back(m->id_numero(r), s(m->testo_riga(r)));
+        righe.emplace_back(m->id(r), s(m->testo_riga(r)));
+    return righe;
+}
+
+Righe tutte_le_righe(documenti::ModelloRighe *m)
+{
+    m->carica_tutto();
+    Righe righe;
+    for (int r = 0; r < m->rowCount(); ++r)
+        righe.emplace_back(m->id(r), s(m->testo_riga(r)));
     return righe;
 }
 

@@ -21,7 +21,9 @@
 #include <vector>
 
 class QListWidget;
-class ModelloDocumenti;
+namespace documenti {
+class ModelloRighe;
+}
 
 namespace banco {
 
@@ -102,7 +104,9 @@ Righe tutte_le_righe(Istruzione &q);
 Righe pagina_sql(Istruzione &q);
 // The rows a list of the program shows: the first page of a model-backed document list, every
 // row of a list widget.
-Righe righe_programma(const ModelloDocumenti *m);
+Righe righe_programma(const documenti::ModelloRighe *m);
+// Every row of a model-backed list (the party and article lists), read to the end.
+Righe tutte_le_righe(documenti::ModelloRighe *m);
 Righe righe_programma(const QListWidget *lista);
 // Both ways must give the same rows, or the comparison means nothing; false (and a message
 // naming `lista` and the first difference) otherwise.

@@ -5,6 +5,8 @@
 #include "articles/giacenza.h"
 #include "articles/zoom_articoli.h"
 
+#include "documents/modello_documenti.h"
+
 #include <QListWidget>
 
 using namespace banco;
@@ -23,17 +25,35 @@ Righe registro_articoli_sql()
     return tutte_le_righe(q);
 }
 
-// The article picker opens on every article with its selling price ("###.00").
+// The article picker opens on every article with its selling price ("###.00"); it shows what fits
+// and reads on as it scrolls, so opening costs the first page.
+const char *const SCELTA_SQL =
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
+    "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
+    "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
+    "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
+    "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome";
+
 Righe scelta_articoli_sql()
 {
-    Istruzione q(
-        "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
-        "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-        "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
-        "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
-        "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
-        "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome");
+    Istruzione q(SCELTA_SQL);
     return tutte_le_righe(q);
+}
+
+Righe scelta_articoli_pagina_sql()
+{
+    Istruzione q(SCELTA_SQL);
+    return pagina_sql(q);
+}
+
+void programma_scelta_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        zoom_articoli finestra;
+        for (int r = 0; r < PAGINA && r < finestra.modello()->rowCount(); ++r)
+            benchmark::DoNotOptimize(finestra.modello()->testo_riga(r));
+    }
 }
 
 // Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
@@ -67,8 +87,8 @@ std::vector<Operazione> operazioni()
     return {
         {"registro_articoli", "Articoli: apertura della finestra", apertura<articoli>,
          ogni_volta<registro_articoli_sql>},
-        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", apertura<zoom_articoli>,
-         ogni_volta<scelta_articoli_sql>},
+        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", programma_scelta_apertura,
+         ogni_volta<scelta_articoli_pagina_sql>},
         {"giacenza", "calcola_giacenza dell'articolo più movimentato", ogni_volta<giacenza_movimentato>,
          ogni_volta<giacenza_movimentato_sql>},
     };
@@ -86,8 +106,7 @@ bool prepara()
     articoli registro;
     zoom_articoli scelta;
     if (!stesse_righe("articoli", righe_programma(registro.List1), registro_articoli_sql()) ||
-        !stesse_righe("zoom_articoli", righe_programma(scelta.findChild<QListWidget *>(QStringLiteral("List4"))),
-                      scelta_articoli_sql()))
+        !stesse_righe("zoom_articoli", tutte_le_righe(scelta.modello()), scelta_articoli_sql()))
         return false;
     std::printf("articolo più movimentato: %lld\n", static_cast<long long>(articolo_movimentato));
     return true;

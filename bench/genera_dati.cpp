@@ -6,6 +6,7 @@
 // payments, and the monthly VAT payments; the ledger: general accounts, 300 jobs and about 65,000
 // manual entries. The benchmarks run on it.
 #include "db/database.h"
+#include "documents/totali.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
 #include <sqlite3.h>
 
 namespace {
@@ -129,8 +131,7 @@ std::string cifre(Casuale &rnd, int quante)
 
 std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
-// Money as the database keeps it: ten-thousandths, here always whole cents, rounded as the
-// totals boxes show them (two decimals) before they are read back.
+// Money as the database keeps it: ten-thousandths, here always whole cents.
 std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
 
 // ---- the registries ----
@@ -437,35 +438,37 @@ struct Totali
     std::int64_t imponibile = 0, iva = 0, totale = 0;
 };
 
-// The lines of one document, written as the save copies them from the buffer; the totals as
-// the editor computes them: the type's sign, the party's further discount, each amount
-// rounded to the cent as the boxes show it, total = taxable + VAT.
+// The lines of one document, written as the save copies them from the buffer; the totals those
+// of the totals engine, as the editor shows and stores them.
 Totali scrivi_righe(Inserimento &ins, Casuale &rnd, const Documento &d, const std::vector<Articolo> &articoli,
                     bool uscita)
 {
-    double imponibile = 0, iva = 0;
+    QList<documenti::RigaImporto> righe;
     for (int k = 0; k < d.righe; ++k) {
         const Articolo &a = scegli_articolo(rnd, articoli);
         const double quantita = rnd.probabile(0.8) ? rnd.tra(1, 20) : rnd.tra(21, 200);
         const double prezzo = uscita ? a.prezzo_vendita : a.prezzo_listino;
         const double sconto = uscita ? (rnd.probabile(0.75) ? 0.0 : d.parte->sconto_accordato) : 0.0;
-        const double netto = prezzo * quantita - prezzo * quantita * sconto / 100.0;
-        imponibile += netto;
-        iva += netto * a.aliquota / 100.0;
-        ins.t(d.chiave).i(a.id).r(quantita).r(prezzo).r(a.aliquota).t(a.unita).r(sconto)
-            .i(std::llround(netto * 10000.0)).i(0);
+        righe << documenti::RigaImporto{quantita, prezzo, sconto, a.aliquota};
+        ins.t(d.chiave)
+            .i(a.id)
+            .r(quantita)
+            .r(prezzo)
+            .r(a.aliquota)
+            .t(a.unita)
+            .r(sconto)
+            .i(documenti::netto_riga(quantita, prezzo, sconto)->db())
+            .i(0);
         ins.vai();
     }
-    imponibile *= d.tipo->segno;
-    iva *= d.tipo->segno;
-    if (uscita && d.parte->sconto_ulteriore != 0) {
-        iva -= iva * d.parte->sconto_ulteriore / 100.0;
-        imponibile -= imponibile * d.parte->sconto_ulteriore / 100.0;
-    }
+    documenti::ParametriTotali p;
+    p.segno = d.tipo->segno;
+    p.sconto_ulteriore = uscita ? d.parte->sconto_ulteriore : 0.0;
+    const auto calcolati = documenti::calcola_totali(righe, p);
     Totali t;
-    t.imponibile = centesimi_db(imponibile);
-    t.iva = centesimi_db(iva);
-    t.totale = t.imponibile + t.iva;
+    t.imponibile = calcolati->imponibile.db();
+    t.iva = calcolati->iva.db();
+    t.totale = calcolati->totale.db();
     return t;
 }
 

@@ -399,6 +399,17 @@ CREATE TABLE elementi (
 );
 
 CREATE INDEX ix_elementi_id_fattura ON elementi (id_fattura);
+CREATE INDEX ix_elementi_id_articolo ON elementi (id_articolo);
+
+-- The document keys that the running copies of the program hold (a document open in an editor):
+-- a key is held by one copy at a time. The keys of a copy that no longer runs, and buffer rows
+-- that no copy holds, are removed by the next copy that looks.
+CREATE TABLE documenti_aperti (
+    id_fattura  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    id_sessione TEXT COLLATE NOCASE NOT NULL
+);
+
+CREATE INDEX ix_documenti_aperti_id_sessione ON documenti_aperti (id_sessione);
 
 CREATE VIEW v_elementi AS
 SELECT
@@ -451,16 +462,30 @@ SELECT
     unita_misura,
     sconto,
     totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
-    -- The line's net amount, computed from its quantity, price and discount (a line without a
-    -- discount counts at full price): the one place SQL readers (statistics, registers) take it
-    -- from. Incoming lines store no totale_imponibile_riga, so this is the column to read.
-    prezzo_unitario * quantita - prezzo_unitario * quantita * coalesce(sconto, 0) / 100.0 AS imponibile_netto,
+    -- The line's net amount, the one place SQL readers (statistics, registers) take it from
+    -- (incoming lines store no totale_imponibile_riga). It is the totals engine's rule
+    -- (documents/totali.h): quantity x price less the discount percent (a line without a
+    -- discount at full price), as ten-thousandths x rounded half to even, then in euros.
+    (CAST(x AS INTEGER) + CASE
+        WHEN x - CAST(x AS INTEGER) > 0.5
+            OR (x - CAST(x AS INTEGER) = 0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN 1
+        WHEN x - CAST(x AS INTEGER) < -0.5
+            OR (x - CAST(x AS INTEGER) = -0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN -1
+        ELSE 0 END) / 10000.0 AS imponibile_netto,
     perc_deducibile,
     perc_deducibile_contropartita,
     contropartita,
     commessa,
     stato
-FROM elementi_fatturati;
+FROM (
+    SELECT
+        id_elemento_fatturato, id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva,
+        unita_misura, sconto, totale_imponibile_riga, perc_deducibile,
+        perc_deducibile_contropartita, contropartita, commessa, stato,
+        (coalesce(prezzo_unitario, 0) * coalesce(quantita, 0)
+         - coalesce(prezzo_unitario, 0) * coalesce(quantita, 0) * coalesce(sconto, 0) / 100.0) * 10000.0 AS x
+    FROM elementi_fatturati
+);
 
 -- codice is the electronic-invoice payment-condition code (TP01, TP02, TP03).
 CREATE TABLE condizioni_pagamento (
@@ -811,6 +836,12 @@ CREATE TABLE mastro_articoli (
 );
 
 CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, data);
+
+-- The stock and movement rebuilds read every stored line of the counting document types,
+-- header first: this index holds all they read of a line, so the lines table itself is never
+-- visited (measured on ten years of data: several times quicker than the lines-first plan).
+CREATE INDEX ix_elementi_fatturati_movimenti
+    ON elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario);
 
 -- end of warehouse work tables
 

@@ -1,51 +1,307 @@
 #pragma once
-// What the pickers and lists need of a document editor (business, professional or incoming):
-// the public members through which other windows hand it work. Each editor implements it on
-// its own controls and state.
+// The base of the document editors (business, professional, incoming): it owns what they share --
+// the party panel and its searches, the article finder, the line editor and the line list, the
+// header combos, the type and numbering, and the Genera / Salva / Elimina / reset / close flows --
+// and asks its subclass, through the hooks below, for what differs: the totals and their boxes,
+// the header columns written and read, the price rule, the direction (outgoing or incoming
+// archive), the list rows and the texts of the messages.
+//
+// The base makes the shared controls under the names the Parts give them (List3, Text21, Text5,
+// Combo5, Command6, ...) and connects them; the subclass lays them out with its own controls and
+// may rename the few that differ. Other windows hand work to an editor through its public members
+// (the article picker, the quick new-article windows, the related-documents picker, the lists).
+//
+// Hooks for the editors still to come:
+//  - professional: calcolo_fattura with the fund contribution, its VAT and the withholding (the
+//    totals engine's Cassa), colonne_testata with the fp_ columns, reset_elemento's "22", no
+//    further discount (DatiControllo::sconto_ulteriore left nullopt), the type query (uscita = 2);
+//  - incoming: archivio() Entrata, con_totale_riga() false (no net amount on buffer rows),
+//    stato_zero() false, controllo_elementi and controllo_fattura with its own order and texts,
+//    riempi_celle_elemento with the purchase price, riga_cliente with its own row, no print.
+#include "documents/documento.h"
+#include "documents/numerazione.h"
+#include "documents/totali.h"
+#include "reports/report.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSqlRecord;
+class QVBoxLayout;
+
+namespace documenti {
+
+class ModelloRighe;
 
 class EditoreDocumento : public QWidget
 {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit EditoreDocumento(QWidget *parent = nullptr);
+    ~EditoreDocumento() override;
 
-    // The current document key; empty = no document.
-    QString id_fattura_corrente;
-    // tipologie_documenti.tipo of the current document, 0 = none.
-    int tipologia_fattura = 0;
-    // The party of the document, -1 = none.
-    qint64 id_cliente_corrente = -1;
-    // The article in the line editor, -1 = none.
-    qint64 id_articolo_corrente = -1;
-    // The record number (id_numero) of the stored document that aggiorna_fattura loads.
-    qint64 id_numero_passato = 0;
+    // ---- editor state: the public variables of the Parts ----
+    QString id_fattura_corrente;               // document key; empty = no document
+    int tipologia_fattura = 0;                 // tipologie_documenti.tipo, 0 = none
+    int numerazione = -1;                      // numbering series, -1 = none
+    qint64 id_cliente_corrente = -1;           // party, -1 = none
+    qint64 id_articolo_corrente = -1;          // article in the line editor, -1 = none
+    qint64 id_elemento_corrente = -1;          // line chosen in List1, -1 = none
+    qint64 id_numero_passato = 0;              // record number that aggiorna_fattura opens
+    qint64 id_magazzino_uscita = 0;            // goods-out deposit, 0 = none
+    qint64 id_agente_corrente = -1;            // agent, -1 = none
+    qint64 modalita_pagamento_corrente = 0;    // payment method, 0 = none
+    qint64 condizione_pagamento_corrente = -1; // payment condition, -1 = none
+    qint64 id_conto_bancario = 0;              // firm's bank account: 0 = none chosen, -1 = the empty entry
 
-    // Loads the stored document id_numero_passato into the editor.
-    virtual void aggiorna_fattura() = 0;
+    // ---- what other windows call ----
+    // Opens the stored document id_numero_passato.
+    void aggiorna_fattura();
     // Rebuilds the line list from the edit buffer and recomputes the totals.
-    virtual void carica_elementi() = 0;
-    // Fills the article list from a SELECT giving id_articolo, codice_articolo, marca, modello,
-    // nome (category); empty = every article.
-    virtual void carica_articoli(const QString &query = QString(), const QVariantList &valori = {}) = 0;
-    // Fills the line editor from article `id_articolo` (quantity 1, unit, price, VAT rate...).
-    virtual void riempi_celle_elemento(qint64 id_articolo) = 0;
-    // Fills the party list from a SELECT over clienti joined with comuni; empty = customers.
-    virtual void carica_clienti(const QString &query = QString(), const QVariantList &valori = {}) = 0;
+    void carica_elementi();
+    // Fills the article list from a SELECT giving id_articolo, codice_articolo, marca, modello and
+    // the category's nome; empty = every article that has a category. No row is chosen.
+    void carica_articoli(const QString &query = QString(), const QVariantList &valori = {});
+    // Fills the line editor from article `id_articolo` by the type's price rule.
+    virtual void riempi_celle_elemento(qint64 id_articolo);
+    // Fills the party list from a SELECT over clienti joined with comuni; empty = the editor's
+    // default parties. No row is chosen; the party stays as it is.
+    void carica_clienti(const QString &query = QString(), const QVariantList &valori = {});
     // Chooses a party exactly as a click in the party list does (panel, further discount...).
-    virtual void scegli_cliente(qint64 id_cliente) = 0;
-    // proponi_prezzi of the current type (0 when no type is chosen).
-    virtual int proponi_prezzi_corrente() const = 0;
+    virtual void scegli_cliente(qint64 id_cliente);
+    // Chooses an article of the article list exactly as a click does; false when the list does
+    // not hold it.
+    bool scegli_articolo(qint64 id_articolo);
+    // proponi_prezzi of the current type: 0 when no type is chosen, -1 when the rule is empty.
+    int proponi_prezzi_corrente() const;
 
-    // The boxes other windows write into (may be nullptr where an editor has none).
-    virtual QLineEdit *casella_quantita() const = 0;     // Text5
-    virtual QLineEdit *casella_codice_articolo() const = 0; // Text21
-    virtual QListWidget *lista_articoli() const = 0;     // List4
-    virtual QLineEdit *casella_riferimento() const = 0;  // Text17
-    virtual QLineEdit *casella_note() const = 0;         // Text33
+    // The boxes other windows write into.
+    QLineEdit *casella_quantita() const { return Text5; }
+    QLineEdit *casella_codice_articolo() const { return Text21; }
+    QLineEdit *casella_riferimento() const { return Text17; }
+    QListView *lista_articoli() const { return List4; }
+    QListView *lista_clienti() const { return List3; }
+    // The notes box ("Note", several lines).
+    QString testo_note() const;
+    void imposta_note(const QString &testo);
+
+    // ---- type, numbering, "Genera " ----
+    void carica_tipologie_fattura();
+    void dammi_prossimo_numero();
+    void genera_fattura();
+
+    // ---- lines and totals ----
+    virtual Verifica controllo_elementi();
+    // Adds the line editor's line to the buffer, without checks.
+    dati::Esito inserisci();
+    void MODIFICA_ELEMENTO();
+    void cancella_elemento(qint64 id_elemento);
+    void aggiorna_elementi(qint64 id_elemento);
+    virtual void reset_elemento();
+    // Recomputes the totals into the editor's boxes.
+    virtual void calcolo_fattura() = 0;
+
+    // ---- lists and combos ----
+    void carica_tipologie();
+    void carica_pagamenti();
+    void carica_conti_bancari();
+    void carica_condizioni_pagamento();
+
+    // ---- save, open, delete, reset ----
+    // The save checks, run inside the save's transaction (nuovo: no header stored yet).
+    virtual Verifica controllo_fattura(bool nuovo);
+    void inserisci_fattura();
+    // Empties the editor: the key's buffer rows go and the key is let go, the boxes are emptied
+    // (azzera_campi), the default deposit comes back.
+    void reset_fattura();
+    void reset_ricerca() {}
+
+    // ---- handlers (connected to the controls; public so that other windows and tests reach them) ----
+    void Combo5_click(int indice);
+    void Command6_click(); // "Genera "
+    void Command3_click(); // "Inserisci Riga"
+    void Command2_click(); // "Salva Riga"
+    void Command5_click(); // "Elimina Riga"
+    void List1_click();
+    void List3_click();
+    void List4_click();
+    void List4_doppio_click();
+    void Command9_click();  // "Salva "
+    void Command7_click();  // "Elimina Documento"
+    void Command1_click();  // "Azzera tutto / Nuovo"
+    void Command11_click(); // "Stampa"
+    void Command13_click(); // "Documenti Correlati"
+    void Text34_focus();    // due-date proposal
+    // The party and article searches (an editor with other searches overrides them).
+    virtual void Text4_change();
+    virtual void Text40_change();
+    virtual void Text21_change();
+    virtual void text37_change();
+    virtual void Text10_change();
+    virtual void Text11_change();
+    virtual void Combo1_click(int indice);
+    void Combo2_click(int indice);
+    void Combo6_click(int indice);
+    void Combo9_click(int indice);
+
+    ModelloRighe *modello_clienti() const { return clienti; }
+    ModelloRighe *modello_articoli() const { return articoli; }
+
+    ControlloReport CrystalReport1;
+
+protected:
+    // ---- hooks ----
+    virtual Archivio archivio() const { return Archivio::Uscita; }
+    // The type combo's query (tipo, nome).
+    virtual QString query_tipologie_fattura() const = 0;
+    // The party list's default query, and a party list row.
+    virtual QString query_clienti_predefinita() const;
+    virtual QString riga_cliente(const QSqlRecord &r) const;
+    // The header columns a save writes (id_fattura apart).
+    virtual QList<Colonna> colonne_testata(bool nuovo) const = 0;
+    // The boxes and variables a stored header fills on open (after the shared ones).
+    virtual void carica_testata(const QSqlRecord &testata) = 0;
+    // Empties the editor's own boxes and state at the reset (the base empties the shared ones).
+    virtual void azzera_campi();
+    // After a click in the article list has filled the line editor (the stock shown, ...).
+    virtual void articolo_scelto(qint64 id_articolo);
+    // Just before the header is written, once the checks passed ("Lo Stesso", ...).
+    virtual void prima_di_scrivere() {}
+    // What the save checks read of the editor.
+    virtual DatiControllo dati_controllo() const;
+    // Lines carry their net amount (outgoing) or not (incoming); stored lines carry stato 0.
+    virtual bool con_totale_riga() const { return true; }
+    virtual bool stato_zero() const { return true; }
+    // After a save the editor offers the print.
+    virtual bool offre_stampa() const { return true; }
+    // The confirmation of a save.
+    virtual QString messaggio_salvato(bool nuovo) const;
+    // The shown party panel of a stored document.
+    virtual QString pannello_cliente(const DatiCliente &c) const;
+    // The title of the article card a double click in the article list shows.
+    virtual QString titolo_scheda_articolo(const QString &codice) const;
+
+    // The header columns the outgoing editors write alike (date, number, reference, party
+    // snapshot, order, type, notes, series, deposit, codes, agent, payment, due date, bank).
+    QList<Colonna> colonne_comuni(bool nuovo) const;
+    // The panel of a stored outgoing document's party and delivery address, as its open shows it.
+    static QString pannello_destinatario(const QSqlRecord &testata);
+    // The last error of the totals engine (empty when the totals are in range).
+    QString errore_totali;
+
+    // Controls named as the Parts name them; the combos take typed text too (a typed text is
+    // stored as it stands where the text is saved).
+    static QComboBox *nuova_combo(QWidget *padre, const char *nome);
+    static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
+    static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
+    // Empties a combo's shown text without choosing an entry.
+    static void svuota_combo(QComboBox *c, const QString &testo = QString());
+    // Shows an entry of a combo as chosen, without running its choice handling.
+    static bool mostra_voce(QComboBox *c, qint64 id);
+
+    // Shows the failure of a write; the box the core's critical messages use.
+    void mostra_errore(const QString &errore) const;
+    // Shows each text in an information box.
+    void mostra_avvisi(const QStringList &avvisi) const;
+    // The name of the type as Combo5 shows it, put back when a type change is refused.
+    void mostra_tipologia(const QString &nome);
+
+    void closeEvent(class QCloseEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+    // ---- the shared controls (named as the Parts name them) ----
+    // Top band
+    QComboBox *Combo5 = nullptr;      // document type
+    QPushButton *Command6 = nullptr;  // "Genera "
+    QLabel *Label25 = nullptr;        // party panel
+    QLabel *Label17 = nullptr;        // hidden: the document key
+    QLineEdit *Text4 = nullptr;       // party name search
+    QLineEdit *Text40 = nullptr;      // VAT-number search
+    QCheckBox *Check1 = nullptr;      // "Fornitori"
+    QPushButton *Command1 = nullptr;  // "Azzera tutto / Nuovo"
+    QPushButton *Command20 = nullptr; // "Tutti i fornitori"
+    QPushButton *Command14 = nullptr; // "Tutti i clienti"
+    QListView *List3 = nullptr;       // parties
+    // Header
+    QLineEdit *Text14 = nullptr;      // date
+    QLineEdit *Text15 = nullptr;      // number
+    QLineEdit *Text34 = nullptr;      // due date
+    QLineEdit *Text17 = nullptr;      // "Riferimento"
+    QPushButton *Command13 = nullptr; // "Documenti Correlati"
+    QComboBox *Combo2 = nullptr;      // payment method
+    QComboBox *Combo6 = nullptr;      // bank account
+    QLabel *Label22 = nullptr;        // the account's IBAN
+    QComboBox *Combo9 = nullptr;      // payment condition
+    QLineEdit *Text8 = nullptr;       // recipient office code
+    QLineEdit *Text22 = nullptr;      // CIG
+    QLineEdit *Text38 = nullptr;      // CUP
+    QLineEdit *Text18 = nullptr;      // order number
+    // Lines
+    QListWidget *List1 = nullptr;
+    QPushButton *Command3 = nullptr, *Command2 = nullptr, *Command5 = nullptr;
+    // Article finder
+    QLineEdit *Text21 = nullptr;      // code
+    QLineEdit *text37 = nullptr;      // full text
+    QComboBox *Combo1 = nullptr;      // article category
+    QPushButton *Command10 = nullptr; // "Aggiorna"
+    QLineEdit *Text10 = nullptr;      // brand
+    QLineEdit *Text11 = nullptr;      // model
+    QPushButton *Command17 = nullptr; // "Tutti"
+    QListView *List4 = nullptr;       // articles
+    QPushButton *Command21 = nullptr; // "Nuovo Articolo"
+    QPushButton *Command4 = nullptr;  // "Articoli in nuova finestra"
+    // Line editor
+    QLineEdit *Text13 = nullptr; // hidden: article of the loaded line
+    QLineEdit *Text19 = nullptr; // unit
+    QLineEdit *Text5 = nullptr;  // quantity
+    QLineEdit *Text6 = nullptr;  // unit price
+    QLineEdit *Text31 = nullptr; // discount %
+    QLineEdit *Text7 = nullptr;  // VAT rate
+    // Lower part
+    QPlainTextEdit *Text33 = nullptr; // notes, several lines
+    QPushButton *Command9 = nullptr;  // "Salva "
+    QPushButton *Command11 = nullptr; // "Stampa"
+    QPushButton *Command7 = nullptr;  // "Elimina Documento"
+
+    // The line the line editor's boxes give.
+    RigaElemento riga_editor() const;
+
+    // ---- layout pieces the outgoing editors share ----
+    // The top band: the heading, the type and "Genera ", the party panel | the party searches
+    // and the party list.
+    QHBoxLayout *banda_superiore(const QString &titolo);
+    // The header grid of `testata`, two label-and-box pairs a row, holding the rows every outgoing
+    // editor starts with (date and number, due date and order number, reference, payment method
+    // and condition); `riga` is then the next free row.
+    QGridLayout *griglia_testata(QWidget *testata, int &riga);
+    static void coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
+                       const QString &etichetta2 = QString(), QWidget *w2 = nullptr);
+    // The header in a frame that scrolls on a screen too low for it.
+    static QScrollArea *scorrevole(QWidget *testata, int larghezza_minima);
+    // The line list with its buttons, the article finder and the article list.
+    QVBoxLayout *righe_e_articoli();
+
+private:
+    // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.
+    bool lascia_documento();
+
+    ModelloRighe *clienti = nullptr;
+    ModelloRighe *articoli = nullptr;
+    QString testo_tipologia;
 };
+
+} // namespace documenti
+
+using documenti::EditoreDocumento;

@@ -1,36 +1,37 @@
 #include "documents/Selezione_Bolla.h"
 
 #include "app/currency.h"
-#include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/modello_documenti.h"
+#include "documents/totali.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace documenti {
+
 namespace {
 
-const QString SELECT_BOLLE = QStringLiteral(
-    "select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
-    " totale_fattura from v_fatture_uscita ");
+const QString SELECT_BOLLE =
+    QStringLiteral("select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
+                   " totale_fattura from v_fatture_uscita ");
 const QString TUTTE_PER_TIPO = SELECT_BOLLE + QStringLiteral("order by tipologia_fattura, data desc, numero desc");
 
 } // namespace
 
 QString Selezione_Bolla::riga_documento(const QSqlRecord &r)
 {
-    return ::riga_documento(r, QStringLiteral("  "), QStringLiteral(" "), false);
+    return documenti::riga_documento(r, QStringLiteral("  "), QStringLiteral(" "), false);
 }
 
 Selezione_Bolla::Selezione_Bolla(QWidget *parent)
@@ -70,8 +71,14 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     // Each filter replaces the list: they do not combine.
     ritardo_numero = crea_ritardo_digitazione(this, [this] { filtro_numero(); });
     ritardo_nome = crea_ritardo_digitazione(this, [this] { filtro_ragione_sociale(); });
-    connect(Text20, &QLineEdit::textChanged, this, [this] { ritardo_nome->stop(); ritardo_numero->start(); });
-    connect(Text22, &QLineEdit::textChanged, this, [this] { ritardo_numero->stop(); ritardo_nome->start(); });
+    connect(Text20, &QLineEdit::textChanged, this, [this] {
+        ritardo_nome->stop();
+        ritardo_numero->start();
+    });
+    connect(Text22, &QLineEdit::textChanged, this, [this] {
+        ritardo_numero->stop();
+        ritardo_nome->start();
+    });
     connect(Combo7, &QComboBox::activated, this, [this](int i) {
         const int tipo = Combo7->itemData(i).toInt();
         const QString ordine = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
@@ -80,8 +87,10 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
         else
             carica_bolle(SELECT_BOLLE + QStringLiteral("where tipologia_fattura = ?") + ordine, {tipo});
     });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &i) { if (i.isValid()) scegli(i.row()); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            scegli(i.row());
+    });
     connect(List1, &QListView::clicked, this, [this](const QModelIndex &i) { scegli(i.row()); });
     connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         scegli(i.row());
@@ -104,7 +113,8 @@ void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &val
 
 void Selezione_Bolla::carica_tipologie_fattura()
 {
-    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
+    carica_filtro_tipologie(
+        Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
 }
 
 void Selezione_Bolla::filtro_numero()
@@ -135,39 +145,25 @@ void Selezione_Bolla::scegli(int riga)
         id_numero_scelto = id;
 }
 
-EditoreDocumento *Selezione_Bolla::editore_destinazione() const
+void Selezione_Bolla::imposta_editore(EditoreDocumento *e)
 {
-    QList<EditoreDocumento *> aperti;
-    for (const QString &nome : {QStringLiteral("Fatture_uscita"), QStringLiteral("fattura_professionista")})
-        if (auto *ed = qobject_cast<EditoreDocumento *>(finestra_aperta(nome)))
-            aperti << ed;
-    // The editor that opened the picker is the one holding the key it handed over.
-    for (EditoreDocumento *ed : aperti)
-        if (!id_fattura.isEmpty() && ed->id_fattura_corrente == id_fattura)
-            return ed;
-    // An opener that handed no key: the outgoing editor the user was working in, that is the
-    // current window of the main window's area, or the only one open.
-    for (EditoreDocumento *ed : aperti)
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(ed->parentWidget()))
-            if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub)
-                return ed;
-    return aperti.size() == 1 ? aperti.first() : nullptr;
+    editore = e;
+    id_fattura = e ? e->id_fattura_corrente : QString();
 }
 
 void Selezione_Bolla::Command1_click()
 {
     if (id_numero_scelto <= 0)
         return;
-    EditoreDocumento *ed = editore_destinazione();
+    EditoreDocumento *ed = editore.data();
     if (!ed || ed->id_fattura_corrente.isEmpty())
         return;
     id_fattura = ed->id_fattura_corrente;
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
-                             " fatture_uscita.cliente, fatture_uscita.note_fattura"
-                             " from fatture_uscita, tipologie_documenti"
-                             " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                             " and fatture_uscita.id_numero = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
+                                        " fatture_uscita.cliente, fatture_uscita.note_fattura"
+                                        " from fatture_uscita, tipologie_documenti"
+                                        " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                                        " and fatture_uscita.id_numero = ?"),
                          {id_numero_scelto});
     // A document deleted since the list was filled, or without its type, is not taken over.
     if (!q.next())
@@ -179,29 +175,28 @@ void Selezione_Bolla::Command1_click()
     const QString note = testo(q.value(4));
     q.finish();
 
-    if (QLineEdit *rif = ed->casella_riferimento())
-        rif->setText(rif->text() + QLatin1Char(' ') + nome + QLatin1Char(' ') + numero + QStringLiteral(" del ") + data);
-    trasferisci_elementi_bollati(id_fattura, ed->tipologia_fattura);
+    // The lines first: when they cannot be copied, nothing of the document is taken over.
+    const dati::Esito copia = trasferisci_elementi_bollati(id_fattura, ed->tipologia_fattura);
+    if (!copia) {
+        mostra_messaggio(copia.errore);
+        return;
+    }
+    QLineEdit *rif = ed->casella_riferimento();
+    rif->setText(rif->text() + QLatin1Char(' ') + nome + QLatin1Char(' ') + numero + QStringLiteral(" del ") + data);
     ed->carica_elementi();
-    ed->carica_clienti(QStringLiteral(
-                           "select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale,"
-                           " clienti.indirizzo, comuni.nomcomune, comuni.capcomune, comuni.provcomune,"
-                           " clienti.pi, clienti.codfis from clienti, comuni"
-                           " where clienti.citta = comuni.id_comune and clienti.id_cliente = ?"),
-                       {cliente});
+    ed->carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {cliente});
     // Chosen as a click in the party list chooses it, so the panel and the further discount follow.
     ed->scegli_cliente(cliente);
-    if (QLineEdit *n = ed->casella_note())
-        n->setText(note);
+    ed->imposta_note(note);
     close();
 }
 
-void Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione)
+dati::Esito Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione)
 {
     const QString chiave = testo(valore_singolo(
         QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero_scelto}));
     if (chiave.isEmpty())
-        return;
+        return dati::Esito{true, -1, 0, {}};
     // No row for the target type keeps the prices.
     const QVariant proponi = valore_singolo(
         QStringLiteral("select proponi_prezzi from tipologie_documenti where tipo = ?"), {tipologia_destinazione});
@@ -209,23 +204,22 @@ void Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura, int t
 
     // Lines whose article was deleted are not taken over (the join drops them). The copies take
     // the article's current VAT rate and unit.
-    QSqlQuery righe = esegui(QStringLiteral(
-                                 "select articoli.id_articolo, elementi_fatturati.quantita,"
-                                 " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
-                                 " articoli.unita_misura, elementi_fatturati.sconto,"
-                                 " elementi_fatturati.perc_deducibile,"
-                                 " elementi_fatturati.perc_deducibile_contropartita"
-                                 " from elementi_fatturati, articoli"
-                                 " where elementi_fatturati.id_articolo = articoli.id_articolo"
-                                 " and elementi_fatturati.id_fattura = ?"
-                                 " order by elementi_fatturati.id_elemento_fatturato"),
+    QSqlQuery righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
+                                            " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
+                                            " articoli.unita_misura, elementi_fatturati.sconto,"
+                                            " elementi_fatturati.perc_deducibile,"
+                                            " elementi_fatturati.perc_deducibile_contropartita"
+                                            " from elementi_fatturati, articoli"
+                                            " where elementi_fatturati.id_articolo = articoli.id_articolo"
+                                            " and elementi_fatturati.id_fattura = ?"
+                                            " order by elementi_fatturati.id_elemento_fatturato"),
                              {chiave});
     QList<QVariantList> nuove;
     while (righe.next()) {
         const double quantita = righe.value(1).toDouble();
         const double prezzo = azzera_prezzi ? 0.0 : righe.value(2).toDouble();
         const double sconto = righe.value(5).toDouble();
-        const Currency totale = Currency::daDouble(quantita * prezzo - quantita * prezzo * sconto / 100.0);
+        const auto totale = netto_riga(quantita, prezzo, sconto);
         nuove << QVariantList{fattura,
                               righe.value(0),
                               righe.value(1),
@@ -233,15 +227,27 @@ void Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura, int t
                               righe.value(3),
                               testo(righe.value(4)),
                               righe.value(5),
-                              totale.db(),
+                              totale ? QVariant(totale->db()) : QVariant(),
                               righe.value(6).toDouble(),
                               righe.value(7).toDouble()};
     }
     righe.finish();
-    for (const QVariantList &v : nuove)
-        esegui(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita, prezzo_unitario,"
-                              " aliquota_iva, unita_misura, sconto, totale_imponibile_riga,"
-                              " perc_deducibile, perc_deducibile_contropartita)"
-                              " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               v);
+    Transazione t;
+    if (!t.iniziata())
+        return dati::Esito::fallito(t.errore());
+    for (const QVariantList &v : nuove) {
+        const dati::Esito e = dati::scrivi(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita,"
+                                                          " prezzo_unitario, aliquota_iva, unita_misura, sconto,"
+                                                          " totale_imponibile_riga, perc_deducibile,"
+                                                          " perc_deducibile_contropartita)"
+                                                          " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                           v);
+        if (!e)
+            return e;
+    }
+    if (!t.conferma())
+        return dati::Esito::fallito(t.errore());
+    return dati::Esito{true, -1, static_cast<int>(nuove.size()), {}};
 }
+
+} // namespace documenti

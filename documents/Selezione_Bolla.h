@@ -1,15 +1,22 @@
 #pragma once
 // "Documenti In USCITA correlati": takes a stored outgoing document (typically a delivery note)
 // over into the document being edited: its lines, a reference to it, its notes and its party.
+#include "db/query.h"
+
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
 
 class QComboBox;
+class QSqlRecord;
 class QLineEdit;
 class QListView;
 class QModelIndex;
 class QTimer;
+
+namespace documenti {
+
 class EditoreDocumento;
 class ModelloDocumenti;
 
@@ -21,18 +28,19 @@ class Selezione_Bolla : public QWidget
 public:
     explicit Selezione_Bolla(QWidget *parent = nullptr);
 
-    // The key of the document being edited, set by the editor that opens the picker: the editor
-    // holding it receives the lines, the reference, the notes and the party. When no open editor
-    // holds it, the outgoing editor current in the main window (or the only one open) does.
+    // The key of the document being edited, set with the editor that opens the picker.
     QString id_fattura;
+    // The editor that opened the picker receives the lines, the reference, the notes and the
+    // party; id_fattura becomes its key.
+    void imposta_editore(EditoreDocumento *editore);
 
     // The list from a whole SELECT over v_fatture_uscita, values bound in order; empty = every
     // document by type and number, newest first.
     void carica_bolle(const QString &query = QString(), const QVariantList &valori = {});
     void carica_tipologie_fattura();
-    // Copies the chosen document's stored lines into the edit buffer under `fattura`; prices are
-    // zeroed when the target type `tipologia_destinazione` does not propose prices.
-    void trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione);
+    // Copies the chosen document's stored lines into the edit buffer under `fattura`, all or
+    // none; prices are zeroed when the target type `tipologia_destinazione` does not propose prices.
+    dati::Esito trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione);
 
     // The row of the list as a click chooses it, and "Seleziona".
     void scegli(int riga);
@@ -41,19 +49,24 @@ public:
     ModelloDocumenti *modello() const { return bolle; }
     qint64 documento_scelto() const { return id_numero_scelto; }
 
-    static QString riga_documento(const class QSqlRecord &r);
+    static QString riga_documento(const QSqlRecord &r);
 
 private:
     void filtro_numero();
     void filtro_ragione_sociale();
-    EditoreDocumento *editore_destinazione() const;
+
+    QPointer<EditoreDocumento> editore;
 
     ModelloDocumenti *bolle = nullptr;
     QListView *List1 = nullptr;
-    QComboBox *Combo7 = nullptr;  // type filter
-    QLineEdit *Text20 = nullptr;  // number filter
-    QLineEdit *Text22 = nullptr;  // party-name filter
+    QComboBox *Combo7 = nullptr; // type filter
+    QLineEdit *Text20 = nullptr; // number filter
+    QLineEdit *Text22 = nullptr; // party-name filter
     QTimer *ritardo_numero = nullptr;
     QTimer *ritardo_nome = nullptr;
     qint64 id_numero_scelto = 0;
 };
+
+} // namespace documenti
+
+using documenti::Selezione_Bolla;

@@ -8,10 +8,14 @@
 #include <functional>
 
 class QComboBox;
+class QSqlRecord;
 class QLineEdit;
 class QListView;
 class QModelIndex;
 class QTimer;
+
+namespace documenti {
+
 class ModelloDocumenti;
 
 class Zoom_fatture_uscita : public QWidget
@@ -48,25 +52,25 @@ public:
     ModelloDocumenti *modello() const { return fatture; }
     qint64 numero_selezionato() const { return id_numero_selezionato; }
 
-    static QString riga_documento(const class QSqlRecord &r);
+    static QString riga_documento(const QSqlRecord &r);
 
 private:
-    void Command2_click();   // "Tutti"
-    void Command3_click();   // "Stampa Selezione Multipla"
-    void Command4_click();   // "CREA FATTURA PA"
-    void Command11_click();  // "Stampa Documento Selezionato"
+    void Command2_click();  // "Tutti"
+    void Command3_click();  // "Stampa Selezione Multipla"
+    void Command4_click();  // "CREA FATTURA PA"
+    void Command11_click(); // "Stampa Documento Selezionato"
     void List1_click(const QModelIndex &indice);
     bool stampa_su(ControlloReport &report, const QString &id_fattura);
 
     ModelloDocumenti *fatture = nullptr;
     QListView *List1 = nullptr;
-    QComboBox *Combo7 = nullptr;  // type filter
-    QLineEdit *Text20 = nullptr;  // number filter
-    QLineEdit *Text22 = nullptr;  // party-name filter
-    QLineEdit *Text1 = nullptr;   // first number to print
-    QLineEdit *Text2 = nullptr;   // last number to print
-    QComboBox *Combo1 = nullptr;  // year to print
-    QComboBox *Combo2 = nullptr;  // numbering series to print
+    QComboBox *Combo7 = nullptr; // type filter
+    QLineEdit *Text20 = nullptr; // number filter
+    QLineEdit *Text22 = nullptr; // party-name filter
+    QLineEdit *Text1 = nullptr;  // first number to print
+    QLineEdit *Text2 = nullptr;  // last number to print
+    QComboBox *Combo1 = nullptr; // year to print
+    QComboBox *Combo2 = nullptr; // numbering series to print
     QTimer *ritardo = nullptr;
 
     ControlloReport CrystalReport1;
@@ -76,3 +80,7 @@ private:
     int tipologia_filtro = 1000;
     int numerazione_da_stampare = 0;
 };
+
+} // namespace documenti
+
+using documenti::Zoom_fatture_uscita;

@@ -1,12 +1,21 @@
 #include "documents/documento.h"
 
+#include "app/condivisi.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
-#include "platform/messaggi.h"
+#include "db/database.h"
+#include "db/sessioni.h"
+#include "documents/totali.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
+#include <cmath>
+
+namespace documenti {
+
+using dati::esegui;
+using dati::Esito;
+using dati::scrivi;
+using dati::testo;
+using dati::valore_singolo;
 
 QString tabella_testata(Archivio archivio)
 {
@@ -18,20 +27,147 @@ QString tabella_pagamenti(Archivio archivio)
     return archivio == Archivio::Uscita ? QStringLiteral("pagamenti") : QStringLiteral("pagamenti_entrata");
 }
 
-QString nuova_chiave_documento()
+// ---- keys ----
+
+namespace {
+
+const QString APERTO_ALTROVE = QStringLiteral("Errore: il documento è aperto in un'altra copia del programma.");
+
+bool chiave_usata(const QString &chiave)
 {
-    // Two documents keyed in the same second with the same random part would share their lines,
-    // so a key already in use anywhere is drawn again.
-    return crea_id([](const QString &chiave) {
-        return valore_singolo(QStringLiteral(
-                                  "select 1 where exists (select 1 from elementi where id_fattura = ?)"
-                                  " or exists (select 1 from elementi_fatturati where id_fattura = ?)"
-                                  " or exists (select 1 from fatture_uscita where id_fattura = ?)"
-                                  " or exists (select 1 from fatture_entrata where id_fattura = ?)"),
-                              {chiave, chiave, chiave, chiave})
+    return valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi where id_fattura = ?)"
+                                         " or exists (select 1 from elementi_fatturati where id_fattura = ?)"
+                                         " or exists (select 1 from fatture_uscita where id_fattura = ?)"
+                                         " or exists (select 1 from fatture_entrata where id_fattura = ?)"
+                                         " or exists (select 1 from documenti_aperti where id_fattura = ?)"),
+                          {chiave, chiave, chiave, chiave, chiave})
+        .isValid();
+}
+
+// Takes `chiave` for this session inside the caller's transaction. A key held by a copy that no
+// longer runs is taken over; one held by a running copy is refused.
+Esito prendi(const QString &chiave)
+{
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {chiave});
+    if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
+        return Esito::fallito(APERTO_ALTROVE);
+    return scrivi(QStringLiteral("insert or replace into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
+                  {chiave, app::id_sessione_corrente});
+}
+
+// Runs `lavoro` in one transaction begun as a writer: committed when it succeeds, rolled back
+// (nothing written) otherwise.
+Esito in_transazione(const std::function<Esito()> &lavoro)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    Esito e = lavoro();
+    if (!e)
+        return e;
+    if (!t.conferma())
+        return Esito::fallito(t.errore());
+    return e;
+}
+
+} // namespace
+
+namespace {
+
+// Deletes the buffer rows of `id_fattura` and lets the key go, inside the caller's transaction.
+Esito lascia(const QString &id_fattura)
+{
+    if (id_fattura.isEmpty())
+        return Esito{true, -1, 0, {}};
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
+    // A key another running copy holds is not ours to empty.
+    if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
+        return Esito{true, -1, 0, {}};
+    const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    if (!e)
+        return e;
+    return scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
+}
+
+} // namespace
+
+std::optional<QString> nuova_chiave_documento(QString *errore, const QString &lasciata)
+{
+    // One transaction: the key left goes, and the new one is drawn and taken. Two copies drawing
+    // in the same second with the same random part: the key's row in documenti_aperti goes to
+    // one of them, the other draws again.
+    QString chiave;
+    const Esito e = in_transazione([&] {
+        Esito passo = lascia(lasciata);
+        if (!passo)
+            return passo;
+        chiave = app::crea_id([&](const QString &c) {
+            // The key left is not taken again: a new document gets a key of its own.
+            if (!passo || c == lasciata || chiave_usata(c))
+                return passo.riuscito;
+            passo = scrivi(QStringLiteral("insert or ignore into documenti_aperti (id_fattura, id_sessione)"
+                                          " values (?, ?)"),
+                           {c, app::id_sessione_corrente});
+            return passo && passo.righe == 0;
+        });
+        return passo;
+    });
+    if (!e) {
+        if (errore)
+            *errore = e.errore;
+        return std::nullopt;
+    }
+    return chiave;
+}
+
+Esito prendi_chiave(const QString &id_fattura)
+{
+    return in_transazione([&] { return prendi(id_fattura); });
+}
+
+Esito lascia_chiave(const QString &id_fattura)
+{
+    // Nothing held and nothing in the buffer (after a save, say): no write to make.
+    if (id_fattura.isEmpty() ||
+        !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
+                                       " or exists (select 1 from elementi where id_fattura = ?)"),
+                        {id_fattura, id_fattura})
+             .isValid())
+        return Esito{true, -1, 0, {}};
+    return in_transazione([&] { return lascia(id_fattura); });
+}
+
+void pulisci_buffer_abbandonati()
+{
+    QStringList terminate;
+    {
+        QSqlQuery q = esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
+                             {app::id_sessione_corrente});
+        while (q.next())
+            if (!dati::sessione_attiva(testo(q.value(0))))
+                terminate << testo(q.value(0));
+    }
+    const bool orfane =
+        valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi"
+                                      " where id_fattura not in (select id_fattura from documenti_aperti))"))
             .isValid();
+    if (terminate.isEmpty() && !orfane)
+        return;
+    // Housekeeping: when the database is busy it waits for the next time.
+    in_transazione([&] {
+        for (const QString &s : terminate) {
+            const Esito e = scrivi(QStringLiteral("delete from documenti_aperti where id_sessione = ?"), {s});
+            if (!e)
+                return e;
+        }
+        return scrivi(QStringLiteral("delete from elementi where id_fattura not in"
+                                     " (select id_fattura from documenti_aperti)"));
     });
 }
+
+// ---- types ----
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
@@ -51,70 +187,54 @@ std::optional<Tipologia> leggi_tipologia(int tipo)
     return t;
 }
 
-std::optional<DatiCliente> leggi_cliente(qint64 id_cliente)
-{
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select id_cliente, tipo_cf, ragione_sociale, indirizzo, capcomune, nomcomune,"
-                             " provcomune, nazione, pi, codfis, sconto_accordato, sconto_ulteriore_cliente"
-                             " from clienti join comuni on clienti.citta = comuni.id_comune where id_cliente = ?"),
-                         {id_cliente});
-    if (!q.next())
-        return std::nullopt;
-    DatiCliente c;
-    c.id_cliente = q.value(0).toLongLong();
-    c.tipo_cf = q.value(1).toInt();
-    c.ragione_sociale = testo(q.value(2));
-    c.indirizzo = testo(q.value(3));
-    c.cap = testo(q.value(4));
-    c.citta = testo(q.value(5));
-    c.provincia = testo(q.value(6));
-    c.nazione = testo(q.value(7));
-    c.pi = testo(q.value(8));
-    c.codfis = testo(q.value(9));
-    c.sconto_accordato = q.value(10);
-    c.sconto_ulteriore_cliente = q.value(11);
-    return c;
-}
-
 // ---- lines ----
 
-Currency imponibile_riga(double quantita, double prezzo_unitario, double sconto)
+QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &riga, qint64 sostituisce)
 {
-    return Currency::daDouble(quantita * prezzo_unitario - quantita * prezzo_unitario * sconto / 100.0);
+    if (!std::isfinite(riga.quantita) || std::fabs(riga.quantita) > QUANTITA_MASSIMA)
+        return QStringLiteral("Errore: la quantità è fuori dai limiti ammessi.");
+    if (!std::isfinite(riga.prezzo_unitario) || std::fabs(riga.prezzo_unitario) > IMPORTO_MASSIMO.toDouble())
+        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).")
+            .arg(testo_importo_massimo());
+    QList<RigaImporto> righe;
+    QSqlQuery q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+                                        " where id_fattura = ? and id_elemento <> ?"),
+                         {id_fattura, sostituisce});
+    while (q.next())
+        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                             q.value(3).toDouble()};
+    righe << RigaImporto{riga.quantita, riga.prezzo_unitario, riga.sconto, riga.aliquota_iva};
+    QString errore;
+    calcola_totali(righe, ParametriTotali{}, &errore);
+    return errore;
 }
 
-bool controllo_elementi(const QString &quantita, const QString &id_fattura, qint64 id_articolo,
-                        const QString &prezzo, const QString &aliquota, const QString &sconto)
+Verifica controllo_elementi(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
 {
-    const auto fallito = [](const QString &m) {
-        mostra_messaggio(m);
-        return false;
-    };
-    if (!leggi_numero(quantita))
-        return fallito(QStringLiteral("Errore: inserire un valore numerico per la quantità."));
+    if (!leggi_numero(c.quantita))
+        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per la quantità."));
     if (id_fattura.isEmpty())
-        return fallito(QStringLiteral("Errore: Bisogna prima generare un documento."));
+        return Verifica::fallita(QStringLiteral("Errore: Bisogna prima generare un documento."));
     if (id_articolo < 0)
-        return fallito(QStringLiteral("Errore: Bisogna prima selezionare un articolo."));
-    if (!leggi_numero(prezzo))
-        return fallito(QStringLiteral("Errore: inserire un valore numerico per il prezzo."));
-    if (!leggi_numero(aliquota))
-        return fallito(QStringLiteral("Errore: inserire un valore numerico per la aliquota."));
-    if (!leggi_numero(sconto))
-        return fallito(QStringLiteral("Errore: inserire un valore numerico per lo sconto."));
-    return true;
+        return Verifica::fallita(QStringLiteral("Errore: Bisogna prima selezionare un articolo."));
+    if (!leggi_numero(c.prezzo))
+        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per il prezzo."));
+    if (!leggi_numero(c.aliquota))
+        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per la aliquota."));
+    if (!leggi_numero(c.sconto))
+        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per lo sconto."));
+    return Verifica{};
 }
 
-RigaElemento riga_da_caselle(qint64 id_articolo, const QString &quantita, const QString &prezzo,
-                             const QString &aliquota, const QString &unita_misura, const QString &sconto)
+RigaElemento riga_da_caselle(qint64 id_articolo, const CaselleRiga &c)
 {
     RigaElemento r;
     r.id_articolo = id_articolo;
-    r.quantita = leggi_numero(quantita).value_or(0);
-    r.prezzo_unitario = leggi_numero(prezzo).value_or(0);
-    r.aliquota_iva = leggi_numero(aliquota).value_or(0);
-    r.unita_misura = unita_misura;
-    r.sconto = leggi_numero(sconto).value_or(0);
+    r.quantita = leggi_numero(c.quantita).value_or(0);
+    r.prezzo_unitario = leggi_numero(c.prezzo).value_or(0);
+    r.aliquota_iva = leggi_numero(c.aliquota).value_or(0);
+    r.unita_misura = c.unita_misura;
+    r.sconto = leggi_numero(c.sconto).value_or(0);
     return r;
 }
 
@@ -122,35 +242,36 @@ namespace {
 
 QVariantList valori_riga(const QString &id_fattura, const RigaElemento &r, bool con_totale)
 {
-    return {id_fattura, r.id_articolo, r.quantita, r.prezzo_unitario, r.aliquota_iva, r.unita_misura, r.sconto,
-            con_totale ? QVariant(imponibile_riga(r.quantita, r.prezzo_unitario, r.sconto).db()) : QVariant()};
+    QVariant totale;
+    if (con_totale)
+        if (const auto n = netto_riga(r.quantita, r.prezzo_unitario, r.sconto))
+            totale = n->db();
+    return {id_fattura, r.id_articolo, r.quantita, r.prezzo_unitario, r.aliquota_iva, r.unita_misura, r.sconto, totale};
 }
 
 } // namespace
 
-qint64 inserisci_elemento(const QString &id_fattura, const RigaElemento &riga, bool con_totale)
+Esito inserisci_elemento(const QString &id_fattura, const RigaElemento &riga, bool con_totale)
 {
-    QSqlQuery q = esegui(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita, prezzo_unitario,"
-                                        " aliquota_iva, unita_misura, sconto, totale_imponibile_riga)"
-                                        " values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         valori_riga(id_fattura, riga, con_totale));
-    return q.isActive() ? q.lastInsertId().toLongLong() : -1;
+    return scrivi(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                                 " aliquota_iva, unita_misura, sconto, totale_imponibile_riga)"
+                                 " values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  valori_riga(id_fattura, riga, con_totale));
 }
 
-bool modifica_elemento(qint64 id_elemento, const QString &id_fattura, const RigaElemento &riga, bool con_totale)
+Esito modifica_elemento(qint64 id_elemento, const QString &id_fattura, const RigaElemento &riga, bool con_totale)
 {
     QVariantList valori = valori_riga(id_fattura, riga, con_totale);
     valori << id_elemento;
-    QSqlQuery q = esegui(QStringLiteral("update elementi set id_fattura = ?, id_articolo = ?, quantita = ?,"
-                                        " prezzo_unitario = ?, aliquota_iva = ?, unita_misura = ?, sconto = ?,"
-                                        " totale_imponibile_riga = ? where id_elemento = ?"),
-                         valori);
-    return q.isActive() && q.numRowsAffected() > 0;
+    return scrivi(QStringLiteral("update elementi set id_fattura = ?, id_articolo = ?, quantita = ?,"
+                                 " prezzo_unitario = ?, aliquota_iva = ?, unita_misura = ?, sconto = ?,"
+                                 " totale_imponibile_riga = ? where id_elemento = ?"),
+                  valori);
 }
 
-void elimina_elemento(qint64 id_elemento)
+Esito elimina_elemento(qint64 id_elemento)
 {
-    esegui(QStringLiteral("delete from elementi where id_elemento = ?"), {id_elemento});
+    return scrivi(QStringLiteral("delete from elementi where id_elemento = ?"), {id_elemento});
 }
 
 std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento)
@@ -190,12 +311,13 @@ QString numero_riga(const QVariant &v)
 
 QList<RigaLista> righe_elementi(const QString &id_fattura)
 {
+    using app::colonna;
     QList<RigaLista> righe;
-    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35)
-                           + colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6)
-                           + colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13)
-                           + colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE")
-                           + QStringLiteral(" €"),
+    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35) +
+                           colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6) +
+                           colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13) +
+                           colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE") +
+                           QStringLiteral(" €"),
                        -1};
     righe << RigaLista{QString(131, QLatin1Char('-')), -1};
     QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
@@ -205,17 +327,13 @@ QList<RigaLista> righe_elementi(const QString &id_fattura)
                                         " where elementi.id_fattura = ? order by elementi.id_elemento"),
                          {id_fattura});
     while (q.next()) {
-        const double quantita = q.value(5).toDouble();
-        const double prezzo = q.value(7).toDouble();
-        const double sconto = q.value(8).toDouble();
-        const double netto = prezzo * quantita - prezzo * quantita * sconto / 100.0;
-        righe << RigaLista{colonna(q.value(1), 15)
-                               + colonna(testo(q.value(2)) + QStringLiteral(" - ") + testo(q.value(3)), 35)
-                               + colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 6)
-                               + colonna(numero_riga(q.value(6)), 6) + QStringLiteral(" €")
-                               + colonna(numero_riga(q.value(7)), 13) + colonna(numero_riga(q.value(8)), 5)
-                               + numero_testo(netto) + QStringLiteral(" €"),
-                           q.value(0).toLongLong()};
+        const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
+        righe << RigaLista{
+            colonna(q.value(1), 15) + colonna(testo(q.value(2)) + QStringLiteral(" - ") + testo(q.value(3)), 35) +
+                colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 6) + colonna(numero_riga(q.value(6)), 6) +
+                QStringLiteral(" €") + colonna(numero_riga(q.value(7)), 13) + colonna(numero_riga(q.value(8)), 5) +
+                (netto ? numero_testo(netto->toDouble()) : QString()) + QStringLiteral(" €"),
+            q.value(0).toLongLong()};
     }
     return righe;
 }
@@ -231,112 +349,74 @@ int conta_elementi_fatturati(const QString &id_fattura)
         .toInt();
 }
 
-void svuota_elementi(const QString &id_fattura)
-{
-    esegui(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
-}
-
 // ---- copies ----
 
-namespace {
-
-// The database's own words for a failure, without the driver's.
-QString testo_errore(const QSqlError &e)
+Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
-// Runs a statement of a transaction; on failure fills `errore` with the database's words.
-bool passo(const QString &sql, const QVariantList &valori, QString *errore)
-{
-    QSqlQuery q = esegui(sql, valori);
-    if (q.isActive())
-        return true;
-    if (errore)
-        *errore = testo_errore(q.lastError());
-    return false;
-}
-
-} // namespace
-
-bool trasferisci_elementi(const QString &fattura, bool stato_zero, QString *errore)
-{
-    if (!passo(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {fattura}, errore))
-        return false;
+    Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {fattura});
+    if (!e)
+        return e;
     const int nel_buffer = conta_elementi(fattura);
     // One statement copies every buffer row, in insertion order.
-    if (!passo(QStringLiteral("insert into elementi_fatturati (id_articolo, quantita, prezzo_unitario, aliquota_iva,"
+    e = scrivi(QStringLiteral("insert into elementi_fatturati (id_articolo, quantita, prezzo_unitario, aliquota_iva,"
                               " id_fattura, unita_misura, sconto, stato, totale_imponibile_riga, perc_deducibile,"
                               " perc_deducibile_contropartita, contropartita, commessa)"
                               " select id_articolo, quantita, prezzo_unitario, aliquota_iva, id_fattura,"
                               " unita_misura, sconto, ?, totale_imponibile_riga, perc_deducibile,"
                               " perc_deducibile_contropartita, contropartita, commessa"
                               " from elementi where id_fattura = ? order by id_elemento"),
-               {stato_zero ? QVariant(0) : QVariant(), fattura}, errore))
-        return false;
-    if (!passo(QStringLiteral("delete from elementi where id_fattura = ?"), {fattura}, errore))
-        return false;
-    if (conta_elementi_fatturati(fattura) != nel_buffer) {
-        if (errore)
-            *errore = QStringLiteral("Perdita di dati possibile per questa fattura ricomporre la fattura.");
-        return false;
-    }
-    return true;
+               {stato_zero ? QVariant(0) : QVariant(), fattura});
+    if (!e)
+        return e;
+    e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {fattura});
+    if (!e)
+        return e;
+    if (conta_elementi_fatturati(fattura) != nel_buffer)
+        return Esito::fallito(
+            QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la fattura."));
+    return Esito{true, -1, nel_buffer, {}};
 }
 
-int trasferisci_elementi_fatturati(const QString &fattura)
+Esito trasferisci_elementi_fatturati(const QString &fattura)
 {
-    QSqlQuery q = esegui(QStringLiteral("insert into elementi (id_articolo, quantita, prezzo_unitario, aliquota_iva,"
-                                        " id_fattura, unita_misura, sconto, perc_deducibile,"
-                                        " perc_deducibile_contropartita, contropartita, commessa,"
-                                        " totale_imponibile_riga)"
-                                        " select id_articolo, quantita, prezzo_unitario, aliquota_iva, id_fattura,"
-                                        " unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita,"
-                                        " contropartita, commessa, totale_imponibile_riga"
-                                        " from elementi_fatturati where id_fattura = ?"
-                                        " order by id_elemento_fatturato"),
-                         {fattura});
-    return q.isActive() ? q.numRowsAffected() : 0;
+    return scrivi(QStringLiteral("insert into elementi (id_articolo, quantita, prezzo_unitario, aliquota_iva,"
+                                 " id_fattura, unita_misura, sconto, perc_deducibile,"
+                                 " perc_deducibile_contropartita, contropartita, commessa,"
+                                 " totale_imponibile_riga)"
+                                 " select id_articolo, quantita, prezzo_unitario, aliquota_iva, id_fattura,"
+                                 " unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita,"
+                                 " contropartita, commessa, totale_imponibile_riga"
+                                 " from elementi_fatturati where id_fattura = ?"
+                                 " order by id_elemento_fatturato"),
+                  {fattura});
+}
+
+Esito apri_nel_buffer(const QString &id_fattura)
+{
+    return in_transazione([&] {
+        Esito e = prendi(id_fattura);
+        if (!e)
+            return e;
+        e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+        if (!e)
+            return e;
+        return trasferisci_elementi_fatturati(id_fattura);
+    });
 }
 
 // ---- headers ----
 
-bool scrivi_testata(const QString &tabella, const QString &id_fattura, bool nuovo, const QList<Colonna> &colonne,
-                    QString *errore)
+Esito scrivi_testata(const QString &tabella, const QString &id_fattura, bool nuovo, const QList<Colonna> &colonne)
 {
-    QStringList nomi;
-    QVariantList valori;
-    for (const Colonna &c : colonne) {
-        nomi << c.nome;
-        valori << c.valore;
-    }
-    QString sql;
     if (nuovo) {
-        nomi.prepend(QStringLiteral("id_fattura"));
-        valori.prepend(id_fattura);
-        QStringList segnaposto;
-        for (qsizetype i = 0; i < nomi.size(); ++i)
-            segnaposto << QStringLiteral("?");
-        sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(tabella, nomi.join(QStringLiteral(", ")), segnaposto.join(QStringLiteral(", ")));
-    } else {
-        for (QString &n : nomi)
-            n += QStringLiteral(" = ?");
-        sql = QStringLiteral("update %1 set %2 where id_fattura = ?").arg(tabella, nomi.join(QStringLiteral(", ")));
-        valori << id_fattura;
+        dati::Colonne tutte{Colonna{QStringLiteral("id_fattura"), id_fattura}};
+        tutte << colonne;
+        return dati::inserisci(tabella, tutte);
     }
-    QSqlQuery q = esegui(sql, valori);
-    if (!q.isActive()) {
-        if (errore)
-            *errore = testo_errore(q.lastError());
-        return false;
-    }
-    if (!nuovo && q.numRowsAffected() < 1) {
-        if (errore)
-            *errore = QStringLiteral("ERRORE: Dcoumento non trovato.");
-        return false;
-    }
-    return true;
+    const Esito e = dati::aggiorna(tabella, colonne, QStringLiteral("id_fattura = ?"), {id_fattura});
+    if (e && e.righe < 1)
+        return Esito::fallito(QStringLiteral("ERRORE: Dcoumento non trovato."));
+    return e;
 }
 
 bool documento_archiviato(Archivio archivio, const QString &id_fattura)
@@ -346,44 +426,40 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura)
         .isValid();
 }
 
-namespace {
-
-// A failure of a save or delete, as the user reads it.
-void mostra_errore(const QString &errore)
-{
-    const bool ha_prefisso = errore.startsWith(QStringLiteral("Errore"), Qt::CaseInsensitive);
-    piattaforma::errore_critico(ha_prefisso ? errore : QStringLiteral("Errore: ") + errore, titolo_programma);
-}
-
-// Runs `lavoro` in one transaction: commit when it succeeds, roll back and report otherwise.
-bool in_transazione(const std::function<bool(QString *)> &lavoro)
-{
-    QSqlDatabase d = db();
-    if (!d.transaction()) {
-        mostra_errore(testo_errore(d.lastError()));
-        return false;
-    }
-    QString errore;
-    if (lavoro(&errore) && d.commit())
-        return true;
-    if (errore.isEmpty())
-        errore = testo_errore(d.lastError());
-    d.rollback();
-    mostra_errore(errore);
-    return false;
-}
-
-} // namespace
-
 EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,
-                                 const std::function<bool(bool nuovo, QString *errore)> &scrivi)
+                                 const std::function<Verifica(bool nuovo)> &controllo,
+                                 const std::function<Esito(bool nuovo)> &scrivi_testata_corrente)
 {
     EsitoSalvataggio esito;
-    esito.riuscito = in_transazione([&](QString *errore) {
-        esito.nuovo = !documento_archiviato(archivio, id_fattura);
-        return trasferisci_elementi(id_fattura, stato_zero, errore) && scrivi(esito.nuovo, errore)
-               && passo(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura}, errore);
-    });
+    Transazione t;
+    if (!t.iniziata()) {
+        esito.errore = t.errore();
+        return esito;
+    }
+    esito.nuovo = !documento_archiviato(archivio, id_fattura);
+    const Verifica v = controllo(esito.nuovo);
+    esito.avvisi = v.avvisi;
+    if (!v.ok()) {
+        esito.errore = v.errore;
+        return esito;
+    }
+    Esito e = trasferisci_elementi(id_fattura, stato_zero);
+    if (e)
+        e = scrivi_testata_corrente(esito.nuovo);
+    if (e)
+        e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    // The editor lets the document go once it is saved.
+    if (e)
+        e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
+    if (!e) {
+        esito.errore = e.errore;
+        return esito;
+    }
+    if (!t.conferma()) {
+        esito.errore = t.errore();
+        return esito;
+    }
+    esito.riuscito = true;
     return esito;
 }
 
@@ -398,6 +474,19 @@ std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &
     return TestataDocumento{q.value(0).toLongLong(), testo(q.value(1)), testo(q.value(2))};
 }
 
+QString domanda_cancellazione(const TestataDocumento &t)
+{
+    return QStringLiteral("Confermi la cancellazione del documento? \n") + QStringLiteral("Tipo documento: ") +
+           t.descrizione_tipologia.toUpper() + QStringLiteral("\nNumero documento: ") + QString::number(t.id_numero) +
+           QStringLiteral("\nCliente: ") + t.ragione_sociale_dest;
+}
+
+QString messaggio_con_pagamenti()
+{
+    return QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è registrato uno o più pagamenti "
+                          "per quest'ultimo.");
+}
+
 bool ha_pagamenti(Archivio archivio, qint64 id_numero)
 {
     return valore_singolo(QStringLiteral("select 1 from %1 where id_numero_fattura_pagata = ? limit 1")
@@ -406,37 +495,21 @@ bool ha_pagamenti(Archivio archivio, qint64 id_numero)
         .isValid();
 }
 
-bool cancella_documento(Archivio archivio, const QString &id_fattura)
+Esito cancella_documento(Archivio archivio, const QString &id_fattura)
 {
-    return in_transazione([&](QString *errore) {
-        return passo(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {id_fattura}, errore)
-               && passo(QStringLiteral("delete from %1 where id_fattura = ?").arg(tabella_testata(archivio)),
-                        {id_fattura}, errore)
-               && passo(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura}, errore);
+    return in_transazione([&] {
+        Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {id_fattura});
+        if (!e)
+            return e;
+        const Esito testata =
+            scrivi(QStringLiteral("delete from %1 where id_fattura = ?").arg(tabella_testata(archivio)), {id_fattura});
+        if (!testata)
+            return testata;
+        e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+        if (e)
+            e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
+        return e ? testata : e;
     });
-}
-
-bool elimina_documento(Archivio archivio, const QString &id_fattura)
-{
-    if (id_fattura.isEmpty())
-        return false;
-    const auto testata = leggi_testata(archivio, id_fattura);
-    if (!testata)
-        return false;
-    if (ha_pagamenti(archivio, testata->id_numero)) {
-        mostra_messaggio(QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è registrato uno o "
-                                        "più pagamenti per quest'ultimo."));
-        return false;
-    }
-    const QString domanda = QStringLiteral("Confermi la cancellazione del documento? \n")
-                            + QStringLiteral("Tipo documento: ") + testata->descrizione_tipologia.toUpper()
-                            + QStringLiteral("\nNumero documento: ") + QString::number(testata->id_numero)
-                            + QStringLiteral("\nCliente: ") + testata->ragione_sociale_dest;
-    if (!piattaforma::domanda_si_no(domanda, titolo_programma))
-        return false;
-    if (!documento_archiviato(archivio, id_fattura))
-        return false;
-    return cancella_documento(archivio, id_fattura);
 }
 
 std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza)
@@ -446,3 +519,5 @@ std::optional<QString> proposta_scadenza(const QString &data, const QString &sca
         return std::nullopt;
     return data_testo(d->addDays(30));
 }
+
+} // namespace documenti

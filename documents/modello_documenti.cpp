@@ -10,52 +10,113 @@
 #include <QSqlQuery>
 #include <QTimer>
 
-ModelloDocumenti::ModelloDocumenti(FormatoRiga f, QObject *parent)
-    : QSqlQueryModel(parent), formato(std::move(f))
-{
-}
+namespace documenti {
 
-bool ModelloDocumenti::carica(const QString &sql, const QVariantList &valori)
+ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
+    : QAbstractListModel(parent)
+    , formato(std::move(f))
+    , colonna_id(id)
+{}
+
+bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
 {
+    beginResetModel();
+    sql = nuova_sql;
+    valori = nuovi_valori;
+    colonne.clear();
+    indice_id = -1;
+    righe.clear();
     righe_fatte.clear();
-    QSqlQuery q(db());
-    q.setForwardOnly(false);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
-    if (!ok) {
-        qWarning("Lista documenti: %s", qPrintable(q.lastError().text()));
-        clear();
-        return false;
-    }
-    setQuery(std::move(q));
-    return true;
+    const auto prima = pagina();
+    if (prima)
+        righe = *prima;
+    endResetModel();
+    return prima.has_value();
 }
 
-QVariant ModelloDocumenti::data(const QModelIndex &indice, int ruolo) const
+std::optional<QList<QVariantList>> ModelloRighe::pagina()
+{
+    QVariantList v = valori;
+    v << PAGINA << righe.size();
+    QSqlQuery q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
+    if (!q.isActive()) {
+        qWarning("Lista: %s", qPrintable(q.lastError().text()));
+        altre = false;
+        return std::nullopt;
+    }
+    if (colonne.isEmpty()) {
+        colonne = q.record();
+        indice_id = colonne.indexOf(colonna_id);
+    }
+    const int n = colonne.count();
+    QList<QVariantList> lette;
+    lette.reserve(PAGINA);
+    while (q.next()) {
+        QVariantList riga;
+        riga.reserve(n);
+        for (int c = 0; c < n; ++c)
+            riga << q.value(c);
+        lette << std::move(riga);
+    }
+    altre = lette.size() == PAGINA;
+    return lette;
+}
+
+int ModelloRighe::rowCount(const QModelIndex &genitore) const
+{
+    return genitore.isValid() ? 0 : static_cast<int>(righe.size());
+}
+
+QVariant ModelloRighe::data(const QModelIndex &indice, int ruolo) const
 {
     if (!indice.isValid())
         return {};
     if (ruolo == Qt::DisplayRole)
         return testo_riga(indice.row());
     if (ruolo == Qt::UserRole)
-        return id_numero(indice.row());
-    return QSqlQueryModel::data(indice, ruolo);
+        return id(indice.row());
+    return {};
 }
 
-qint64 ModelloDocumenti::id_numero(int riga) const
+bool ModelloRighe::canFetchMore(const QModelIndex &genitore) const
 {
-    if (riga < 0 || riga >= rowCount())
+    return !genitore.isValid() && altre;
+}
+
+void ModelloRighe::fetchMore(const QModelIndex &genitore)
+{
+    if (genitore.isValid() || !altre)
+        return;
+    const auto nuove = pagina();
+    if (!nuove || nuove->isEmpty())
+        return;
+    const int inizio = static_cast<int>(righe.size());
+    beginInsertRows({}, inizio, inizio + static_cast<int>(nuove->size()) - 1);
+    righe << *nuove;
+    endInsertRows();
+}
+
+qint64 ModelloRighe::id(int riga) const
+{
+    if (riga < 0 || riga >= righe.size() || indice_id < 0)
         return 0;
-    return record(riga).value(QStringLiteral("id_numero")).toLongLong();
+    return righe.at(riga).at(indice_id).toLongLong();
 }
 
-QString ModelloDocumenti::testo_riga(int riga) const
+QSqlRecord ModelloRighe::record(int riga) const
 {
-    if (riga < 0 || riga >= rowCount())
+    if (riga < 0 || riga >= righe.size())
+        return QSqlRecord();
+    QSqlRecord r = colonne;
+    const QVariantList &v = righe.at(riga);
+    for (int c = 0; c < v.size(); ++c)
+        r.setValue(c, v.at(c));
+    return r;
+}
+
+QString ModelloRighe::testo_riga(int riga) const
+{
+    if (riga < 0 || riga >= righe.size())
         return {};
     auto it = righe_fatte.constFind(riga);
     if (it != righe_fatte.constEnd())
@@ -65,18 +126,50 @@ QString ModelloDocumenti::testo_riga(int riga) const
     return t;
 }
 
-void ModelloDocumenti::carica_tutto()
+void ModelloRighe::carica_tutto()
 {
-    while (canFetchMore())
-        fetchMore();
+    while (canFetchMore({}))
+        fetchMore({});
 }
 
-QListView *crea_lista_documenti(ModelloDocumenti *modello, const QString &nome, QWidget *parent)
+void ModelloRighe::clear()
+{
+    beginResetModel();
+    sql.clear();
+    valori.clear();
+    colonne.clear();
+    indice_id = -1;
+    righe.clear();
+    righe_fatte.clear();
+    altre = false;
+    endResetModel();
+}
+
+int ModelloRighe::riga_di(qint64 id_cercato)
+{
+    for (int r = 0;; ++r) {
+        if (r >= righe.size()) {
+            if (!canFetchMore({}))
+                return -1;
+            fetchMore({});
+            if (r >= righe.size())
+                return -1;
+        }
+        if (id(r) == id_cercato)
+            return r;
+    }
+}
+
+ModelloDocumenti::ModelloDocumenti(FormatoRiga f, QObject *parent)
+    : ModelloRighe(std::move(f), QStringLiteral("id_numero"), parent)
+{}
+
+QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *parent, bool grassetto)
 {
     auto *lista = new QListView(parent);
     lista->setObjectName(nome);
     QFont f = carattere_fisso();
-    f.setBold(true);
+    f.setBold(grassetto);
     lista->setFont(f);
     lista->setUniformItemSizes(true);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -97,11 +190,11 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
 QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file)
 {
     const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore
-        + colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
+    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore +
+                   colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore +
+                   colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore +
+                   colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ") +
+                   colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
     if (nome_file)
         riga += colonna(r.value(QStringLiteral("nome_file")), 20);
     return riga.toUpper();
@@ -109,9 +202,10 @@ QString riga_documento(const QSqlRecord &r, const QString &separatore, const QSt
 
 void carica_filtro_tipologie(QComboBox *combo, const QString &sql)
 {
-    combo->clear();
-    combo->addItem(QStringLiteral("Titti i documenti"), 1000);
-    QSqlQuery q = esegui(sql);
-    while (q.next())
-        combo->addItem(testo(q.value(1)), q.value(0).toInt());
+    QList<dati::Voce> v{dati::Voce{QStringLiteral("Titti i documenti"), 1000}};
+    v << dati::voci(sql);
+    riempi_combo(combo, v);
+    combo->setCurrentIndex(0);
 }
+
+} // namespace documenti

@@ -1,47 +1,90 @@
 #pragma once
-// The model behind the two lists of stored outgoing documents (the list window and the
-// related-documents picker). Ten years of a busy firm's documents must not freeze the window, so
-// the rows are not built one widget item at a time: one bound query feeds a QSqlQueryModel, which
-// fetches rows as the view scrolls, and each row's fixed-width text is made only when shown.
-#include <QSqlQueryModel>
+// The model behind the long lists (documents, parties, articles). Ten years of a busy firm's data
+// must not freeze a window, so the rows are not built one widget item at a time: the query's rows
+// are read a page at a time as the view scrolls, and each row's fixed-width text is made only when
+// shown. Every page is read to its end at once: no statement stays open between pages, so an idle
+// list never holds a read lock that would keep another copy of the program from saving.
+#include <QAbstractListModel>
+#include <QList>
 #include <QSqlRecord>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
+class QComboBox;
 class QListView;
 class QTimer;
 
-class ModelloDocumenti : public QSqlQueryModel
+namespace documenti {
+
+class ModelloRighe : public QAbstractListModel
 {
     Q_OBJECT
 public:
     // Makes the text of one row from the record of the query.
     using FormatoRiga = std::function<QString(const QSqlRecord &)>;
 
-    explicit ModelloDocumenti(FormatoRiga formato, QObject *parent = nullptr);
+    // `colonna_id`: the query column that is each row's record id (Qt::UserRole).
+    ModelloRighe(FormatoRiga formato, const QString &colonna_id, QObject *parent = nullptr);
 
-    // Replaces the rows with those of `sql` (its values bound in order). The query must give
-    // id_numero. False when the query fails (the list is empty then).
+    // Replaces the rows with those of `sql` (its values bound in order); the first page is read.
+    // The query must give `colonna_id` and hold no LIMIT of its own. False when it fails (the
+    // list is empty then).
     bool carica(const QString &sql, const QVariantList &valori = {});
 
-    // Display role: the row's text; Qt::UserRole: its id_numero.
+    int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
+    // Display role: the row's text; Qt::UserRole: its record id.
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &genitore) const override;
+    void fetchMore(const QModelIndex &genitore) override;
 
-    // id_numero of a row, 0 when there is no such row.
-    qint64 id_numero(int riga) const;
+    // The record id of a row, 0 when there is no such row.
+    qint64 id(int riga) const;
+    QSqlRecord record(int riga) const;
     // The text of a row as the list shows it.
     QString testo_riga(int riga) const;
-    // Fetches every row of the query (tests and range operations; the view fetches lazily).
+    // Reads every row of the query (tests and range operations; the view reads lazily).
     void carica_tutto();
+    // Empties the list.
+    void clear();
+    // The row of record id `id`, reading on until it is found; -1 when the query has none.
+    int riga_di(qint64 id);
+
+    // Rows read per page.
+    static constexpr int PAGINA = 256;
 
 private:
+    // The next page of the query, read to its end; nullopt when the query fails.
+    std::optional<QList<QVariantList>> pagina();
+
     FormatoRiga formato;
+    QString colonna_id;
+    QString sql;
+    QVariantList valori;
+    // The query's columns once, and each row's values: a record is made only for a row shown.
+    QSqlRecord colonne;
+    int indice_id = -1;
+    QList<QVariantList> righe;
     mutable QHash<int, QString> righe_fatte;
+    bool altre = false;
 };
 
-// The list view of such a model: monospace, bold, uniform rows (so only the visible rows are
-// measured and built).
-QListView *crea_lista_documenti(ModelloDocumenti *modello, const QString &nome, QWidget *parent);
+// The lists of stored outgoing documents: the id of a row is its id_numero.
+class ModelloDocumenti : public ModelloRighe
+{
+    Q_OBJECT
+public:
+    explicit ModelloDocumenti(FormatoRiga formato, QObject *parent = nullptr);
+    qint64 id_numero(int riga) const { return id(riga); }
+};
+
+// The list view of such a model: monospace, uniform rows (so only the visible rows are measured
+// and built); `grassetto` for the document lists' bold rows.
+QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *parent, bool grassetto = false);
+inline QListView *crea_lista_documenti(ModelloRighe *modello, const QString &nome, QWidget *parent)
+{
+    return crea_lista(modello, nome, parent, true);
+}
 
 // The fixed-width row of a stored document: type, party, date, number, "€", total (plain
 // number), each field cut or padded, joined by `separatore` (`prima_euro` before the euro sign),
@@ -50,8 +93,13 @@ QString riga_documento(const QSqlRecord &r, const QString &separatore, const QSt
 
 // The type filter of a document list: "Titti i documenti" (1000, every type), then the types of
 // `sql` (giving tipo, nome).
-class QComboBox;
 void carica_filtro_tipologie(QComboBox *combo, const QString &sql);
 
 // A short single-shot timer that runs `azione` once typing pauses.
 QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &azione);
+
+} // namespace documenti
+
+using documenti::crea_lista_documenti;
+using documenti::ModelloDocumenti;
+using documenti::ModelloRighe;

@@ -1,11 +1,15 @@
 #include "documents/numerazione.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
-#include "documents/documento.h"
+#include "db/query.h"
 
 #include <QSqlQuery>
 #include <cmath>
+
+namespace documenti {
+
+using dati::esegui;
+using dati::valore_singolo;
 
 namespace {
 
@@ -57,15 +61,17 @@ QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
 
 QString messaggio_discontinuita(const Discontinuita &d)
 {
-    return QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare ") + QString::number(d.precedente)
-           + QStringLiteral("....") + QString::number(d.successivo) + QStringLiteral(" rif. anno: ")
-           + QString::number(d.anno);
+    return QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare ") +
+           QString::number(d.precedente) + QStringLiteral("....") + QString::number(d.successivo) +
+           QStringLiteral(" rif. anno: ") + QString::number(d.anno);
 }
 
-void avvisa_discontinuita(int numerazione, int anno)
+QStringList avvisi_discontinuita(int numerazione, int anno)
 {
+    QStringList avvisi;
     for (const Discontinuita &d : discontinuita_numerazione(numerazione, anno))
-        mostra_messaggio(messaggio_discontinuita(d));
+        avvisi << messaggio_discontinuita(d);
+    return avvisi;
 }
 
 std::optional<qint64> numero_documento(const QString &testo)
@@ -77,18 +83,17 @@ std::optional<qint64> numero_documento(const QString &testo)
     return static_cast<qint64>(*n);
 }
 
-bool controllo_fattura(const DatiControllo &d)
+Verifica controllo_fattura(const DatiControllo &d)
 {
-    const auto fallito = [](const char *m) {
-        mostra_messaggio(QString::fromUtf8(m));
-        return false;
-    };
+    const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (d.tipologia_fattura <= 0)
         return fallito("Errore: Selezionare la tipologia del documento.");
     if (d.id_fattura.isEmpty())
         return fallito("Errore: Numero documento non valido.");
     if (d.id_cliente <= 0)
         return fallito("Errore: Selezionare un cliente.");
+    if (!d.errore_totali.isEmpty())
+        return Verifica::fallita(d.errore_totali);
     if (!leggi_numero(d.imponibile))
         return fallito("Errore: Imponibile errato.");
     if (!leggi_numero(d.iva))
@@ -110,16 +115,21 @@ bool controllo_fattura(const DatiControllo &d)
 
     const int anno = data->year();
     const QString dal = inizio_anno(anno), al = fine_anno(anno), il = data_iso(*data);
-    const QVariant numero_salvato = valore_singolo(QStringLiteral("select numero from fatture_uscita where id_fattura = ?"),
-                                                   {d.id_fattura});
-    // A stored document keeping its number is not its own duplicate.
-    if (!numero_salvato.isValid() || numero_salvato.toLongLong() != *numero) {
-        if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
-                                          " and data >= ? and data <= ? limit 1"),
-                           {*numero, d.numerazione, dal, al})
-                .isValid())
-            return fallito("Errore: Numero documento esistente.");
-    }
+    // A stored document keeping its number, its series and its year is not its own duplicate;
+    // one moved to another number or year (or series) is checked as a new one.
+    QSqlQuery salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura from fatture_uscita"
+                                              " where id_fattura = ?"),
+                               {d.id_fattura});
+    const bool immutato = salvato.next() && salvato.value(0).toLongLong() == *numero &&
+                          salvato.value(1).toString().left(4) == il.left(4) &&
+                          salvato.value(2).toInt() == d.numerazione;
+    salvato.finish();
+    if (!immutato &&
+        valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
+                                      " and data >= ? and data <= ? and id_fattura <> ? limit 1"),
+                       {*numero, d.numerazione, dal, al, d.id_fattura})
+            .isValid())
+        return fallito("Errore: Numero documento esistente.");
     const QVariant data_precedente = valore_singolo(QStringLiteral("select data from fatture_uscita where numero < ?"
                                                                    " and numerazione_fattura = ? and data >= ?"
                                                                    " and data <= ? order by numero desc limit 1"),
@@ -127,21 +137,30 @@ bool controllo_fattura(const DatiControllo &d)
     if (data_precedente.isValid() && data_precedente.toString() > il)
         return fallito("Errore: La data inserita è precedente alla data del documento con numero immediatamente "
                        "precedente! Documento non inserito. ");
-    if (!valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
-                        {dal, al})
+    Verifica v;
+    if (!valore_singolo(
+             QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
+             {dal, al})
              .isValid())
-        mostra_messaggio(QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. "));
+        v.avvisi << QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ");
     const QVariant data_successiva = valore_singolo(QStringLiteral("select data from fatture_uscita where numero > ?"
                                                                    " and numerazione_fattura = ? and data >= ?"
                                                                    " and data <= ? order by numero asc limit 1"),
                                                     {*numero, d.numerazione, dal, al});
+    const auto con_avvisi = [&v](const char *m) {
+        Verifica f = Verifica::fallita(QString::fromUtf8(m));
+        f.avvisi = v.avvisi;
+        return f;
+    };
     if (data_successiva.isValid() && data_successiva.toString() < il)
-        return fallito("Errore: La data inserita è successiva alla data del documento con numero immediatamente "
-                       "successivo! Documento non inserito. ");
+        return con_avvisi("Errore: La data inserita è successiva alla data del documento con numero immediatamente "
+                          "successivo! Documento non inserito. ");
     const auto tipologia = leggi_tipologia(d.tipologia_fattura);
     if (tipologia && tipologia->magazzino == 1 && d.id_magazzino == 0)
-        return fallito("Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.");
+        return con_avvisi("Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.");
     if (conta_elementi(d.id_fattura) == 0)
-        return fallito("Errore: Bisogna inserire almeno un articolo nel documento.");
-    return true;
+        return con_avvisi("Errore: Bisogna inserire almeno un articolo nel documento.");
+    return v;
 }
+
+} // namespace documenti

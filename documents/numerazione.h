@@ -1,8 +1,12 @@
 #pragma once
 // Numbering of the outgoing documents and the ordered save checks of the document core.
+#include "documents/documento.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
+
+namespace documenti {
 
 // The proposed number of series `numerazione` in year `anno`: 1 + the highest number among the
 // series' documents dated on the latest date the series has in that year; 1 when it has none.
@@ -19,8 +23,8 @@ struct Discontinuita
 // in number order (the first document is never reported).
 QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno);
 QString messaggio_discontinuita(const Discontinuita &d);
-// Shows one warning box per pair; only warns.
-void avvisa_discontinuita(int numerazione, int anno);
+// The warnings of the gap scan of "Genera ", one per pair.
+QStringList avvisi_discontinuita(int numerazione, int anno);
 
 // What the save checks read of an editor: its state and the texts of its boxes.
 struct DatiControllo
@@ -30,19 +34,31 @@ struct DatiControllo
     int numerazione = -1;
     qint64 id_cliente = -1;
     qint64 id_magazzino = 0;
-    QString imponibile, iva, totale;  // Text1, Text3, Text12
-    QString numero;                    // Text15
+    QString errore_totali;           // the totals engine's refusal, when the totals are out of range
+    QString imponibile, iva, totale; // Text1, Text3, Text12
+    QString numero;                  // Text15
     // Text2, the further discount; nullopt in an editor without one (the check is left out).
     std::optional<QString> sconto_ulteriore;
-    QString data;                      // Text14
-    QString scadenza;                  // Text34
-    QString numero_ordine, cig, cup;   // Text18, Text22, Text38
+    QString data;                    // Text14
+    QString scadenza;                // Text34
+    QString numero_ordine, cig, cup; // Text18, Text22, Text38
 };
 
 // The save checks of the outgoing documents in their fixed order (the editor has recomputed its
-// totals first). The first failure is shown and the answer is false; the year-start warning is
-// shown and the checks go on.
-bool controllo_fattura(const DatiControllo &d);
+// totals first): the first failure's message, and the year-start warning, which lets the save go
+// on. Run inside the save's transaction, so the numbering checks see what is stored at the moment
+// the document is written.
+Verifica controllo_fattura(const DatiControllo &d);
 
 // The number box as a document number: a whole number, nullopt otherwise.
 std::optional<qint64> numero_documento(const QString &testo);
+
+} // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::dammi_prossimo_numero;
+using documenti::DatiControllo;
+using documenti::Discontinuita;
+using documenti::discontinuita_numerazione;
+using documenti::messaggio_discontinuita;
+using documenti::numero_documento;

@@ -1,38 +1,141 @@
 #pragma once
-// The totals of a document, recomputed from its lines in the edit buffer.
+// The totals engine: the one place that computes a line's net amount and a document's totals.
+// The editors, the save, the print, the electronic invoice and the lists all read it.
+//
+// Rounding policy, in the order the computation runs:
+//  1. A line's net amount is quantity x price - quantity x price x discount / 100, computed in
+//     double as written, scaled to ten-thousandths and rounded half to even (a tie only when the
+//     scaled double ends in exactly .5). The stored totale_imponibile_riga is this value, and
+//     the view v_elementi_fatturati.imponibile_netto repeats it in SQL, bit for bit.
+//  2. The document's taxable amount is the type's sign times the exact sum of the line nets.
+//  3. Its VAT is the sign times the exact sum of each line net times its own rate / 100 (the rate
+//     taken to ten-thousandths of a percent), rounded once for the document to ten-thousandths,
+//     half to even: there is no rounding per rate.
+//  4. A further discount s takes VAT - VAT x s / 100 and then taxable - taxable x s / 100, each
+//     rounded half to even to ten-thousandths.
+//  5. A professional's fee is the taxable amount of the lines, in ten-thousandths. The
+//     contribution is the fee x its rate / 100, half to even to ten-thousandths, and its VAT the
+//     contribution x its rate / 100, rounded the same way and added to the lines' VAT; the taxable
+//     amount is the fee and the contribution together, each rounded to the cent only as a whole (a
+//     fee of 10.125 shows 10,13 and its 4 % contribution 0,41, the taxable amount 10.53). The
+//     withholding is the fee x its rate / 100 to the cent, half away from zero.
+//  6. What is shown and stored is each amount rounded to the cent half away from zero; the
+//     document total is the sum of the rounded taxable amount and VAT (less the rounded
+//     withholding for a professional), so the total a user reads always adds up.
+//  7. The summary per VAT rate shares the rounded taxable amount and VAT out over the rates: each
+//     rate gets its exact share rounded down to the cent, and the cents left go one by one to the
+//     largest remainders. The rates add up to the document's figures to the cent, and each is
+//     within a cent of its exact value.
 #include "app/currency.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
-// The two sums over the buffer rows of a key: net amounts and their VAT, each line's net amount
-// times its own rate, unsigned and unrounded. A line without a discount counts at full price.
-struct SommeElementi
-{
-    double imponibile = 0;
-    double iva = 0;
-};
-SommeElementi somme_elementi(const QString &id_fattura);
+namespace documenti {
 
+// The largest amount a document, a line, a price or a quantity may reach: sums of many documents
+// still fit exact money many times over.
+inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900); // 999.999.999,99
+inline constexpr double QUANTITA_MASSIMA = 999'999'999.0;
+// "999.999.999,99 €", as the messages show it.
+QString testo_importo_massimo();
+
+// ---- one line ----
+
+// The line's net amount (policy 1); nullopt when it is beyond IMPORTO_MASSIMO or not a number.
+std::optional<Currency> netto_riga(double quantita, double prezzo_unitario, double sconto);
+
+struct RigaImporto
+{
+    double quantita = 0;
+    double prezzo_unitario = 0;
+    double sconto = 0;
+    double aliquota_iva = 0;
+};
+
+// ---- one document ----
+
+// A professional's pension-fund contribution and withholding tax.
+struct Cassa
+{
+    double percentuale_cassa = 0;  // contribution rate, percent of the fee
+    double aliquota_iva_cassa = 0; // VAT rate charged on the contribution
+    double aliquota_ritenuta = 0;  // withholding rate, percent of the fee
+    // A stored document's own contribution and withholding, to the cent, in the document's sign:
+    // the withholding stands instead of the rate's figure, the contribution whenever the rate's
+    // figure to the cent is not the one stored, so the document reads back as it was saved.
+    std::optional<Currency> contributo;
+    std::optional<Currency> ritenuta;
+};
+
+struct ParametriTotali
+{
+    int segno = 1;                    // the document type's segno
+    double sconto_ulteriore = 0;      // further discount, percent (business documents)
+    bool scissione_pagamenti = false; // split payment: the amount due is the taxable amount alone
+    std::optional<Cassa> cassa;       // professional documents
+};
+
+// One VAT rate of the summary, in the document's sign.
+struct RiepilogoAliquota
+{
+    double aliquota = 0;       // percent
+    Currency imponibile_righe; // the rate's line nets before the further discount (policy 1)
+    Currency imponibile;       // to the cent: the rates add up to Totali::imponibile
+    Currency imposta;          // to the cent: the rates add up to Totali::iva
+    bool con_cassa = false;    // the professional contribution is part of this rate
+};
+
+// Every figure in the document's sign (a credit note's are negative); cents unless said.
 struct Totali
 {
-    Currency imponibile;
-    Currency iva;
-    // The document amount: the taxable amount and the VAT each rounded to the cent, so that the
-    // three amounts shown and stored always add up.
-    Currency totale() const { return imponibile.arrotondato(2) + iva.arrotondato(2); }
+    Currency netto_righe;      // sign x the line nets, ten-thousandths (policy 2)
+    Currency imponibile;       // taxable amount (with the contribution for a professional)
+    Currency iva;              // VAT (with the contribution's VAT)
+    Currency totale;           // imponibile + iva: the business editor's "Totale generale"
+    Currency sconto_ulteriore; // what the further discount took off the taxable amount
+    Currency compenso;         // a professional's net fee
+    Currency contributo_cassa;
+    Currency iva_cassa;
+    Currency ritenuta;
+    Currency da_pagare;                 // what is due: totale_fattura and the electronic invoice's payment
+    QList<RiepilogoAliquota> riepilogo; // by rate, in the order the lines bring them
 };
 
-// The totals of the business editor: the sums times the type's `segno`, lowered by the further
-// discount percent when there is one. nullopt when the type does not exist (no type chosen):
-// the editor then leaves its boxes as they are.
-std::optional<Totali> calcolo_fattura(const QString &id_fattura, int tipologia_fattura,
-                                      std::optional<double> sconto_ulteriore);
+// The totals of a document's lines. nullopt, with an "Errore: ..." in `errore`, when a line or a
+// total is beyond IMPORTO_MASSIMO.
+std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const ParametriTotali &parametri,
+                                     QString *errore = nullptr);
 
-// The boxes' texts: taxable and VAT "###0.00", total "###00.00".
+// ---- the lines as the database holds them ----
+
+// The edit buffer rows of a key / the stored lines of a key, in insertion order. A missing value
+// counts as 0 (a line without discount at full price).
+QList<RigaImporto> righe_buffer(const QString &id_fattura);
+QList<RigaImporto> righe_archiviate(const QString &id_fattura);
+
+// The figures of a stored outgoing document, from its stored lines and its header (type sign,
+// further discount, split payment, and for a professional type -- one of the professional
+// editor's, or one subject to the fund or the withholding -- the stored contribution and
+// withholding with the company's rates). nullopt with `errore` when there is no such document or
+// its figures are out of range.
+std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
+
+// ---- the boxes of the business editor ----
+
+// Taxable and VAT "###0.00", total "###00.00".
 QString testo_imponibile(const Totali &t);
 QString testo_iva(const Totali &t);
 QString testo_totale(const Totali &t);
 
 // An amount box read back as currency at the cent (the form shown), nullopt when not a number.
 std::optional<Currency> importo_casella(const QString &testo);
+
+} // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::importo_casella;
+using documenti::testo_imponibile;
+using documenti::testo_iva;
+using documenti::testo_totale;

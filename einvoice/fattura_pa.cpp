@@ -2,32 +2,30 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
-#include "platform/messaggi.h"
-#include "platform/programmi_esterni.h"
+#include "db/query.h"
+#include "documents/totali.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
 
+namespace fatturapa {
+
 namespace {
 
-const QString TITOLO_APPLICAZIONE = QStringLiteral("Brivao 2005");
+using dati::esegui;
+using dati::testo;
+
 const QString NS_FATTURA = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 const QString NS_FIRMA = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString NS_ISTANZA = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString POSIZIONE_SCHEMA = NS_FATTURA
-    + QStringLiteral(" http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
-                     "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
-
+const QString POSIZIONE_SCHEMA =
+    NS_FATTURA + QStringLiteral(" http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
+                                "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
 
 // ---- stopping ----
 
@@ -68,8 +66,14 @@ QSqlRecord prima_riga(const QString &sql, const QVariantList &valori)
     return q.next() ? q.record() : QSqlRecord();
 }
 
-QString campo(const QSqlRecord &r, const char *nome) { return testo(r.value(QLatin1String(nome))); }
-double numero(const QSqlRecord &r, const char *nome) { return r.value(QLatin1String(nome)).toDouble(); }
+QString campo(const QSqlRecord &r, const char *nome)
+{
+    return testo(r.value(QLatin1String(nome)));
+}
+double numero(const QSqlRecord &r, const char *nome)
+{
+    return r.value(QLatin1String(nome)).toDouble();
+}
 Currency soldi(const QSqlRecord &r, const char *nome)
 {
     return Currency::daDb(r.value(QLatin1String(nome)).toLongLong());
@@ -91,13 +95,30 @@ bool ammesso(QChar c, Alfabeto alfabeto)
 QString sostituto(QChar c, Alfabeto alfabeto)
 {
     switch (c.unicode()) {
-    case 0x00A0: return QStringLiteral(" ");
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return QStringLiteral("'");
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return QStringLiteral("\"");
-    case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return QStringLiteral("-");
-    case 0x2026: return QStringLiteral("...");
-    case 0x20AC: return QStringLiteral("EUR");
-    default: break;
+    case 0x00A0:
+        return QStringLiteral(" ");
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+        return QStringLiteral("'");
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+        return QStringLiteral("\"");
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+        return QStringLiteral("-");
+    case 0x2026:
+        return QStringLiteral("...");
+    case 0x20AC:
+        return QStringLiteral("EUR");
+    default:
+        break;
     }
     const QString scomposto = QString(c).normalized(QString::NormalizationForm_D);
     if (!scomposto.isEmpty() && ammesso(scomposto.at(0), alfabeto))
@@ -173,8 +194,14 @@ QString testo_richiesto(const QString &valore, int lunghezza, const QString &dat
 
 // ---- number and date forms ----
 
-QString importo(Currency c) { return c.arrotondato(2).testoPunto(2); }
-QString aliquota(double valore) { return Currency::daDouble(valore).testoPunto(2); }
+QString importo(Currency c)
+{
+    return c.arrotondato(2).testoPunto(2);
+}
+QString aliquota(double valore)
+{
+    return Currency::daDouble(valore).testoPunto(2);
+}
 
 // Quantities and prices keep up to four decimals (at least two), so that Quantita ×
 // PrezzoUnitario gives PrezzoTotale as the exchange system checks it.
@@ -204,60 +231,14 @@ struct Riga
     double quantita = 0, prezzo = 0, sconto = 0, aliquota = 0;
 };
 
-// One DatiRiepilogo: a VAT rate (with its exemption code when the rate is 0).
-struct Riepilogo
-{
-    Currency aliquota;
-    QString natura;
-    double netto = 0, iva = 0;  // the line sums, as the database sums them
-    Currency imponibile_esatto, imposta_esatta;
-    Currency imponibile, imposta;  // in cents, adding up to the document's totals
-};
-
-// The line's net amount, as the editors compute it.
-double netto_riga(const Riga &r)
-{
-    const double lordo = r.prezzo * r.quantita;
-    return lordo - lordo * r.sconto / 100;
-}
-
-qint64 centesimi_per_difetto(qint64 decimillesimi)
-{
-    return decimillesimi / 100 - (decimillesimi % 100 < 0 ? 1 : 0);
-}
-
-// Shares a total rounded to cents out over exact amounts: each part is its amount rounded down
-// to the cent, and the cents left go one by one to the largest remainders. The parts add up to
-// the total, as the document's totals are rounded once and not per rate.
-QList<Currency> ripartisci(const QList<Currency> &esatti, Currency totale)
-{
-    QList<Currency> parti;
-    QList<std::pair<qint64, int>> resti;
-    qint64 somma = 0;
-    for (int i = 0; i < esatti.size(); ++i) {
-        const qint64 giu = centesimi_per_difetto(esatti[i].db()) * 100;
-        parti << Currency::daDb(giu);
-        resti << std::pair{esatti[i].db() - giu, i};
-        somma += giu;
-    }
-    std::stable_sort(resti.begin(), resti.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    qint64 residuo = (totale.db() - somma) / 100;
-    for (int k = 0; residuo != 0 && !resti.isEmpty(); ++k) {
-        const int passo = residuo > 0 ? 100 : -100;
-        const int i = residuo > 0 ? resti[k % resti.size()].second
-                                  : resti[resti.size() - 1 - k % resti.size()].second;
-        parti[i] += Currency::daDb(passo);
-        residuo -= passo / 100;
-    }
-    return parti;
-}
-
 // ---- the document ----
 
 class Composizione
 {
 public:
-    explicit Composizione(qint64 id_numero) : id_numero(id_numero) {}
+    explicit Composizione(qint64 id_numero)
+        : id_numero(id_numero)
+    {}
 
     QByteArray componi();
     QString nome_file() const { return nome; }
@@ -265,7 +246,7 @@ public:
 private:
     void leggi_e_controlla();
     void leggi_righe();
-    void calcola_importi();
+    void leggi_totali();
     void scrivi_intestazione();
     void scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune, const QString &provincia,
                      const QString &di_chi);
@@ -289,14 +270,18 @@ private:
             foglia(nome, valore);
     }
 
+    // An amount of the totals engine, in the document's sign, as the file writes it: positive
+    // like the lines.
+    Currency positivo(Currency c) const { return Currency::daDb(c.db() * segno); }
+
     qint64 id_numero;
     QSqlRecord az, doc, tipo;
-    bool ritenuta = false, cassa = false, split_payment = false;
+    bool ritenuta = false, cassa = false;
     int segno = 1;
     double sconto_ulteriore = 0;
     QList<Riga> righe;
-    QList<Riepilogo> riepiloghi;
-    Currency imponibile, imposta, importo_ritenuta;
+    documenti::Totali totali;
+    Currency importo_ritenuta;
     QString natura_iva, data, numero_documento, nome;
     QByteArray testo;
     QXmlStreamWriter w{&testo};
@@ -304,12 +289,13 @@ private:
 
 void Composizione::leggi_e_controlla()
 {
-    az = prima_riga(QStringLiteral(
-        "select a.codice_fiscale_utilizzatore, a.pi, a.codfis, a.nome, a.cognome, a.ragione_sociale, "
-        "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, a.fp_tipo_ritenuta, "
-        "a.fp_aliquota_ritenuta, a.fp_tipo_cassa, a.fp_al_cassa, a.fp_aliquota_iva_cassa, "
-        "a.natura_esenzione_cassa, a.natura_esenzione_iva "
-        "from azienda a, comuni c where c.id_comune = a.citta"), {});
+    az = prima_riga(
+        QStringLiteral("select a.codice_fiscale_utilizzatore, a.pi, a.codfis, a.nome, a.cognome, a.ragione_sociale, "
+                       "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, a.fp_tipo_ritenuta, "
+                       "a.fp_aliquota_ritenuta, a.fp_tipo_cassa, a.fp_al_cassa, a.fp_aliquota_iva_cassa, "
+                       "a.natura_esenzione_cassa, a.natura_esenzione_iva "
+                       "from azienda a, comuni c where c.id_comune = a.citta"),
+        {});
     controlla(campo(az, "codice_fiscale_utilizzatore").isEmpty(), "Il codice fiscale dell'utilizzatore non è esatto");
     controlla(campo(az, "pi").isEmpty(), "La partita iva dell'utilizzatore impostata non è esatta");
     controlla(campo(az, "indirizzo").isEmpty(), "Indirizzo Prestatore non impostato");
@@ -319,27 +305,27 @@ void Composizione::leggi_e_controlla()
     controlla(campo(az, "ragione_sociale").isEmpty(), "Ragione Sociale Prestatore NON impostata");
     controlla(campo(az, "regime_fiscale").isEmpty(), "Regime Fiscale NON impostato");
 
-    doc = prima_riga(QStringLiteral(
-        "select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
-        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, causale, "
-        "numero_ordine, cig, cup, vettore, partita_iva_vettore, scadenza_fattura, art17, "
-        "esigibilita_iva, abi_cab_cc, ult_perc_sconto, fp_importo_ritenuta, fp_contributo_cassa, "
-        "compenso_netto from fatture_uscita where id_numero = ?"), {id_numero});
+    doc = prima_riga(
+        QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
+                       "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, causale, "
+                       "numero_ordine, cig, cup, vettore, partita_iva_vettore, scadenza_fattura, art17, "
+                       "esigibilita_iva, abi_cab_cc, ult_perc_sconto, fp_importo_ritenuta, fp_contributo_cassa, "
+                       "compenso_netto from fatture_uscita where id_numero = ?"),
+        {id_numero});
     controlla(campo(doc, "codice_destinatario").isEmpty(), "Codice Ufficio destinatario NON impostato");
     controlla(campo(doc, "cf_dest").isEmpty(), "Codice Fiscale del destinatario NON impostato");
-    controlla(campo(doc, "numero_ordine").isEmpty()
-                  && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
+    controlla(campo(doc, "numero_ordine").isEmpty() && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, soggetto_cassa, segno "
                                      "from tipologie_documenti where tipo = ?"),
                       {doc.value(QStringLiteral("tipologia_fattura"))});
-    controlla(campo(tipo, "codice_pa").isEmpty(), "Per questo tipo di documento non può essere emessa Fattura Elettronica");
+    controlla(campo(tipo, "codice_pa").isEmpty(),
+              "Per questo tipo di documento non può essere emessa Fattura Elettronica");
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     cassa = numero(tipo, "soggetto_cassa") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
-    split_payment = numero(doc, "art17") != 0;
     sconto_ulteriore = numero(doc, "ult_perc_sconto");
     importo_ritenuta = importo_professionale("fp_importo_ritenuta").arrotondato(2);
     natura_iva = codice(campo(az, "natura_esenzione_iva"));
@@ -348,12 +334,12 @@ void Composizione::leggi_e_controlla()
 void Composizione::leggi_righe()
 {
     // A line whose article is gone is still read: it counts in the totals, so it must be written.
-    QSqlQuery q = esegui(QStringLiteral(
-        "select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
-        "e.sconto, e.aliquota_iva from elementi_fatturati e "
-        "left join articoli a on a.id_articolo = e.id_articolo "
-        "where e.id_fattura = ? order by e.id_elemento_fatturato"),
-        {campo(doc, "id_fattura")});
+    QSqlQuery q =
+        esegui(QStringLiteral("select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
+                              "e.sconto, e.aliquota_iva from elementi_fatturati e "
+                              "left join articoli a on a.id_articolo = e.id_articolo "
+                              "where e.id_fattura = ? order by e.id_elemento_fatturato"),
+               {campo(doc, "id_fattura")});
     while (q.next()) {
         const QSqlRecord r = q.record();
         Riga riga;
@@ -368,61 +354,22 @@ void Composizione::leggi_righe()
     }
 }
 
-// The rate summaries and the document's totals. The lines' net amounts are grouped by rate, the
-// further discount taken off each group, the pension-fund contribution (for the types subject to
-// it) added to the group of its own VAT rate; the document's taxable amount and VAT are rounded
-// once, as the editors round them, and shared out over the groups.
-void Composizione::calcola_importi()
+// The document's figures come from the totals engine, as the save stored them: its summary
+// per rate adds up to the stored taxable amount and VAT to the cent.
+void Composizione::leggi_totali()
 {
-    const double resto_ulteriore = 1 - sconto_ulteriore / 100;
-    auto gruppo = [this](Currency aliquota_gruppo, const QString &natura) -> Riepilogo & {
-        for (Riepilogo &g : riepiloghi)
-            if (g.aliquota == aliquota_gruppo && g.natura == natura)
-                return g;
-        riepiloghi << Riepilogo{aliquota_gruppo, natura, 0, 0, {}, {}, {}, {}};
-        return riepiloghi.last();
-    };
     for (qsizetype i = 0; i < righe.size(); ++i) {
-        const Riga &r = righe[i];
-        const Currency a = Currency::daDouble(r.aliquota).arrotondato(2);
+        const Currency a = Currency::daDouble(righe[i].aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
         if (a < Currency() || a > Currency::daDb(100 * 10000))
-            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), aliquota(r.aliquota));
+            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), aliquota(righe[i].aliquota));
         if (a.isZero() && natura_iva.isEmpty())
             manca(QStringLiteral("la natura di esenzione IVA dell'azienda"));
-        Riepilogo &g = gruppo(a, a.isZero() ? natura_iva : QString());
-        const double netto = netto_riga(r);
-        g.netto += netto;
-        g.iva += netto * r.aliquota / 100;
     }
-    for (Riepilogo &g : riepiloghi) {
-        g.imponibile_esatto = Currency::daDouble(g.netto * resto_ulteriore);
-        g.imposta_esatta = Currency::daDouble(g.iva * resto_ulteriore);
-    }
-    const Currency contributo = importo_professionale("fp_contributo_cassa");
-    if (cassa && !contributo.isZero()) {
-        const Currency a = Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2);
-        const QString natura = a.isZero() ? codice(campo(az, "natura_esenzione_cassa")) : QString();
-        Riepilogo &g = gruppo(a, natura);
-        g.imponibile_esatto += contributo;
-        g.imposta_esatta += Currency::daDouble(contributo.toDouble() * a.toDouble() / 100);
-    }
-
-    QList<Currency> imponibili, imposte;
-    Currency somma_imponibili, somma_imposte;
-    for (const Riepilogo &g : riepiloghi) {
-        imponibili << g.imponibile_esatto;
-        imposte << g.imposta_esatta;
-        somma_imponibili += g.imponibile_esatto;
-        somma_imposte += g.imposta_esatta;
-    }
-    imponibile = somma_imponibili.arrotondato(2);
-    imposta = somma_imposte.arrotondato(2);
-    imponibili = ripartisci(imponibili, imponibile);
-    imposte = ripartisci(imposte, imposta);
-    for (qsizetype i = 0; i < riepiloghi.size(); ++i) {
-        riepiloghi[i].imponibile = imponibili[i];
-        riepiloghi[i].imposta = imposte[i];
-    }
+    QString errore;
+    const auto t = documenti::totali_archiviati(campo(doc, "id_fattura"), &errore);
+    if (!t)
+        interrompi(errore);
+    totali = *t;
 }
 
 // The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left out.
@@ -458,7 +405,8 @@ void Composizione::scrivi_intestazione()
     apri("DatiAnagrafici");
     apri("IdFiscaleIVA");
     foglia("IdPaese", QStringLiteral("IT"));
-    const QString pi = codice_richiesto(campo(az, "pi"), "[A-Z0-9]{1,28}", QStringLiteral("la partita IVA dell'utilizzatore"));
+    const QString pi =
+        codice_richiesto(campo(az, "pi"), "[A-Z0-9]{1,28}", QStringLiteral("la partita IVA dell'utilizzatore"));
     foglia("IdCodice", pi);
     chiudi();
     const QString codfis = codice(campo(az, "codfis"));
@@ -472,7 +420,8 @@ void Composizione::scrivi_intestazione()
         foglia("Nome", nome_persona);
         foglia("Cognome", cognome);
     } else {
-        foglia("Denominazione", testo_richiesto(campo(az, "ragione_sociale"), 80, QStringLiteral("la ragione sociale del prestatore")));
+        foglia("Denominazione",
+               testo_richiesto(campo(az, "ragione_sociale"), 80, QStringLiteral("la ragione sociale del prestatore")));
     }
     chiudi();
     foglia("RegimeFiscale", codice(campo(az, "regime_fiscale")));
@@ -486,7 +435,8 @@ void Composizione::scrivi_intestazione()
     foglia("CodiceFiscale", codice_richiesto(campo(doc, "cf_dest"), "[A-Z0-9]{11,16}",
                                              QStringLiteral("il codice fiscale del destinatario")));
     apri("Anagrafica");
-    foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80, QStringLiteral("la ragione sociale del destinatario")));
+    foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80,
+                                            QStringLiteral("la ragione sociale del destinatario")));
     chiudi();
     chiudi();
     scrivi_sede(campo(doc, "indirizzo_dest"), campo(doc, "cap_dest"), campo(doc, "citta_dest"),
@@ -514,7 +464,8 @@ void Composizione::scrivi_dati_generali()
     foglia("Numero", numero_documento);
     if (ritenuta) {
         apri("DatiRitenuta");
-        foglia("TipoRitenuta", codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
+        foglia("TipoRitenuta",
+               codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
         foglia("ImportoRitenuta", importo(importo_ritenuta));
         foglia("AliquotaRitenuta", aliquota(numero(az, "fp_aliquota_ritenuta")));
         foglia("CausalePagamento", QStringLiteral("A"));
@@ -522,7 +473,8 @@ void Composizione::scrivi_dati_generali()
     }
     if (cassa) {
         apri("DatiCassaPrevidenziale");
-        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"), QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
+        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"),
+                                            QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
         foglia("AlCassa", aliquota(numero(az, "fp_al_cassa")));
         foglia("ImportoContributoCassa", importo(importo_professionale("fp_contributo_cassa")));
         foglia("ImponibileCassa", importo(importo_professionale("compenso_netto")));
@@ -532,8 +484,7 @@ void Composizione::scrivi_dati_generali()
                                              QStringLiteral("la natura di esenzione della cassa previdenziale")));
         chiudi();
     }
-    calcola_importi();
-    foglia("ImportoTotaleDocumento", importo(imponibile + imposta));
+    foglia("ImportoTotaleDocumento", importo(positivo(totali.totale)));
     if (!ritenuta)
         foglia_se("Causale", testo_xml(campo(doc, "causale"), 200));
     chiudi();
@@ -572,7 +523,6 @@ void Composizione::scrivi_beni_servizi()
     apri("DatiBeniServizi");
     if (righe.isEmpty())
         interrompi(QStringLiteral("Errore: il documento non ha righe."));
-    const double resto_ulteriore = 1 - sconto_ulteriore / 100;
     // A discount as a percentage, a negative one as a surcharge.
     auto sconto = [this](double percentuale) {
         if (Currency::daDouble(percentuale).arrotondato(2).isZero())
@@ -586,7 +536,8 @@ void Composizione::scrivi_beni_servizi()
         const Riga &r = righe[i];
         apri("DettaglioLinee");
         foglia("NumeroLinea", QString::number(i + 1));
-        const QString descrizione = r.articolo ? testo_xml(r.marca + QStringLiteral(" - ") + r.modello, 1000) : QString();
+        const QString descrizione =
+            r.articolo ? testo_xml(r.marca + QStringLiteral(" - ") + r.modello, 1000) : QString();
         if (descrizione.isEmpty())
             manca(QStringLiteral("la descrizione della riga %1 (articolo non trovato)").arg(i + 1));
         foglia("Descrizione", descrizione);
@@ -596,7 +547,12 @@ void Composizione::scrivi_beni_servizi()
         foglia("PrezzoUnitario", decimale(Currency::daDouble(reso ? -r.prezzo : r.prezzo)));
         sconto(r.sconto);
         sconto(sconto_ulteriore);
-        foglia("PrezzoTotale", decimale(Currency::daDouble(netto_riga(r) * resto_ulteriore)));
+        // The line's net amount of the totals engine, less the further discount.
+        const auto netto = documenti::netto_riga(r.quantita, r.prezzo, r.sconto);
+        const auto totale = netto ? netto->percentuale(100 - sconto_ulteriore, Arrotondamento::MetaPari) : std::nullopt;
+        if (!totale)
+            non_valido(QStringLiteral("l'importo della riga %1").arg(i + 1), QString::number(r.prezzo));
+        foglia("PrezzoTotale", decimale(*totale));
         foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
@@ -605,12 +561,20 @@ void Composizione::scrivi_beni_servizi()
         chiudi();
     }
     const QString esigibilita = codice(campo(doc, "esigibilita_iva"));
-    for (const Riepilogo &g : riepiloghi) {
+    for (const documenti::RiepilogoAliquota &g : totali.riepilogo) {
+        const Currency a = Currency::daDouble(g.aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+        // A rate 0 names its exemption: the lines' one, or the contribution's when it stands alone.
+        QString natura;
+        if (a.isZero())
+            natura = g.imponibile_righe.isZero() && g.con_cassa
+                         ? codice_presente(campo(az, "natura_esenzione_cassa"),
+                                           QStringLiteral("la natura di esenzione della cassa previdenziale"))
+                         : natura_iva;
         apri("DatiRiepilogo");
-        foglia("AliquotaIVA", g.aliquota.testoPunto(2));
-        foglia_se("Natura", g.natura);
-        foglia("ImponibileImporto", importo(g.imponibile));
-        foglia("Imposta", importo(g.imposta));
+        foglia("AliquotaIVA", a.testoPunto(2));
+        foglia_se("Natura", natura);
+        foglia("ImponibileImporto", importo(positivo(g.imponibile)));
+        foglia("Imposta", importo(positivo(g.imposta)));
         foglia_se("EsigibilitaIVA", esigibilita);
         chiudi();
     }
@@ -620,25 +584,25 @@ void Composizione::scrivi_beni_servizi()
 void Composizione::scrivi_pagamento()
 {
     const QString id_fattura = campo(doc, "id_fattura");
-    const QSqlRecord modalita = prima_riga(QStringLiteral(
-        "select m.codice from fatture_uscita f, modalita_pagamenti m "
-        "where m.id_modalita = f.id_modalita_pagamento and f.id_fattura = ?"), {id_fattura});
+    const QSqlRecord modalita =
+        prima_riga(QStringLiteral("select m.codice from fatture_uscita f, modalita_pagamenti m "
+                                  "where m.id_modalita = f.id_modalita_pagamento and f.id_fattura = ?"),
+                   {id_fattura});
     if (modalita.isEmpty())
         interrompi(QStringLiteral("necessario tipo pagamento"), true);
-    const QSqlRecord condizione = prima_riga(QStringLiteral(
-        "select c.codice from fatture_uscita f, condizioni_pagamento c "
-        "where f.id_condizione_pagamento = c.id_condizione and f.id_fattura = ?"), {id_fattura});
+    const QSqlRecord condizione =
+        prima_riga(QStringLiteral("select c.codice from fatture_uscita f, condizioni_pagamento c "
+                                  "where f.id_condizione_pagamento = c.id_condizione and f.id_fattura = ?"),
+                   {id_fattura});
     if (condizione.isEmpty())
         interrompi(QStringLiteral("necessario modalita pagamento"), true);
 
-    const QString codice_condizione = codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
-    const QString codice_modalita = codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
+    const QString codice_condizione =
+        codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
+    const QString codice_modalita =
+        codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
 
-    Currency da_pagare = imponibile + imposta;
-    if (split_payment)
-        da_pagare -= imposta;
-    if (ritenuta)
-        da_pagare -= importo_ritenuta;
+    const Currency da_pagare = positivo(totali.da_pagare);
 
     apri("DatiPagamento");
     foglia("CondizioniPagamento", codice_condizione);
@@ -657,6 +621,7 @@ QByteArray Composizione::componi()
 {
     leggi_e_controlla();
     leggi_righe();
+    leggi_totali();
 
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
@@ -690,11 +655,6 @@ QByteArray Composizione::componi()
     return testo + "\r\n";
 }
 
-void messaggio_semplice(const QString &testo)
-{
-    piattaforma::messaggio(testo, TITOLO_APPLICAZIONE, piattaforma::Icona::Nessuna);
-}
-
 } // namespace
 
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
@@ -707,43 +667,10 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
     } catch (const Interruzione &i) {
         f.messaggio = i.messaggio;
         f.messaggio_programma = i.programma;
+    } catch (const app::ImportoFuoriLimiti &) {
+        f.messaggio = QStringLiteral("Errore: gli importi del documento sono fuori dai limiti ammessi.");
     }
     return f;
 }
 
-bool crea_fattura_pa(qint64 id_numero)
-{
-    const DocumentoFatturaPA f = componi_fattura_pa(id_numero);
-    if (f.xml.isEmpty()) {
-        if (f.messaggio_programma)
-            mostra_messaggio(f.messaggio);
-        else
-            messaggio_semplice(f.messaggio);
-        return false;
-    }
-
-    const QString cartella = percorso_applicazione(QStringLiteral("fatture_pa"));
-    if (!QFileInfo(cartella).isDir()) {
-        messaggio_semplice(QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
-                                          "il file non è stato creato.").arg(QDir::toNativeSeparators(cartella)));
-        return false;
-    }
-    // Written whole or not at all: an earlier file of the name is replaced only by a complete one.
-    const QString percorso = QDir(cartella).filePath(f.nome_file);
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(f.xml) != f.xml.size() || !file.commit()) {
-        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: %2")
-                               .arg(QDir::toNativeSeparators(percorso), file.errorString()));
-        return false;
-    }
-
-    if (!esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero}).next()) {
-        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
-        return true;
-    }
-    esegui(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"), {f.nome_file, id_numero});
-    messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));
-    piattaforma::apri_file(percorso);
-    return true;
-}
-
+} // namespace fatturapa

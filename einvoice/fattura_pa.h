@@ -4,20 +4,29 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
-// into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells
-// the user and opens it. False when a check or the writing failed (the user has been told).
-bool crea_fattura_pa(qint64 id_numero);
+namespace fatturapa {
 
 // The electronic invoice of a stored outgoing document, built from the stored rows without
-// showing anything and without touching a file.
+// showing anything and without touching a file. Its amounts are those of the totals engine, so
+// its summaries meet the stored totals to the cent.
 struct DocumentoFatturaPA
 {
-    QByteArray xml;     // the file's bytes; empty when a check or a lookup stopped the building
-    QString nome_file;  // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
-    QString messaggio;  // what stopped it
+    QByteArray xml;    // the file's bytes; empty when a check or a lookup stopped the building
+    QString nome_file; // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
+    QString messaggio; // what stopped it
     // The payment lookups speak through the program's information box; every other stop
     // through the plain box titled with the application's name.
     bool messaggio_programma = false;
 };
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
+
+// Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
+// into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells
+// the user and opens it. False when a check or the writing failed (the user has been told).
+bool crea_fattura_pa(qint64 id_numero);
+
+} // namespace fatturapa
+
+using fatturapa::componi_fattura_pa;
+using fatturapa::crea_fattura_pa;
+using fatturapa::DocumentoFatturaPA;

@@ -12,7 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QListWidget;
+namespace documenti {
 class ModelloDocumenti;
+}
+using documenti::ModelloDocumenti;
 
 namespace payments {
 

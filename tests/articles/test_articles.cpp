@@ -456,9 +456,12 @@ void TestArticles::articolo_movimentato()
         documento(false, 7, id, {1});
     else if (dove == QLatin1String("ordine"))
         documento(true, 5, id, {1});
-    else if (dove == QLatin1String("buffer"))
-        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"),
-                 {id});
+    else if (dove == QLatin1String("buffer")) {
+        // A document this running copy has open in an editor.
+        amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values ('APERTO', ?)"),
+                 {id_sessione_corrente});
+        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"), {id});
+    }
     articoli w;
     seleziona_riga(w.List1, 0);
     for (QWidget *c : std::initializer_list<QWidget *>{w.Text7, w.Text1, w.Text6, w.Text2, w.Combo4, w.Text13})

@@ -1,20 +1,32 @@
-// The document core (key, numbering, save checks, totals, save and delete) and the outgoing
-// business editor Fatture_uscita.
+// The document core (totals engine, key, numbering, save checks, save and delete) and the
+// outgoing business editor Fatture_uscita, alone and beside a second running copy.
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/articoli.h"
+#include "db/database.h"
+#include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
 #include "documents/documento.h"
+#include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace documenti;
 
 namespace {
 
@@ -22,7 +34,7 @@ struct Riga
 {
     double quantita;
     double prezzo;
-    QVariant sconto;   // Null = a line with no discount stored
+    QVariant sconto; // Null = a line with no discount stored
     double aliquota;
 };
 
@@ -31,33 +43,35 @@ Q_DECLARE_METATYPE(QList<Riga>)
 
 namespace {
 
-// A document header of series/type stored directly, as an earlier save would have left it.
+// A document header of series/type stored directly, as an earlier save would have left it
+// (the numbering tests need no lines and no totals).
 qint64 documento(AmbienteTest &amb, int tipo, int numerazione, qint64 numero, const QString &data_iso,
                  const QString &chiave = QString())
 {
-    const QString k = chiave.isEmpty() ? QStringLiteral("D%1-%2-%3").arg(numerazione).arg(numero).arg(data_iso) : chiave;
+    const QString k =
+        chiave.isEmpty() ? QStringLiteral("D%1-%2-%3").arg(numerazione).arg(numero).arg(data_iso) : chiave;
     return amb.sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
                                   " numerazione_fattura) values (?, ?, ?, ?, ?)"),
                    {k, numero, data_iso, tipo, numerazione});
 }
 
-qint64 cliente(AmbienteTest &amb, const QString &nome, const QVariant &sconto_ulteriore = 0)
+qint64 cliente(const QString &nome, const QVariant &sconto_ulteriore = 0)
 {
-    return amb.sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, indirizzo, citta, pi, codfis,"
-                                  " sconto_accordato, sconto_ulteriore_cliente) values (1, ?, 'VIA ROMA 1', 3986,"
-                                  " '01234567890', 'CF', 0, ?)"),
-                   {nome, sconto_ulteriore});
+    prova::Cliente c;
+    c.ragione_sociale = nome;
+    c.codfis = QStringLiteral("CF");
+    c.sconto_ulteriore = sconto_ulteriore;
+    return prova::cliente(c);
 }
 
-qint64 articolo(AmbienteTest &amb, const QString &codice, double prezzo, double aliquota)
+qint64 articolo(const QString &codice, double prezzo, double aliquota)
 {
-    QVariant tipologia = amb.valore(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
-    if (!tipologia.isValid())
-        tipologia = amb.sql(QStringLiteral("insert into tipologie (nome) values ('VARIE')"));
-    return amb.sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, prezzo_vendita,"
-                                  " aliquota_articolo, tipologia, stato, unita_misura, mov_magazzino)"
-                                  " values (?, 'MARCA', ?, ?, ?, ?, 1, 'PZ', 1)"),
-                   {codice, QStringLiteral("MODELLO ") + codice, prezzo, aliquota, tipologia});
+    prova::Articolo a;
+    a.codice = codice;
+    a.modello = QStringLiteral("MODELLO ") + codice;
+    a.prezzo_vendita = prezzo;
+    a.aliquota = aliquota;
+    return prova::articolo(a);
 }
 
 void riga_buffer(AmbienteTest &amb, const QString &chiave, double quantita, double prezzo, const QVariant &sconto,
@@ -71,6 +85,7 @@ void riga_buffer(AmbienteTest &amb, const QString &chiave, double quantita, doub
 Fatture_uscita *apri_editore()
 {
     registra_finestre_documents();
+    registra_finestre_articles();
     return apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
 }
 
@@ -84,20 +99,30 @@ void scrivi(QWidget *f, const char *nome, const QString &t)
     controllo<QLineEdit>(f, nome)->setText(t);
 }
 
-// Selects the list row whose item data is `id` (running its click handling).
+// Selects the list row whose record id is `id` (running its click handling).
 void scegli_riga(QWidget *f, const char *lista, qint64 id)
 {
-    auto *l = controllo<QListWidget>(f, lista);
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->data(Qt::UserRole).toLongLong() == id) {
-            seleziona_riga(l, i);
-            return;
-        }
-    QFAIL("riga non trovata");
+    auto *l = controllo<QListView>(f, lista);
+    auto *m = qobject_cast<ModelloRighe *>(l->model());
+    const int r = m->riga_di(id);
+    QVERIFY2(r >= 0, "riga non trovata");
+    seleziona_riga(l, r);
+}
+
+// The texts of a model-backed list's rows.
+QStringList righe_di(QWidget *f, const char *lista)
+{
+    auto *m = qobject_cast<ModelloRighe *>(controllo<QListView>(f, lista)->model());
+    m->carica_tutto();
+    QStringList r;
+    for (int i = 0; i < m->rowCount(); ++i)
+        r << m->testo_riga(i);
+    return r;
 }
 
 // A new invoice in the editor, with deposit, party and lines: ready to be saved.
-void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente, const QList<QPair<qint64, QString>> &righe)
+void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente,
+                     const QList<QPair<qint64, QString>> &righe)
 {
     const qint64 deposito = amb.sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
     f->carica_magazzini();
@@ -111,6 +136,50 @@ void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente, co
         QVERIFY(premi(f, "Command3"));
     }
 }
+
+// A second copy of the program on the same file: its own connection, holding a write
+// transaction until told to let go.
+class AltraCopia
+{
+public:
+    explicit AltraCopia(const QString &file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~AltraCopia()
+    {
+        if (filo.joinable())
+            filo.join();
+        sqlite3_close(conn);
+    }
+    bool scrivi(const char *sql) { return sqlite3_exec(conn, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Begins a write transaction (and runs `sql` in it); a thread commits it after `ms`, or never.
+    void blocca(const char *sql = nullptr, int ms = -1)
+    {
+        QVERIFY(scrivi("BEGIN IMMEDIATE"));
+        if (sql)
+            QVERIFY(scrivi(sql));
+        if (ms >= 0)
+            filo = std::thread([this, ms] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                scrivi("COMMIT");
+            });
+    }
+    void rilascia()
+    {
+        if (filo.joinable())
+            filo.join();
+        else
+            scrivi("ROLLBACK");
+    }
+
+private:
+    sqlite3 *conn = nullptr;
+    std::thread filo;
+};
+
+const QString OCCUPATO =
+    QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
 
 } // namespace
 
@@ -128,6 +197,11 @@ private slots:
     void totali_data();
     void totali();
     void totali_senza_tipologia();
+    void riepilogo_per_aliquota_data();
+    void riepilogo_per_aliquota();
+    void netto_riga_come_la_vista();
+    void importi_fuori_limite_data();
+    void importi_fuori_limite();
     void chiave_gia_usata_si_ripesca_data();
     void chiave_gia_usata_si_ripesca();
     void prossimo_numero_data();
@@ -138,11 +212,13 @@ private slots:
     void controlli_data();
     void controlli();
     void controllo_inizio_anno_e_risalvataggio();
+    void numero_spostato_di_anno();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
     void modifica_con_guasto();
     void apertura_non_eredita();
     void azzera_non_eredita();
+    void chiavi_lasciate_senza_righe();
     void eliminazione_con_pagamento();
     void ricerche_clienti_data();
     void ricerche_clienti();
@@ -151,12 +227,18 @@ private slots:
     void pagamento_scisso();
     void percorso_completo();
 
+    void seconda_copia_attesa_e_rinuncia();
+    void seconda_copia_numero_doppio();
+    void seconda_copia_riga_ed_eliminazione();
+    void seconda_copia_chiave_e_documento_aperto();
+    void seconda_copia_terminata_non_blocca_articoli();
+
 private:
     std::unique_ptr<AmbienteTest> amb;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Totals
+// Totals engine
 
 void TestDocuments::totali_data()
 {
@@ -167,22 +249,45 @@ void TestDocuments::totali_data()
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("totale");
 
-    QTest::newRow("nessuna riga") << 1 << QList<Riga>{} << QString() << "0,00" << "0,00" << "00,00";
-    QTest::newRow("due aliquote") << 1 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}} << QString() << "25,00" << "4,90"
+    QTest::newRow("nessuna riga") << 1 << QList<Riga>{} << QString() << "0,00"
+                                  << "0,00"
+                                  << "00,00";
+    QTest::newRow("due aliquote") << 1 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}} << QString() << "25,00"
+                                  << "4,90"
                                   << "29,90";
-    QTest::newRow("segno -1") << 4 << QList<Riga>{{1, 100, 0, 22}} << QString() << "-100,00" << "-22,00" << "-122,00";
-    QTest::newRow("ulteriore sconto") << 1 << QList<Riga>{{1, 100, 0, 22}} << "10" << "90,00" << "19,80" << "109,80";
-    QTest::newRow("ulteriore sconto con virgola") << 1 << QList<Riga>{{1, 100, 0, 22}} << "2,5" << "97,50" << "21,45"
+    QTest::newRow("segno -1") << 4 << QList<Riga>{{1, 100, 0, 22}} << QString() << "-100,00"
+                              << "-22,00"
+                              << "-122,00";
+    QTest::newRow("ulteriore sconto") << 1 << QList<Riga>{{1, 100, 0, 22}} << "10"
+                                      << "90,00"
+                                      << "19,80"
+                                      << "109,80";
+    QTest::newRow("ulteriore sconto con virgola") << 1 << QList<Riga>{{1, 100, 0, 22}} << "2,5"
+                                                  << "97,50"
+                                                  << "21,45"
                                                   << "118,95";
-    QTest::newRow("ulteriore sconto non numerico") << 1 << QList<Riga>{{1, 100, 0, 22}} << "x" << "100,00" << "22,00"
+    QTest::newRow("ulteriore sconto non numerico") << 1 << QList<Riga>{{1, 100, 0, 22}} << "x"
+                                                   << "100,00"
+                                                   << "22,00"
                                                    << "122,00";
-    QTest::newRow("sconto di riga") << 1 << QList<Riga>{{2, 10, 50, 22}} << QString() << "10,00" << "2,20" << "12,20";
+    QTest::newRow("sconto di riga") << 1 << QList<Riga>{{2, 10, 50, 22}} << QString() << "10,00"
+                                    << "2,20"
+                                    << "12,20";
     QTest::newRow("sconto NULL") << 1 << QList<Riga>{{1, 100, QVariant(), 22}, {1, 10, 0, 22}} << QString() << "110,00"
-                                 << "24,20" << "134,20";
+                                 << "24,20"
+                                 << "134,20";
     // 10.125 shows as 10,13 and its VAT 2.025 as 2,03: the total is their sum, not 12,15.
     QTest::newRow("totale delle cifre mostrate") << 1 << QList<Riga>{{1, 10.125, 0, 20}} << QString() << "10,13"
-                                                 << "2,03" << "12,16";
-    QTest::newRow("totale sotto dieci") << 1 << QList<Riga>{{1, 4, 0, 22}} << QString() << "4,00" << "0,88" << "04,88";
+                                                 << "2,03"
+                                                 << "12,16";
+    QTest::newRow("totale sotto dieci") << 1 << QList<Riga>{{1, 4, 0, 22}} << QString() << "4,00"
+                                        << "0,88"
+                                        << "04,88";
+    // Two rates whose taxes are each half a cent: the document rounds once (0,24), not per rate.
+    QTest::newRow("iva arrotondata una volta")
+        << 1 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}} << QString() << "3,65"
+        << "0,24"
+        << "03,89";
 }
 
 void TestDocuments::totali()
@@ -194,7 +299,10 @@ void TestDocuments::totali()
         riga_buffer(*amb, QStringLiteral("K"), r.quantita, r.prezzo, r.sconto, r.aliquota);
     riga_buffer(*amb, QStringLiteral("ALTRO"), 1, 1000, 0, 22);
 
-    const auto t = calcolo_fattura(QStringLiteral("K"), tipo, leggi_numero(sconto_ulteriore));
+    ParametriTotali p;
+    p.segno = leggi_tipologia(tipo)->segno;
+    p.sconto_ulteriore = leggi_numero(sconto_ulteriore).value_or(0);
+    const auto t = calcola_totali(righe_buffer(QStringLiteral("K")), p);
     QVERIFY(t);
     QTEST(testo_imponibile(*t), "imponibile");
     QTEST(testo_iva(*t), "iva");
@@ -207,13 +315,154 @@ void TestDocuments::totali()
 void TestDocuments::totali_senza_tipologia()
 {
     riga_buffer(*amb, QStringLiteral("K"), 1, 100, 0, 22);
-    QVERIFY(!calcolo_fattura(QStringLiteral("K"), 0, std::nullopt));
-
     // The editor's boxes stay as they are without a type.
     Fatture_uscita *f = apri_editore();
     QVERIFY(f);
+    f->calcolo_fattura();
     QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("0"));
+}
+
+void TestDocuments::riepilogo_per_aliquota_data()
+{
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<double>("sconto_ulteriore");
+    QTest::addColumn<QList<Riga>>("righe");
+    QTest::addColumn<QStringList>("riepilogo"); // "rate:taxable:tax" in cents, document sign
+
+    QTest::newRow("tre aliquote") << 1 << 0.0 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}, {3, 7, 0, 4}}
+                                  << QStringList{"22:2000:440", "10:500:50", "4:2100:84"};
+    // 0.115 and 0.125 of VAT: the document rounds to 0.24 once; each rate gets 0.11 and 0.12
+    // rounded down, and the cent left goes to the first of the equal remainders.
+    QTest::newRow("mezzo centesimo") << 1 << 0.0 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}}
+                                     << QStringList{"10:115:12", "5:250:12"};
+    QTest::newRow("nota di credito speculare")
+        << -1 << 0.0 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}} << QStringList{"10:-115:-12", "5:-250:-12"};
+    // 0.027 + 0.028 + 0.029 of VAT: 0.08 for the document, the two cents to the largest remainders.
+    QTest::newRow("resti diversi") << 1 << 0.0
+                                   << QList<Riga>{{1, 0.27, 0, 10}, {1, 0.28, 0, 10.0001}, {1, 0.29, 0, 10.0002}}
+                                   << QStringList{"10:27:2", "10.0001:28:3", "10.0002:29:3"};
+    QTest::newRow("sconto ulteriore su due aliquote")
+        << 1 << 10.0 << QList<Riga>{{1, 33.33, 0, 22}, {1, 66.67, 0, 10}} << QStringList{"22:3000:660", "10:6000:600"};
+}
+
+void TestDocuments::riepilogo_per_aliquota()
+{
+    QFETCH(int, segno);
+    QFETCH(double, sconto_ulteriore);
+    QFETCH(QList<Riga>, righe);
+    QFETCH(QStringList, riepilogo);
+    QList<RigaImporto> r;
+    for (const Riga &x : righe)
+        r << RigaImporto{x.quantita, x.prezzo, x.sconto.toDouble(), x.aliquota};
+    ParametriTotali p;
+    p.segno = segno;
+    p.sconto_ulteriore = sconto_ulteriore;
+    const auto t = calcola_totali(r, p);
+    QVERIFY(t);
+    QStringList ottenuto;
+    Currency imponibile, imposta;
+    for (const RiepilogoAliquota &g : t->riepilogo) {
+        ottenuto << QStringLiteral("%1:%2:%3").arg(g.aliquota).arg(g.imponibile.db() / 100).arg(g.imposta.db() / 100);
+        imponibile += g.imponibile;
+        imposta += g.imposta;
+    }
+    QCOMPARE(ottenuto, riepilogo);
+    QCOMPARE(imponibile, t->imponibile);
+    QCOMPARE(imposta, t->iva);
+}
+
+void TestDocuments::netto_riga_come_la_vista()
+{
+    // Random lines and the awkward ones (exact half ten-thousandths, negative discounts and
+    // quantities, weighed quantities): the view's imponibile_netto is the engine's line net.
+    QList<RigaImporto> righe{{1, 0.00005, 0, 22},    {1, 0.00015, 0, 22},  {-1, 0.00025, 0, 22},   {3, 1.1, 0, 22},
+                             {2.5, 19.99, 12.5, 22}, {1.234, 7.05, -5, 4}, {0.1, 0.3, 33.333, 10}, {7, 0, 100, 0}};
+    QRandomGenerator caso(12);
+    for (int i = 0; i < 500; ++i)
+        righe << RigaImporto{caso.bounded(0, 5000) / 1000.0 * (i % 7 == 0 ? -1 : 1), caso.bounded(0, 1000000) / 100.0,
+                             caso.bounded(0, 30) * 1.5, double(caso.bounded(0, 23))};
+    for (const RigaImporto &r : righe)
+        amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto,"
+                                " aliquota_iva) values ('V', ?, ?, ?, ?)"),
+                 {r.quantita, r.prezzo_unitario, r.sconto, r.aliquota_iva});
+    QSqlQuery q =
+        esegui(QStringLiteral("select cast(round(imponibile_netto * 10000) as integer) from v_elementi_fatturati"
+                              " where id_fattura = 'V' order by id_elemento_fatturato"));
+    for (const RigaImporto &r : righe) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toLongLong(), netto_riga(r.quantita, r.prezzo_unitario, r.sconto)->db());
+    }
+    // A tie (the scaled double ends in exactly .5) goes to the even ten-thousandth.
+    QCOMPARE(netto_riga(1, 0.00005, 0)->db(), qint64(0));
+    QCOMPARE(netto_riga(1, 0.00025, 0)->db(), qint64(2));
+    QCOMPARE(netto_riga(-1, 0.00025, 0)->db(), qint64(-2));
+}
+
+void TestDocuments::importi_fuori_limite_data()
+{
+    // The line typed into the editor; the message, or empty when the line goes in.
+    QTest::addColumn<QString>("quantita");
+    QTest::addColumn<QString>("prezzo");
+    QTest::addColumn<QString>("sconto");
+    QTest::addColumn<QString>("messaggio");
+    const QString riga = QStringLiteral("Errore: l'importo di una riga supera il massimo ammesso (999.999.999,99 €).");
+    const QString totale =
+        QStringLiteral("Errore: il totale del documento supera il massimo ammesso (999.999.999,99 €).");
+    QTest::newRow("prezzo enorme") << "1"
+                                   << "900000000000000"
+                                   << "0"
+                                   << "Errore: il prezzo è fuori dai limiti ammessi (massimo 999.999.999,99 €).";
+    QTest::newRow("quantità enorme") << "1000000000000"
+                                     << "1"
+                                     << "0"
+                                     << "Errore: la quantità è fuori dai limiti ammessi.";
+    QTest::newRow("riga oltre il massimo") << "2"
+                                           << "600000000"
+                                           << "0" << riga;
+    QTest::newRow("maggiorazione oltre il massimo") << "1"
+                                                    << "600000000"
+                                                    << "-100" << riga;
+    QTest::newRow("somma oltre il massimo") << "1"
+                                            << "900000000"
+                                            << "0" << totale;
+    QTest::newRow("al massimo") << "1"
+                                << "999.999.999,99"
+                                << "0"
+                                << "";
+}
+
+void TestDocuments::importi_fuori_limite()
+{
+    QFETCH(QString, quantita);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, sconto);
+    QFETCH(QString, messaggio);
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a = articolo(QStringLiteral("A1"), 10, 0);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {});
+    const QString chiave = f->id_fattura_corrente;
+    if (messaggio.endsWith(QStringLiteral("documento supera il massimo ammesso (999.999.999,99 €).")))
+        riga_buffer(*amb, chiave, 1, 500'000'000, 0, 0, a); // what the document already holds
+    const int prima = conta_elementi(chiave);
+    scegli_riga(f, "List4", a);
+    scrivi(f, "Text5", quantita);
+    scrivi(f, "Text6", prezzo);
+    scrivi(f, "Text7", QStringLiteral("0"));
+    scrivi(f, "Text31", sconto);
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command3"));
+    QCOMPARE(amb->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QCOMPARE(conta_elementi(chiave), prima + (messaggio.isEmpty() ? 1 : 0));
+    if (!messaggio.isEmpty())
+        QCOMPARE(testo_di(f, "Text6"), prezzo); // nothing typed is lost
+
+    // Money never wraps: beyond 64 bits of ten-thousandths it is refused.
+    const Currency grande = Currency::daDb(std::numeric_limits<qint64>::max() - 5);
+    QVERIFY(!Currency::somma(grande, Currency::daDb(10)));
+    QVERIFY_THROWS_EXCEPTION(app::ImportoFuoriLimiti, grande + Currency::daDb(10));
+    QVERIFY(!Currency::daDoubleControllato(9.0e15));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,18 +475,24 @@ void TestDocuments::chiave_gia_usata_si_ripesca_data()
     QTest::newRow("elementi_fatturati") << "insert into elementi_fatturati (id_fattura) values (?)";
     QTest::newRow("fatture_uscita") << "insert into fatture_uscita (id_fattura) values (?)";
     QTest::newRow("fatture_entrata") << "insert into fatture_entrata (id_fattura) values (?)";
+    QTest::newRow("aperta da un'altra copia")
+        << "insert into documenti_aperti (id_fattura, id_sessione) values (?, 'X')";
 }
 
 void TestDocuments::chiave_gia_usata_si_ripesca()
 {
     QFETCH(QString, occupa);
     // The fixed clock and random number give this key first.
-    const QString prima = nuova_chiave_documento();
+    const QString prima = *nuova_chiave_documento();
     QCOMPARE(prima, QStringLiteral("0503201510203042"));
+    amb->sql(QStringLiteral("delete from documenti_aperti"));
     amb->sql(occupa, {prima});
-    const QString seconda = nuova_chiave_documento();
+    const QString seconda = *nuova_chiave_documento();
     QVERIFY(seconda != prima);
     QVERIFY(seconda.startsWith(QStringLiteral("05032015102030")));
+    // The key drawn is held by this session.
+    QCOMPARE(amb->valore(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {seconda}),
+             QVariant(id_sessione_corrente));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,11 +505,11 @@ void TestDocuments::prossimo_numero_data()
     QTest::addColumn<qint64>("atteso");
     QTest::newRow("serie vuota") << QStringList{} << qint64(1);
     QTest::newRow("solo anno prima") << QStringList{"1:41:2014-12-31"} << qint64(1);
-    QTest::newRow("ultima data dell'anno") << QStringList{"1:3:2015-03-01", "1:7:2015-03-01", "1:9:2015-02-01"}
-                                           << qint64(8);
+    QTest::newRow("ultima data dell'anno")
+        << QStringList{"1:3:2015-03-01", "1:7:2015-03-01", "1:9:2015-02-01"} << qint64(8);
     QTest::newRow("altra serie") << QStringList{"1:4:2015-01-10", "2:50:2015-02-10"} << qint64(5);
-    QTest::newRow("31 dicembre compreso") << QStringList{"1:4:2015-01-10", "1:12:2015-12-31", "1:1:2016-01-01"}
-                                          << qint64(13);
+    QTest::newRow("31 dicembre compreso")
+        << QStringList{"1:4:2015-01-10", "1:12:2015-12-31", "1:1:2016-01-01"} << qint64(13);
 }
 
 void TestDocuments::prossimo_numero()
@@ -272,15 +527,16 @@ void TestDocuments::discontinuita_data()
     // Stored documents as "type:number:ISO date"; warnings for series 1 in 2015.
     QTest::addColumn<QStringList>("documenti");
     QTest::addColumn<QStringList>("avvisi");
-    const QString m = QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare %1....%2 rif. anno: 2015");
+    const QString m =
+        QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare %1....%2 rif. anno: 2015");
     QTest::newRow("buco") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:4:2015-01-03", "1:5:2015-01-04"}
                           << QStringList{m.arg(2).arg(4)};
     QTest::newRow("ripetuto") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:2:2015-01-03", "1:3:2015-01-04"}
                               << QStringList{m.arg(2).arg(2)};
     QTest::newRow("inizia da 5") << QStringList{"1:5:2015-01-01", "1:6:2015-01-02"} << QStringList{};
     // A credit note shares series 1 with the invoices.
-    QTest::newRow("tipi della stessa serie") << QStringList{"1:1:2015-01-01", "4:2:2015-01-02", "1:3:2015-01-03"}
-                                             << QStringList{};
+    QTest::newRow("tipi della stessa serie")
+        << QStringList{"1:1:2015-01-01", "4:2:2015-01-02", "1:3:2015-01-03"} << QStringList{};
     QTest::newRow("altre serie e anni ignorati")
         << QStringList{"1:1:2015-01-01", "2:7:2015-01-02", "1:9:2014-05-05", "1:2:2015-01-03", "1:9:2016-01-01"}
         << QStringList{};
@@ -340,37 +596,83 @@ void TestDocuments::controlli_data()
     // Each row changes one thing of a document that passes every check.
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valore");
-    QTest::addColumn<QString>("messaggio");   // empty = the document may be stored
+    QTest::addColumn<QString>("messaggio"); // empty = the document may be stored
 
-    QTest::newRow("tutto valido") << "" << "" << "";
-    QTest::newRow("1 tipologia") << "tipologia" << "0" << "Errore: Selezionare la tipologia del documento.";
-    QTest::newRow("2 chiave") << "chiave" << "" << "Errore: Numero documento non valido.";
-    QTest::newRow("3 cliente") << "cliente" << "-1" << "Errore: Selezionare un cliente.";
-    QTest::newRow("4 imponibile") << "imponibile" << "abc" << "Errore: Imponibile errato.";
-    QTest::newRow("5 iva") << "iva" << "" << "Errore: IVA errata.";
-    QTest::newRow("6 totale") << "totale" << "1,2,3" << "Errore: Totale documento errato.";
-    QTest::newRow("7 numero") << "numero" << "dieci" << "Errore: Numero Documento errato.";
-    QTest::newRow("7 numero con decimali") << "numero" << "11,5" << "Errore: Numero Documento errato.";
-    QTest::newRow("8 sconto ulteriore") << "sconto" << "x" << "Errore: Sconto ulteriore errato.";
-    QTest::newRow("9 data") << "data" << "31/02/2015" << "Errore: Inserire una data corretta. ";
-    QTest::newRow("10 scadenza") << "scadenza" << "domani"
+    QTest::newRow("tutto valido") << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("1 tipologia") << "tipologia"
+                                 << "0"
+                                 << "Errore: Selezionare la tipologia del documento.";
+    QTest::newRow("2 chiave") << "chiave"
+                              << ""
+                              << "Errore: Numero documento non valido.";
+    QTest::newRow("3 cliente") << "cliente"
+                               << "-1"
+                               << "Errore: Selezionare un cliente.";
+    QTest::newRow("totali fuori limite") << "totali"
+                                         << "Errore: il totale del documento supera il massimo ammesso."
+                                         << "Errore: il totale del documento supera il massimo ammesso.";
+    QTest::newRow("4 imponibile") << "imponibile"
+                                  << "abc"
+                                  << "Errore: Imponibile errato.";
+    QTest::newRow("5 iva") << "iva"
+                           << ""
+                           << "Errore: IVA errata.";
+    QTest::newRow("6 totale") << "totale"
+                              << "1,2,3"
+                              << "Errore: Totale documento errato.";
+    QTest::newRow("7 numero") << "numero"
+                              << "dieci"
+                              << "Errore: Numero Documento errato.";
+    QTest::newRow("7 numero con decimali") << "numero"
+                                           << "11,5"
+                                           << "Errore: Numero Documento errato.";
+    QTest::newRow("8 sconto ulteriore") << "sconto"
+                                        << "x"
+                                        << "Errore: Sconto ulteriore errato.";
+    QTest::newRow("9 data") << "data"
+                            << "31/02/2015"
+                            << "Errore: Inserire una data corretta. ";
+    QTest::newRow("10 scadenza") << "scadenza"
+                                 << "domani"
                                  << "Avvertimento: Inserire una data di scadenza fattura corretta. ";
-    QTest::newRow("10 scadenza vuota") << "scadenza" << "" << "";
-    QTest::newRow("11 cig senza ordine") << "cig" << "CIG1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
-    QTest::newRow("11 cup senza ordine") << "cup" << "CUP1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
-    QTest::newRow("12 numero esistente") << "numero" << "12" << "Errore: Numero documento esistente.";
-    QTest::newRow("12 esistente il 1 gennaio") << "numero" << "1" << "Errore: Numero documento esistente.";
-    QTest::newRow("12 esistente il 31 dicembre") << "numero" << "40" << "Errore: Numero documento esistente.";
-    QTest::newRow("13 prima del precedente") << "data" << "28/02/2015"
+    QTest::newRow("10 scadenza vuota") << "scadenza"
+                                       << ""
+                                       << "";
+    QTest::newRow("11 cig senza ordine") << "cig"
+                                         << "CIG1"
+                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("11 cup senza ordine") << "cup"
+                                         << "CUP1"
+                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("12 numero esistente") << "numero"
+                                         << "12"
+                                         << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 1 gennaio") << "numero"
+                                               << "1"
+                                               << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 31 dicembre") << "numero"
+                                                 << "40"
+                                                 << "Errore: Numero documento esistente.";
+    QTest::newRow("13 prima del precedente") << "data"
+                                             << "28/02/2015"
                                              << "Errore: La data inserita è precedente alla data del documento con "
                                                 "numero immediatamente precedente! Documento non inserito. ";
-    QTest::newRow("15 dopo il successivo") << "data" << "11/03/2015"
+    QTest::newRow("15 dopo il successivo") << "data"
+                                           << "11/03/2015"
                                            << "Errore: La data inserita è successiva alla data del documento con "
                                               "numero immediatamente successivo! Documento non inserito. ";
-    QTest::newRow("16 senza deposito") << "magazzino" << "0"
-                                       << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
-    QTest::newRow("16 tipo senza magazzino") << "tipo_ordine" << "" << "";
-    QTest::newRow("17 senza righe") << "righe" << "" << "Errore: Bisogna inserire almeno un articolo nel documento.";
+    QTest::newRow("16 senza deposito")
+        << "magazzino"
+        << "0"
+        << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
+    QTest::newRow("16 tipo senza magazzino") << "tipo_ordine"
+                                             << ""
+                                             << "";
+    QTest::newRow("17 senza righe") << "righe"
+                                    << ""
+                                    << "Errore: Bisogna inserire almeno un articolo nel documento.";
 }
 
 void TestDocuments::controlli()
@@ -403,20 +705,36 @@ void TestDocuments::controlli()
     d.scadenza = QStringLiteral("04/04/2015");
     bool righe = true;
 
-    if (campo == QLatin1String("tipologia")) d.tipologia_fattura = valore.toInt();
-    else if (campo == QLatin1String("chiave")) d.id_fattura = valore;
-    else if (campo == QLatin1String("cliente")) d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("imponibile")) d.imponibile = valore;
-    else if (campo == QLatin1String("iva")) d.iva = valore;
-    else if (campo == QLatin1String("totale")) d.totale = valore;
-    else if (campo == QLatin1String("numero")) d.numero = valore;
-    else if (campo == QLatin1String("sconto")) d.sconto_ulteriore = valore;
-    else if (campo == QLatin1String("data")) d.data = valore;
-    else if (campo == QLatin1String("scadenza")) d.scadenza = valore;
-    else if (campo == QLatin1String("cig")) d.cig = valore;
-    else if (campo == QLatin1String("cup")) d.cup = valore;
-    else if (campo == QLatin1String("magazzino")) d.id_magazzino = valore.toLongLong();
-    else if (campo == QLatin1String("righe")) righe = false;
+    if (campo == QLatin1String("tipologia"))
+        d.tipologia_fattura = valore.toInt();
+    else if (campo == QLatin1String("chiave"))
+        d.id_fattura = valore;
+    else if (campo == QLatin1String("cliente"))
+        d.id_cliente = valore.toLongLong();
+    else if (campo == QLatin1String("totali"))
+        d.errore_totali = valore;
+    else if (campo == QLatin1String("imponibile"))
+        d.imponibile = valore;
+    else if (campo == QLatin1String("iva"))
+        d.iva = valore;
+    else if (campo == QLatin1String("totale"))
+        d.totale = valore;
+    else if (campo == QLatin1String("numero"))
+        d.numero = valore;
+    else if (campo == QLatin1String("sconto"))
+        d.sconto_ulteriore = valore;
+    else if (campo == QLatin1String("data"))
+        d.data = valore;
+    else if (campo == QLatin1String("scadenza"))
+        d.scadenza = valore;
+    else if (campo == QLatin1String("cig"))
+        d.cig = valore;
+    else if (campo == QLatin1String("cup"))
+        d.cup = valore;
+    else if (campo == QLatin1String("magazzino"))
+        d.id_magazzino = valore.toLongLong();
+    else if (campo == QLatin1String("righe"))
+        righe = false;
     else if (campo == QLatin1String("tipo_ordine")) {
         d.tipologia_fattura = 5;
         d.numerazione = 5;
@@ -426,31 +744,61 @@ void TestDocuments::controlli()
     if (righe)
         riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
 
-    QCOMPARE(controllo_fattura(d), messaggio.isEmpty());
-    QCOMPARE(amb->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    const Verifica v = controllo_fattura(d);
+    QCOMPARE(v.errore, messaggio);
+    QVERIFY(v.avvisi.isEmpty());
+    QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box
 }
+
+namespace {
+
+// A document of type 5 (no deposit needed) with one buffer line, for the numbering checks.
+DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int numerazione, const QString &numero,
+                                  const QString &data)
+{
+    DatiControllo d;
+    d.id_fattura = chiave;
+    d.tipologia_fattura = 5;
+    d.numerazione = numerazione;
+    d.id_cliente = 1;
+    d.imponibile = d.iva = d.totale = QStringLiteral("0");
+    d.numero = numero;
+    d.data = data;
+    riga_buffer(amb, chiave, 1, 100, 0, 22);
+    return d;
+}
+
+} // namespace
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    DatiControllo d;
-    d.id_fattura = QStringLiteral("K");
-    d.tipologia_fattura = 5;
-    d.numerazione = 5;
-    d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
-    d.numero = QStringLiteral("1");
-    d.data = QStringLiteral("05/03/2015");
-    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    const DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
     // The first document of the year: the warning, and it may still be stored.
-    QVERIFY(controllo_fattura(d));
-    QCOMPARE(amb->messaggi.testi(),
+    Verifica v = controllo_fattura(d);
+    QVERIFY(v.ok());
+    QCOMPARE(v.avvisi,
              QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
 
     // Re-saving a stored document with its number unchanged is not a duplicate.
     documento(*amb, 5, 5, 1, QStringLiteral("2015-03-05"), QStringLiteral("K"));
-    amb->messaggi.svuota();
-    QVERIFY(controllo_fattura(d));
-    QVERIFY(amb->messaggi.testi().isEmpty());
+    v = controllo_fattura(d);
+    QVERIFY(v.ok());
+    QVERIFY(v.avvisi.isEmpty());
+}
+
+void TestDocuments::numero_spostato_di_anno()
+{
+    // Number 3 is stored in 2015 and 2016; the 2015 document moved into 2016 keeping its number
+    // meets the 2016 one.
+    documento(*amb, 1, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
+    documento(*amb, 1, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
+    DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
+    QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
+    // Moved within its own year, it keeps its number.
+    d.data = QStringLiteral("10/06/2015");
+    QVERIFY(controllo_fattura(d).ok());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,9 +824,9 @@ void TestDocuments::salvataggio_con_guasto()
 {
     QFETCH(QString, guasto);
     QFETCH(QString, messaggio);
-    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
-    const qint64 a2 = articolo(*amb, QStringLiteral("A2"), 5, 10);
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    const qint64 a2 = articolo(QStringLiteral("A2"), 5, 10);
     Fatture_uscita *f = apri_editore();
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a2, QStringLiteral("1")}});
     const QString chiave = f->id_fattura_corrente;
@@ -491,7 +839,7 @@ void TestDocuments::salvataggio_con_guasto()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QCOMPARE(conta_elementi(chiave), 2);
-    QCOMPARE(amb->messaggi.mostrati.size(), 2);   // the year-start warning, then the failure
+    QCOMPARE(amb->messaggi.mostrati.size(), 2); // the year-start warning, then the failure
     QCOMPARE(amb->messaggi.mostrati.last().testo, messaggio);
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
     QCOMPARE(f->id_fattura_corrente, chiave);
@@ -507,8 +855,8 @@ void TestDocuments::salvataggio_con_guasto()
 
 void TestDocuments::modifica_con_guasto()
 {
-    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
     Fatture_uscita *f = apri_editore();
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a1, QStringLiteral("3")}});
     const QString chiave = f->id_fattura_corrente;
@@ -529,8 +877,8 @@ void TestDocuments::modifica_con_guasto()
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Errore: disco pieno"));
     QVERIFY(!amb->messaggi.testi().join(QLatin1Char('|')).contains(QStringLiteral("MODIFICATO")));
-    QCOMPARE(conta_elementi_fatturati(chiave), 2);   // the stored lines as they were
-    QCOMPARE(conta_elementi(chiave), 1);             // the edit kept
+    QCOMPARE(conta_elementi_fatturati(chiave), 2); // the stored lines as they were
+    QCOMPARE(conta_elementi(chiave), 1);           // the edit kept
     QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong(), 500000);
 }
 
@@ -545,8 +893,8 @@ void TestDocuments::apertura_non_eredita()
     const qint64 agente = amb->sql(QStringLiteral("insert into agenti (codice_agente, percentuale_provvigione)"
                                                   " values ('AG1', 5)"));
     const qint64 agente_senza = amb->sql(QStringLiteral("insert into agenti (codice_agente) values ('AG2')"));
-    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
     Fatture_uscita *f = apri_editore();
 
     // Document A with method, condition, bank and agent.
@@ -564,8 +912,9 @@ void TestDocuments::apertura_non_eredita()
     scegli_riga(f, "List4", a1);
     QVERIFY(premi(f, "Command3"));
     QVERIFY(premi(f, "Command9"));
-    const QString sql = QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
-                                       " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
+    const QString sql =
+        QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
+                       " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
     const auto riga = [&](int numero) {
         QSqlQuery q = esegui(sql, {numero});
         q.next();
@@ -577,22 +926,26 @@ void TestDocuments::apertura_non_eredita()
     QCOMPARE(b.mid(0, 4), (QVariantList{qint64(0), qint64(-1), QString(), qint64(-1)}));
 
     // Open A, then B, re-save B: nothing of A comes along.
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QCOMPARE(f->modalita_pagamento_corrente, metodo);
     QCOMPARE(f->id_conto_bancario, conto);
     QCOMPARE(f->id_agente_corrente, agente);
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 2")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 2")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(riga(2).mid(0, 4), b.mid(0, 4));
 
     // Re-saving A keeps its own choices; an agent without a percentage stores 0.
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(riga(1), a);
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo7"), agente_senza));
     QVERIFY(premi(f, "Command9"));
@@ -604,8 +957,8 @@ void TestDocuments::azzera_non_eredita()
     const qint64 metodo = amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita) values ('BONIFICO')"));
     const qint64 conto = amb->sql(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto)"
                                                  " values ('BANCA UNO', 'IT60X')"));
-    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
     Fatture_uscita *f = apri_editore();
     QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), metodo));
     QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo6"), conto));
@@ -623,18 +976,65 @@ void TestDocuments::azzera_non_eredita()
     QVERIFY(q.value(3).isNull());
 }
 
+void TestDocuments::chiavi_lasciate_senza_righe()
+{
+    // "Genera ", opening another document, the reset and closing the editor each leave their key
+    // without buffer rows and let it go.
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    prova::Documento d;
+    d.cliente = c;
+    d.righe = {prova::Riga{1, 10, 22, 0, a1}};
+    const qint64 archiviato = prova::documento(d);
+    Fatture_uscita *f = apri_editore();
+    const auto lasciata = [&](const QString &chiave) {
+        return conta_elementi(chiave) == 0 &&
+               !amb->valore(QStringLiteral("select 1 from documenti_aperti where id_fattura = ?"), {chiave}).isValid();
+    };
+
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    const QString prima = f->id_fattura_corrente;
+    QVERIFY(premi(f, "Command6")); // "Genera " again
+    QVERIFY(lasciata(prima));
+    const QString seconda = f->id_fattura_corrente;
+    scegli_riga(f, "List4", a1);
+    QVERIFY(premi(f, "Command3"));
+    f->id_numero_passato = archiviato; // another document opened
+    f->aggiorna_fattura();
+    QVERIFY(lasciata(seconda));
+    const QString terza = f->id_fattura_corrente;
+    QCOMPARE(conta_elementi(terza), 1);
+    QVERIFY(premi(f, "Command1")); // reset
+    QVERIFY(lasciata(terza));
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}});
+    const QString quarta = f->id_fattura_corrente;
+    f->close(); // the window closed
+    QVERIFY(lasciata(quarta));
+    // The stored document's lines were never touched.
+    QCOMPARE(conta_elementi_fatturati(prova::chiave(archiviato)), 1);
+}
+
 void TestDocuments::eliminazione_con_pagamento()
 {
     const qint64 id = documento(*amb, 1, 1, 1, QStringLiteral("2015-01-01"), QStringLiteral("K"));
     amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, stato) values ('K', 0)"));
-    amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato) values (?, 10000)"), {id});
-    QVERIFY(!elimina_documento(Archivio::Uscita, QStringLiteral("K")));
-    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è "
-                                                               "registrato uno o più pagamenti per quest'ultimo.")});
+    amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato) values (?, 10000)"),
+             {id});
+    Fatture_uscita *f = apri_editore();
+    f->id_numero_passato = id;
+    f->aggiorna_fattura();
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command7"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è "
+                                        "registrato uno o più pagamenti per quest'ultimo.")});
     QCOMPARE(conta_elementi_fatturati(QStringLiteral("K")), 1);
     // A document never stored: nothing happens, nothing is said.
+    QVERIFY(premi(f, "Command1"));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(premi(f, "Command6"));
     amb->messaggi.svuota();
-    QVERIFY(!elimina_documento(Archivio::Uscita, QStringLiteral("MAI")));
+    QVERIFY(premi(f, "Command7"));
     QVERIFY(amb->messaggi.testi().isEmpty());
 }
 
@@ -647,12 +1047,18 @@ void TestDocuments::ricerche_clienti_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("fornitori");
     QTest::addColumn<QStringList>("trovati");
-    QTest::newRow("nome con apostrofo") << "Text4" << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("nome in mezzo") << "Text4" << "ange" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("percento letterale") << "Text4" << "100%" << false << QStringList{"SCONTO 100% SPA"};
-    QTest::newRow("fornitori") << "Text4" << "srl" << true << QStringList{"FORNITORE SRL"};
-    QTest::newRow("partita iva all'inizio") << "Text40" << "0123" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("partita iva non in mezzo") << "Text40" << "4567" << false << QStringList{};
+    QTest::newRow("nome con apostrofo") << "Text4"
+                                        << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("nome in mezzo") << "Text4"
+                                   << "ange" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("percento letterale") << "Text4"
+                                        << "100%" << false << QStringList{"SCONTO 100% SPA"};
+    QTest::newRow("fornitori") << "Text4"
+                               << "srl" << true << QStringList{"FORNITORE SRL"};
+    QTest::newRow("partita iva all'inizio") << "Text40"
+                                            << "0123" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("partita iva non in mezzo") << "Text40"
+                                              << "4567" << false << QStringList{};
 }
 
 void TestDocuments::ricerche_clienti()
@@ -661,19 +1067,18 @@ void TestDocuments::ricerche_clienti()
     QFETCH(QString, testo);
     QFETCH(bool, fornitori);
     QFETCH(QStringList, trovati);
-    cliente(*amb, QStringLiteral("D'Angelo Srl"));
+    cliente(QStringLiteral("D'Angelo Srl"));
     amb->sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, citta, pi) values"
                             " (1, 'Sconto 100% Spa', 3986, '999'), (1, 'Sconto 1000 Spa', 3986, '998'),"
                             " (2, 'Fornitore Srl', 3986, '01234')"));
     Fatture_uscita *f = apri_editore();
     controllo<QCheckBox>(f, "Check1")->setChecked(fornitori);
     scrivi(f, casella.toLatin1().constData(), testo);
-    auto *lista = controllo<QListWidget>(f, "List3");
     QStringList nomi;
-    for (int i = 0; i < lista->count(); ++i)
-        nomi << lista->item(i)->text().mid(13, 30).trimmed();
+    for (const QString &r : righe_di(f, "List3"))
+        nomi << r.mid(13, 30).trimmed();
     QCOMPARE(nomi, trovati);
-    QCOMPARE(lista->currentRow(), -1);
+    QVERIFY(!controllo<QListView>(f, "List3")->currentIndex().isValid());
 }
 
 void TestDocuments::articolo_scelto_data()
@@ -691,9 +1096,9 @@ void TestDocuments::articolo_scelto()
     QFETCH(QVariant, regola);
     QFETCH(QStringList, caselle);
     amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = 1"), {regola});
-    const qint64 c = cliente(*amb, QStringLiteral("ROSSI SRL"));
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
     amb->sql(QStringLiteral("update clienti set sconto_accordato = 3"));
-    const qint64 a = articolo(*amb, QStringLiteral("A1"), 12.5, 22);
+    const qint64 a = articolo(QStringLiteral("A1"), 12.5, 22);
     Fatture_uscita *f = apri_editore();
     QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
     scegli_riga(f, "List3", c);
@@ -707,8 +1112,8 @@ void TestDocuments::articolo_scelto()
 
 void TestDocuments::pagamento_scisso()
 {
-    const qint64 c = cliente(*amb, QStringLiteral("COMUNE DI MILANO"));
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 100, 22);
+    const qint64 c = cliente(QStringLiteral("COMUNE DI MILANO"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 100, 22);
     Fatture_uscita *f = apri_editore();
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
     controllo<QComboBox>(f, "Combo10")->setEditText(QStringLiteral("S"));
@@ -729,9 +1134,9 @@ void TestDocuments::pagamento_scisso()
 
 void TestDocuments::percorso_completo()
 {
-    const qint64 c = cliente(*amb, QStringLiteral("Rossi Srl"), QVariant());
-    const qint64 a1 = articolo(*amb, QStringLiteral("A1"), 10, 22);
-    const qint64 a2 = articolo(*amb, QStringLiteral("A2"), 5, 10);
+    const qint64 c = cliente(QStringLiteral("Rossi Srl"), QVariant());
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    const qint64 a2 = articolo(QStringLiteral("A2"), 5, 10);
     Fatture_uscita *f = apri_editore();
     QVERIFY(f);
     QCOMPARE(controllo<QComboBox>(f, "Combo5")->itemText(0), QStringLiteral("Fattura"));
@@ -743,17 +1148,19 @@ void TestDocuments::percorso_completo()
     QCOMPARE(testo_di(f, "Text1"), QStringLiteral("25,00"));
     QCOMPARE(testo_di(f, "Text3"), QStringLiteral("4,90"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
-    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20"));   // the line editor emptied
+    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20")); // the line editor emptied
+    // Notes of several lines are kept as typed.
+    controllo<QPlainTextEdit>(f, "Text33")->setPlainText(QStringLiteral("Consegna al mattino\nCitofonare"));
 
     amb->messaggi.svuota();
-    amb->messaggi.risposte.enqueue(false);   // no print
+    amb->messaggi.risposte.enqueue(false); // no print
     QVERIFY(premi(f, "Command9"));
     QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
     QVERIFY(f->id_fattura_corrente.isEmpty());
     QSqlQuery q = esegui(QStringLiteral("select id_numero, numero, data, totale_imponibile, iva, totale_fattura,"
                                         " ragione_sociale_dest, scadenza_fattura, destinazione_indirizzo,"
-                                        " descrizione_tipologia, ult_perc_sconto from fatture_uscita"));
+                                        " descrizione_tipologia, ult_perc_sconto, note_fattura from fatture_uscita"));
     QVERIFY(q.next());
     const qint64 id_numero = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toLongLong(), qint64(1));
@@ -766,20 +1173,31 @@ void TestDocuments::percorso_completo()
     QCOMPARE(q.value(8).toString(), QStringLiteral("LO STESSO"));
     QCOMPARE(q.value(9).toString(), QStringLiteral("FATTURA"));
     QCOMPARE(q.value(10).toDouble(), 0.0);
+    QCOMPARE(q.value(11).toString(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
+    q.finish();
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ? and stato = 0"),
-                         {chiave}).toInt(), 2);
+                         {chiave})
+                 .toInt(),
+             2);
     QCOMPARE(conta_elementi(chiave), 0);
+    // Each stored line carries the engine's net amount.
+    QCOMPARE(
+        amb->valore(QStringLiteral("select sum(totale_imponibile_riga) from elementi_fatturati where id_fattura = ?"),
+                    {chiave})
+            .toLongLong(),
+        qint64(250000));
 
     // Open it again from code, as the list does, and change a line.
     f->id_numero_passato = id_numero;
     f->aggiorna_fattura();
-    f->aggiorna_fattura();   // opened twice: still one copy of the lines
+    f->aggiorna_fattura(); // opened twice: still one copy of the lines
     QCOMPARE(f->id_fattura_corrente, chiave);
     QCOMPARE(conta_elementi(chiave), 2);
     QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
+    QCOMPARE(controllo<QPlainTextEdit>(f, "Text33")->toPlainText(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
     auto *righe = controllo<QListWidget>(f, "List1");
-    QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1")));   // insertion order
+    QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1"))); // insertion order
     seleziona_riga(righe, 2);
     QCOMPARE(testo_di(f, "Text5"), QStringLiteral("2"));
     scrivi(f, "Text5", QStringLiteral("3"));
@@ -802,7 +1220,8 @@ void TestDocuments::percorso_completo()
     amb->messaggi.svuota();
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(f, "Command7"));
-    QVERIFY(amb->messaggi.mostrati.first().testo.startsWith(QStringLiteral("Confermi la cancellazione del documento? ")));
+    QVERIFY(
+        amb->messaggi.mostrati.first().testo.startsWith(QStringLiteral("Confermi la cancellazione del documento? ")));
     QVERIFY(amb->messaggi.mostrati.first().testo.contains(QStringLiteral("Numero documento: %1").arg(id_numero)));
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Cancellazione e effettuata con successo."));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
@@ -816,6 +1235,174 @@ void TestDocuments::percorso_completo()
     QCOMPARE(conta_elementi(nuova), 1);
     f->close();
     QCOMPARE(conta_elementi(nuova), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A second copy of the program on the same db.mdb
+
+void TestDocuments::seconda_copia_attesa_e_rinuncia()
+{
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}, {a1, QStringLiteral("1")}, {a1, QStringLiteral("4")}});
+    const QString chiave = f->id_fattura_corrente;
+
+    // The other copy writes for a moment: the save waits for it, then goes through whole.
+    {
+        AltraCopia altra(amb->file_db());
+        altra.blocca("insert into sessioni (id_sessione) values ('ALTRA')", 300);
+        amb->messaggi.svuota();
+        QVERIFY(premi(f, "Command9"));
+        QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+                 qPrintable(amb->messaggi.testi().join('|')));
+        QCOMPARE(conta_elementi_fatturati(chiave), 3);
+    }
+
+    // The other copy holds its write past the wait: the save gives up in Italian, writes nothing
+    // and keeps the edit buffer; once it lets go, the same save goes through.
+    const qint64 id = amb->valore(QStringLiteral("select id_numero from fatture_uscita")).toLongLong();
+    f->id_numero_passato = id;
+    f->aggiorna_fattura();
+    seleziona_riga(controllo<QListWidget>(f, "List1"), 2);
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(f, "Command5"));
+    QCOMPARE(conta_elementi(chiave), 2);
+    AltraCopia altra(amb->file_db());
+    altra.blocca();
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(amb->messaggi.ultimo(), OCCUPATO);
+    QVERIFY(!amb->messaggi.testi().join('|').contains(QStringLiteral("MODIFICATO")));
+    QCOMPARE(conta_elementi(chiave), 2);
+    QCOMPARE(conta_elementi_fatturati(chiave), 3);
+    QCOMPARE(f->id_fattura_corrente, chiave);
+    altra.rilascia();
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento MODIFICATO in archivio. \n")));
+    QCOMPARE(conta_elementi_fatturati(chiave), 2);
+}
+
+void TestDocuments::seconda_copia_numero_doppio()
+{
+    // Both copies mean to store number 52 of series 1 in 2015. The other one writes it while this
+    // one's save waits: the numbering checks run inside the save and see it.
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    scrivi(f, "Text15", QStringLiteral("52"));
+    AltraCopia altra(amb->file_db());
+    altra.blocca("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, numerazione_fattura)"
+                 " values ('ALTRA52', 52, '2015-03-05', 1, 1)",
+                 300);
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Errore: Numero documento esistente.")));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita where numero = 52")).toInt(), 1);
+    QCOMPARE(conta_elementi(f->id_fattura_corrente), 1);
+}
+
+void TestDocuments::seconda_copia_riga_ed_eliminazione()
+{
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    const QString chiave = f->id_fattura_corrente;
+    AltraCopia altra(amb->file_db());
+    altra.blocca();
+    // "Inserisci Riga" refused: said, nothing written, nothing typed lost.
+    scegli_riga(f, "List4", a1);
+    scrivi(f, "Text5", QStringLiteral("7"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command3"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{OCCUPATO});
+    QCOMPARE(conta_elementi(chiave), 1);
+    QCOMPARE(testo_di(f, "Text5"), QStringLiteral("7"));
+    altra.rilascia();
+    QVERIFY(premi(f, "Command9"));
+    const qint64 id = amb->valore(QStringLiteral("select id_numero from fatture_uscita")).toLongLong();
+
+    // "Elimina Documento" refused: the document stays whole.
+    f->id_numero_passato = id;
+    f->aggiorna_fattura();
+    altra.blocca();
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(f, "Command7"));
+    QCOMPARE(amb->messaggi.ultimo(), OCCUPATO);
+    QVERIFY(!amb->messaggi.testi().contains(QStringLiteral("Cancellazione e effettuata con successo.")));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 1);
+    QCOMPARE(conta_elementi_fatturati(chiave), 1);
+    altra.rilascia();
+}
+
+void TestDocuments::seconda_copia_chiave_e_documento_aperto()
+{
+    // Two copies drawing a key in the same second with the same random number get two keys.
+    const QString mia = *nuova_chiave_documento();
+    const QString sessione = id_sessione_corrente;
+    id_sessione_corrente = QStringLiteral("ALTRA");
+    const QString sua = *nuova_chiave_documento();
+    QVERIFY(sua != mia);
+
+    // A stored document open in a running copy is not opened again; once that copy has ended
+    // (a crash too), it is.
+    const qint64 id = prova::documento(prova::Documento{});
+    QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
+    QVERIFY(prendi_chiave(prova::chiave(id)));
+    id_sessione_corrente = sessione;
+    Fatture_uscita *f = apri_editore();
+    f->id_numero_passato = id;
+    amb->messaggi.svuota();
+    f->aggiorna_fattura();
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: il documento è aperto in un'altra copia del programma.")});
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+    dati::sblocca_sessione(QStringLiteral("ALTRA"), false);
+    amb->messaggi.svuota();
+    f->aggiorna_fattura();
+    QVERIFY(amb->messaggi.testi().isEmpty());
+    QCOMPARE(f->id_fattura_corrente, prova::chiave(id));
+}
+
+void TestDocuments::seconda_copia_terminata_non_blocca_articoli()
+{
+    // Another copy edits a document naming the article: while it runs the article stays; once it
+    // has ended abnormally, its buffer rows no longer keep it, and they are removed.
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
+    amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values ('SUA', 'ALTRA')"));
+    riga_buffer(*amb, QStringLiteral("SUA"), 1, 10, 0, 22, a1);
+    riga_buffer(*amb, QStringLiteral("DI NESSUNO"), 1, 10, 0, 22, a1); // a key no copy holds
+
+    registra_finestre_articles();
+    auto *finestra = apri<articoli>(QStringLiteral("articoli"));
+    QVERIFY(finestra);
+    const auto elimina = [&] {
+        auto *lista = controllo<QListWidget>(finestra, "List1");
+        finestra->carica_articoli();
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->data(Qt::UserRole).toLongLong() == a1)
+                seleziona_riga(lista, i);
+        QCOMPARE(finestra->id_articolo_corrente(), a1);
+        amb->messaggi.svuota();
+        amb->messaggi.risposte.enqueue(true);
+        finestra->elimina();
+    };
+    elimina();
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Impossibile eliminare! Articolo movimentato")));
+    QCOMPARE(conta_elementi(QStringLiteral("SUA")), 1);
+    QCOMPARE(conta_elementi(QStringLiteral("DI NESSUNO")), 0);
+
+    dati::sblocca_sessione(QStringLiteral("ALTRA"), false); // the other copy crashes
+    elimina();
+    QVERIFY(!amb->messaggi.testi().contains(QStringLiteral("Impossibile eliminare! Articolo movimentato")));
+    QVERIFY(!amb->valore(QStringLiteral("select 1 from articoli where id_articolo = ?"), {a1}).isValid());
+    QCOMPARE(conta_elementi(QStringLiteral("SUA")), 0);
+    QVERIFY(!amb->valore(QStringLiteral("select 1 from documenti_aperti where id_sessione = 'ALTRA'")).isValid());
 }
 
 QTEST_MAIN(TestDocuments)

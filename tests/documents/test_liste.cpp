@@ -13,6 +13,7 @@
 #include "documents/stampa_documento.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,83 +24,66 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace documenti;
+
 namespace {
 
-// A stand-in for a document editor: records what the other windows hand it. Its code box and
-// article list behave as an editor's: a change of the box refills the list (begins with, code
-// order; or contains anywhere with no order, as the incoming editor), and a row selection picks
-// the article.
+// A document editor with no totals and no header of its own: it records what the other windows
+// hand it. Its code box searches as the business editor's does (begins with, code order) or, as
+// the incoming editor's, anywhere in the code with no order.
 class EditoreFinto : public EditoreDocumento
 {
     Q_OBJECT
 public:
     explicit EditoreFinto(bool ricerca_contiene = false)
         : contiene(ricerca_contiene)
-    {
-        for (QLineEdit **e : {&Text5, &Text21, &Text17, &Text33})
-            *e = new QLineEdit(this);
-        List4 = new QListWidget(this);
-        connect(Text21, &QLineEdit::textChanged, this, [this](const QString &t) {
-            const QString sql = contiene
-                ? QStringLiteral("select id_articolo from articoli where stato = 1 and codice_articolo")
-                    + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by id_articolo")
-                : QStringLiteral("select id_articolo from articoli where stato = 1 and codice_articolo")
-                    + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by codice_articolo");
-            List4->clear();
-            QSqlQuery q = esegui(sql, {modello_like(t, contiene)});
-            while (q.next()) {
-                auto *item = new QListWidgetItem(q.value(0).toString(), List4);
-                item->setData(Qt::UserRole, q.value(0).toLongLong());
-            }
-        });
-        connect(List4, &QListWidget::currentRowChanged, this, [this](int r) {
-            if (r < 0)
-                return;
-            id_articolo_corrente = List4->item(r)->data(Qt::UserRole).toLongLong();
-            riempi_celle_elemento(id_articolo_corrente);
-        });
-    }
+    {}
 
-    void aggiorna_fattura() override { aperti << id_numero_passato; }
-    void carica_elementi() override { ++elementi_caricati; }
-    void carica_articoli(const QString &query, const QVariantList &valori) override
-    {
-        List4->clear();
-        QSqlQuery q = esegui(query, valori);
-        QVERIFY(q.isActive());
-        while (q.next()) {
-            auto *item = new QListWidgetItem(q.value(QStringLiteral("codice_articolo")).toString(), List4);
-            item->setData(Qt::UserRole, q.value(QStringLiteral("id_articolo")).toLongLong());
-        }
-    }
+    void calcolo_fattura() override {}
     void riempi_celle_elemento(qint64 id_articolo) override { riempiti << id_articolo; }
-    void carica_clienti(const QString &query, const QVariantList &valori) override
-    {
-        QSqlQuery q = esegui(query, valori);
-        clienti_listati.clear();
-        while (q.next())
-            clienti_listati << q.value(QStringLiteral("id_cliente")).toLongLong();
-    }
     void scegli_cliente(qint64 id_cliente) override
     {
-        id_cliente_corrente = id_cliente;
+        EditoreDocumento::scegli_cliente(id_cliente);
         clienti_scelti << id_cliente;
     }
-    int proponi_prezzi_corrente() const override { return 1; }
-    QLineEdit *casella_quantita() const override { return Text5; }
-    QLineEdit *casella_codice_articolo() const override { return Text21; }
-    QListWidget *lista_articoli() const override { return List4; }
-    QLineEdit *casella_riferimento() const override { return Text17; }
-    QLineEdit *casella_note() const override { return Text33; }
+    void Text21_change() override
+    {
+        if (!contiene)
+            return EditoreDocumento::Text21_change();
+        carica_articoli(dati::select_articoli_tipologie() +
+                            QStringLiteral(" where articoli.stato = 1 and"
+                                           " articoli.codice_articolo") +
+                            QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by articoli.id_articolo"),
+                        {modello_like(casella_codice_articolo()->text(), true)});
+    }
 
+    // What the editor shows.
+    int righe_documento() const { return controllo<QListWidget>(const_cast<EditoreFinto *>(this), "List1")->count(); }
+    QList<qint64> clienti_listati() const
+    {
+        QList<qint64> id;
+        modello_clienti()->carica_tutto();
+        for (int r = 0; r < modello_clienti()->rowCount(); ++r)
+            id << modello_clienti()->id(r);
+        return id;
+    }
+
+    QList<qint64> riempiti, clienti_scelti;
+
+protected:
+    QString query_tipologie_fattura() const override
+    {
+        return QStringLiteral("select tipo, nome from tipologie_documenti order by ordine");
+    }
+    QList<Colonna> colonne_testata(bool) const override { return {}; }
+    void carica_testata(const QSqlRecord &) override {}
+
+private:
     bool contiene;
-    QLineEdit *Text5, *Text21, *Text17, *Text33;
-    QListWidget *List4;
-    QList<qint64> aperti, riempiti, clienti_listati, clienti_scelti;
-    int elementi_caricati = 0;
 };
 
 void registra_editori_finti()
@@ -107,8 +91,10 @@ void registra_editori_finti()
     registra_finestre_documents();
     registra_finestre_articles();
     for (const char *nome : {"Fatture_uscita", "fattura_professionista"})
-        registra_finestra(QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
-    registra_finestra(QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
+        registra_finestra(
+            QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
+    registra_finestra(
+        QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
 }
 
 EditoreFinto *editore(const char *nome)
@@ -147,6 +133,7 @@ private slots:
     void lista_stampa_selezionato();
 
     void query_di_stampa();
+    void stampa_fattura_impaginata_data();
     void stampa_fattura_impaginata();
     void stampa_fallita_mostra_l_errore();
 
@@ -172,11 +159,11 @@ private slots:
     void con_l_editore_vero();
 
 private:
-    qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
-                     const QString &ragione, double totale, const QString &nome_file = QString());
-    qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo,
-                    int stato = 1, double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
-    void riga(const QString &id_fattura, qint64 articolo, double q, double prezzo, double sconto, double iva);
+    // A document stored through the core: `righe`, or one line of `totale` at rate 0.
+    qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data, const QString &ragione,
+                     double totale, const QString &nome_file = QString(), const QList<prova::Riga> &righe = {});
+    qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo, int stato = 1,
+                    double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
 
     std::unique_ptr<AmbienteTest> amb;
     QHash<qint64, QString> nomi;
@@ -188,13 +175,6 @@ void TestListe::init()
 {
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
-    // The firm these tests invoice as: the database ships without any firm's data.
-    amb->sql(QStringLiteral(
-        "update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE ALIGHIERI 12', "
-        "citta = 3986, citta_operativo = 3986, indirizzo_operativo = 'VIA DANTE ALIGHIERI 12', pi = '07342150963', "
-        "codfis = '07342150963', telefono_uff = '02 8765432', email = 'amministrazione@rossiforniture.it', "
-        "data_registrazione = '2024-01-02', codice_fiscale_utilizzatore = 'RSSMRA70A01F205V', "
-        "abi_cab_cc = 'IT89J0503401600000000123456'"));
     nomi.clear();
     categoria = amb->sql(QStringLiteral("insert into tipologie (nome) values ('Ferramenta')"));
     amb->sql(QStringLiteral("insert into tipologie (nome) values ('Bulloneria')"));
@@ -209,19 +189,24 @@ void TestListe::cleanup()
 }
 
 qint64 TestListe::documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
-                            const QString &ragione, double totale, const QString &nome_file)
+                            const QString &ragione, double totale, const QString &nome_file,
+                            const QList<prova::Riga> &righe)
 {
-    const qint64 id = amb->sql(
-        QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
-                       " descrizione_tipologia, numerazione_fattura, totale_imponibile, iva, totale_fattura,"
-                       " cliente, ragione_sociale_dest, nome_file, note_fattura, scadenza_fattura, abi_cab_cc,"
-                       " codice_conto, modalita_pagamento)"
-                       " select ?, ?, ?, tipo, upper(nome), numerazione, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
-                       " from tipologie_documenti where tipo = ?"),
-        {QStringLiteral("K") + etichetta, numero, data, qint64(totale / 1.22 * 10000), qint64(totale / 1.22 * 0.22 * 10000),
-         qint64(totale * 10000), cliente, ragione, nome_file.isEmpty() ? QVariant() : nome_file,
-         QStringLiteral("Note di ") + etichetta, QStringLiteral("2015-04-30"),
-         QStringLiteral("IT89J0503401600000000123456"), QStringLiteral("BANCO BPM"), QStringLiteral("Bonifico"), tipo});
+    prova::Documento d;
+    d.chiave = QStringLiteral("K") + etichetta;
+    d.tipo = tipo;
+    d.numero = numero;
+    d.data = data;
+    d.cliente = cliente;
+    d.righe = righe.isEmpty() ? QList<prova::Riga>{prova::Riga{1, totale, 0, 0}} : righe;
+    d.colonne = {{QStringLiteral("ragione_sociale_dest"), ragione},
+                 {QStringLiteral("nome_file"), nome_file.isEmpty() ? QVariant() : nome_file},
+                 {QStringLiteral("note_fattura"), QStringLiteral("Note di ") + etichetta},
+                 {QStringLiteral("scadenza_fattura"), QStringLiteral("2015-04-30")},
+                 {QStringLiteral("abi_cab_cc"), QStringLiteral("IT89J0503401600000000123456")},
+                 {QStringLiteral("codice_conto"), QStringLiteral("BANCO BPM")},
+                 {QStringLiteral("modalita_pagamento"), QStringLiteral("Bonifico")}};
+    const qint64 id = prova::documento(d);
     nomi.insert(id, etichetta);
     return id;
 }
@@ -234,14 +219,6 @@ qint64 TestListe::articolo(const QString &codice, const QString &marca, const QS
                     {codice, marca, modello, prezzo, stato, categoria, aliquota, unita});
 }
 
-void TestListe::riga(const QString &id_fattura, qint64 art, double q, double prezzo, double sconto, double iva)
-{
-    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
-                            " aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato)"
-                            " values (?, ?, ?, ?, ?, 'NR', ?, ?, 0)"),
-             {id_fattura, art, q, prezzo, iva, sconto, qint64((q * prezzo - q * prezzo * sconto / 100) * 10000)});
-}
-
 // ---- outgoing documents list ----
 
 void TestListe::lista_filtri_e_ordini_data()
@@ -252,16 +229,26 @@ void TestListe::lista_filtri_e_ordini_data()
     QTest::addColumn<QString>("attesi");
 
     // Opening: by series, then date and number newest first. Filters: newest first across series.
-    QTest::newRow("apertura") << "" << 1000 << "" << "BAECDF";
-    QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << "" << "FAC";
-    QTest::newRow("apostrofo") << "d'ang" << 1000 << "" << "B";
-    QTest::newRow("percento letterale") << "%" << 1000 << "" << "";
-    QTest::newRow("tipo") << "" << 2 << "" << "CD";
-    QTest::newRow("numero in ogni serie e anno") << "" << 1000 << "12" << "DE";
-    QTest::newRow("numero 0 non filtra") << "" << 1000 << "0" << "FBACDE";
-    QTest::newRow("testo non numero non filtra") << "" << 1000 << "abc" << "FBACDE";
-    QTest::newRow("filtri combinati") << "ROSSI" << 1 << "" << "A";
-    QTest::newRow("numero inesistente") << "" << 1000 << "99" << "";
+    QTest::newRow("apertura") << "" << 1000 << ""
+                              << "BAECDF";
+    QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << ""
+                                                    << "FAC";
+    QTest::newRow("apostrofo") << "d'ang" << 1000 << ""
+                               << "B";
+    QTest::newRow("percento letterale") << "%" << 1000 << ""
+                                        << "";
+    QTest::newRow("tipo") << "" << 2 << ""
+                          << "CD";
+    QTest::newRow("numero in ogni serie e anno") << "" << 1000 << "12"
+                                                 << "DE";
+    QTest::newRow("numero 0 non filtra") << "" << 1000 << "0"
+                                         << "FBACDE";
+    QTest::newRow("testo non numero non filtra") << "" << 1000 << "abc"
+                                                 << "FBACDE";
+    QTest::newRow("filtri combinati") << "ROSSI" << 1 << ""
+                                      << "A";
+    QTest::newRow("numero inesistente") << "" << 1000 << "99"
+                                        << "";
 }
 
 void TestListe::lista_filtri_e_ordini()
@@ -335,7 +322,7 @@ void TestListe::lista_apre_nell_editore()
         EditoreFinto *ed = editore(nome);
         if (atteso == QLatin1String(nome)) {
             QVERIFY(ed);
-            QCOMPARE(ed->aperti, QList<qint64>{id});
+            QCOMPARE(ed->id_fattura_corrente, QStringLiteral("KA")); // the document opened in it
         } else {
             QVERIFY(!ed);
         }
@@ -348,12 +335,20 @@ void TestListe::lista_controllo_stampa_multipla_data()
     QTest::addColumn<QString>("da");
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("anno");
-    QTest::addColumn<int>("serie");   // index of Combo2 chosen, -1 none
+    QTest::addColumn<int>("serie"); // index of Combo2 chosen, -1 none
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("inizio vuoto") << "" << "10" << "2015" << 0 << "Un numero di inizio corretto.";
-    QTest::newRow("fine non numero") << "1" << "x" << "2015" << 0 << "Un numero di fine corretto.";
-    QTest::newRow("anno mancante") << "1" << "10" << "" << 0 << "Inserire l'anno di riferimento corretto.";
-    QTest::newRow("serie non scelta") << "1" << "10" << "2015" << -1 << "Inserire il tipo di numerazione da stampare.";
+    QTest::newRow("inizio vuoto") << ""
+                                  << "10"
+                                  << "2015" << 0 << "Un numero di inizio corretto.";
+    QTest::newRow("fine non numero") << "1"
+                                     << "x"
+                                     << "2015" << 0 << "Un numero di fine corretto.";
+    QTest::newRow("anno mancante") << "1"
+                                   << "10"
+                                   << "" << 0 << "Inserire l'anno di riferimento corretto.";
+    QTest::newRow("serie non scelta") << "1"
+                                      << "10"
+                                      << "2015" << -1 << "Inserire il tipo di numerazione da stampare.";
 }
 
 void TestListe::lista_controllo_stampa_multipla()
@@ -385,14 +380,14 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
     documento("C", 1, 3, "2015-03-10", "ROSSI", 10);
     documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
     documento("B", 1, 2, "2015-02-10", "ROSSI", 10);
-    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);   // another series
-    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);   // another year
-    documento("F", 1, 11, "2015-05-10", "ROSSI", 10);  // past the range
+    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);  // another series
+    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);  // another year
+    documento("F", 1, 11, "2015-05-10", "ROSSI", 10); // past the range
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     QStringList stampati;
     lista->esegui_report = [&](ControlloReport &r) {
-        stampati << r.valori_query().value(0).toString();
-        return r.valori_query().value(0).toString() != QLatin1String("KA");
+        stampati << r.valori_query().last().toString();
+        return r.valori_query().last().toString() != QLatin1String("KA");
     };
     controllo<QLineEdit>(lista, "Text1")->setText(QStringLiteral("1"));
     controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("10"));
@@ -436,7 +431,7 @@ void TestListe::lista_stampa_selezionato()
     QVERIFY(premi(lista, "Command11"));
     QCOMPARE(stampe.size(), 1);
     QCOMPARE(stampe[0].file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
-    QCOMPARE(stampe[0].valori_query(), QVariantList{"KA"});
+    QCOMPARE(stampe[0].valori_query().last(), QVariant(QStringLiteral("KA")));
     QCOMPARE(stampe[0].titolo(), intestazione_azienda());
     QVERIFY(stampe[0].massimizzata());
     QVERIFY(amb->messaggi.mostrati.isEmpty());
@@ -453,57 +448,115 @@ void TestListe::lista_stampa_selezionato()
 
 void TestListe::query_di_stampa()
 {
-    documento("A", 1, 7, "2015-01-10", "ROSSI SPA", 1220.50);
     const qint64 vite = articolo("VITE-10", "FISCHER", "Vite 10 mm", 2.5);
     const qint64 dado = articolo("DADO-10", "FISCHER", "Dado 10 mm", 1);
     const qint64 tolto = articolo("TOLTO", "X", "Articolo cancellato", 1);
-    riga("KA", vite, 100, 2.5, 10, 22);
-    riga("KA", tolto, 1, 5, 0, 22);
-    riga("KA", dado, 3, 1.2, 0, 4);
+    documento("A", 1, 7, "2015-01-10", "ROSSI SPA", 0, QString(),
+              {prova::Riga{100, 2.5, 22, 10, vite}, prova::Riga{1, 5, 22, 0, tolto}, prova::Riga{3, 1.2, 4, 0, dado}});
     amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
 
-    QSqlQuery q = esegui(query_stampa_fattura(), {QStringLiteral("KA")});
-    QVERIFY(q.isActive());
-    struct Riga { QString codice; double sconto, importo, iva; };
+    const QueryStampa stampa = query_stampa_fattura(QStringLiteral("KA"));
+    QCOMPARE(stampa.valori.last(), QVariant(QStringLiteral("KA")));
+    QSqlQuery q = esegui(stampa.sql, stampa.valori);
+    QVERIFY2(q.isActive(), qPrintable(q.lastError().text()));
+    const double totale = amb->valore(QStringLiteral("select totale_fattura from v_fatture_uscita")).toDouble();
+    struct Riga
+    {
+        QString codice;
+        double sconto, importo, iva, imponibile_aliquota;
+    };
     QList<Riga> righe;
     while (q.next()) {
         righe << Riga{q.value("codice_articolo").toString(), q.value("sconto").toDouble(),
-                      q.value("totale_imponibile_riga").toDouble(), q.value("aliquota_iva").toDouble()};
+                      q.value("totale_imponibile_riga").toDouble(), q.value("aliquota_iva").toDouble(),
+                      q.value("riepilogo_imponibile").toDouble()};
         QCOMPARE(q.value("scadenza_fattura").toString(), QStringLiteral("2015-04-30"));
         QCOMPARE(q.value("abi_cab_cc").toString(), QStringLiteral("IT89J0503401600000000123456"));
-        QCOMPARE(q.value("totale_fattura").toDouble(), 1220.50);
+        QCOMPARE(q.value("totale_fattura").toDouble(), totale);
+        QCOMPARE(q.value("da_pagare_stampa").toDouble(), totale);
         QCOMPARE(q.value("numero").toInt(), 7);
     }
     QCOMPARE(righe.size(), 2);
     QCOMPARE(righe[0].codice, QStringLiteral("VITE-10"));
     QCOMPARE(righe[0].sconto, 10.0);
     QCOMPARE(righe[0].importo, 225.0);
+    // The rate's summary counts the line whose article is gone.
+    QCOMPARE(righe[0].imponibile_aliquota, 230.0);
     QCOMPARE(righe[1].codice, QStringLiteral("DADO-10"));
     QCOMPARE(righe[1].importo, 3.6);
     QCOMPARE(righe[1].iva, 4.0);
+    QCOMPARE(righe[1].imponibile_aliquota, 3.6);
 
     ControlloReport r;
     prepara_stampa_fattura(r, QStringLiteral("KA"));
     QCOMPARE(r.file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
-    QCOMPARE(r.query(), query_stampa_fattura());
+    QCOMPARE(r.query(), stampa.sql);
+    QCOMPARE(r.valori_query(), stampa.valori);
     QVERIFY(r.massimizzata());
+}
+
+void TestListe::stampa_fattura_impaginata_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<double>("sconto_ulteriore");
+    QTest::addColumn<QStringList>("attesi");
+    // The lines, the VAT summary by rate and the totals add up; a credit note prints them all
+    // with its lines' sign; a further discount shows between the lines and the taxable amount.
+    QTest::newRow("fattura") << 1 << 0.0
+                             << QStringList{"FATTURA N. 15 del 05/03/2015",
+                                            "270,00",
+                                            "34,00",
+                                            "Riepilogo IVA",
+                                            "22 % | 304,00 | 66,88",
+                                            "4 % | 10,00 | 0,40",
+                                            "Totale merce € | 314,00",
+                                            "Sconto ulteriore € | 0,00",
+                                            "Totale imponibile € | 314,00",
+                                            "Totale IVA € | 67,28",
+                                            "TOTALE DOCUMENTO € | 381,28",
+                                            "NETTO A PAGARE € | 381,28"};
+    QTest::newRow("nota di credito") << 4 << 0.0
+                                     << QStringList{"NOTA DI CREDITO N. 15 del 05/03/2015", "22 % | 304,00 | 66,88",
+                                                    "Totale imponibile € | 314,00", "TOTALE DOCUMENTO € | 381,28"};
+    QTest::newRow("sconto ulteriore") << 1 << 10.0
+                                      << QStringList{"270,00",
+                                                     "22 % | 273,60 | 60,19",
+                                                     "4 % | 9,00 | 0,36",
+                                                     "Totale merce € | 314,00",
+                                                     "Sconto ulteriore € | 31,40",
+                                                     "Totale imponibile € | 282,60",
+                                                     "Totale IVA € | 60,55",
+                                                     "TOTALE DOCUMENTO € | 343,15"};
 }
 
 void TestListe::stampa_fattura_impaginata()
 {
-    amb->sql(QStringLiteral(
-        "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia,"
-        " numerazione_fattura, totale_imponibile, iva, totale_fattura, cliente, ragione_sociale_dest,"
-        " indirizzo_dest, cap_dest, citta_dest, provincia_dest, partita_iva_dest, cf_dest, riferimento_bolla,"
-        " modalita_pagamento, scadenza_fattura, abi_cab_cc, codice_conto, swift, note_fattura)"
-        " values ('F15', 15, '2015-03-05', 1, 'FATTURA', 1, 3140000, 672800, 3812800, ?, 'BIANCHI COSTRUZIONI SRL',"
-        " 'VIA ROMA 1', '20121', 'MILANO', 'MI', '01234567890', '01234567890', 'DDT 4 del 03/03/2015',"
-        " 'Bonifico', '2015-04-30', 'IT89J0503401600000000123456', 'BANCO BPM - AGENZIA 16 MILANO',"
-        " 'BAPPIT21A16', 'Merce resa franco destino')"),
-        {cliente});
-    riga("F15", articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ"), 2, 150, 10, 22);
-    riga("F15", articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF"), 4, 8.5, 0, 22);
-    riga("F15", articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ"), 1, 10, 0, 4);
+    QFETCH(int, tipo);
+    QFETCH(double, sconto_ulteriore);
+    QFETCH(QStringList, attesi);
+    prova::azienda();
+    prova::Documento d;
+    d.chiave = QStringLiteral("F15");
+    d.tipo = tipo;
+    d.numero = 15;
+    d.cliente = cliente;
+    d.sconto_ulteriore = sconto_ulteriore;
+    d.righe = {
+        prova::Riga{2, 150, 22, 10, articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ")},
+        prova::Riga{4, 8.5, 22, 0, articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF")},
+        prova::Riga{1, 10, 4, 0, articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ")}};
+    d.colonne = {{QStringLiteral("ragione_sociale_dest"), QStringLiteral("BIANCHI COSTRUZIONI SRL")},
+                 {QStringLiteral("cap_dest"), QStringLiteral("20121")},
+                 {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
+                 {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
+                 {QStringLiteral("riferimento_bolla"), QStringLiteral("DDT 4 del 03/03/2015")},
+                 {QStringLiteral("modalita_pagamento"), QStringLiteral("Bonifico")},
+                 {QStringLiteral("scadenza_fattura"), QStringLiteral("2015-04-30")},
+                 {QStringLiteral("abi_cab_cc"), QStringLiteral("IT89J0503401600000000123456")},
+                 {QStringLiteral("codice_conto"), QStringLiteral("BANCO BPM - AGENZIA 16 MILANO")},
+                 {QStringLiteral("swift"), QStringLiteral("BAPPIT21A16")},
+                 {QStringLiteral("note_fattura"), QStringLiteral("Merce resa franco destino")}};
+    prova::documento(d);
 
     ControlloReport r;
     prepara_stampa_fattura(r, QStringLiteral("F15"));
@@ -513,12 +566,13 @@ void TestListe::stampa_fattura_impaginata()
     QVERIFY(QFileInfo(pdf).size() > 0);
     // The letterhead, the customer, each line with its discount and amount, the VAT summary by
     // rate, the totals and the payment terms.
-    for (const char *atteso : {"ROSSI FORNITURE SRL", "FATTURA N. 15 del 05/03/2015", "BIANCHI COSTRUZIONI SRL",
-                               "20121 MILANO MI", "TRAP-18V", "MAKITA Trapano avvitatore 18V", "270,00",
-                               "VITI-4X40", "34,00", "Riepilogo IVA", "304,00", "66,88", "0,40",
-                               "TOTALE DOCUMENTO", "381,28", "Scadenza: 30/04/2015",
+    for (const char *atteso : {"ROSSI FORNITURE SRL", "BIANCHI COSTRUZIONI SRL", "20121 MILANO MI", "TRAP-18V",
+                               "MAKITA Trapano avvitatore 18V", "VITI-4X40", "Scadenza: 30/04/2015",
                                "IBAN: IT89J0503401600000000123456", "Note: Merce resa franco destino"})
         QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
+    for (const QString &atteso : attesi)
+        QVERIFY2(testo.contains(atteso), qPrintable(atteso + QStringLiteral("\n") + testo));
+    QVERIFY(!testo.contains(QStringLiteral("-")) || !testo.contains(QStringLiteral("| -")));
 }
 
 void TestListe::stampa_fallita_mostra_l_errore()
@@ -552,22 +606,23 @@ void TestListe::correlati_copia()
 {
     QFETCH(int, proponi_prezzi);
     amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = 1"), {proponi_prezzi});
-    const qint64 bolla = documento("DDT", 2, 4, "2015-02-03", "ROSSI SPA", 100);
     const qint64 vite = articolo("VITE-10", "FISCHER", "Vite", 2.5, 1, 22, "PZ");
     const qint64 tolto = articolo("TOLTO", "X", "Cancellato", 1);
     const qint64 dado = articolo("DADO-10", "FISCHER", "Dado", 1);
-    riga("KDDT", vite, 10, 2.5, 10, 10);  // rate and unit changed on the article since
-    riga("KDDT", tolto, 1, 5, 0, 22);
-    riga("KDDT", dado, 2, 1.5, 0, 22);
+    // The first line's rate and unit changed on the article since.
+    const qint64 bolla = documento(
+        "DDT", 2, 4, "2015-02-03", "ROSSI SPA", 0, QString(),
+        {prova::Riga{10, 2.5, 10, 10, vite}, prova::Riga{1, 5, 22, 0, tolto}, prova::Riga{2, 1.5, 22, 0, dado}});
+    amb->sql(QStringLiteral("update elementi_fatturati set unita_misura = 'SC' where id_articolo = ?"), {vite});
     amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
-    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('NUOVA', ?, 1)"), {dado});
 
     auto *ed = apri<EditoreFinto>(QStringLiteral("Fatture_uscita"));
     ed->id_fattura_corrente = QStringLiteral("NUOVA");
     ed->tipologia_fattura = 1;
-    ed->Text17->setText(QStringLiteral("Rif."));
+    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('NUOVA', ?, 1)"), {dado});
+    ed->casella_riferimento()->setText(QStringLiteral("Rif."));
     auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
-    QVERIFY(sel->setProperty("id_fattura", QStringLiteral("NUOVA")));
+    sel->imposta_editore(ed);
     sel->modello()->carica_tutto();
     int riga_bolla = -1;
     for (int r = 0; r < sel->modello()->rowCount(); ++r)
@@ -583,16 +638,16 @@ void TestListe::correlati_copia()
     QList<QVariantList> righe;
     while (q.next())
         righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
-    QCOMPARE(righe.size(), 3);  // the line already there, and two copies: the deleted article is skipped
+    QCOMPARE(righe.size(), 3); // the line already there, and two copies: the deleted article is skipped
     const double p = proponi_prezzi ? 2.5 : 0;
     QCOMPARE(righe[1], (QVariantList{vite, 10.0, p, 22.0, "PZ", 10.0, p * 10 * 0.9}));
     QCOMPARE(righe[2][0].toLongLong(), dado);
     QCOMPARE(righe[2][2].toDouble(), proponi_prezzi ? 1.5 : 0.0);
 
-    QCOMPARE(ed->Text17->text(), QStringLiteral("Rif. DDT - Bolla di consegna 4 del 03/02/2015"));
-    QCOMPARE(ed->Text33->text(), QStringLiteral("Note di DDT"));
-    QCOMPARE(ed->elementi_caricati, 1);
-    QCOMPARE(ed->clienti_listati, QList<qint64>{cliente});
+    QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral("Rif. DDT - Bolla di consegna 4 del 03/02/2015"));
+    QCOMPARE(ed->testo_note(), QStringLiteral("Note di DDT"));
+    QCOMPARE(ed->righe_documento(), 2 + 3); // the line list rebuilt from the buffer
+    QCOMPARE(ed->clienti_listati(), QList<qint64>{cliente});
     QCOMPARE(ed->clienti_scelti, QList<qint64>{cliente});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guardia);
@@ -600,11 +655,9 @@ void TestListe::correlati_copia()
 
 void TestListe::correlati_seleziona_due_volte()
 {
-    documento("A", 2, 1, "2015-02-03", "ROSSI SPA", 100);
-    documento("B", 2, 2, "2015-02-04", "ROSSI SPA", 100);
     const qint64 vite = articolo("VITE", "F", "V", 1);
-    riga("KA", vite, 1, 1, 0, 22);
-    riga("KB", vite, 2, 1, 0, 22);
+    documento("A", 2, 1, "2015-02-03", "ROSSI SPA", 0, QString(), {prova::Riga{1, 1, 22, 0, vite}});
+    documento("B", 2, 2, "2015-02-04", "ROSSI SPA", 0, QString(), {prova::Riga{2, 1, 22, 0, vite}});
     // The professional editor opened the picker: it alone receives the document.
     auto *uscita = apri<EditoreFinto>(QStringLiteral("Fatture_uscita"));
     uscita->id_fattura_corrente = QStringLiteral("ALTRA");
@@ -613,7 +666,7 @@ void TestListe::correlati_seleziona_due_volte()
     prof->tipologia_fattura = 6;
     for (const char *bolla : {"A", "B"}) {
         auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
-        sel->id_fattura = QStringLiteral("PROF");
+        sel->imposta_editore(prof);
         sel->modello()->carica_tutto();
         for (int r = 0; r < sel->modello()->rowCount(); ++r)
             if (nomi.value(sel->modello()->id_numero(r)) == QLatin1String(bolla))
@@ -621,19 +674,22 @@ void TestListe::correlati_seleziona_due_volte()
         QVERIFY(premi(sel, "Command1"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QCOMPARE(amb->valore(QStringLiteral("select group_concat(quantita, ',') from elementi where id_fattura = 'PROF'")).toString(),
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(quantita, ',') from elementi where id_fattura = 'PROF'"))
+                 .toString(),
              QStringLiteral("1.0,2.0"));
-    QCOMPARE(prof->Text17->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 03/02/2015 DDT - Bolla di consegna 2 del 04/02/2015"));
-    QCOMPARE(prof->Text33->text(), QStringLiteral("Note di B"));
-    QCOMPARE(prof->elementi_caricati, 2);
-    QCOMPARE(uscita->elementi_caricati, 0);
-    QVERIFY(uscita->Text17->text().isEmpty());
+    QCOMPARE(prof->casella_riferimento()->text(),
+             QStringLiteral(" DDT - Bolla di consegna 1 del 03/02/2015 DDT - Bolla di consegna 2 del 04/02/2015"));
+    QCOMPARE(prof->testo_note(), QStringLiteral("Note di B"));
+    QCOMPARE(prof->righe_documento(), 2 + 2);
+    QCOMPARE(uscita->righe_documento(), 0);
+    QVERIFY(uscita->casella_riferimento()->text().isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi where id_fattura = 'ALTRA'")).toInt(), 0);
 
     // With nothing chosen "Seleziona" does nothing and the window stays.
     auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
-    sel->id_fattura = QStringLiteral("PROF");
+    sel->imposta_editore(prof);
     QVERIFY(premi(sel, "Command1"));
-    QCOMPARE(prof->elementi_caricati, 2);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi where id_fattura = 'PROF'")).toInt(), 2);
     QVERIFY(finestra_aperta(QStringLiteral("Selezione_Bolla")));
 }
 
@@ -642,12 +698,24 @@ void TestListe::correlati_filtri_data()
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("attesi");
-    QTest::newRow("numero") << "Text20" << "1" << "AC";
-    QTest::newRow("numero che nessuno ha") << "Text20" << "9" << "";
-    QTest::newRow("numero vuoto: tutti per tipo") << "Text20" << "" << "BAC";
-    QTest::newRow("testo non numero: tutti") << "Text20" << "xy" << "BAC";
-    QTest::newRow("nome all'inizio") << "Text22" << "d'an" << "C";
-    QTest::newRow("nome non all'inizio") << "Text22" << "angelo" << "";
+    QTest::newRow("numero") << "Text20"
+                            << "1"
+                            << "AC";
+    QTest::newRow("numero che nessuno ha") << "Text20"
+                                           << "9"
+                                           << "";
+    QTest::newRow("numero vuoto: tutti per tipo") << "Text20"
+                                                  << ""
+                                                  << "BAC";
+    QTest::newRow("testo non numero: tutti") << "Text20"
+                                             << "xy"
+                                             << "BAC";
+    QTest::newRow("nome all'inizio") << "Text22"
+                                     << "d'an"
+                                     << "C";
+    QTest::newRow("nome non all'inizio") << "Text22"
+                                         << "angelo"
+                                         << "";
 }
 
 void TestListe::correlati_filtri()
@@ -659,7 +727,7 @@ void TestListe::correlati_filtri()
     documento("B", 1, 2, "2015-01-11", "ROSSI SPA", 10);
     documento("C", 2, 1, "2015-01-12", "D'ANGELO", 10);
     auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
-    QCOMPARE(etichette(sel->modello(), nomi), QStringLiteral("CBA"));  // type and number, descending
+    QCOMPARE(etichette(sel->modello(), nomi), QStringLiteral("CBA")); // type and number, descending
     QLineEdit *box = ::controllo<QLineEdit>(sel, qPrintable(controllo));
     box->setText(QStringLiteral("x"));
     box->setText(testo);
@@ -673,11 +741,21 @@ void TestListe::picker_ricerche_data()
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("attesi");
-    QTest::newRow("codice: attivi, all'inizio, ogni maiuscola") << "Text21" << "ab" << "AB1,aB2";
-    QTest::newRow("codice vuoto: attivi in ordine di codice") << "Text21" << "" << "AB1,aB2,ZZ";
-    QTest::newRow("marca con apostrofo, anche inattivi") << "Text10" << "d'a" << "AB1,XAB";
-    QTest::newRow("asterisco: tutto") << "Text10" << "*" << "ZZ,aB2,AB1,XAB";
-    QTest::newRow("modello") << "Text11" << "vit" << "ZZ,aB2";
+    QTest::newRow("codice: attivi, all'inizio, ogni maiuscola") << "Text21"
+                                                                << "ab"
+                                                                << "AB1,aB2";
+    QTest::newRow("codice vuoto: attivi in ordine di codice") << "Text21"
+                                                              << ""
+                                                              << "AB1,aB2,ZZ";
+    QTest::newRow("marca con apostrofo, anche inattivi") << "Text10"
+                                                         << "d'a"
+                                                         << "AB1,XAB";
+    QTest::newRow("asterisco: tutto") << "Text10"
+                                      << "*"
+                                      << "ZZ,aB2,AB1,XAB";
+    QTest::newRow("modello") << "Text11"
+                             << "vit"
+                             << "ZZ,aB2";
 }
 
 void TestListe::picker_ricerche()
@@ -690,14 +768,14 @@ void TestListe::picker_ricerche()
     articolo("AB1", "D'ANGELO", "Dado", 1);
     articolo("XAB", "D'ARCO", "Rondella", 1, 0);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
-    auto *lista = ::controllo<QListWidget>(picker, "List4");
-    QCOMPARE(lista->count(), 4);  // inactive ones too
+    QCOMPARE(picker->modello()->rowCount(), 4); // inactive ones too
     QLineEdit *box = ::controllo<QLineEdit>(picker, qPrintable(controllo));
     box->setText(QStringLiteral("q"));
     box->setText(testo);
     QStringList codici;
-    for (int i = 0; i < lista->count(); ++i)
-        codici << lista->item(i)->text().mid(22, 15).trimmed();
+    picker->modello()->carica_tutto();
+    for (int i = 0; i < picker->modello()->rowCount(); ++i)
+        codici << picker->modello()->testo_riga(i).mid(22, 15).trimmed();
     QCOMPARE(codici.join(','), attesi.toUpper());
 }
 
@@ -716,10 +794,9 @@ void TestListe::picker_riga_e_prezzo()
     QFETCH(QString, atteso);
     const qint64 id = articolo("CODICE-LUNGO-DI-20CH", "Marca", QString(50, QLatin1Char('m')), prezzo);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
-    auto *lista = controllo<QListWidget>(picker, "List4");
-    QCOMPARE(lista->item(0)->text(), (colonna(id, 5) + " FERRAMENTA      CODICE-LUNGO-DI MARCA           "
-                                      + QString(45, QLatin1Char('M')) + "    € " + atteso));
-    QCOMPARE(lista->item(0)->data(Qt::UserRole).toLongLong(), id);
+    QCOMPARE(picker->modello()->testo_riga(0), (colonna(id, 5) + " FERRAMENTA      CODICE-LUNGO-DI MARCA           " +
+                                                QString(45, QLatin1Char('M')) + "    € " + atteso));
+    QCOMPARE(picker->modello()->data(picker->modello()->index(0, 0), Qt::UserRole).toLongLong(), id);
 }
 
 void TestListe::picker_passa_all_editore()
@@ -728,16 +805,15 @@ void TestListe::picker_passa_all_editore()
     const qint64 id = articolo("B2", "M", "Y", 1);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
     QPointer<zoom_articoli> guardia(picker);
-    auto *lista = controllo<QListWidget>(picker, "List4");
-    const int r = lista->row(lista->findItems(QStringLiteral("B2"), Qt::MatchContains).value(0));
-    emit lista->itemDoubleClicked(lista->item(r));
+    emit controllo<QListView>(picker, "List4")
+        ->doubleClicked(picker->modello()->index(picker->modello()->riga_di(id), 0));
     EditoreFinto *ed = editore("Fatture_uscita");
     QVERIFY(ed);
     QCOMPARE(ed->id_articolo_corrente, id);
     QCOMPARE(ed->riempiti, QList<qint64>{id});
-    QCOMPARE(ed->List4->count(), 1);
-    QCOMPARE(ed->List4->item(0)->data(Qt::UserRole).toLongLong(), id);
-    QCOMPARE(ed->List4->currentRow(), -1);
+    QCOMPARE(ed->modello_articoli()->rowCount(), 1);
+    QCOMPARE(ed->modello_articoli()->id(0), id);
+    QVERIFY(!ed->lista_articoli()->currentIndex().isValid());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guardia);
 }
@@ -754,7 +830,8 @@ struct Compilazione
 void compila(QWidget *w, const Compilazione &c)
 {
     if (c.tipologia)
-        seleziona_combo(controllo<QComboBox>(w, "Combo1"), valore_singolo("select min(id_tipologia) from tipologie").toLongLong());
+        seleziona_combo(controllo<QComboBox>(w, "Combo1"),
+                        valore_singolo("select min(id_tipologia) from tipologie").toLongLong());
     if (c.magazzino)
         seleziona_combo(controllo<QComboBox>(w, "Combo3"), 0);
     controllo<QLineEdit>(w, "Text7")->setText(c.codice);
@@ -775,7 +852,9 @@ void TestListe::nuovo_articolo_controlli_data()
     const auto riga = [](bool e, const char *campo, const char *valore, const char *msg) {
         QTest::addRow("%s %s=%s", e ? "entrata" : "uscita", campo, valore) << e << campo << valore << msg;
     };
-    riga(false, "codice", "esiste", "Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso codice di un'altro articolo.");
+    riga(false, "codice", "esiste",
+         "Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso codice di un'altro "
+         "articolo.");
     riga(true, "codice", "esiste", "Codice Articolo esistente.");
     riga(false, "tipologia", "", "Errore: Selezionare una tipologia.");
     riga(false, "magazzino", "", "Errore: Decidere se l'articolo movimenta o no il magazzino");
@@ -800,15 +879,23 @@ void TestListe::nuovo_articolo_controlli()
     QWidget *w = entrata ? apri_finestra(QStringLiteral("articolo_inserimento_entrata"))
                          : apri_finestra(QStringLiteral("articolo_inserimento"));
     Compilazione c;
-    if (campo == "codice") c.codice = valore;
-    if (campo == "tipologia") c.tipologia = false;
-    if (campo == "magazzino") c.magazzino = false;
-    if (campo == "acquisto") c.acquisto = valore;
-    if (campo == "vendita") c.vendita = valore;
-    if (campo.startsWith("marca")) c.marca = valore;
-    if (campo == "marca e modello") c.modello = valore;
-    if (campo == "aliquota") c.aliquota = valore;
-    if (valore == "esiste") {  // refused first, whatever else is wrong
+    if (campo == "codice")
+        c.codice = valore;
+    if (campo == "tipologia")
+        c.tipologia = false;
+    if (campo == "magazzino")
+        c.magazzino = false;
+    if (campo == "acquisto")
+        c.acquisto = valore;
+    if (campo == "vendita")
+        c.vendita = valore;
+    if (campo.startsWith("marca"))
+        c.marca = valore;
+    if (campo == "marca e modello")
+        c.modello = valore;
+    if (campo == "aliquota")
+        c.aliquota = valore;
+    if (valore == "esiste") { // refused first, whatever else is wrong
         c.tipologia = false;
         c.codice = QStringLiteral("esiste");
     }
@@ -825,10 +912,18 @@ void TestListe::nuovo_articolo_ricarico_data()
     QTest::addColumn<QString>("acquisto");
     QTest::addColumn<QString>("ricarico");
     QTest::addColumn<QString>("vendita");
-    QTest::newRow("100 + 10%") << "100" << "10" << "110";
-    QTest::newRow("decimali") << "12,5" << "33" << "16,625";
-    QTest::newRow("ricarico non numero") << "100" << "x" << "";
-    QTest::newRow("acquisto vuoto") << "" << "10" << "";
+    QTest::newRow("100 + 10%") << "100"
+                               << "10"
+                               << "110";
+    QTest::newRow("decimali") << "12,5"
+                              << "33"
+                              << "16,625";
+    QTest::newRow("ricarico non numero") << "100"
+                                         << "x"
+                                         << "";
+    QTest::newRow("acquisto vuoto") << ""
+                                    << "10"
+                                    << "";
 }
 
 void TestListe::nuovo_articolo_ricarico()
@@ -850,8 +945,10 @@ void TestListe::nuovo_articolo_passa_all_editore_data()
 {
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("editore");
-    QTest::newRow("uscita") << "articolo_inserimento" << "Fatture_uscita";
-    QTest::newRow("entrata") << "articolo_inserimento_entrata" << "Fatture_Entrata";
+    QTest::newRow("uscita") << "articolo_inserimento"
+                            << "Fatture_uscita";
+    QTest::newRow("entrata") << "articolo_inserimento_entrata"
+                             << "Fatture_Entrata";
 }
 
 void TestListe::nuovo_articolo_passa_all_editore()
@@ -861,7 +958,7 @@ void TestListe::nuovo_articolo_passa_all_editore()
     // An article whose code contains the new code, listed first by the incoming search.
     articolo("XXvite-nuova", "M", "X", 1);
     auto *ed = apri<EditoreFinto>(editore);
-    ed->Text21->setText(QStringLiteral("vite-nuova"));  // the code box already holds the code
+    ed->casella_codice_articolo()->setText(QStringLiteral("vite-nuova")); // the code box already holds the code
     QPointer<QWidget> w = apri_finestra(finestra);
     Compilazione c;
     c.codice = QStringLiteral("vite-nuova");
@@ -882,8 +979,8 @@ void TestListe::nuovo_articolo_passa_all_editore()
     QCOMPARE(q.value(6).toDouble(), 12.0);
     QVERIFY(q.value(7).isNull());
 
-    QCOMPARE(ed->Text21->text(), QStringLiteral("vite-nuova"));
-    QCOMPARE(id_riga_corrente(ed->List4), id);
+    QCOMPARE(ed->casella_codice_articolo()->text(), QStringLiteral("vite-nuova"));
+    QCOMPARE(id_riga_corrente(ed->lista_articoli()), id);
     QCOMPARE(ed->id_articolo_corrente, id);
     QCOMPARE(ed->riempiti, QList<qint64>{id});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -894,65 +991,80 @@ void TestListe::nuovo_articolo_passa_all_editore()
 
 void TestListe::con_l_editore_vero()
 {
-    registra_finestra(QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
-    struct Ripristina { ~Ripristina() { chiudi_tutte_le_finestre(); registra_editori_finti(); } } ripristina;
+    registra_finestra(
+        QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
+    struct Ripristina
+    {
+        ~Ripristina()
+        {
+            chiudi_tutte_le_finestre();
+            registra_editori_finti();
+        }
+    } ripristina;
     const qint64 sede = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('Sede', 1)"));
     const qint64 trapano = articolo("TRAP-18V", "MAKITA", "Trapano", 150, 1, 22, "PZ");
-    amb->messaggi.risposta_predefinita = false;   // no print after each save
+    amb->messaggi.risposta_predefinita = false; // no print after each save
 
     auto *ed = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
     QVERIFY(ed);
     const auto nuovo_documento = [&](int tipo) {
         QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), tipo));
         QVERIFY(premi(ed, "Command6"));
-        auto *parti = controllo<QListWidget>(ed, "List3");
-        for (int i = 0; i < parti->count(); ++i)
-            if (parti->item(i)->data(Qt::UserRole).toLongLong() == cliente)
-                seleziona_riga(parti, i);
+        seleziona_riga(controllo<QListView>(ed, "List3"), ed->modello_clienti()->riga_di(cliente));
         QCOMPARE(ed->id_cliente_corrente, cliente);
         seleziona_combo(controllo<QComboBox>(ed, "Combo8"), sede);
     };
 
-    // A delivery note: the article comes from the picker, the line is added and the note saved.
+    // A delivery note: the article comes from the picker the editor opens, the line is added and
+    // the note saved.
     nuovo_documento(2);
-    auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
-    auto *articoli = controllo<QListWidget>(picker, "List4");
-    emit articoli->itemDoubleClicked(articoli->findItems(QStringLiteral("TRAP-18V"), Qt::MatchContains).value(0));
+    QVERIFY(premi(ed, "Command4"));
+    auto *picker = qobject_cast<zoom_articoli *>(finestra_aperta(QStringLiteral("zoom_articoli")));
+    QVERIFY(picker);
+    emit controllo<QListView>(picker, "List4")
+        ->doubleClicked(picker->modello()->index(picker->modello()->riga_di(trapano), 0));
     QCOMPARE(ed->id_articolo_corrente, trapano);
     QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 150.0);
     ed->casella_quantita()->setText(QStringLiteral("2"));
     QVERIFY(premi(ed, "Command3"));
-    // A second article made on the spot with the quick new-article window.
-    QWidget *nuovo = apri_finestra(QStringLiteral("articolo_inserimento"));
+    // A second article made on the spot with the quick new-article window the editor opens.
+    QVERIFY(premi(ed, "Command21"));
+    QWidget *nuovo = finestra_aperta(QStringLiteral("articolo_inserimento"));
+    QVERIFY(nuovo);
     Compilazione c;
     c.codice = QStringLiteral("VITI-4X40");
     compila(nuovo, c);
     QVERIFY(premi(nuovo, "Command3"));
-    const qint64 viti = amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'")).toLongLong();
+    const qint64 viti =
+        amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'"))
+            .toLongLong();
     QCOMPARE(ed->id_articolo_corrente, viti);
     QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 12.0);
     QVERIFY(premi(ed, "Command3"));
     QVERIFY(premi(ed, "Command9"));
     QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
              qPrintable(amb->messaggi.testi().join('|')));
-    const QString ddt = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(), 2);
+    const QString ddt =
+        amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(),
+             2);
 
     // An invoice made from it with "Documenti Correlati".
     amb->messaggi.svuota();
     nuovo_documento(1);
-    ed->carica_clienti(QString());   // the party list shows every customer again; the picker narrows it
+    ed->carica_clienti(QString()); // the party list shows every customer again; the picker narrows it
     QVERIFY(premi(ed, "Command13"));
     auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
     QVERIFY(sel);
     sel->modello()->carica_tutto();
     sel->scegli(0);
     QVERIFY(premi(sel, "Command1"));
-    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4);   // two caption rows and two lines
+    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4); // two caption rows and two lines
     QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 05/03/2015"));
     QVERIFY(controllo<QLabel>(ed, "Label25")->text().contains(QStringLiteral("ROSSI SPA")));
     QVERIFY(premi(ed, "Command9"));
-    const QString fattura = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
+    const QString fattura =
+        amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
     QVERIFY(!fattura.isEmpty());
 
     // The list finds it by name, opens it in the editor, and it prints.

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The folder of the FatturaPA schema files beside the source tree; empty when it is not there.
+// The folder of the FatturaPA schema files kept with the tests; empty when they are missing.
 QString cartella_schemi_fatturapa();
 
 // Empty when `xml` is valid against the schema file `xsd`; otherwise the parser's and the

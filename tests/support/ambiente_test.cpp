@@ -53,6 +53,9 @@ AmbienteTest::AmbienteTest()
     d.setDatabaseName(file_db());
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
     ok = d.open() && prepara_connessione(d);
+    // A test's database is thrown away: no write waits for the disk.
+    if (ok)
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
 
     piattaforma::imposta_backend_messaggi(&messaggi);
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});

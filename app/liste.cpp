@@ -1,0 +1,125 @@
+#include "app/liste.h"
+
+#include "app/condivisi.h"
+#include "platform/messaggi.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QListWidget>
+
+namespace app {
+
+void mostra_messaggio(const QString &testo)
+{
+    piattaforma::messaggio(testo, titolo_programma, piattaforma::Icona::Informazione);
+}
+
+namespace {
+
+bool comincia_con(const QString &riga, const QString &cercato, int salta)
+{
+    return riga.mid(salta).left(cercato.size()).toUpper() == cercato;
+}
+
+} // namespace
+
+void cerca_in_lista(QListWidget *lista, const QString &testo, int salta)
+{
+    const QString cercato = testo.toUpper();
+    for (int i = 0; i < lista->count(); ++i)
+        if (comincia_con(lista->item(i)->text(), cercato, salta)) {
+            seleziona_riga(lista, i);
+            return;
+        }
+}
+
+void cerca_in_lista(QListView *lista, const QString &testo, int salta)
+{
+    QAbstractItemModel *m = lista->model();
+    if (!m)
+        return;
+    const QString cercato = testo.toUpper();
+    for (int i = 0;; ++i) {
+        if (i >= m->rowCount()) {
+            if (!m->canFetchMore({}))
+                return;
+            m->fetchMore({});
+            if (i >= m->rowCount())
+                return;
+        }
+        if (comincia_con(m->index(i, 0).data().toString(), cercato, salta)) {
+            seleziona_riga(lista, i);
+            return;
+        }
+    }
+}
+
+void seleziona_riga(QListWidget *lista, int riga)
+{
+    if (riga < 0 || riga >= lista->count())
+        return;
+    if (lista->currentRow() == riga) {
+        // Already current: Qt would not signal, but a click runs the handling again.
+        emit lista->currentRowChanged(riga);
+        return;
+    }
+    lista->setCurrentRow(riga);
+}
+
+void seleziona_riga(QListView *lista, int riga)
+{
+    QAbstractItemModel *m = lista->model();
+    if (!m || riga < 0)
+        return;
+    while (riga >= m->rowCount() && m->canFetchMore({}))
+        m->fetchMore({});
+    if (riga >= m->rowCount())
+        return;
+    const QModelIndex i = m->index(riga, 0);
+    if (lista->currentIndex() == i) {
+        emit lista->selectionModel()->currentChanged(i, i);
+        return;
+    }
+    lista->setCurrentIndex(i);
+}
+
+qint64 id_riga_corrente(const QListWidget *lista)
+{
+    const QListWidgetItem *item = lista->currentItem();
+    return item ? item->data(Qt::UserRole).toLongLong() : -1;
+}
+
+qint64 id_riga_corrente(const QListView *lista)
+{
+    const QModelIndex i = lista->currentIndex();
+    return i.isValid() ? i.data(Qt::UserRole).toLongLong() : -1;
+}
+
+int indice_combo(const QComboBox *combo, qint64 id)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).toLongLong() == id && combo->itemData(i).isValid())
+            return i;
+    return -1;
+}
+
+bool seleziona_combo(QComboBox *combo, qint64 id)
+{
+    const int i = indice_combo(combo, id);
+    if (i < 0)
+        return false;
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    return true;
+}
+
+void riempi_combo(QComboBox *combo, const QList<dati::Voce> &voci)
+{
+    combo->clear();
+    for (const dati::Voce &v : voci)
+        combo->addItem(v.testo, v.id);
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace app

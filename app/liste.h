@@ -1,0 +1,43 @@
+#pragma once
+// Widget helpers that run a choice as the user's click does ("select and run"), the information
+// box, and combo boxes filled from the query layer's entries.
+#include "db/query.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QListView;
+class QListWidget;
+
+namespace app {
+
+// An information box with the program title.
+void mostra_messaggio(const QString &testo);
+
+// Type-ahead search: selects the first row whose text, after its first `salta` characters,
+// begins with `testo` ignoring case, and runs the list's click handling. An empty text selects
+// the first row; no match changes nothing.
+void cerca_in_lista(QListWidget *lista, const QString &testo, int salta);
+void cerca_in_lista(QListView *lista, const QString &testo, int salta);
+
+// Selects a list row from code and runs the list's click handling, as a click does.
+// Windows connect their click handling to QListWidget::currentRowChanged (a model-backed list:
+// to its selection model's currentChanged), so selecting runs it; selecting the row that is
+// already current runs it again.
+void seleziona_riga(QListWidget *lista, int riga);
+void seleziona_riga(QListView *lista, int riga);
+// The item data (record id, Qt::UserRole) of the current row, or -1.
+qint64 id_riga_corrente(const QListWidget *lista);
+qint64 id_riga_corrente(const QListView *lista);
+
+// The index of the combo entry carrying the id as item data, or -1.
+int indice_combo(const QComboBox *combo, qint64 id);
+// Selects the entry carrying `id` and runs the combo's choice handling (activated), as a user's
+// choice does. False when no entry carries it.
+bool seleziona_combo(QComboBox *combo, qint64 id);
+
+// Empties the combo and adds the entries (text and item data), choosing none.
+void riempi_combo(QComboBox *combo, const QList<dati::Voce> &voci);
+
+} // namespace app

@@ -1,0 +1,101 @@
+#pragma once
+// The query layer over the one open database: prepared statements with bound values, checked
+// writes built from named columns, combo entries, and the look-ups that several windows share.
+// No widget here: the windows put what these return into their boxes and lists.
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+namespace dati {
+
+// The open database (the default connection, opened at login).
+QSqlDatabase db();
+
+// An empty text for a Null database value; the value itself otherwise.
+QVariant togli_null(const QVariant &valore);
+// togli_null as text: the usual way a field is shown.
+QString testo(const QVariant &valore);
+
+// A LIKE pattern for `LIKE ? ESCAPE '\'` from typed text: %, _ and \ are escaped, the user's *
+// means "anything". `contiene` puts % at both ends, otherwise only at the end (begins with).
+QString modello_like(const QString &testo, bool contiene = true);
+// The SQL text that goes with modello_like.
+inline constexpr const char *LIKE_ESCAPE = " LIKE ? ESCAPE '\\' ";
+
+// Prepares and runs `sql` with `valori` bound in order. The query is returned whatever happened;
+// check isActive() or lastError().
+QSqlQuery esegui(const QString &sql, const QVariantList &valori = {});
+// The first column of the first row, or an invalid QVariant.
+QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
+
+// ---- checked writes ----
+
+// What a write did: on failure `errore` holds the Italian message for the user ("Errore: ...").
+struct Esito
+{
+    bool riuscito = false;
+    qint64 id = -1; // the row id an insert made
+    int righe = 0;  // rows changed
+    QString errore;
+    explicit operator bool() const { return riuscito; }
+    static Esito fallito(const QString &errore) { return Esito{false, -1, 0, errore}; }
+};
+
+// The Italian message of a failed statement: the file busy with another copy, read-only or the
+// disk full explained in plain words; otherwise the database's own text.
+QString messaggio_errore(const QSqlError &errore);
+
+// Runs one write statement and says how it went.
+Esito scrivi(const QString &sql, const QVariantList &valori = {});
+
+// A column of a write: the name is written in the code, never typed by a user; the value is bound.
+struct Colonna
+{
+    QString nome;
+    QVariant valore;
+};
+using Colonne = QList<Colonna>;
+
+// "insert into tabella (a, b, ...) values (?, ?, ...)".
+Esito inserisci(const QString &tabella, const Colonne &colonne);
+// "update tabella set a = ?, b = ? where <condizione>", the condition's values bound after.
+Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &condizione,
+               const QVariantList &valori_condizione);
+
+// ---- combo entries ----
+
+struct Voce
+{
+    QString testo;
+    QVariant id; // invalid: an entry without item data
+};
+// One entry per row of `sql`, whose first column is the item data and second the text (a query
+// of one column gives entries without item data). `maiuscolo` upper-cases the texts.
+QList<Voce> voci(const QString &sql, const QVariantList &valori = {}, bool maiuscolo = false);
+
+// ---- shared look-ups ----
+
+// A party with its town: the FROM and the columns of every party list. A party whose town is
+// missing is listed too, with an empty town, so that no document loses its party.
+QString select_clienti_comuni();
+// An article joined with its category: the FROM and the columns of every article list
+// (id_articolo, codice_articolo, marca, modello, nome of the category, descrizione).
+QString select_articoli_tipologie();
+
+// A party with its town, as the editors show it and the headers snapshot it.
+struct Cliente
+{
+    qint64 id_cliente = -1;
+    int tipo_cf = 0;
+    QString ragione_sociale, indirizzo, cap, citta, provincia, nazione, pi, codfis;
+    QVariant sconto_accordato, sconto_ulteriore_cliente;
+};
+// nullopt when the party does not exist; a missing town gives empty town fields.
+std::optional<Cliente> leggi_cliente(qint64 id_cliente);
+
+} // namespace dati

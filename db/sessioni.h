@@ -1,0 +1,23 @@
+#pragma once
+// Which sessions (running copies of the program on this db.mdb) are alive.
+//
+// Each running copy holds a lock on a small file of its own, in the folder "sessioni" beside the
+// database, for as long as it runs; the operating system drops the lock when the copy ends,
+// however it ends. A session whose lock is gone has ended (a crash leaves what it held in the
+// database): what it held may be cleaned up. The lock files are SQLite files locked the way
+// SQLite locks db.mdb itself, so they hold wherever the database does.
+#include <QString>
+
+namespace dati {
+
+// Takes the lock of session `id` for this copy; false when it could not be taken (the session
+// then counts as ended for the other copies).
+bool blocca_sessione(const QString &id);
+// Drops the lock. `rimuovi_file`: the copy's orderly end; without it, what a crash leaves.
+void sblocca_sessione(const QString &id, bool rimuovi_file = true);
+
+// True while the copy of session `id` runs: this copy holds its lock, or another copy does. An
+// ended session's lock file is removed on the way.
+bool sessione_attiva(const QString &id);
+
+} // namespace dati

@@ -1,0 +1,68 @@
+// The user's side of the electronic invoice: the messages, the file, the stored name and the
+// text editor that shows it.
+#include "einvoice/fattura_pa.h"
+
+#include "app/modulo.h"
+#include "platform/messaggi.h"
+#include "platform/programmi_esterni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace fatturapa {
+
+namespace {
+
+const QString TITOLO_APPLICAZIONE = QStringLiteral("Brivao 2005");
+
+void messaggio_semplice(const QString &testo)
+{
+    piattaforma::messaggio(testo, TITOLO_APPLICAZIONE, piattaforma::Icona::Nessuna);
+}
+
+} // namespace
+
+bool crea_fattura_pa(qint64 id_numero)
+{
+    const DocumentoFatturaPA f = componi_fattura_pa(id_numero);
+    if (f.xml.isEmpty()) {
+        if (f.messaggio_programma)
+            mostra_messaggio(f.messaggio);
+        else
+            messaggio_semplice(f.messaggio);
+        return false;
+    }
+
+    const QString cartella = percorso_applicazione(QStringLiteral("fatture_pa"));
+    if (!QFileInfo(cartella).isDir()) {
+        messaggio_semplice(
+            QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
+                           "il file non è stato creato.")
+                .arg(QDir::toNativeSeparators(cartella)));
+        return false;
+    }
+    // Written whole or not at all: an earlier file of the name is replaced only by a complete one.
+    const QString percorso = QDir(cartella).filePath(f.nome_file);
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(f.xml) != f.xml.size() || !file.commit()) {
+        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: %2")
+                               .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+        return false;
+    }
+
+    if (!esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero}).next()) {
+        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
+        return true;
+    }
+    // The file is written: a name that cannot be stored is said, and the file still shown.
+    const dati::Esito e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
+                                       {f.nome_file, id_numero});
+    if (!e)
+        mostra_messaggio(e.errore);
+    messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));
+    piattaforma::apri_file(percorso);
+    return true;
+}
+
+} // namespace fatturapa

@@ -1,0 +1,199 @@
+#include "tests/support/costruttori.h"
+
+#include "db/query.h"
+#include "documents/documento.h"
+#include "documents/totali.h"
+
+#include <QSqlQuery>
+
+namespace prova {
+
+namespace {
+
+qint64 inserisci(const QString &tabella, const dati::Colonne &colonne)
+{
+    const dati::Esito e = dati::inserisci(tabella, colonne);
+    if (!e)
+        qFatal("inserimento in %s fallito: %s", qPrintable(tabella), qPrintable(e.errore));
+    return e.id;
+}
+
+// The article the lines without one of their own name.
+qint64 articolo_predefinito()
+{
+    const QVariant id = dati::valore_singolo(
+        QStringLiteral("select id_articolo from articoli where codice_articolo = ?"), {QStringLiteral("ART-PROVA")});
+    if (id.isValid())
+        return id.toLongLong();
+    Articolo a;
+    a.codice = QStringLiteral("ART-PROVA");
+    a.modello = QStringLiteral("ARTICOLO DI PROVA");
+    return articolo(a);
+}
+
+} // namespace
+
+void azienda()
+{
+    const dati::Esito e =
+        dati::aggiorna(QStringLiteral("azienda"),
+                       {{QStringLiteral("ragione_sociale"), QStringLiteral("ROSSI FORNITURE SRL")},
+                        {QStringLiteral("indirizzo"), QStringLiteral("VIA DANTE ALIGHIERI 12")},
+                        {QStringLiteral("citta"), 3986},
+                        {QStringLiteral("pi"), QStringLiteral("07342150963")},
+                        {QStringLiteral("codfis"), QStringLiteral("07342150963")},
+                        {QStringLiteral("nome"), QString()},
+                        {QStringLiteral("cognome"), QString()},
+                        {QStringLiteral("codice_fiscale_utilizzatore"), QStringLiteral("RSSMRA70A01F205V")},
+                        {QStringLiteral("regime_fiscale"), QStringLiteral("RF01")},
+                        {QStringLiteral("fp_tipo_cassa"), QStringLiteral("TC22")},
+                        {QStringLiteral("fp_tipo_ritenuta"), QStringLiteral("RT01")},
+                        {QStringLiteral("fp_aliquota_ritenuta"), 20},
+                        {QStringLiteral("fp_al_cassa"), 4},
+                        {QStringLiteral("fp_aliquota_iva"), 22},
+                        {QStringLiteral("fp_aliquota_iva_cassa"), 22},
+                        {QStringLiteral("natura_esenzione_cassa"), QStringLiteral("N4")},
+                        {QStringLiteral("natura_esenzione_iva"), QStringLiteral("N2")}},
+                       QStringLiteral("id_azienda = 1"), {});
+    if (!e || e.righe != 1)
+        qFatal("azienda non impostata: %s", qPrintable(e.errore));
+}
+
+qint64 cliente(const Cliente &c)
+{
+    return inserisci(QStringLiteral("clienti"), {{QStringLiteral("tipo_cf"), c.tipo_cf},
+                                                 {QStringLiteral("ragione_sociale"), c.ragione_sociale},
+                                                 {QStringLiteral("indirizzo"), c.indirizzo},
+                                                 {QStringLiteral("citta"), 3986},
+                                                 {QStringLiteral("pi"), c.pi},
+                                                 {QStringLiteral("codfis"), c.codfis},
+                                                 {QStringLiteral("sconto_accordato"), c.sconto_accordato},
+                                                 {QStringLiteral("sconto_ulteriore_cliente"), c.sconto_ulteriore}});
+}
+
+qint64 articolo(const Articolo &a)
+{
+    QVariant categoria =
+        dati::valore_singolo(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
+    if (!categoria.isValid())
+        categoria = inserisci(QStringLiteral("tipologie"), {{QStringLiteral("nome"), QStringLiteral("VARIE")}});
+    return inserisci(QStringLiteral("articoli"), {{QStringLiteral("codice_articolo"), a.codice},
+                                                  {QStringLiteral("marca"), a.marca},
+                                                  {QStringLiteral("modello"), a.modello},
+                                                  {QStringLiteral("prezzo_vendita"), a.prezzo_vendita},
+                                                  {QStringLiteral("aliquota_articolo"), a.aliquota},
+                                                  {QStringLiteral("tipologia"), categoria},
+                                                  {QStringLiteral("stato"), a.stato},
+                                                  {QStringLiteral("unita_misura"), a.unita_misura},
+                                                  {QStringLiteral("mov_magazzino"), a.mov_magazzino}});
+}
+
+qint64 documento(const Documento &d)
+{
+    static int progressivo = 0;
+    QString chiave = d.chiave;
+    while (
+        chiave.isEmpty() ||
+        dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
+        chiave = QStringLiteral("PROVA%1").arg(++progressivo);
+    const qint64 id_cliente = d.cliente ? d.cliente : cliente();
+    const qint64 predefinito = articolo_predefinito();
+    for (const Riga &r : d.righe) {
+        documenti::RigaElemento e;
+        e.id_articolo = r.id_articolo ? r.id_articolo : predefinito;
+        e.quantita = r.quantita;
+        e.prezzo_unitario = r.prezzo;
+        e.aliquota_iva = r.aliquota;
+        e.sconto = r.sconto;
+        e.unita_misura = QStringLiteral("PZ");
+        const dati::Esito esito = documenti::inserisci_elemento(chiave, e);
+        if (!esito)
+            qFatal("riga non inserita: %s", qPrintable(esito.errore));
+    }
+
+    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, segno, coalesce(soggetto_cassa, 0)"
+                                                 " or coalesce(soggetto_ritenuta, 0) from tipologie_documenti"
+                                                 " where tipo = ?"),
+                                  {d.tipo});
+    if (!tipo.next())
+        qFatal("tipo di documento %d mancante", d.tipo);
+    const QString nome_tipo = tipo.value(0).toString().toUpper();
+    const QVariant numerazione = tipo.value(1);
+    documenti::ParametriTotali p;
+    p.segno = tipo.value(2).toInt();
+    p.sconto_ulteriore = d.sconto_ulteriore;
+    p.scissione_pagamenti = d.scissione_pagamenti;
+    const bool professionista = tipo.value(3).toBool();
+    tipo.finish();
+    if (professionista) {
+        QSqlQuery az =
+            dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
+                                        " coalesce(fp_aliquota_ritenuta, 0) from azienda"));
+        documenti::Cassa c;
+        if (az.next()) {
+            c.percentuale_cassa = az.value(0).toDouble();
+            c.aliquota_iva_cassa = az.value(1).toDouble();
+            c.aliquota_ritenuta = az.value(2).toDouble();
+        }
+        az.finish();
+        p.cassa = c;
+    }
+    QString errore;
+    const auto t = documenti::calcola_totali(documenti::righe_buffer(chiave), p, &errore);
+    if (!t)
+        qFatal("totali non calcolati: %s", qPrintable(errore));
+    const auto c = dati::leggi_cliente(id_cliente);
+
+    dati::Colonne colonne{
+        {QStringLiteral("numero"), d.numero},
+        {QStringLiteral("data"), d.data},
+        {QStringLiteral("tipologia_fattura"), d.tipo},
+        {QStringLiteral("descrizione_tipologia"), nome_tipo},
+        {QStringLiteral("numerazione_fattura"), numerazione},
+        {QStringLiteral("cliente"), id_cliente},
+        {QStringLiteral("ragione_sociale_dest"), c ? c->ragione_sociale.toUpper() : QString()},
+        {QStringLiteral("indirizzo_dest"), c ? c->indirizzo.toUpper() : QString()},
+        {QStringLiteral("cap_dest"), c ? c->cap : QString()},
+        {QStringLiteral("citta_dest"), c ? c->citta.toUpper() : QString()},
+        {QStringLiteral("provincia_dest"), c ? c->provincia.toUpper() : QString()},
+        {QStringLiteral("partita_iva_dest"), c ? c->pi : QString()},
+        {QStringLiteral("cf_dest"), c ? c->codfis : QString()},
+        {QStringLiteral("totale_imponibile"), t->imponibile.db()},
+        {QStringLiteral("iva"), t->iva.db()},
+        {QStringLiteral("totale_fattura"), t->da_pagare.db()},
+        {QStringLiteral("ult_perc_sconto"), d.sconto_ulteriore},
+        {QStringLiteral("art17"), d.scissione_pagamenti ? 1 : 0},
+        {QStringLiteral("esigibilita_iva"), d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I")}};
+    if (professionista)
+        colonne << dati::Colonna{QStringLiteral("compenso_netto"), t->compenso.db()}
+                << dati::Colonna{QStringLiteral("fp_contributo_cassa"), t->contributo_cassa.db()}
+                << dati::Colonna{QStringLiteral("fp_importo_ritenuta"), t->ritenuta.db()};
+    // The columns the test names win over the builder's.
+    for (auto i = d.colonne.cbegin(); i != d.colonne.cend(); ++i) {
+        bool sostituita = false;
+        for (dati::Colonna &col : colonne)
+            if (col.nome == i.key()) {
+                col.valore = i.value();
+                sostituita = true;
+            }
+        if (!sostituita)
+            colonne << dati::Colonna{i.key(), i.value()};
+    }
+    const documenti::EsitoSalvataggio s = documenti::salva_documento(
+        documenti::Archivio::Uscita, chiave, true, [](bool) { return documenti::Verifica{}; },
+        [&](bool nuovo) {
+            return documenti::scrivi_testata(QStringLiteral("fatture_uscita"), chiave, nuovo, colonne);
+        });
+    if (!s.riuscito)
+        qFatal("documento non salvato: %s", qPrintable(s.errore));
+    return dati::valore_singolo(QStringLiteral("select id_numero from fatture_uscita where id_fattura = ?"), {chiave})
+        .toLongLong();
+}
+
+QString chiave(qint64 id_numero)
+{
+    return dati::testo(
+        dati::valore_singolo(QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero}));
+}
+
+} // namespace prova

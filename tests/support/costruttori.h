@@ -1,0 +1,77 @@
+#pragma once
+// Builders of the rows a test needs: a party, an article, and a document stored through the
+// document core, its totals computed by the totals engine (never typed by hand), so that what a
+// test stores is what the program would have stored.
+#include "app/currency.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace prova {
+
+// The company row filled in as an electronic invoice needs it (ROSSI FORNITURE SRL of Milan,
+// VAT number 07342150963, the professional rates 4 % fund, 22 % its VAT, 20 % withholding).
+void azienda();
+
+// A party of town 3986 (a town that ships with the database). Its id.
+struct Cliente
+{
+    QString ragione_sociale = QStringLiteral("ROSSI SRL");
+    int tipo_cf = 1;
+    QString indirizzo = QStringLiteral("VIA ROMA 1");
+    QString pi = QStringLiteral("01234567890");
+    QString codfis = QStringLiteral("01234567890");
+    QVariant sconto_accordato = 0;
+    QVariant sconto_ulteriore = 0;
+};
+qint64 cliente(const Cliente &c = {});
+
+// An active, stock-managed article of category "VARIE" (made when missing). Its id.
+struct Articolo
+{
+    QString codice = QStringLiteral("ART");
+    QString marca = QStringLiteral("MARCA");
+    QString modello = QStringLiteral("MODELLO");
+    QVariant prezzo_vendita = 10.0;
+    double aliquota = 22;
+    QString unita_misura = QStringLiteral("PZ");
+    int mov_magazzino = 1;
+    int stato = 1;
+};
+qint64 articolo(const Articolo &a = {});
+
+// A line of a document; without an article the builder's own is used.
+struct Riga
+{
+    double quantita = 1;
+    double prezzo = 0;
+    double aliquota = 22;
+    double sconto = 0;
+    qint64 id_articolo = 0;
+};
+
+// A stored outgoing document.
+struct Documento
+{
+    int tipo = 1; // tipologie_documenti.tipo
+    qint64 numero = 1;
+    QString data = QStringLiteral("2015-03-05");
+    qint64 cliente = 0; // 0: the builder makes one
+    double sconto_ulteriore = 0;
+    bool scissione_pagamenti = false; // split payment
+    QList<Riga> righe{Riga{1, 100, 22, 0}};
+    QVariantMap colonne; // other header columns, written as given
+    QString chiave;      // empty: one is made
+};
+
+// Stores the document through the core: its lines through the edit buffer, its header with the
+// engine's totals (a professional type's contribution and withholding from the company's rates),
+// in one save. Returns its id_numero; fails the test when the save fails.
+qint64 documento(const Documento &d);
+
+// The key of a stored document.
+QString chiave(qint64 id_numero);
+
+} // namespace prova
