@@ -460,7 +460,8 @@ void TestArticles::articolo_movimentato()
         // A document this running copy has open in an editor.
         amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values ('APERTO', ?)"),
                  {id_sessione_corrente});
-        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"), {id});
+        amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"),
+                 {id});
     }
     articoli w;
     seleziona_riga(w.List1, 0);

@@ -554,7 +554,8 @@ void TestReports::errori_data()
     QTest::newRow("non una select") << valido << QStringLiteral("delete from comuni")
                                     << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
     QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
-                                 << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
+                                 << QStringLiteral(
+                                        "Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
     QTest::newRow("sottogruppo senza gruppo")
         << QStringLiteral("[report]\nquery = select 1 as uno\n[sottogruppo]\ncampo = uno\n") << QString()
         << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 1: la sezione [sottogruppo] "
