@@ -827,12 +827,7 @@ void TestArticles::composizione_legami()
 
 void TestArticles::scrittura_rifiutata_data()
 {
-    QTest::addColumn<QString>("finestra");
-    QTest::addColumn<QString>("prepara");
-    QTest::addColumn<QString>("lista");
-    QTest::addColumn<QStringList>("caselle"); // "#T" stands for the test's category
-    QTest::addColumn<QString>("pulsante");
-    QTest::addColumn<QString>("tabella");
+    colonne_scrittura_rifiutata(); // in the boxes "#T" stands for the test's category
     const QString articolo = QStringLiteral(
         "insert into articoli (codice_articolo, marca, modello, tipologia, stato, unita_misura, mov_magazzino, "
         "aliquota_articolo, prezzo_listino, prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3) "
@@ -873,15 +868,8 @@ void TestArticles::scrittura_rifiutata_data()
 
 void TestArticles::scrittura_rifiutata()
 {
-    QFETCH(QString, finestra);
-    QFETCH(QString, prepara);
-    QFETCH(QString, lista);
-    QFETCH(QStringList, caselle);
-    QFETCH(QString, pulsante);
-    QFETCH(QString, tabella);
     registra_tutte_le_finestre();
-    caselle.replaceInStrings(QStringLiteral("#T"), QLatin1Char('#') + QString::number(nuova_tipologia()));
-    verifica_scrittura_rifiutata(*amb, {finestra, prepara, lista, caselle, pulsante, tabella});
+    verifica_scrittura_rifiutata(*amb, scrittura_rifiutata_corrente(nuova_tipologia()));
 }
 
 void TestArticles::finestre_registrate_data()

@@ -82,6 +82,29 @@ void scrivi_casella(QWidget *w, const QString &testo)
 
 } // namespace
 
+void colonne_scrittura_rifiutata()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("prepara");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("tabella");
+}
+
+ScritturaRifiutata scrittura_rifiutata_corrente(qint64 tipologia)
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, prepara);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, tabella);
+    if (tipologia >= 0)
+        caselle.replaceInStrings(QStringLiteral("#T"), QLatin1Char('#') + QString::number(tipologia));
+    return {finestra, prepara, lista, caselle, pulsante, tabella};
+}
+
 void verifica_scrittura_rifiutata(AmbienteTest &amb, const ScritturaRifiutata &caso)
 {
     const qint64 id = caso.prepara.isEmpty() ? -1 : amb.sql(caso.prepara);

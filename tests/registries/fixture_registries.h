@@ -39,6 +39,11 @@ struct ScritturaRifiutata
     QString tabella;     // whose rows must stay as they were
 };
 
+// The columns of a table of such writes (a _data function adds them, then its rows).
+void colonne_scrittura_rifiutata();
+// The current row of that table; `tipologia`, when given, takes the place of "#T" in the boxes.
+ScritturaRifiutata scrittura_rifiutata_corrente(qint64 tipologia = -1);
+
 // Opens the window, fills it, holds the file from a second connection and presses the button:
 // the one box shown after any question is the busy message, the table is unchanged and every
 // typed box still holds its text. Fails the running test otherwise.

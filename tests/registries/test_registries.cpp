@@ -1008,12 +1008,7 @@ void TestRegistries::clienti_tipo_e_pagamento_solo_da_scegliere()
 
 void TestRegistries::scrittura_rifiutata_data()
 {
-    QTest::addColumn<QString>("finestra");
-    QTest::addColumn<QString>("prepara");
-    QTest::addColumn<QString>("lista");
-    QTest::addColumn<QStringList>("caselle");
-    QTest::addColumn<QString>("pulsante");
-    QTest::addColumn<QString>("tabella");
+    colonne_scrittura_rifiutata();
     const QString cliente =
         QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta, citta_operativo, sconto_accordato, "
                        "sconto_ulteriore_cliente, modalita_pagamento) values ('ROSSI SRL', 1, 3986, 0, 0, 0, -1)");
@@ -1053,13 +1048,7 @@ void TestRegistries::scrittura_rifiutata_data()
 
 void TestRegistries::scrittura_rifiutata()
 {
-    QFETCH(QString, finestra);
-    QFETCH(QString, prepara);
-    QFETCH(QString, lista);
-    QFETCH(QStringList, caselle);
-    QFETCH(QString, pulsante);
-    QFETCH(QString, tabella);
-    verifica_scrittura_rifiutata(*amb, {finestra, prepara, lista, caselle, pulsante, tabella});
+    verifica_scrittura_rifiutata(*amb, scrittura_rifiutata_corrente());
 }
 
 // ---- frmAbout -------------------------------------------------------------------------------
