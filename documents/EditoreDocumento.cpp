@@ -201,7 +201,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command10, &QPushButton::clicked, this, &EditoreDocumento::carica_tipologie);
     // The article windows act on the editor that opened them.
     connect(Command21, &QPushButton::clicked, this, [this] {
-        if (auto *w = apri<InserimentoArticolo>(QStringLiteral("articolo_inserimento")))
+        if (auto *w = apri<InserimentoArticolo>(finestra_nuovo_articolo()))
             w->imposta_editore(this);
     });
     connect(Command4, &QPushButton::clicked, this, [this] {
@@ -337,7 +337,8 @@ void EditoreDocumento::genera_fattura()
     // The key left behind takes its buffer rows with it.
     lascia_documento();
     id_fattura_corrente = *chiave;
-    mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));
+    if (cerca_discontinuita())
+        mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));
     List1->setVisible(true);
     const QSignalBlocker blocco(List1);
     List1->clear();
@@ -407,7 +408,8 @@ void EditoreDocumento::Command3_click()
     }
     carica_elementi();
     calcolo_fattura();
-    seleziona_riga(List1, List1->count() - 1);
+    if (sceglie_riga_inserita())
+        seleziona_riga(List1, List1->count() - 1);
     reset_elemento();
 }
 
@@ -429,11 +431,16 @@ void EditoreDocumento::MODIFICA_ELEMENTO()
         return;
     }
     carica_elementi();
-    const QString codice = codice_articolo_elemento(id_elemento_corrente);
+    conferma_modifica_elemento(id_elemento_corrente);
+    reset_elemento();
+}
+
+void EditoreDocumento::conferma_modifica_elemento(qint64 id_elemento)
+{
+    const QString codice = codice_articolo_elemento(id_elemento);
     if (!codice.isEmpty())
         cerca_in_lista(List1, codice, 0);
     mostra_messaggio(QStringLiteral("Elemento Modificato."));
-    reset_elemento();
 }
 
 void EditoreDocumento::Command2_click()
@@ -496,7 +503,7 @@ void EditoreDocumento::carica_elementi()
     {
         const QSignalBlocker blocco(List1);
         List1->clear();
-        for (const RigaLista &r : righe_elementi(id_fattura_corrente)) {
+        for (const RigaLista &r : righe_lista_elementi()) {
             auto *item = new QListWidgetItem(r.testo, List1);
             item->setData(Qt::UserRole, r.id);
         }
@@ -766,6 +773,8 @@ void EditoreDocumento::Combo9_click(int indice)
 
 void EditoreDocumento::Text34_focus()
 {
+    if (!propone_scadenza())
+        return;
     if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
         Text34->setText(*s);
 }
@@ -779,6 +788,35 @@ void EditoreDocumento::Command13_click()
     // The picker works on the editor that opened it.
     if (auto *picker = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla")))
         picker->imposta_editore(this);
+}
+
+QWidget *EditoreDocumento::apri_movimenti_articolo()
+{
+    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
+    if (!movimenti)
+        return nullptr;
+    // The movements window lists only the chosen article, when it is stock-managed.
+    QMetaObject::invokeMethod(
+        movimenti, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, dati::select_articoli_tipologie() +
+                           QStringLiteral(" where articoli.mov_magazzino = 1"
+                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    return movimenti;
+}
+
+QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
+{
+    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
+    QString citta = t("citta_dest");
+    while (!citta.isEmpty() && citta.back().isSpace())
+        citta.chop(1);
+    return (QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest") +
+            QLatin1Char(' ') + citta + QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") +
+            t("partita_iva_dest") + QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n') +
+            QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ") +
+            t("destinazione_indirizzo").replace(QLatin1Char('\n'), QLatin1Char(' ')))
+        .toUpper();
 }
 
 void EditoreDocumento::Command11_click()
@@ -796,8 +834,9 @@ void EditoreDocumento::Command11_click()
 
 void EditoreDocumento::Command9_click()
 {
-    if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-        Text34->setText(*s);
+    if (propone_scadenza())
+        if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
+            Text34->setText(*s);
     calcolo_fattura();
     inserisci_fattura();
 }
@@ -831,6 +870,7 @@ void EditoreDocumento::inserisci_fattura()
             mostra_messaggio(esito.errore);
         return;
     }
+    documento_salvato(chiave);
     mostra_messaggio(messaggio_salvato(esito.nuovo));
     List1->setVisible(false);
     carica_clienti();
@@ -926,7 +966,7 @@ void EditoreDocumento::Command7_click()
         mostra_messaggio(messaggio_con_pagamenti());
         return;
     }
-    if (!piattaforma::domanda_si_no(domanda_cancellazione(*testata), titolo_programma))
+    if (!piattaforma::domanda_si_no(domanda_eliminazione(*testata), titolo_programma))
         return;
     const dati::Esito e = cancella_documento(archivio(), id_fattura_corrente);
     if (!e) {
@@ -937,13 +977,15 @@ void EditoreDocumento::Command7_click()
     if (e.righe < 1)
         return;
     reset_fattura();
-    mostra_messaggio(QStringLiteral("Cancellazione e effettuata con successo."));
+    if (const QString m = messaggio_eliminato(); !m.isEmpty())
+        mostra_messaggio(m);
     List1->setVisible(false);
 }
 
 void EditoreDocumento::reset_fattura()
 {
-    id_cliente_corrente = -1;
+    if (azzera_cliente())
+        id_cliente_corrente = -1;
     lascia_documento();
     id_fattura_corrente.clear();
     carica_elementi();

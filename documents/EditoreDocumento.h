@@ -186,6 +186,31 @@ protected:
     virtual QString messaggio_salvato(bool nuovo) const;
     // The shown party panel of a stored document.
     virtual QString pannello_cliente(const DatiCliente &c) const;
+    // The quick new-article window that "Nuovo Articolo" opens.
+    virtual QString finestra_nuovo_articolo() const { return QStringLiteral("articolo_inserimento"); }
+    // The rows of the line list (two caption rows, then the key's buffer lines).
+    virtual QList<RigaLista> righe_lista_elementi() const { return righe_elementi(id_fattura_corrente); }
+    // A save has succeeded, before its confirmation is shown; the key is still the saved one.
+    virtual void documento_salvato(const QString &) {}
+    // The question before a stored document is deleted, and the confirmation after (empty: none).
+    virtual QString domanda_eliminazione(const TestataDocumento &t) const { return domanda_cancellazione(t); }
+    virtual QString messaggio_eliminato() const { return QStringLiteral("Cancellazione e effettuata con successo."); }
+    // The due date proposed from the document date (on entering the box and at the save).
+    virtual bool propone_scadenza() const { return true; }
+    // The reset lets the party go (the incoming editor keeps it, shown in its panel).
+    virtual bool azzera_cliente() const { return true; }
+    // "Genera " warns of the gaps in the numbering series.
+    virtual bool cerca_discontinuita() const { return true; }
+    // After "Inserisci Riga" the new line is chosen in the line list (loading it into the boxes).
+    virtual bool sceglie_riga_inserita() const { return true; }
+    // After "Salva Riga" has rewritten line `id_elemento` and rebuilt the list: the line is chosen
+    // again in the list and the change confirmed.
+    virtual void conferma_modifica_elemento(qint64 id_elemento);
+    // The upper-cased panel of a stored document's party snapshot and delivery address.
+    static QString pannello_destinatario(const QSqlRecord &testata);
+    // Opens the movements of one article (without bringing it forward) on the current article,
+    // when that window is built; nullptr otherwise.
+    QWidget *apri_movimenti_articolo();
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 

@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -396,15 +395,7 @@ void Fatture_uscita::articolo_scelto(qint64 id_articolo)
 
 void Fatture_uscita::Command12_click()
 {
-    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
-    if (!movimenti)
-        return;
-    // The movements window lists only the chosen article.
-    QMetaObject::invokeMethod(movimenti, "carica_articoli", Qt::DirectConnection,
-                              Q_ARG(QString, dati::select_articoli_tipologie()
-                                                 + QStringLiteral(" where articoli.mov_magazzino = 1"
-                                                                  " and articoli.id_articolo = ? order by articoli.marca")),
-                              Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    apri_movimenti_articolo();
 }
 
 qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
@@ -589,13 +580,7 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
     Text1->setText(importo("totale_imponibile"));
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
-    Label25->setText((QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest")
-                      + QLatin1Char(' ') + QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$")))
-                      + QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest")
-                      + QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n')
-                      + QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ")
-                      + QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-                         .toUpper());
+    Label25->setText(pannello_destinatario(r));
     Combo3->setEditText(t("modalita_trasporto"));
     Text23->setText(t("numero_colli"));
     Text25->setText(t("forma_merce"));

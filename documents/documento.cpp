@@ -323,7 +323,7 @@ int conta_elementi_fatturati(const QString &id_fattura)
 
 // ---- copies ----
 
-Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
+Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio)
 {
     Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {fattura});
     if (!e)
@@ -344,7 +344,11 @@ Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
     if (!e)
         return e;
     if (conta_elementi_fatturati(fattura) != nel_buffer)
-        return Esito::fallito(QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la fattura."));
+        return Esito::fallito(archivio == Archivio::Entrata
+                                  ? QStringLiteral("Errore: Perdita di dati possibile per questo documento ricomporre"
+                                                   " la fattura.")
+                                  : QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la"
+                                                   " fattura."));
     return Esito{true, -1, nel_buffer, {}};
 }
 
@@ -414,7 +418,7 @@ EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, b
         esito.errore = v.errore;
         return esito;
     }
-    Esito e = trasferisci_elementi(id_fattura, stato_zero);
+    Esito e = trasferisci_elementi(id_fattura, stato_zero, archivio);
     if (e)
         e = scrivi_testata_corrente(esito.nuovo);
     if (e)

@@ -138,8 +138,9 @@ int conta_elementi_fatturati(const QString &id_fattura);
 // Save copy: the buffer rows of `fattura` replace its stored lines, then the buffer rows go.
 // Runs inside the caller's transaction (salva_documento). `stato_zero`: the outgoing saves mark
 // each stored line stato 0, the incoming save leaves it empty. Fails when a statement fails or
-// the stored count differs from the buffer count.
-dati::Esito trasferisci_elementi(const QString &fattura, bool stato_zero);
+// the stored count differs from the buffer count (the message names a "fattura" or, for the
+// incoming archive, a "documento").
+dati::Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio = Archivio::Uscita);
 // Open copy: appends a buffer row for each stored line of `fattura`; deletes nothing. Its number
 // of lines in Esito::righe.
 dati::Esito trasferisci_elementi_fatturati(const QString &fattura);

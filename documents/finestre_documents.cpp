@@ -2,6 +2,8 @@
 #include "documents/Fatture_uscita.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
+#include "documents/incoming/Fatture_Entrata.h"
+#include "documents/incoming/zoom_fatture_entrata.h"
 
 // Windows of this folder that the main window and the other windows open by name.
 void registra_finestre_documents()
@@ -10,5 +12,9 @@ void registra_finestre_documents()
                       TipoFinestra::FigliaMassimizzata);
     registra_finestra(QStringLiteral("Selezione_Bolla"), [] { return new Selezione_Bolla; }, TipoFinestra::Separata);
     registra_finestra(QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; },
+                      TipoFinestra::FigliaMassimizzata);
+    registra_finestra(QStringLiteral("Fatture_Entrata"), [] { return new Fatture_Entrata; },
+                      TipoFinestra::FigliaMassimizzata);
+    registra_finestra(QStringLiteral("zoom_fatture_entrata"), [] { return new zoom_fatture_entrata; },
                       TipoFinestra::FigliaMassimizzata);
 }

@@ -1,0 +1,150 @@
+#include "documents/incoming/entrata.h"
+
+#include "app/condivisi.h"
+#include "app/italiano.h"
+#include "db/query.h"
+#include "documents/numerazione.h"
+#include "documents/totali.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace documenti {
+
+using dati::esegui;
+using dati::testo;
+using dati::valore_singolo;
+
+Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
+{
+    const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
+    if (id_articolo <= 0)
+        return fallito("Errore: Selezionare un articolo.");
+    if (!leggi_numero(c.quantita))
+        return fallito("IErrore: nserire un valore numerico per la quantità.");
+    if (id_fattura.isEmpty())
+        return fallito("Errore: Generare il documento.");
+    if (!leggi_numero(c.prezzo))
+        return fallito("Errore: Inserire un valore numerico per il prezzo.");
+    if (!leggi_numero(c.aliquota))
+        return fallito("Errore: Inserire un valore numerico per la aliquota.");
+    if (!leggi_numero(c.sconto))
+        return fallito("Errore: Inserire un valore numerico per lo sconto.");
+    return Verifica{};
+}
+
+bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione, int anno, const QString &escluso)
+{
+    return valore_singolo(
+               QStringLiteral("select 1 from fatture_entrata join tipologie_documenti"
+                              " on tipologie_documenti.tipo = fatture_entrata.tipologia_fattura"
+                              " where fatture_entrata.cliente = ? and fatture_entrata.numero = ?"
+                              " and tipologie_documenti.numerazione = ?"
+                              " and fatture_entrata.data >= ? and fatture_entrata.data <= ?"
+                              " and fatture_entrata.id_fattura <> ? limit 1"),
+               {id_cliente, numero, numerazione, data_iso(QDate(anno, 1, 1)), data_iso(QDate(anno, 12, 31)), escluso})
+        .isValid();
+}
+
+Verifica controllo_fattura_entrata(const DatiControlloEntrata &d, bool nuovo)
+{
+    const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
+    if (d.tipologia_fattura <= 0)
+        return fallito("Errore: Selezionare la tipologia del documento.");
+    if (d.id_fattura.isEmpty())
+        return fallito("Errore: Numero documento non valido.");
+    if (d.id_cliente <= 0)
+        return fallito("Errore: Selezionare un fornitore.");
+    if (!d.errore_totali.isEmpty())
+        return Verifica::fallita(d.errore_totali);
+    if (!leggi_numero(d.imponibile))
+        return fallito("Errore: Imponibile errato.");
+    if (!leggi_numero(d.iva))
+        return fallito("Errore: IVA errata.");
+    if (!leggi_numero(d.totale))
+        return fallito("Errore: Totale documento errato.");
+    // The stored number is whole: a number with decimals is refused, not cut.
+    const auto numero = numero_documento(d.numero);
+    if (!numero)
+        return fallito("Errore: Numero del documento errato.");
+    const auto data = leggi_data(d.data);
+    if (!data)
+        return fallito("Errore: Inserire una data corretta.");
+    if (!leggi_data(d.scadenza))
+        return fallito("Errore: Inserire una data di scadenza  documento corretta. ");
+    const QVariant tipo_salvato = valore_singolo(
+        QStringLiteral("select tipologia_fattura from fatture_entrata where id_fattura = ?"), {d.id_fattura});
+    if (tipo_salvato.isValid() && tipo_salvato.toInt() != d.tipologia_fattura)
+        return fallito("Errore: è stato cambiato il tipo di documento. Il documento non è stato modificato.");
+    const auto tipologia = leggi_tipologia(d.tipologia_fattura);
+    if (tipologia && tipologia->magazzino == 1 && d.id_magazzino == 0)
+        return fallito("Errore: Inserire un magazzino di entrata della merce. Documento non memorizzato.");
+    if (conta_elementi(d.id_fattura) == 0)
+        return fallito("Errore: Bisogna inserire almeno un articolo nel documento.");
+    // The year is the date's own, whatever separators the date was typed with.
+    if (numero_entrata_esistente(d.id_cliente, *numero, d.numerazione, data->year(), d.id_fattura))
+        return fallito("Errore: Numero documento esistente.");
+    if (!leggi_cliente(d.id_cliente))
+        return nuovo ? fallito("impossibile trovare il fornitore")
+                     : fallito("Errore: Impossibile trovare il fornitore.");
+    return Verifica{};
+}
+
+namespace {
+
+// A number of a line as the list shows it: its plain text, empty for a missing value.
+QString numero_riga(const QVariant &v)
+{
+    return v.isNull() ? QString() : numero_testo(v.toDouble());
+}
+
+} // namespace
+
+QList<RigaLista> righe_elementi_entrata(const QString &id_fattura)
+{
+    using app::colonna;
+    QList<RigaLista> righe;
+    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 7) + colonna(QStringLiteral("MARCA"), 20) +
+                           colonna(QStringLiteral("MODELLO"), 20) + colonna(QStringLiteral("U.M."), 4) +
+                           colonna(QStringLiteral("Q.ta"), 10) + colonna(QStringLiteral("Ali."), 10) +
+                           colonna(QStringLiteral("P.Unitario"), 15) + colonna(QStringLiteral("Sc."), 5) +
+                           QStringLiteral("TOTALE"),
+                       -1};
+    righe << RigaLista{QString(131, QLatin1Char('-')), -1};
+    QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
+                                        " articoli.modello, articoli.unita_misura, elementi.quantita,"
+                                        " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
+                                        " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
+                                        " where elementi.id_fattura = ? order by elementi.id_elemento"),
+                         {id_fattura});
+    while (q.next()) {
+        const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
+        righe << RigaLista{colonna(q.value(1), 7) + colonna(q.value(2), 20) + colonna(q.value(3), 20) +
+                               colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 10) +
+                               colonna(numero_riga(q.value(6)), 10) + colonna(numero_riga(q.value(7)), 15) +
+                               colonna(numero_riga(q.value(8)), 5) +
+                               (netto ? numero_testo(netto->toDouble()) : QString()),
+                           q.value(0).toLongLong()};
+    }
+    return righe;
+}
+
+std::optional<int> segno_tipologia(int tipo)
+{
+    const QVariant s =
+        valore_singolo(QStringLiteral("select coalesce(segno, 1) from tipologie_documenti where tipo = ?"), {tipo});
+    if (!s.isValid())
+        return std::nullopt;
+    return s.toInt();
+}
+
+std::optional<QString> prezzo_senza_iva(const QString &prezzo, const QString &aliquota)
+{
+    const auto p = leggi_numero(prezzo);
+    const auto a = leggi_numero(aliquota);
+    if (!p || !a || *a + 100.0 == 0.0)
+        return std::nullopt;
+    return formato_cancelletti(*p * 100.0 / (*a + 100.0));
+}
+
+} // namespace documenti
