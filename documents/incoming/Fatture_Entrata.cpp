@@ -656,6 +656,12 @@ void Fatture_Entrata::calcolo_fattura()
 // Header lists
 // ======================================================================================
 
+void Fatture_Entrata::carica_tipologie_fattura()
+{
+    riempi_combo(Combo5, dati::voci(query_tipologie_fattura(), {}, true));
+    svuota_combo(Combo5);
+}
+
 void Fatture_Entrata::carica_causali()
 {
     riempi_combo(Combo4, dati::voci(QStringLiteral("select causale from causali order by id_causale")));

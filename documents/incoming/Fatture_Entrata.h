@@ -30,6 +30,8 @@ public:
     void riempi_celle_elemento(qint64 id_articolo) override;
     Verifica controllo_elementi() override;
     void reset_elemento() override;
+    // The incoming types, their names upper-cased.
+    void carica_tipologie_fattura();
     void carica_causali();
     void carica_MEZZI();
     void carica_magazzini();
