@@ -158,7 +158,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Text10 = nuova_casella(this, "Text10");
     Text11 = nuova_casella(this, "Text11");
     Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Tutti"));
-    articoli = new ModelloRighe(&riga_articolo, QStringLiteral("id_articolo"), this);
+    articoli = new ModelloRighe([this](const QSqlRecord &r) { return riga_lista_articoli(r); },
+                                QStringLiteral("id_articolo"), this);
     List4 = crea_lista(articoli, QStringLiteral("List4"), this);
     Command21 = nuovo_pulsante(this, "Command21", QStringLiteral("Nuovo Articolo"));
     Command4 = nuovo_pulsante(this, "Command4", QStringLiteral("Articoli in nuova finestra"));
@@ -546,6 +547,11 @@ void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 // ======================================================================================
 // Parties
 // ======================================================================================
+
+QString EditoreDocumento::riga_lista_articoli(const QSqlRecord &r) const
+{
+    return riga_articolo(r);
+}
 
 QString EditoreDocumento::query_clienti_predefinita() const
 {

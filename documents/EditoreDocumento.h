@@ -165,6 +165,8 @@ protected:
     // The party list's default query, and a party list row.
     virtual QString query_clienti_predefinita() const;
     virtual QString riga_cliente(const QSqlRecord &r) const;
+    // An article list row.
+    virtual QString riga_lista_articoli(const QSqlRecord &r) const;
     // The header columns a save writes (id_fattura apart).
     virtual QList<Colonna> colonne_testata(bool nuovo) const = 0;
     // The boxes and variables a stored header fills on open (after the shared ones).

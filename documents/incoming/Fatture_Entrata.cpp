@@ -66,6 +66,13 @@ void svuota_combo(QComboBox *c, const QString &testo = QString())
 
 const QString NESSUN_DEPOSITO = QStringLiteral("Non presente");
 
+// Shows a deposit's name in the list's box, from its start.
+void mostra_deposito(QComboBox *c, const QString &nome)
+{
+    svuota_combo(c, nome);
+    c->lineEdit()->setCursorPosition(0);
+}
+
 } // namespace
 
 Fatture_Entrata::Fatture_Entrata(QWidget *parent)
@@ -229,7 +236,8 @@ void Fatture_Entrata::costruisci()
     griglia->addWidget(etichetta(QStringLiteral("Vettore")), r, 0);
     Text30->setMaximumHeight(48);
     griglia->addWidget(Text30, r++, 1, 1, 3);
-    coppia(QStringLiteral("Magazzino d'entrata"), Combo6, QString(), nullptr);
+    griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), r, 0);
+    griglia->addWidget(Combo6, r++, 1, 1, 3);
     griglia->setRowStretch(r, 1);
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(3, 1);
@@ -445,6 +453,16 @@ void Fatture_Entrata::Command6_click()
 // ======================================================================================
 // Articles
 // ======================================================================================
+
+QString Fatture_Entrata::riga_lista_articoli(const QSqlRecord &r) const
+{
+    return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("nome")), 15) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("marca")), 30) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("modello")), 30))
+        .toUpper();
+}
 
 void Fatture_Entrata::cerca_articoli(const QString &colonna_cercata, const QString &cercato)
 {
@@ -796,7 +814,7 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
     // A deposit no longer in the register shows as none, never as another deposit's name.
     const QVariant deposito =
         valore_singolo(QStringLiteral("select nome from magazzini where id_magazzino = ?"), {id_magazzino_entrata});
-    svuota_combo(Combo6, deposito.isValid() ? testo(deposito) : NESSUN_DEPOSITO);
+    mostra_deposito(Combo6, deposito.isValid() ? testo(deposito) : NESSUN_DEPOSITO);
     if (const auto tipologia = leggi_tipologia(tipologia_fattura))
         numerazione = tipologia->numerazione;
     Label19->setText(QStringLiteral("R") + QString(conta_elementi(id_fattura_corrente), QLatin1Char('I')));
@@ -822,7 +840,7 @@ void Fatture_Entrata::azzera_campi()
     Label19->clear();
     const MagazzinoPredefinito m = magazzino_predefinito();
     id_magazzino_entrata = m.id;
-    svuota_combo(Combo6, m.id == 0 ? NESSUN_DEPOSITO : m.nome);
+    mostra_deposito(Combo6, m.id == 0 ? NESSUN_DEPOSITO : m.nome);
     mostra_cliente();
 }
 

@@ -66,6 +66,7 @@ protected:
     QString query_tipologie_fattura() const override;
     QString query_clienti_predefinita() const override;
     QString riga_cliente(const QSqlRecord &r) const override;
+    QString riga_lista_articoli(const QSqlRecord &r) const override;
     QList<Colonna> colonne_testata(bool nuovo) const override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
