@@ -2,7 +2,8 @@
 // Makes a fresh database through the program's own schema and fills it with ten years
 // (2016-2025) of a busy firm, always the same rows (fixed seed): 5,000 parties, 10,000 articles
 // in 50 categories, 3 deposits, 100,000 outgoing and 30,000 incoming documents holding
-// 1,000,000 stored lines in all, and the payments of most invoices. The benchmarks run on it.
+// 1,000,000 stored lines in all, and the payments of most invoices; 3 agents with their monthly
+// payments, and the monthly VAT payments. The benchmarks run on it.
 #include "db/database.h"
 #include "documents/totali.h"
 
@@ -476,6 +477,38 @@ void paga(Casuale &rnd, const Documento &d, std::int64_t id_numero, std::int64_t
     }
 }
 
+// The payments made to the three agents (one a month each) and the VAT paid every month. They
+// draw from a generator of their own, so the rows made before them stay the same.
+void crea_pagamenti_agenti_e_iva(sqlite3 *conn)
+{
+    static const char *const MEZZI[] = {"BONIFICO BANCARIO", "ASSEGNO", "CONTANTI"};
+    Casuale rnd(20250116);
+    Inserimento agente(conn, "INSERT INTO pagamenti_agenti (agente, modalita_pagamento, importo_pagato, "
+                             "data_pagamento) VALUES (?,?,?,?)");
+    Inserimento iva(conn, "INSERT INTO pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) VALUES (?,?)");
+    // Each draw in a statement of its own: the order of draws inside one expression is the
+    // compiler's choice.
+    auto importo = [&rnd](int da, int a) {
+        const int euro = rnd.tra(da, a);
+        const int cent = rnd.intero(100);
+        return (std::int64_t{euro} * 100 + cent) * 100;
+    };
+    esegui_sql(conn, "BEGIN");
+    for (int anno = ANNO_INIZIO; anno <= ANNO_FINE; ++anno) {
+        for (int mese = 1; mese <= 12; ++mese) {
+            const QDate giorno(anno, mese, 16);
+            for (int a = 1; a <= 3; ++a) {
+                const char *mezzo = MEZZI[rnd.intero(3)];
+                const std::int64_t pagato = importo(800, 2500);
+                const QDate quando = giorno.addDays(-rnd.intero(10));
+                agente.i(a).t(mezzo).i(pagato).t(iso(quando)).vai();
+            }
+            iva.t(iso(giorno)).i(importo(20000, 60000)).vai();
+        }
+    }
+    esegui_sql(conn, "COMMIT");
+}
+
 void genera(sqlite3 *conn)
 {
     Casuale rnd(20160101);
@@ -582,6 +615,7 @@ void genera(sqlite3 *conn)
             paga(rnd, d, id, t.totale, registra(pag_e));
     }
     esegui_sql(conn, "COMMIT");
+    crea_pagamenti_agenti_e_iva(conn);
 
     const double secondi =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();

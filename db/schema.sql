@@ -630,7 +630,9 @@ CREATE TABLE pagamenti (
     numero_bollettino        TEXT COLLATE NOCASE
 );
 
-CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata);
+-- The amount rides in the index: a document's paid sum, which every settlement list works out
+-- for each document it reads, comes from the index alone.
+CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata, importo_pagato);
 
 CREATE VIEW v_pagamenti AS
 SELECT
@@ -657,7 +659,7 @@ CREATE TABLE pagamenti_entrata (
 );
 
 CREATE INDEX ix_pagamenti_entrata_id_numero_fattura_pagata
-    ON pagamenti_entrata (id_numero_fattura_pagata);
+    ON pagamenti_entrata (id_numero_fattura_pagata, importo_pagato);
 
 CREATE VIEW v_pagamenti_entrata AS
 SELECT
@@ -742,11 +744,13 @@ SELECT
     importo_pagamento_iva / 10000.0 AS importo_pagamento_iva
 FROM pagamenti_iva;
 
--- Per-session work table of the customers' and suppliers' ledger cards; saldo stays NULL until
--- the balance step reaches the row. Money: every amount column.
+-- Per-session work table of the customers' and suppliers' ledger cards. finestra names the card
+-- window that wrote the row (Mastrini_clienti or mastrini), so that each window rebuilds and
+-- prints only its own card. Money: every amount column.
 CREATE TABLE mastro_ex (
     id_scrittura           INTEGER PRIMARY KEY AUTOINCREMENT,
     id_sessione            TEXT COLLATE NOCASE,
+    finestra               TEXT COLLATE NOCASE,
     cliente                INTEGER,
     tipologia_operazione   TEXT COLLATE NOCASE,
     data_scrittura         TEXT COLLATE NOCASE,
@@ -758,12 +762,14 @@ CREATE TABLE mastro_ex (
     saldo                  INTEGER
 );
 
-CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, data_scrittura);
+-- A card's rows come in date order straight from here (id_scrittura, the rowid, closes the key).
+CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, finestra, data_scrittura);
 
 CREATE VIEW v_mastro_ex AS
 SELECT
     id_scrittura,
     id_sessione,
+    finestra,
     cliente,
     tipologia_operazione,
     data_scrittura,

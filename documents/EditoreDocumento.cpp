@@ -60,7 +60,9 @@ QComboBox *nuova_combo(QWidget *padre, const char *nome)
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
     // The combos take typed text too; a typed text is stored as it stands where the text is saved.
-    c->setEditable(true);
+    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
+    // open with every editor).
+    c->setLineEdit(new QLineEdit(c));
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
@@ -329,14 +331,13 @@ void EditoreDocumento::Command6_click()
 
 void EditoreDocumento::genera_fattura()
 {
+    // The key left behind takes its buffer rows with it.
     QString errore;
-    const auto chiave = nuova_chiave_documento(&errore);
+    const auto chiave = nuova_chiave_documento(&errore, id_fattura_corrente);
     if (!chiave) {
         mostra_errore(errore);
         return;
     }
-    // The key left behind takes its buffer rows with it.
-    lascia_documento();
     id_fattura_corrente = *chiave;
     if (cerca_discontinuita())
         mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));

@@ -34,7 +34,9 @@ QComboBox *nuova_combo(QWidget *padre, const char *nome)
 {
     auto *c = new QComboBox(padre);
     c->setObjectName(QString::fromLatin1(nome));
-    c->setEditable(true);
+    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
+    // open with every editor).
+    c->setLineEdit(new QLineEdit(c));
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }

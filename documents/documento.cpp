@@ -73,24 +73,50 @@ Esito in_transazione(const std::function<Esito()> &lavoro)
 
 } // namespace
 
-std::optional<QString> nuova_chiave_documento(QString *errore)
+namespace {
+
+// Deletes the buffer rows of `id_fattura` and lets the key go, inside the caller's transaction.
+Esito lascia(const QString &id_fattura)
 {
-    // Two copies drawing in the same second with the same random part: the key's row in
-    // documenti_aperti goes to one of them, the other draws again.
-    QString errore_scrittura;
-    const QString chiave = app::crea_id([&](const QString &c) {
-        if (!errore_scrittura.isEmpty() || chiave_usata(c))
-            return errore_scrittura.isEmpty();
-        const Esito e = scrivi(QStringLiteral("insert or ignore into documenti_aperti (id_fattura, id_sessione)"
-                                              " values (?, ?)"),
-                               {c, app::id_sessione_corrente});
-        if (!e)
-            errore_scrittura = e.errore;
-        return e && e.righe == 0;
+    if (id_fattura.isEmpty())
+        return Esito{true, -1, 0, {}};
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
+    // A key another running copy holds is not ours to empty.
+    if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
+        return Esito{true, -1, 0, {}};
+    const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    if (!e)
+        return e;
+    return scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
+}
+
+} // namespace
+
+std::optional<QString> nuova_chiave_documento(QString *errore, const QString &lasciata)
+{
+    // One transaction: the key left goes, and the new one is drawn and taken. Two copies drawing
+    // in the same second with the same random part: the key's row in documenti_aperti goes to
+    // one of them, the other draws again.
+    QString chiave;
+    const Esito e = in_transazione([&] {
+        Esito passo = lascia(lasciata);
+        if (!passo)
+            return passo;
+        chiave = app::crea_id([&](const QString &c) {
+            // The key left is not taken again: a new document gets a key of its own.
+            if (!passo || c == lasciata || chiave_usata(c))
+                return passo.riuscito;
+            passo = scrivi(QStringLiteral("insert or ignore into documenti_aperti (id_fattura, id_sessione)"
+                                          " values (?, ?)"),
+                           {c, app::id_sessione_corrente});
+            return passo && passo.righe == 0;
+        });
+        return passo;
     });
-    if (!errore_scrittura.isEmpty()) {
+    if (!e) {
         if (errore)
-            *errore = errore_scrittura;
+            *errore = e.errore;
         return std::nullopt;
     }
     return chiave;
@@ -105,17 +131,7 @@ Esito lascia_chiave(const QString &id_fattura)
 {
     if (id_fattura.isEmpty())
         return Esito{true, -1, 0, {}};
-    return in_transazione([&] {
-        const QVariant chi = valore_singolo(
-            QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
-        // A key another running copy holds is not ours to empty.
-        if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
-            return Esito{true, -1, 0, {}};
-        const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
-        if (!e)
-            return e;
-        return scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
-    });
+    return in_transazione([&] { return lascia(id_fattura); });
 }
 
 void pulisci_buffer_abbandonati()
@@ -128,6 +144,11 @@ void pulisci_buffer_abbandonati()
             if (!dati::sessione_attiva(testo(q.value(0))))
                 terminate << testo(q.value(0));
     }
+    const bool orfane = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi"
+                                                      " where id_fattura not in (select id_fattura from documenti_aperti))"))
+                            .isValid();
+    if (terminate.isEmpty() && !orfane)
+        return;
     // Housekeeping: when the database is busy it waits for the next time.
     in_transazione([&] {
         for (const QString &s : terminate) {

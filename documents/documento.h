@@ -41,10 +41,12 @@ struct Verifica
 // a stored document open in another running copy cannot be opened. Leaving a key (a new key, the
 // open of another document, the reset, the close) deletes its buffer rows and lets it go.
 
-// A new document key (date, time and a random 0-99, as the session id), taken for this session.
+// A new document key (date, time and a random 0-99, as the session id), taken for this session;
+// `lasciata`, the key the editor held, goes in the same transaction (its buffer rows with it).
 // It is drawn again while the key is used by a buffer row, a stored line or a header of either
-// direction, or held by any copy. nullopt with `errore` when the database refuses the write.
-std::optional<QString> nuova_chiave_documento(QString *errore = nullptr);
+// direction, or held by any copy. nullopt with `errore` when the database refuses the write
+// (nothing changed then).
+std::optional<QString> nuova_chiave_documento(QString *errore = nullptr, const QString &lasciata = QString());
 // Takes the key of a stored document for this session; refused while another running copy holds
 // it ("Errore: il documento è aperto in un'altra copia del programma.").
 dati::Esito prendi_chiave(const QString &id_fattura);
@@ -209,3 +211,17 @@ dati::Esito cancella_documento(Archivio archivio, const QString &id_fattura);
 std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza);
 
 } // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::Archivio;
+using documenti::conta_elementi;
+using documenti::conta_elementi_fatturati;
+using documenti::documento_archiviato;
+using documenti::ha_pagamenti;
+using documenti::leggi_testata;
+using documenti::leggi_tipologia;
+using documenti::proposta_scadenza;
+using documenti::tabella_pagamenti;
+using documenti::tabella_testata;
+using documenti::TestataDocumento;
+using documenti::Tipologia;

@@ -22,6 +22,8 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
+    colonne.clear();
+    indice_id = -1;
     righe.clear();
     righe_fatte.clear();
     const auto prima = pagina();
@@ -31,7 +33,7 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     return prima.has_value();
 }
 
-std::optional<QList<QSqlRecord>> ModelloRighe::pagina()
+std::optional<QList<QVariantList>> ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << righe.size();
@@ -41,9 +43,20 @@ std::optional<QList<QSqlRecord>> ModelloRighe::pagina()
         altre = false;
         return std::nullopt;
     }
-    QList<QSqlRecord> lette;
-    while (q.next())
-        lette << q.record();
+    if (colonne.isEmpty()) {
+        colonne = q.record();
+        indice_id = colonne.indexOf(colonna_id);
+    }
+    const int n = colonne.count();
+    QList<QVariantList> lette;
+    lette.reserve(PAGINA);
+    while (q.next()) {
+        QVariantList riga;
+        riga.reserve(n);
+        for (int c = 0; c < n; ++c)
+            riga << q.value(c);
+        lette << std::move(riga);
+    }
     altre = lette.size() == PAGINA;
     return lette;
 }
@@ -84,14 +97,20 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
 
 qint64 ModelloRighe::id(int riga) const
 {
-    if (riga < 0 || riga >= righe.size())
+    if (riga < 0 || riga >= righe.size() || indice_id < 0)
         return 0;
-    return righe.at(riga).value(colonna_id).toLongLong();
+    return righe.at(riga).at(indice_id).toLongLong();
 }
 
 QSqlRecord ModelloRighe::record(int riga) const
 {
-    return riga >= 0 && riga < righe.size() ? righe.at(riga) : QSqlRecord();
+    if (riga < 0 || riga >= righe.size())
+        return QSqlRecord();
+    QSqlRecord r = colonne;
+    const QVariantList &v = righe.at(riga);
+    for (int c = 0; c < v.size(); ++c)
+        r.setValue(c, v.at(c));
+    return r;
 }
 
 QString ModelloRighe::testo_riga(int riga) const
@@ -101,7 +120,7 @@ QString ModelloRighe::testo_riga(int riga) const
     auto it = righe_fatte.constFind(riga);
     if (it != righe_fatte.constEnd())
         return *it;
-    const QString t = formato(righe.at(riga));
+    const QString t = formato(record(riga));
     righe_fatte.insert(riga, t);
     return t;
 }
@@ -110,6 +129,19 @@ void ModelloRighe::carica_tutto()
 {
     while (canFetchMore({}))
         fetchMore({});
+}
+
+void ModelloRighe::clear()
+{
+    beginResetModel();
+    sql.clear();
+    valori.clear();
+    colonne.clear();
+    indice_id = -1;
+    righe.clear();
+    righe_fatte.clear();
+    altre = false;
+    endResetModel();
 }
 
 int ModelloRighe::riga_di(qint64 id_cercato)

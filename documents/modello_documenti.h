@@ -45,6 +45,8 @@ public:
     QString testo_riga(int riga) const;
     // Reads every row of the query (tests and range operations; the view reads lazily).
     void carica_tutto();
+    // Empties the list.
+    void clear();
     // The row of record id `id`, reading on until it is found; -1 when the query has none.
     int riga_di(qint64 id);
 
@@ -53,13 +55,16 @@ public:
 
 private:
     // The next page of the query, read to its end; nullopt when the query fails.
-    std::optional<QList<QSqlRecord>> pagina();
+    std::optional<QList<QVariantList>> pagina();
 
     FormatoRiga formato;
     QString colonna_id;
     QString sql;
     QVariantList valori;
-    QList<QSqlRecord> righe;
+    // The query's columns once, and each row's values: a record is made only for a row shown.
+    QSqlRecord colonne;
+    int indice_id = -1;
+    QList<QVariantList> righe;
     mutable QHash<int, QString> righe_fatte;
     bool altre = false;
 };

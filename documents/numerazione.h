@@ -54,3 +54,11 @@ Verifica controllo_fattura(const DatiControllo &d);
 std::optional<qint64> numero_documento(const QString &testo);
 
 } // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::dammi_prossimo_numero;
+using documenti::DatiControllo;
+using documenti::Discontinuita;
+using documenti::discontinuita_numerazione;
+using documenti::messaggio_discontinuita;
+using documenti::numero_documento;

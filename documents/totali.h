@@ -129,3 +129,9 @@ QString testo_totale(const Totali &t);
 std::optional<Currency> importo_casella(const QString &testo);
 
 } // namespace documenti
+
+// The names the windows of other folders have always used.
+using documenti::importo_casella;
+using documenti::testo_imponibile;
+using documenti::testo_iva;
+using documenti::testo_totale;

@@ -1,0 +1,145 @@
+#pragma once
+// The bench on which every benchmark of the program runs: the two ways into the ten-year data set
+// (the program's own connection and a plain SQLite one on the same file), the small tools the
+// benchmarks share, and the table of operations that each folder's benchmark file fills.
+//
+// A folder's file (bench_<folder>.cpp) registers its group once, at start-up:
+//
+//     const bool registrato = banco::registra_gruppo({20, "magazzino", operazioni, prepara, chiudi});
+//
+// `prepara` finds the rows its benchmarks work on and checks that the program and the plain SQL
+// give the same answer (false stops the run); `operazioni` lists its rows of the table, in order.
+#include "platform/messaggi.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QString>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QListWidget;
+namespace documenti {
+class ModelloRighe;
+}
+
+namespace banco {
+
+// ---- the two ways in ----
+
+// Plain SQLite on the working copy of the data set.
+extern sqlite3 *diretto;
+// Boxes the program shows are recorded; every Yes/No question is answered No.
+extern piattaforma::MessaggiRegistrati messaggi;
+// The busiest year of the data set: "today" is its last day.
+constexpr int ANNO = 2025;
+
+// Ends the run with the message and SQLite's last error.
+[[noreturn]] void fallito(const char *dove);
+
+// A statement prepared per call, as a window prepares its query each time it runs it.
+class Istruzione
+{
+public:
+    explicit Istruzione(const char *sql);
+    ~Istruzione();
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+
+    Istruzione &i(qint64 v);
+    Istruzione &t(const std::string &v);
+    Istruzione &r(double v);
+    bool riga();
+    void esegui()
+    {
+        while (riga()) {
+        }
+    }
+    qint64 intero(int c) const { return sqlite3_column_int64(st, c); }
+    double reale(int c) const { return sqlite3_column_double(st, c); }
+    std::string testo(int c) const;
+    // Every column of the current row read as the screen would read it.
+    void leggi_tutto() const;
+
+private:
+    sqlite3_stmt *st = nullptr;
+    int n = 0;
+};
+
+// Runs SQL text without values (BEGIN, COMMIT, ...).
+void sql(const char *testo);
+
+std::string s(const QString &q);
+std::string inizio_anno(); // "2025-01-01"
+std::string fine_anno();   // "2025-12-31"
+
+// A list shows its first rows at once; a model fetches this many before the view paints.
+constexpr int PAGINA = 256;
+
+// ---- benchmark shapes ----
+
+// A benchmark that gets one answer per iteration.
+template <auto risposta> void ogni_volta(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(risposta());
+}
+
+// A benchmark that opens a window (its load runs) per iteration.
+template <class Finestra> void apertura(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        Finestra finestra;
+}
+
+// ---- comparing the answers ----
+
+// Rows of a list as (record id, text shown).
+using Righe = std::vector<std::pair<qint64, std::string>>;
+
+// Every row of a query giving (id, text); the first page of them.
+Righe tutte_le_righe(Istruzione &q);
+Righe pagina_sql(Istruzione &q);
+// The rows a list of the program shows: the first page of a model-backed document list, every
+// row of a list widget.
+Righe righe_programma(const documenti::ModelloRighe *m);
+// Every row of a model-backed list (the party and article lists), read to the end.
+Righe tutte_le_righe(documenti::ModelloRighe *m);
+Righe righe_programma(const QListWidget *lista);
+// Both ways must give the same rows, or the comparison means nothing; false (and a message
+// naming `lista` and the first difference) otherwise.
+bool stesse_righe(const char *lista, const Righe &programma, const Righe &sql);
+// The same for any two answers that compare with ==.
+template <class T> bool stessa_risposta(const char *cosa, const T &programma, const T &sql)
+{
+    if (programma == sql)
+        return true;
+    std::fprintf(stderr, "bench_brivao: %s: il programma e SQL diretto non coincidono\n", cosa);
+    return false;
+}
+
+// ---- the table of operations ----
+
+struct Operazione
+{
+    std::string id;                        // the benchmark's name: <id>/programma and <id>/sql
+    std::string nome;                      // the row of the table
+    void (*programma)(benchmark::State &); // may be null: only the plain SQL is timed
+    void (*sql)(benchmark::State &);
+};
+
+struct Gruppo
+{
+    int ordine; // groups are prepared and printed in this order
+    const char *nome;
+    std::vector<Operazione> (*operazioni)();
+    bool (*prepara)(); // may be null
+    void (*chiudi)();  // may be null: run before the connections close
+};
+
+// Adds a group to the bench; returns true so that it can initialise a static.
+bool registra_gruppo(const Gruppo &gruppo);
+
+} // namespace banco

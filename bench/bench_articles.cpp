@@ -1,0 +1,117 @@
+// Benchmarks of the articles: the register, the picker and the stock on hand.
+#include "bench/banco.h"
+
+#include "articles/articoli.h"
+#include "articles/giacenza.h"
+#include "articles/zoom_articoli.h"
+
+#include "documents/modello_documenti.h"
+
+#include <QListWidget>
+
+using namespace banco;
+
+namespace {
+
+qint64 articolo_movimentato = 0; // the article with the most stored lines
+
+// "Articoli" (the article register) opens on every article by category and code.
+Righe registro_articoli_sql()
+{
+    Istruzione q("SELECT a.id_articolo, printf('%!-25.25s %!-5.5s %!-15.15s %!-30.30s %!-30.30s ', "
+                 "coalesce(t.nome, ''), a.id_articolo, coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+                 "coalesce(a.modello, '')) FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia "
+                 "ORDER BY t.nome, a.codice_articolo, a.marca, a.modello");
+    return tutte_le_righe(q);
+}
+
+// The article picker opens on every article with its selling price ("###.00"); it shows what fits
+// and reads on as it scrolls, so opening costs the first page.
+const char *const SCELTA_SQL =
+        "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
+        "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+        "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
+        "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
+        "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
+        "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome";
+
+Righe scelta_articoli_sql()
+{
+    Istruzione q(SCELTA_SQL);
+    return tutte_le_righe(q);
+}
+
+Righe scelta_articoli_pagina_sql()
+{
+    Istruzione q(SCELTA_SQL);
+    return pagina_sql(q);
+}
+
+void programma_scelta_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        zoom_articoli finestra;
+        for (int r = 0; r < PAGINA && r < finestra.modello()->rowCount(); ++r)
+            benchmark::DoNotOptimize(finestra.modello()->testo_riga(r));
+    }
+}
+
+// Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
+qint64 giacenza_sql(qint64 id_articolo)
+{
+    Istruzione q("SELECT (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                 "JOIN fatture_entrata f ON f.id_fattura = e.id_fattura "
+                 "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                 "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                 "- (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
+                 "JOIN fatture_uscita f ON f.id_fattura = e.id_fattura "
+                 "JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+                 "WHERE e.id_articolo = ?1 AND t.magazzino = 1) "
+                 "FROM articoli WHERE id_articolo = ?1 AND mov_magazzino = 1");
+    q.i(id_articolo);
+    return q.riga() ? q.intero(0) : 0;
+}
+
+qint64 giacenza_movimentato_sql()
+{
+    return giacenza_sql(articolo_movimentato);
+}
+
+qint64 giacenza_movimentato()
+{
+    return calcola_giacenza(articolo_movimentato);
+}
+
+std::vector<Operazione> operazioni()
+{
+    return {
+        {"registro_articoli", "Articoli: apertura della finestra", apertura<articoli>,
+         ogni_volta<registro_articoli_sql>},
+        {"scelta_articoli", "Scelta articolo (zoom_articoli): apertura", programma_scelta_apertura,
+         ogni_volta<scelta_articoli_pagina_sql>},
+        {"giacenza", "calcola_giacenza dell'articolo più movimentato", ogni_volta<giacenza_movimentato>,
+         ogni_volta<giacenza_movimentato_sql>},
+    };
+}
+
+bool prepara()
+{
+    Istruzione busy("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a ON a.id_articolo = e.id_articolo "
+                    "WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC LIMIT 1");
+    busy.riga();
+    articolo_movimentato = busy.intero(0);
+    if (!stessa_risposta("calcola_giacenza", calcola_giacenza(articolo_movimentato),
+                         giacenza_sql(articolo_movimentato)))
+        return false;
+    articoli registro;
+    zoom_articoli scelta;
+    if (!stesse_righe("articoli", righe_programma(registro.List1), registro_articoli_sql()) ||
+        !stesse_righe("zoom_articoli", tutte_le_righe(scelta.modello()), scelta_articoli_sql()))
+        return false;
+    std::printf("articolo più movimentato: %lld\n", static_cast<long long>(articolo_movimentato));
+    return true;
+}
+
+const bool registrato = registra_gruppo({20, "articoli", operazioni, prepara, nullptr});
+
+} // namespace

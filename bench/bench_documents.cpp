@@ -1,0 +1,473 @@
+// Benchmarks of the outgoing documents: the list, the editor, "Genera ", save and open.
+#include "bench/banco.h"
+
+#include "app/modulo.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/Zoom_fatture_uscita.h"
+#include "documents/modello_documenti.h"
+#include "documents/numerazione.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace banco;
+
+namespace {
+
+constexpr int RIGHE_DOCUMENTO = 50;
+
+struct Dati
+{
+    QString nome_filtro;     // a party name typed in the list's name filter
+    qint64 id_numero_50 = 0; // a stored document of 50 lines, to open
+    QString chiave_50;
+    int serie = 1; // invoices' numbering series
+} dati;
+
+// ---- plain SQL: the best single query for each answer ----
+
+// A list row made by SQLite itself: the same fixed-width, upper-cased text the list shows, so
+// the plain query gives the very answer the window gives.
+#define RIGA_LISTA                                                                                                     \
+    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', "         \
+    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                                        \
+    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
+    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
+    "coalesce(nome_file, ''))) FROM fatture_uscita "
+
+// "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
+Righe lista_apertura_sql()
+{
+    Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+// A part of a name typed in "Ragione Sociale".
+Righe lista_filtro_sql()
+{
+    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+    q.t("%" + s(dati.nome_filtro) + "%");
+    return pagina_sql(q);
+}
+
+// The pairs of numbers of the series in the year that do not follow by 1. The numbers come in
+// order straight from the index on (type, date, number); the walk is a loop over whole numbers.
+std::vector<std::pair<qint64, qint64>> buchi_sql()
+{
+    Istruzione numeri("SELECT numero FROM fatture_uscita WHERE tipologia_fattura IN "
+                      "(SELECT tipo FROM tipologie_documenti WHERE numerazione = ?1) "
+                      "AND data BETWEEN ?2 AND ?3 ORDER BY numero");
+    numeri.i(dati.serie).t(inizio_anno()).t(fine_anno());
+    std::vector<std::pair<qint64, qint64>> buchi;
+    for (qint64 precedente = 0, primo = 1; numeri.riga(); primo = 0) {
+        const qint64 n = numeri.intero(0);
+        if (!primo && n - precedente != 1)
+            buchi.emplace_back(precedente, n);
+        precedente = n;
+    }
+    return buchi;
+}
+
+// "Genera ": the key left goes and a free key is taken for this copy (one transaction), the next
+// number of the series, the gaps of the year.
+void sql_genera(benchmark::State &stato)
+{
+    int n = 0;
+    for (auto _ : stato) {
+        const std::string lasciata = "BENCH-G" + std::to_string(n), presa = "BENCH-G" + std::to_string(++n);
+        sql("BEGIN IMMEDIATE");
+        Istruzione via("DELETE FROM elementi WHERE id_fattura = ?");
+        via.t(lasciata).esegui();
+        Istruzione libera("DELETE FROM documenti_aperti WHERE id_fattura = ?");
+        libera.t(lasciata).esegui();
+        Istruzione chiave("SELECT EXISTS (SELECT 1 FROM elementi WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM elementi_fatturati WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM fatture_uscita WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM fatture_entrata WHERE id_fattura = ?1) "
+                          "OR EXISTS (SELECT 1 FROM documenti_aperti WHERE id_fattura = ?1)");
+        chiave.t(presa);
+        chiave.riga();
+        benchmark::DoNotOptimize(chiave.intero(0));
+        Istruzione prendi("INSERT OR IGNORE INTO documenti_aperti (id_fattura, id_sessione) VALUES (?, 'BENCH')");
+        prendi.t(presa).esegui();
+        sql("COMMIT");
+
+        Istruzione numero("SELECT max(numero) + 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND data = "
+                          "(SELECT max(data) FROM fatture_uscita WHERE numerazione_fattura = ?1 "
+                          "AND data BETWEEN ?2 AND ?3)");
+        numero.i(dati.serie).t(inizio_anno()).t(fine_anno());
+        numero.riga();
+        benchmark::DoNotOptimize(numero.intero(0));
+
+        benchmark::DoNotOptimize(buchi_sql());
+    }
+    sql("DELETE FROM documenti_aperti WHERE id_sessione = 'BENCH'");
+}
+
+// Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them.
+void riempi_buffer(const std::string &chiave)
+{
+    Istruzione q("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                 "unita_misura, sconto, totale_imponibile_riga) "
+                 "SELECT ?1, id_articolo, 2, prezzo_vendita, aliquota_articolo, unita_misura, 0, "
+                 "CAST(round(prezzo_vendita * 2 * 10000) AS INTEGER) FROM articoli "
+                 "WHERE id_articolo > 100 ORDER BY id_articolo LIMIT ?2");
+    q.t(chiave).i(RIGHE_DOCUMENTO);
+    q.esegui();
+}
+
+void elimina_documento(const std::string &chiave)
+{
+    sql("BEGIN");
+    Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
+    a.t(chiave).esegui();
+    Istruzione b("DELETE FROM fatture_uscita WHERE id_fattura = ?");
+    b.t(chiave).esegui();
+    Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
+    c.t(chiave).esegui();
+    sql("COMMIT");
+}
+
+// The save of a new 50-line invoice: number free in its series and year, lines moved from the
+// buffer, header written, all in one transaction.
+qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
+{
+    sql("BEGIN");
+    // The save checks that read the database, in one query: number already used, dates of the
+    // numbers before and after, a number 1 in the year, lines in the buffer.
+    Istruzione controlli("SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero = ?2 "
+                         "AND data BETWEEN ?3 AND ?4), "
+                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero < ?2 "
+                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero DESC LIMIT 1), "
+                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero > ?2 "
+                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero LIMIT 1), "
+                         "EXISTS (SELECT 1 FROM fatture_uscita WHERE numero = 1 AND data BETWEEN ?3 AND ?4), "
+                         "(SELECT count(*) FROM elementi WHERE id_fattura = ?5)");
+    controlli.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno()).t(chiave);
+    if (controlli.riga())
+        controlli.leggi_tutto();
+    Istruzione righe("INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
+                     "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
+                     "perc_deducibile_contropartita, contropartita, commessa, stato) "
+                     "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
+                     "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
+                     "contropartita, commessa, 0 FROM elementi WHERE id_fattura = ? ORDER BY id_elemento");
+    righe.t(chiave).esegui();
+    Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
+    svuota.t(chiave).esegui();
+    Istruzione testata(
+        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+        "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
+        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
+        "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
+        "magazzino_uscita, scadenza_fattura) "
+        "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
+        "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
+        "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1");
+    testata.t(chiave).i(numero).t(fine_anno()).i(dati.serie).esegui();
+    const qint64 id = sqlite3_last_insert_rowid(diretto);
+    sql("COMMIT");
+    return id;
+}
+
+// A key that nothing uses, different at every call.
+std::string nuova_chiave()
+{
+    static int contatore = 0;
+    return "BENCH-S" + std::to_string(++contatore);
+}
+
+qint64 prossimo_numero()
+{
+    Istruzione q("SELECT coalesce(max(numero), 0) + 1 FROM fatture_uscita WHERE numerazione_fattura = ? "
+                 "AND data BETWEEN ? AND ?");
+    q.i(dati.serie).t(inizio_anno()).t(fine_anno());
+    q.riga();
+    return q.intero(0);
+}
+
+void sql_salva(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        const std::string chiave = nuova_chiave();
+        riempi_buffer(chiave);
+        const qint64 numero = prossimo_numero();
+        stato.ResumeTiming();
+        sql_salva_documento(chiave, numero);
+        stato.PauseTiming();
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// Opening a stored document: its lines copied into the edit buffer, then header, lines with
+// their articles and totals read for the screen.
+void sql_apri(benchmark::State &stato)
+{
+    const std::string chiave = s(dati.chiave_50);
+    for (auto _ : stato) {
+        Istruzione testata("SELECT * FROM v_fatture_uscita WHERE id_numero = ?");
+        testata.i(dati.id_numero_50);
+        if (testata.riga())
+            testata.leggi_tutto();
+        sql("BEGIN");
+        Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
+        svuota.t(chiave).esegui();
+        Istruzione copia("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                         "unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
+                         "perc_deducibile_contropartita, contropartita, commessa) "
+                         "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
+                         "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
+                         "contropartita, commessa FROM elementi_fatturati WHERE id_fattura = ?");
+        copia.t(chiave).esegui();
+        sql("COMMIT");
+        Istruzione righe("SELECT e.id_elemento, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
+                         "e.aliquota_iva, e.prezzo_unitario, e.sconto FROM elementi e "
+                         "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
+                         "ORDER BY e.id_elemento");
+        righe.t(chiave);
+        while (righe.riga())
+            righe.leggi_tutto();
+        // The totals from the lines' stored net amounts.
+        Istruzione totali("SELECT sum(totale_imponibile_riga), sum(totale_imponibile_riga * aliquota_iva / 100.0) "
+                          "FROM elementi WHERE id_fattura = ?");
+        totali.t(chiave);
+        if (totali.riga())
+            totali.leggi_tutto();
+    }
+}
+
+// Opening the outgoing editor: its party list (customers) and article list, each row the text
+// the list shows. The lists show what fits the window and read on as they scroll, so opening
+// costs their first page; the comparison at start-up reads them whole.
+const char *const CLIENTI_SQL =
+    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
+    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
+    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
+    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
+    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
+const char *const ARTICOLI_SQL =
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
+    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+
+Righe clienti_sql()
+{
+    Istruzione q(CLIENTI_SQL);
+    return tutte_le_righe(q);
+}
+
+Righe articoli_sql()
+{
+    Istruzione q(ARTICOLI_SQL);
+    return tutte_le_righe(q);
+}
+
+// The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
+const char *const COMBO_SQL[] = {
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
+    "SELECT id_causale, causale FROM causali ORDER BY id_causale",
+    "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
+    "SELECT id_mezzo, upper(nome_mezzo) FROM mezzi_viaggio ORDER BY id_mezzo",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY id_magazzino",
+    "SELECT id_magazzino, nome FROM magazzini ORDER BY priorita DESC LIMIT 1",
+    "SELECT id_agente, upper(codice_agente) || ' (' || percentuale_provvigione || '%)' FROM agenti ORDER BY id_agente",
+    "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
+};
+
+std::pair<Righe, Righe> editore_sql()
+{
+    for (const char *combo : COMBO_SQL) {
+        Istruzione q(combo);
+        benchmark::DoNotOptimize(tutte_le_righe(q));
+    }
+    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    return {pagina_sql(clienti), pagina_sql(articoli)};
+}
+
+// ---- the program's own code ----
+
+// The window as the menu opens it (its load runs the list query), and the text of the first
+// page of rows as the view asks for it.
+void leggi_pagina(const ModelloRighe *m)
+{
+    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
+        benchmark::DoNotOptimize(m->testo_riga(r));
+}
+
+void programma_lista_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Zoom_fatture_uscita finestra;
+        leggi_pagina(finestra.modello());
+    }
+}
+
+// The list alone, rebuilt by "Tutti" with the opening query: the model's query and first page.
+void programma_lista_righe(benchmark::State &stato)
+{
+    Zoom_fatture_uscita finestra;
+    auto *tutti = finestra.findChild<QPushButton *>(QStringLiteral("Command2"));
+    for (auto _ : stato) {
+        tutti->click();
+        leggi_pagina(finestra.modello());
+    }
+}
+
+// The name typed in "Ragione Sociale"; the list is rebuilt when typing pauses.
+void programma_lista_filtro(benchmark::State &stato)
+{
+    Zoom_fatture_uscita finestra;
+    finestra.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+    for (auto _ : stato) {
+        finestra.filtra_lista();
+        leggi_pagina(finestra.modello());
+    }
+}
+
+// ---- the outgoing editor ----
+
+// The editor as the menu opens it (its load runs), and the first page of its party and article
+// lists as the view asks for them.
+void programma_editore_apertura(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Fatture_uscita finestra;
+        leggi_pagina(finestra.modello_clienti());
+        leggi_pagina(finestra.modello_articoli());
+    }
+}
+
+// The editor of outgoing documents, opened once as the menu opens it.
+Fatture_uscita *editore_aperto = nullptr;
+
+Fatture_uscita *editore()
+{
+    if (!editore_aperto)
+        editore_aperto = new Fatture_uscita;
+    return editore_aperto;
+}
+
+// A new invoice in the editor: type "Fattura" chosen, "Genera " pressed, a customer chosen.
+void nuova_fattura(Fatture_uscita *e)
+{
+    e->Command1_click();
+    seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), 1);
+    e->Command6_click();
+    e->scegli_cliente(1);
+}
+
+// "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
+void programma_genera(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    nuova_fattura(e);
+    for (auto _ : stato)
+        e->Command6_click();
+    e->Command1_click();
+}
+
+// "Salva " of a new invoice of 50 lines: the checks, the one-transaction save, the reset.
+void programma_salva(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        nuova_fattura(e);
+        const std::string chiave = s(e->id_fattura_corrente);
+        riempi_buffer(chiave);
+        e->carica_elementi();
+        messaggi.svuota();
+        stato.ResumeTiming();
+        e->Command9_click();
+        stato.PauseTiming();
+        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
+            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
+            break;
+        }
+        elimina_documento(chiave);
+        stato.ResumeTiming();
+    }
+}
+
+// The list's double click on a stored document of 50 lines: the editor opens it.
+void programma_apri(benchmark::State &stato)
+{
+    Fatture_uscita *e = editore();
+    for (auto _ : stato) {
+        e->id_numero_passato = dati.id_numero_50;
+        e->aggiorna_fattura();
+    }
+    if (e->id_fattura_corrente != dati.chiave_50)
+        stato.SkipWithError("documento non aperto");
+    e->Command1_click();
+}
+
+// ---- the table ----
+
+std::vector<Operazione> operazioni()
+{
+    return {
+        {"lista_apertura", "Lista Documenti Uscita: apertura della finestra", programma_lista_apertura,
+         ogni_volta<lista_apertura_sql>},
+        {"lista_righe", "Lista Documenti Uscita: righe (\"Tutti\")", programma_lista_righe,
+         ogni_volta<lista_apertura_sql>},
+        {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro,
+         ogni_volta<lista_filtro_sql>},
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", programma_editore_apertura,
+         ogni_volta<editore_sql>},
+        {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
+        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
+        {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
+    };
+}
+
+bool prepara()
+{
+    {
+        Istruzione nome("SELECT ragione_sociale_dest FROM fatture_uscita WHERE id_numero = 50000");
+        nome.riga();
+        dati.nome_filtro = QString::fromStdString(nome.testo(0));
+    }
+    // The stored 50-line document that "open" reads.
+    dati.chiave_50 = QStringLiteral("BENCH50");
+    riempi_buffer(s(dati.chiave_50));
+    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero());
+
+    {
+        Zoom_fatture_uscita finestra;
+        if (!stesse_righe("List1", righe_programma(finestra.modello()), lista_apertura_sql()))
+            return false;
+        finestra.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+        finestra.filtra_lista();
+        if (!stesse_righe("List1 (filtro)", righe_programma(finestra.modello()), lista_filtro_sql()))
+            return false;
+    }
+    std::vector<std::pair<qint64, qint64>> buchi;
+    for (const documenti::Discontinuita &d : documenti::discontinuita_numerazione(dati.serie, ANNO))
+        buchi.emplace_back(d.precedente, d.successivo);
+    if (!stessa_risposta("controllo dei buchi", buchi, buchi_sql()))
+        return false;
+    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_sql()) ||
+        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_sql()))
+        return false;
+    std::printf("filtro per nome: %s; documento di 50 righe: %lld\n", qPrintable(dati.nome_filtro),
+                static_cast<long long>(dati.id_numero_50));
+    return true;
+}
+
+void chiudi()
+{
+    delete editore_aperto;
+    editore_aperto = nullptr;
+}
+
+const bool registrato = registra_gruppo({30, "documenti in uscita", operazioni, prepara, chiudi});
+
+} // namespace

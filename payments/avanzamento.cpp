@@ -1,0 +1,61 @@
+#include "payments/avanzamento.h"
+
+#include "app/modulo.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace payments {
+
+namespace {
+constexpr qint64 ATTESA_MS = 500; // quicker work shows no box
+constexpr qint64 RIDISEGNO_MS = 50;
+constexpr int PASSI = 20000; // statement steps between two looks at the clock
+} // namespace
+
+Avanzamento::Avanzamento(QWidget *f, const QString &t)
+    : finestra(f)
+    , testo(t)
+{
+    orologio.start();
+    const QVariant h = db().driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        connessione = *static_cast<sqlite3 *const *>(h.data());
+    if (connessione)
+        sqlite3_progress_handler(connessione, PASSI, &Avanzamento::passo, this);
+}
+
+Avanzamento::~Avanzamento()
+{
+    if (connessione)
+        sqlite3_progress_handler(connessione, 0, nullptr, nullptr);
+    delete dialogo;
+}
+
+int Avanzamento::passo(void *questo)
+{
+    static_cast<Avanzamento *>(questo)->aggiorna();
+    return 0; // never interrupts the statement
+}
+
+void Avanzamento::aggiorna()
+{
+    const qint64 ora = orologio.elapsed();
+    if (ora < ATTESA_MS || ora - ultimo_disegno < RIDISEGNO_MS)
+        return;
+    ultimo_disegno = ora;
+    if (!dialogo) {
+        // No cancel button: the statement runs to its end, inside its transaction.
+        dialogo = new QProgressDialog(testo, QString(), 0, 0, finestra);
+        dialogo->setWindowModality(Qt::ApplicationModal);
+        dialogo->setMinimumDuration(0);
+        dialogo->show();
+    }
+    // Only painting: no click, key or timer runs now, so nothing else reaches the database while
+    // the statement is half-way.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
+
+} // namespace payments

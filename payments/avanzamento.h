@@ -1,0 +1,37 @@
+#pragma once
+// Long statements of a window on ten years of data (a card of every party, the debts and credits):
+// while one runs, the windows keep painting and, after half a second, a busy box says that work
+// is under way.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+struct sqlite3;
+
+namespace payments {
+
+// Lives around the statements; watches the program's database connection.
+class Avanzamento
+{
+public:
+    Avanzamento(QWidget *finestra, const QString &testo);
+    ~Avanzamento();
+    Avanzamento(const Avanzamento &) = delete;
+    Avanzamento &operator=(const Avanzamento &) = delete;
+
+private:
+    // Called by SQLite every few thousand steps of a statement.
+    static int passo(void *questo);
+    void aggiorna();
+
+    QWidget *finestra;
+    QString testo;
+    sqlite3 *connessione = nullptr;
+    QElapsedTimer orologio;
+    qint64 ultimo_disegno = 0;
+    QPointer<QProgressDialog> dialogo;
+};
+
+} // namespace payments

@@ -1,0 +1,219 @@
+#include "payments/mastrini.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "app/periodo.h"
+#include "documents/modello_documenti.h"
+#include "payments/avanzamento.h"
+#include "registries/registro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace payments {
+
+FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
+    : QWidget(parent)
+    , direzione(d)
+{
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    TEXT2 = nuova_casella(this, QStringLiteral("TEXT2"));
+    for (QLineEdit *data : {Text1, TEXT2})
+        data->setMaximumWidth(110);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setMinimumContentsLength(10);
+
+    righe = new ModelloDocumenti(&riga_mastro, this);
+    List1 = crea_lista_documenti(righe, QStringLiteral("List1"), this);
+    List1->setFont(carattere_fisso());
+    List1->setSelectionMode(QAbstractItemView::NoSelection);
+
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
+    Text4 = nuova_casella(this, QStringLiteral("Text4"));
+    Text5 = nuova_casella(this, QStringLiteral("Text5"));
+    for (QLineEdit *t : {Text3, Text4, Text5})
+        t->setReadOnly(true);
+
+    connect(Combo2, &QComboBox::activated, this, [this](int i) { mov_cassa_filtro = Combo2->itemData(i).toInt(); });
+}
+
+void FinestraMastro::componi(const QString &intestazione, const QString &etichetta_classe, QLayout *parti)
+{
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("VISUALIZZA"));
+    auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("STAMPA"));
+
+    auto *scelta = new QHBoxLayout;
+    scelta->addWidget(new QLabel(QStringLiteral("DAL"), this));
+    scelta->addWidget(Text1);
+    scelta->addWidget(new QLabel(QStringLiteral("AL"), this));
+    scelta->addWidget(TEXT2);
+    if (!etichetta_classe.isEmpty())
+        scelta->addWidget(new QLabel(etichetta_classe, this));
+    scelta->addWidget(Combo2);
+    scelta->addWidget(Command1);
+    scelta->addWidget(Command2);
+    scelta->addStretch();
+
+    auto *totali = new QHBoxLayout;
+    totali->addStretch();
+    totali->addWidget(new QLabel(QStringLiteral("DARE"), this));
+    totali->addWidget(Text3);
+    totali->addWidget(new QLabel(QStringLiteral("AVERE"), this));
+    totali->addWidget(Text4);
+    totali->addWidget(new QLabel(QStringLiteral("SALDO"), this));
+    totali->addWidget(Text5);
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(nuovo_titolo(this, intestazione));
+    v->addLayout(scelta);
+    v->addLayout(parti);
+    v->addWidget(List1, 1);
+    v->addLayout(totali);
+
+    connect(Command1, &QPushButton::clicked, this, &FinestraMastro::aggiorna);
+    connect(Command2, &QPushButton::clicked, this, &FinestraMastro::stampa_mastro);
+}
+
+void FinestraMastro::carica_tipi_nero()
+{
+    Combo2->clear();
+    Combo2->addItem(QStringLiteral("fatture"), 1);
+    Combo2->addItem(QStringLiteral("ordini"), 2);
+    Combo2->setCurrentIndex(-1);
+}
+
+FiltroMastro FinestraMastro::filtro() const
+{
+    return {mov_cassa_filtro, Text1->text(), TEXT2->text(), id_cliente_filtro};
+}
+
+bool FinestraMastro::carica_mastro()
+{
+    QString errore;
+    bool ok = false;
+    {
+        Avanzamento avanzamento(this, QStringLiteral("Elaborazione del mastrino in corso..."));
+        ok = payments::carica_mastro(direzione, filtro(), &errore);
+    }
+    if (ok)
+        return true;
+    mostra_messaggio(errore);
+    return false;
+}
+
+void FinestraMastro::aggiorna_saldi()
+{
+    // The running balance is written with the rows by the rebuild; here only the totals.
+    const TotaliMastro t = totali_mastro(direzione);
+    if (t.righe == 0) {
+        Text3->clear();
+        Text4->clear();
+        Text5->setText(QStringLiteral("0"));
+        return;
+    }
+    Text3->setText(numero_testo(t.dare.toDouble()));
+    Text4->setText(numero_testo(t.avere.toDouble()));
+    Text5->setText(numero_testo(t.saldo().toDouble()));
+}
+
+void FinestraMastro::carica_lista()
+{
+    righe->carica(query_lista_mastro(), valori_lista_mastro(direzione));
+}
+
+void FinestraMastro::aggiorna()
+{
+    if (!carica_mastro())
+        return;
+    aggiorna_saldi();
+    carica_lista();
+}
+
+void FinestraMastro::scegli_cliente(qint64 id_cliente)
+{
+    id_cliente_filtro = id_cliente;
+    aggiorna();
+}
+
+void FinestraMastro::stampa_mastro()
+{
+    // The rows the last rebuild of this window left, as the boxes now select them.
+    const StampaMastro s = payments::stampa_mastro(direzione, filtro());
+    CrystalReport1.imposta_query(s.sql, s.valori);
+    CrystalReport1.imposta_titolo(s.titolo);
+    CrystalReport1.imposta_file(QStringLiteral("MASTRO_FORNITORI.rpt"));
+    CrystalReport1.stampa();
+}
+
+// ---- customers ----
+
+Mastrini_clienti::Mastrini_clienti(QWidget *parent)
+    : FinestraMastro(Direzione::Clienti, parent)
+{
+    setWindowTitle(QStringLiteral("Mastrin"));
+    Text6 = nuova_casella(this, QStringLiteral("Text6"));
+    List2 = nuova_lista(this, QStringLiteral("List2"));
+    List2->setMaximumHeight(180);
+
+    auto *parti = new QVBoxLayout;
+    auto *ricerca = new QHBoxLayout;
+    ricerca->addWidget(new QLabel(QStringLiteral("Ricerca Cliente"), this));
+    ricerca->addWidget(Text6, 1);
+    parti->addLayout(ricerca);
+    parti->addWidget(List2);
+    componi(QStringLiteral("Mastrini Clienti"), QStringLiteral("Tipo documento"), parti);
+
+    al_click(List2, this, [this](qint64 id) { scegli_cliente(id); });
+    // The search looks in the names of every kind of party, not only customers.
+    connect(Text6, &QLineEdit::textChanged, this, [this](const QString &t) { carica_clienti(t); });
+
+    carica_clienti();
+    carica_tipi_nero();
+    aggiorna();
+}
+
+void Mastrini_clienti::carica_clienti(const std::optional<QString> &ricerca)
+{
+    if (ricerca)
+        riempi_lista(List2, righe_combo_parti(QStringLiteral("clienti.ragione_sociale") + QLatin1String(LIKE_ESCAPE),
+                                              {modello_like(*ricerca)}));
+    else
+        riempi_lista(List2, righe_combo_parti(QStringLiteral("clienti.tipo_cf = ?"), {1}));
+}
+
+// ---- suppliers ----
+
+mastrini::mastrini(QWidget *parent)
+    : FinestraMastro(Direzione::Fornitori, parent)
+{
+    setWindowTitle(QStringLiteral("Mastrini Fornitori"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setFont(carattere_fisso());
+
+    auto *parti = new QHBoxLayout;
+    parti->addWidget(Combo1, 1);
+    componi(QStringLiteral("Mastrini Fornitori"), QString(), parti);
+
+    connect(Combo1, &QComboBox::activated, this, [this](int i) { scegli_cliente(Combo1->itemData(i).toLongLong()); });
+
+    carica_clienti();
+    carica_tipi_nero();
+    aggiorna();
+}
+
+void mastrini::carica_clienti()
+{
+    riempi_combo(Combo1, righe_combo_parti(QStringLiteral("clienti.tipo_cf = ?"), {2}));
+}
+
+} // namespace payments

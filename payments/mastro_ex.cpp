@@ -1,0 +1,218 @@
+#include "payments/mastro_ex.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace payments {
+
+namespace {
+
+// The tables and texts of one direction. Only code-written names go into SQL text.
+struct Tabelle
+{
+    const char *documenti;
+    const char *pagamenti;
+    // Row descriptions: after the type's name and before the number.
+    const char *prima_numero_documento;
+    const char *prima_numero_pagamento;
+    // The document's VAT on its own row: under split payment the customer pays it to the State,
+    // so the customers' card leaves it out.
+    const char *iva_documento;
+    // Debit and credit of a document row and of a payment row.
+    bool documento_in_dare;
+};
+
+Tabelle tabelle(Direzione d)
+{
+    if (d == Direzione::Clienti)
+        return {"fatture_uscita",
+                "pagamenti",
+                " n.",
+                " ",
+                "CASE WHEN coalesce(f.art17, 0) <> 0 THEN 0 ELSE f.iva END",
+                false};
+    return {"fatture_entrata", "pagamenti_entrata", " n. ", " n.", "f.iva", true};
+}
+
+// The period and party bounds of one side of the card, with their values.
+struct Limiti
+{
+    QString sql;
+    QVariantList valori;
+};
+
+Limiti limiti(const FiltroMastro &filtro, const QString &colonna_data, const QString &colonna_cliente)
+{
+    Limiti l;
+    const QString dal = data_iso(filtro.dal);
+    const QString al = data_iso(filtro.al);
+    if (!dal.isEmpty()) {
+        l.sql += QStringLiteral(" AND %1 >= ?").arg(colonna_data);
+        l.valori << dal;
+    }
+    if (!al.isEmpty()) {
+        l.sql += QStringLiteral(" AND %1 <= ?").arg(colonna_data);
+        l.valori << al;
+    }
+    if (filtro.id_cliente != -1) {
+        l.sql += QStringLiteral(" AND %1 = ?").arg(colonna_cliente);
+        l.valori << filtro.id_cliente;
+    }
+    return l;
+}
+
+// Runs a write; false with the "Errore: ..." text when it fails.
+bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
+{
+    const QSqlQuery q = esegui(sql, valori);
+    if (q.isActive())
+        return true;
+    if (errore)
+        *errore = messaggio_errore_sql(q.lastError());
+    return false;
+}
+
+} // namespace
+
+QString finestra_mastro(Direzione direzione)
+{
+    return direzione == Direzione::Clienti ? QStringLiteral("Mastrini_clienti") : QStringLiteral("mastrini");
+}
+
+bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *errore)
+{
+    const Tabelle t = tabelle(direzione);
+    const QString doc = QString::fromLatin1(t.documenti);
+    const QString pag = QString::fromLatin1(t.pagamenti);
+    const QString dare_doc = t.documento_in_dare ? QStringLiteral("f.totale_fattura") : QStringLiteral("0");
+    const QString avere_doc = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("f.totale_fattura");
+    const QString dare_pag = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("p.importo_pagato");
+    const QString avere_pag = t.documento_in_dare ? QStringLiteral("p.importo_pagato") : QStringLiteral("0");
+    const Limiti su_documenti = limiti(filtro, QStringLiteral("f.data"), QStringLiteral("f.cliente"));
+    const Limiti su_pagamenti = limiti(filtro, QStringLiteral("p.data_pagamento"), QStringLiteral("f.cliente"));
+
+    // Only the rows of the period and party are written, and the running balance is taken in the
+    // same statement: one pass over the card instead of a write per row. Rows of the same day go
+    // documents first, then payments, each in record order. They are written in the card's order,
+    // so id_scrittura follows it too and the one sort serves both the balance and the insert.
+    const QString sql =
+        QStringLiteral("INSERT INTO mastro_ex (id_sessione, finestra, cliente, tipologia_operazione, data_scrittura,"
+                       " imponibile_scrittura, iva_scrittura, imballaggio_spedizione, dare, avere, saldo)"
+                       " SELECT ?, ?, cliente, operazione, data, imponibile, iva, spedizione, dare, avere,"
+                       " sum(coalesce(dare, 0) - coalesce(avere, 0)) OVER (ORDER BY data, gruppo, ordine"
+                       " ROWS UNBOUNDED PRECEDING)"
+                       " FROM ("
+                       "  SELECT 0 AS gruppo, f.id_numero AS ordine, f.cliente AS cliente,"
+                       "   coalesce(t.nome, '') || '%3' || coalesce(f.numero, '') AS operazione, f.data AS data,"
+                       "   f.totale_imponibile AS imponibile, %5 AS iva, f.spese_spedizione AS spedizione,"
+                       "   %6 AS dare, %7 AS avere"
+                       "  FROM %1 f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
+                       "  WHERE t.mov_cassa = ?%10"
+                       "  UNION ALL"
+                       "  SELECT 1, p.id_pagamento, f.cliente,"
+                       "   coalesce(t.nome, '') || '%4' || coalesce(f.numero, '') || ' Effettuato '"
+                       "    || coalesce(p.modalita_pagamento, ''),"
+                       "   p.data_pagamento, f.totale_imponibile, f.iva, f.spese_spedizione, %8, %9"
+                       "  FROM %2 p JOIN %1 f ON f.id_numero = p.id_numero_fattura_pagata"
+                       "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
+                       "  WHERE t.mov_cassa = ?%11"
+                       " ) ORDER BY data, gruppo, ordine")
+            .arg(doc, pag, QString::fromLatin1(t.prima_numero_documento), QString::fromLatin1(t.prima_numero_pagamento),
+                 QString::fromLatin1(t.iva_documento), dare_doc, avere_doc, dare_pag, avere_pag)
+            .arg(su_documenti.sql, su_pagamenti.sql);
+    QVariantList valori{id_sessione_corrente, finestra_mastro(direzione), filtro.mov_cassa};
+    valori << su_documenti.valori << filtro.mov_cassa << su_pagamenti.valori;
+
+    Transazione tr;
+    if (!tr.iniziata()) {
+        if (errore)
+            *errore = tr.errore();
+        return false;
+    }
+    if (!scrivi(QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
+                {id_sessione_corrente, finestra_mastro(direzione)}, errore) ||
+        !scrivi(sql, valori, errore))
+        return false;
+    if (!tr.conferma()) {
+        if (errore)
+            *errore = tr.errore();
+        return false;
+    }
+    return true;
+}
+
+TotaliMastro totali_mastro(Direzione direzione)
+{
+    TotaliMastro tot;
+    QSqlQuery q = esegui(QStringLiteral("SELECT count(*), coalesce(sum(dare), 0), coalesce(sum(avere), 0)"
+                                        " FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
+                         {id_sessione_corrente, finestra_mastro(direzione)});
+    if (q.next()) {
+        tot.righe = q.value(0).toLongLong();
+        tot.dare = Currency::daDb(q.value(1).toLongLong());
+        tot.avere = Currency::daDb(q.value(2).toLongLong());
+    }
+    return tot;
+}
+
+QString query_lista_mastro()
+{
+    return QStringLiteral(
+        "SELECT m.id_scrittura AS id_numero, m.data_scrittura, c.ragione_sociale, m.tipologia_operazione,"
+        " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
+        " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"
+        " WHERE m.id_sessione = ? AND m.finestra = ?"
+        " ORDER BY m.data_scrittura, m.id_scrittura");
+}
+
+QVariantList valori_lista_mastro(Direzione direzione)
+{
+    return {id_sessione_corrente, finestra_mastro(direzione)};
+}
+
+QString riga_mastro(const QSqlRecord &r)
+{
+    const auto importo = [&r](const char *campo) { return colonna(testo_numero(r.value(QLatin1String(campo))), 13); };
+    const QChar b = QLatin1Char(' ');
+    // The VAT field runs straight into the shipping field, as the card has always been laid out.
+    return colonna(data_testo(r.value(QStringLiteral("data_scrittura"))), 10) + b +
+           colonna(r.value(QStringLiteral("ragione_sociale")), 25) + b +
+           colonna(r.value(QStringLiteral("tipologia_operazione")), 25) + b + importo("imponibile_scrittura") + b +
+           importo("iva_scrittura") + importo("imballaggio_spedizione") + b + importo("dare") + b + importo("avere") +
+           b + importo("saldo");
+}
+
+StampaMastro stampa_mastro(Direzione direzione, const FiltroMastro &filtro)
+{
+    StampaMastro s;
+    const Limiti l = limiti(filtro, QStringLiteral("m.data_scrittura"), QStringLiteral("m.cliente"));
+    s.sql = QStringLiteral("SELECT m.data_scrittura, c.ragione_sociale, m.tipologia_operazione, m.imponibile_scrittura,"
+                           " m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
+                           " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"
+                           " WHERE m.id_sessione = ? AND m.finestra = ?") +
+            l.sql + QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
+    s.valori << id_sessione_corrente << finestra_mastro(direzione) << l.valori;
+
+    const bool clienti = direzione == Direzione::Clienti;
+    s.titolo = QStringLiteral("Mastro ");
+    if (filtro.id_cliente != -1)
+        s.titolo += (clienti ? QStringLiteral(" relativo al Cliente ") : QStringLiteral(" relativo al Fornitore ")) +
+                    testo(valore_singolo(QStringLiteral("SELECT ragione_sociale FROM clienti WHERE id_cliente = ?"),
+                                         {filtro.id_cliente}));
+    if (leggi_data(filtro.dal))
+        s.titolo += QStringLiteral(" dal ") + filtro.dal;
+    if (leggi_data(filtro.al)) {
+        s.titolo += QStringLiteral(" fino al ") + filtro.al;
+        if (clienti)
+            s.titolo += QStringLiteral("\r\n");
+    }
+    return s;
+}
+
+} // namespace payments

@@ -1,0 +1,134 @@
+#include "payments/provvigioni.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace payments {
+
+const char *const ESPRESSIONE_COMPENSO =
+    "(case when t.mov_cassa = 1 then f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0 end)";
+
+const char *const DOCUMENTI_AGENTE = " from v_fatture_uscita f"
+                                     " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                     " where f.agente = ?";
+
+bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
+{
+    QSqlQuery q = esegui(sql, valori);
+    if (q.isActive())
+        return true;
+    if (errore)
+        *errore = messaggio_errore_sql(q.lastError());
+    return false;
+}
+
+std::optional<Currency> leggi_importo(const QString &testo)
+{
+    const std::optional<double> n = leggi_numero(testo);
+    if (!n)
+        return std::nullopt;
+    return Currency::daDouble(*n);
+}
+
+std::optional<double> calcola_compensi(qint64 agente)
+{
+    const QVariant c = valore_singolo(QStringLiteral("select sum(%1)").arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
+                                          QLatin1String(DOCUMENTI_AGENTE),
+                                      {agente});
+    if (c.isNull())
+        return std::nullopt;
+    return c.toDouble();
+}
+
+std::optional<Currency> calcola_somma_pagamenti(qint64 agente)
+{
+    const QVariant p =
+        valore_singolo(QStringLiteral("select sum(importo_pagato) from pagamenti_agenti where agente = ?"), {agente});
+    if (p.isNull())
+        return std::nullopt;
+    return Currency::daDb(p.toLongLong());
+}
+
+TotaliAgente totali_agente(qint64 agente)
+{
+    TotaliAgente t;
+    t.compensi = calcola_compensi(agente).value_or(0.0);
+    t.gia_pagato = calcola_somma_pagamenti(agente).value_or(Currency());
+    t.da_pagare = t.compensi - t.gia_pagato.toDouble();
+    return t;
+}
+
+bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore)
+{
+    Transazione tr;
+    if (!tr.iniziata()) {
+        if (errore)
+            *errore = tr.errore();
+        return false;
+    }
+    // The commission is stored in ten-thousandths like every amount, rounded there.
+    const bool ok = scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione}, errore) &&
+                    scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                                          " select ?, f.data, cast(round(%1 * 10000) as integer), null, f.agente")
+                                   .arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
+                               QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                           {sessione, agente}, errore) &&
+                    scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                                          " select ?, data_pagamento, null, importo_pagato, agente"
+                                          " from pagamenti_agenti where agente = ?"),
+                           {sessione, agente}, errore);
+    if (!ok)
+        return false;
+    if (!tr.conferma()) {
+        if (errore)
+            *errore = tr.errore();
+        return false;
+    }
+    return true;
+}
+
+QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
+{
+    // What is still due is summed once and joined to every row.
+    return {QStringLiteral("select agenti.id_agente, agenti.codice_agente, agenti.nome_agente, agenti.cognome_agente,"
+                           " agenti.ragione_sociale_agente, agenti.percentuale_provvigione,"
+                           " m.data, m.compenso, m.importo_pagato, d.da_pagare"
+                           " from agenti inner join v_mastro_agenti m on agenti.id_agente = m.agente"
+                           " cross join (select total(compenso) - total(importo_pagato) as da_pagare"
+                           " from v_mastro_agenti where agente = ? and sessione = ?) d"
+                           " where agenti.id_agente = ? and m.sessione = ?"
+                           " order by m.data desc"),
+            {agente, sessione, agente, sessione}};
+}
+
+EsitoEliminazione elimina_agente(qint64 agente, QString *errore)
+{
+    Transazione tr;
+    if (!tr.iniziata()) {
+        if (errore)
+            *errore = tr.errore();
+        return EsitoEliminazione::Errore;
+    }
+    if (valore_singolo(QStringLiteral("select count(*) from agenti where id_agente = ?"), {agente}).toLongLong() == 0)
+        return EsitoEliminazione::NonTrovato;
+    if (valore_singolo(QStringLiteral("select exists (select 1 from fatture_uscita where agente = ?)"), {agente})
+            .toInt() != 0)
+        return EsitoEliminazione::ConDocumenti;
+    if (valore_singolo(QStringLiteral("select exists (select 1 from pagamenti_agenti where agente = ?)"), {agente})
+            .toInt() != 0)
+        return EsitoEliminazione::ConPagamenti;
+    if (!scrivi(QStringLiteral("delete from agenti where id_agente = ?"), {agente}, errore))
+        return EsitoEliminazione::Errore;
+    if (!tr.conferma()) {
+        if (errore)
+            *errore = tr.errore();
+        return EsitoEliminazione::Errore;
+    }
+    return EsitoEliminazione::Eliminato;
+}
+
+} // namespace payments

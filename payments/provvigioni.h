@@ -1,0 +1,66 @@
+#pragma once
+// Agents' commissions, what they have been paid, their statement and the guard on deleting an
+// agent: the rules the agents window, its print and the tests share.
+#include "app/currency.h"
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace payments {
+
+// The commission of one document in euros (not rounded), as an SQL expression over
+// v_fatture_uscita (alias f) and tipologie_documenti (alias t, left-joined on the document's
+// type): the stored percent of the document times its signed taxable total. Only invoices and
+// credit notes (mov_cassa = 1) earn one: an order, its delivery note and the invoice made from
+// them are one sale, paid once. NULL for documents that earn none or carry no percent.
+extern const char *const ESPRESSIONE_COMPENSO;
+// The agent's documents with their types, for ESPRESSIONE_COMPENSO: " from ... where f.agente = ?".
+extern const char *const DOCUMENTI_AGENTE;
+
+// The sum of the commissions of the agent's documents; nullopt when none earns one.
+std::optional<double> calcola_compensi(qint64 agente);
+// The sum of the agent's payments; nullopt when it has none.
+std::optional<Currency> calcola_somma_pagamenti(qint64 agente);
+
+struct TotaliAgente
+{
+    double compensi = 0;  // "Totale "
+    Currency gia_pagato;  // "Gia' Pagato"
+    double da_pagare = 0; // "Da pagare all'agente "
+};
+// The three totals of an agent; a missing sum counts as 0.
+TotaliAgente totali_agente(qint64 agente);
+
+// Replaces the statement rows of `sessione` in mastro_agenti with the agent's: one row per
+// commission-earning document (date, commission) and one per payment (date, amount). All or
+// nothing; false with an "Errore: ..." text in `errore` on failure.
+bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore);
+
+// The query handed to the statement print: the session's rows of the agent joined with the
+// agent, newest first, and the values bound to it.
+struct QueryStampa
+{
+    QString sql;
+    QVariantList valori;
+};
+QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
+
+enum class EsitoEliminazione {
+    Eliminato,
+    ConDocumenti, // the agent is named on documents: kept
+    ConPagamenti, // payments were made to the agent: kept, so that none is orphaned
+    NonTrovato,
+    Errore
+};
+// Deletes the agent unless documents or payments refer to it.
+EsitoEliminazione elimina_agente(qint64 agente, QString *errore);
+
+// A single-statement write: false with an "Errore: ..." text in `errore` when it fails.
+bool scrivi(const QString &sql, const QVariantList &valori, QString *errore);
+
+// A typed amount read by the one Italian number parser, as exact money; nullopt when it is
+// not a number.
+std::optional<Currency> leggi_importo(const QString &testo);
+
+} // namespace payments

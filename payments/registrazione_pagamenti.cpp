@@ -1,0 +1,109 @@
+#include "payments/registrazione_pagamenti.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace payments {
+
+std::optional<ImportoDigitato> importo_digitato(const QString &testo)
+{
+    if (!leggi_numero(testo))
+        return std::nullopt;
+    // The exact decimal value of what was typed, not a binary approximation of it.
+    const std::optional<Currency> esatto = Currency::daTesto(testo);
+    ImportoDigitato importo;
+    if (esatto) {
+        importo.valore = *esatto;
+        importo.centesimi_ok = esatto->arrotondato(2) == *esatto;
+    } else {
+        // More decimals, or more digits, than any amount in euro has.
+        importo.centesimi_ok = false;
+    }
+    return importo;
+}
+
+std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati)
+{
+    const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
+    if (!importo)
+        return QStringLiteral("Errore: Inserire un importo numerico");
+    if (importo->valore.isZero() || !importo->centesimi_ok)
+        return QStringLiteral("Errore: Importo errato.");
+    if (!leggi_data(dati.data))
+        return QStringLiteral("Errore: Inserire una Data di pagamento");
+    if (dati.id_modalita < 0)
+        return direzione == Verso::uscita ? QStringLiteral("Errore: Inserire una modalita di pagamento")
+                                          : QStringLiteral("Errore: Inserire una modalità di pagamento.");
+    return std::nullopt;
+}
+
+bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo)
+{
+    const Currency dopo = pagato.value_or(Currency()) + importo;
+    return totale < Currency() ? dopo < totale : dopo > totale;
+}
+
+EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
+{
+    EsitoPagamento esito;
+    if (id_numero <= 0) {
+        esito.errore = direzione == Verso::uscita ? QStringLiteral("Errore: Selezionare una fattura")
+                                                  : QStringLiteral("Errore: Selezionare una fattura.");
+        return esito;
+    }
+    if (const auto errore = controllo_pagamento(direzione, dati)) {
+        esito.errore = *errore;
+        return esito;
+    }
+    const Currency importo = importo_digitato(dati.importo)->valore;
+
+    Transazione transazione;
+    if (!transazione.iniziata()) {
+        esito.errore = transazione.errore();
+        return esito;
+    }
+    QSqlQuery documento =
+        esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
+               {id_numero});
+    if (!documento.next()) {
+        esito.errore = documento.lastError().isValid() ? messaggio_errore_sql(documento.lastError())
+                                                       : QStringLiteral("Errore: FATTURA NON TROVATA!");
+        return esito;
+    }
+    const Currency totale = Currency::daDb(documento.value(0).toLongLong());
+    documento.finish();
+    if (pagamento_eccessivo(totale, somma_pagata(direzione, id_numero), importo)) {
+        esito.errore = QStringLiteral("Errore: Pagamento eccessivo per la fattura.");
+        return esito;
+    }
+    QSqlQuery inserimento = esegui(QStringLiteral("insert into %1 (id_numero_fattura_pagata, importo_pagato,"
+                                                  " data_pagamento, istituto, modalita_pagamento, numero_cro,"
+                                                  " numero_bollettino) values (?, ?, ?, ?, ?, ?, ?)")
+                                       .arg(tabella_pagamenti(direzione)),
+                                   {id_numero, importo.db(), data_iso(dati.data), dati.istituto, dati.modalita,
+                                    dati.numero_cro, dati.numero_bollettino});
+    if (inserimento.lastError().isValid()) {
+        esito.errore = messaggio_errore_sql(inserimento.lastError());
+        return esito;
+    }
+    const qint64 id = inserimento.lastInsertId().toLongLong();
+    if (!transazione.conferma()) {
+        esito.errore = transazione.errore();
+        return esito;
+    }
+    esito.id_pagamento = id;
+    return esito;
+}
+
+QString elimina_pagamento(Verso direzione, qint64 id_pagamento)
+{
+    const QSqlQuery q = esegui(
+        QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});
+    return q.lastError().isValid() ? messaggio_errore_sql(q.lastError()) : QString();
+}
+
+} // namespace payments

@@ -1,0 +1,58 @@
+#pragma once
+// Entering and deleting the payments of a document. A stored payment is never changed: a wrong
+// one is deleted and entered again. These return the message to show instead of showing it, so
+// that the windows and the tests see the same answers.
+#include "payments/stato_pagamento.h"
+
+#include <QString>
+#include <optional>
+
+namespace payments {
+
+// The payment panel as typed.
+struct DatiPagamento
+{
+    QString importo;           // Text1
+    QString data;              // Text2, dd/mm/yyyy
+    QString istituto;          // Text3
+    QString modalita;          // the text of the kind combo, stored as it stands
+    qint64 id_modalita = -1;   // the kind row last chosen; -1 = none since the last reset
+    QString numero_cro;        // Text5
+    QString numero_bollettino; // Text6
+};
+
+// The amount typed in the panel, exact to the cent as written (not a binary approximation);
+// nullopt when it is not a number. `centesimi_ok` is false when it has more than two decimals.
+struct ImportoDigitato
+{
+    Currency valore;
+    bool centesimi_ok = true;
+};
+std::optional<ImportoDigitato> importo_digitato(const QString &testo);
+
+// The checks of the panel in their order; the message of the first that fails, nullopt when the
+// panel holds a valid payment.
+std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati);
+
+// Whether `importo` would take the payments of a document past its total. The sum is taken in
+// the document's own direction: on a negative total (a credit note) a refund larger than the
+// note is as excessive as an over-payment of an invoice. Equal passes.
+bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo);
+
+struct EsitoPagamento
+{
+    qint64 id_pagamento = 0; // the id of the stored row
+    QString errore;          // "Errore: ..." when nothing was stored
+    bool ok() const { return errore.isEmpty(); }
+};
+
+// Stores the panel as a new payment of document `id_numero`: no document chosen, the panel
+// checks, a document that no longer exists and an over-payment are refused with their message.
+// The read of what is paid and the insert are one transaction, so a payment stored meanwhile by
+// another copy of the program is counted.
+EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati);
+
+// Deletes payment `id_pagamento`; empty on success, the error otherwise.
+QString elimina_pagamento(Verso direzione, qint64 id_pagamento);
+
+} // namespace payments
