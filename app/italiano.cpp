@@ -152,3 +152,18 @@ QString formato_importo_migliaia(double valore)
         s.insert(i, QLatin1Char('.'));
     return s;
 }
+
+double arrotonda_pari(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        return 0.0;
+    const double scala = std::pow(10.0, decimali);
+    // Scaled and re-read at 15 digits, so that 0.155 * 100 is the half 15.5 it reads as.
+    const double scalato = QString::number(QString::number(valore, 'g', 15).toDouble() * scala, 'g', 15).toDouble();
+    const double sotto = std::floor(scalato);
+    const double resto = scalato - sotto;
+    double intero = sotto;
+    if (resto > 0.5 || (resto == 0.5 && std::fmod(sotto, 2.0) != 0.0))
+        intero = sotto + 1.0;
+    return QString::number(intero / scala, 'g', 15).toDouble();
+}

@@ -33,3 +33,8 @@ QString numero_testo(double valore); // plain number-to-text: 12,5  3  0,3333333
 // Two decimals with the thousands grouped, as the regional settings show amounts:
 // 1.200.000,00  -1.234,50  0,00
 QString formato_importo_migliaia(double valore);
+
+// Rounds to `decimali` places, a half going to the even digit (0,125 gives 0,12; 0,135 gives
+// 0,14). The value is first taken at 15 significant digits, so a half written in decimal is a
+// half here too.
+double arrotonda_pari(double valore, int decimali = 2);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 std::optional<Periodo> periodo_trimestre(const QString &trimestre, const QString &anno)
 {
@@ -39,8 +40,18 @@ RigheLista righe_combo_parti(const QString &condizione, const QVariantList &valo
 void riempi_combo(QComboBox *combo, const RigheLista &righe)
 {
     const QSignalBlocker blocco(combo);
-    combo->clear();
-    for (qsizetype i = 0; i < righe.testi.size(); ++i)
-        combo->addItem(righe.testi.at(i), righe.id.value(i));
+    // The rows go into a fresh model in one insertion: a combo of ten thousand articles filled
+    // row by row would signal and re-measure itself ten thousand times.
+    auto *modello = new QStandardItemModel(combo);
+    QList<QStandardItem *> elementi;
+    elementi.reserve(righe.testi.size());
+    for (qsizetype i = 0; i < righe.testi.size(); ++i) {
+        auto *e = new QStandardItem(righe.testi.at(i));
+        e->setData(righe.id.value(i), Qt::UserRole);
+        elementi << e;
+    }
+    modello->invisibleRootItem()->appendRows(elementi);
+    // The combo deletes the model it owned before.
+    combo->setModel(modello);
     combo->setCurrentIndex(-1);
 }

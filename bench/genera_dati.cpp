@@ -3,7 +3,8 @@
 // (2016-2025) of a busy firm, always the same rows (fixed seed): 5,000 parties, 10,000 articles
 // in 50 categories, 3 deposits, 100,000 outgoing and 30,000 incoming documents holding
 // 1,000,000 stored lines in all, and the payments of most invoices; 3 agents with their monthly
-// payments, and the monthly VAT payments. The benchmarks run on it.
+// payments, and the monthly VAT payments; the ledger: general accounts, 300 jobs and about 65,000
+// manual entries. The benchmarks run on it.
 #include "db/database.h"
 #include "documents/totali.h"
 
@@ -509,6 +510,113 @@ void crea_pagamenti_agenti_e_iva(sqlite3 *conn)
     esegui_sql(conn, "COMMIT");
 }
 
+// The ledger: general accounts of costs and revenues (with their category and account code) and
+// two banks, 300 jobs of the customers, and about 25 manual entries a working day on customers,
+// suppliers, banks and the general accounts (some tied to a job), with the running balance of
+// every account; the stored lines get a counter-account among the general accounts (costs for
+// incoming documents, revenues for outgoing ones). A generator of its own keeps the rows made
+// before the same.
+void crea_mastro(sqlite3 *conn, const std::vector<Parte> &clienti, const std::vector<Parte> &fornitori,
+                 const std::vector<QDate> &giorni)
+{
+    static const char *const COSTI[] = {"ACQUISTO MERCI", "CONSULENZE",   "UTENZE",      "AFFITTI PASSIVI",
+                                        "TRASPORTI",      "MANUTENZIONI", "CANCELLERIA", "ASSICURAZIONI"};
+    static const char *const RICAVI[] = {"VENDITA MERCI", "PRESTAZIONI DI SERVIZI", "NOLEGGI ATTIVI",
+                                         "PROVVIGIONI ATTIVE"};
+    constexpr int N_COSTI = 8, N_RICAVI = 4, N_COMMESSE = 300;
+    Casuale rnd(20250117);
+    esegui_sql(conn, "BEGIN");
+    const std::int64_t citta = clienti.front().comune->id;
+    Inserimento conto(conn, "INSERT INTO clienti (tipo_cf, ragione_sociale, indirizzo, citta, categoria, id_conto) "
+                            "VALUES (?,?,?,?,?,?)");
+    std::vector<std::int64_t> costi, ricavi, banche;
+    for (int k = 0; k < N_COSTI; ++k)
+        costi.push_back(conto.i(4).t(COSTI[k]).t("").i(citta).i(1 + k % 3).t("70" + std::to_string(k + 1)).vai());
+    for (int k = 0; k < N_RICAVI; ++k)
+        ricavi.push_back(conto.i(4).t(RICAVI[k]).t("").i(citta).i(4 + k % 2).t("80" + std::to_string(k + 1)).vai());
+    for (const char *banca : {"BANCO BPM - CONTO CORRENTE", "INTESA SANPAOLO - CONTO CORRENTE"})
+        banche.push_back(conto.i(3).t(banca).t("").i(citta).nullo().nullo().vai());
+
+    Inserimento commessa(conn, "INSERT INTO commesse (cliente, nome, data_inizio, stato, note) VALUES (?,?,?,?,?)");
+    for (int k = 1; k <= N_COMMESSE; ++k) {
+        const std::int64_t cliente = clienti[static_cast<std::size_t>(rnd.intero(static_cast<int>(clienti.size())))].id;
+        const std::string inizio = iso(giorni[static_cast<std::size_t>(rnd.intero(static_cast<int>(giorni.size())))]);
+        const int stato = rnd.tra(1, 4);
+        commessa.i(cliente).t("COMMESSA " + std::to_string(k)).t(inizio).i(stato).t("").vai();
+    }
+
+    Inserimento voce(conn, "INSERT INTO mastro (cliente, tipologia_operazione, data_scrittura, descrizione_scrittura, "
+                           "imponibile_scrittura, iva_scrittura, spese_pagamento, dare, avere, entrata, uscita, "
+                           "fuori_cassa, commessa) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    auto scegli = [&rnd](const auto &v) { return v[static_cast<std::size_t>(rnd.intero(static_cast<int>(v.size())))]; };
+    for (const QDate &giorno : giorni) {
+        const int quante = rnd.tra(15, 35);
+        for (int n = 0; n < quante; ++n) {
+            const int genere = rnd.intero(10);
+            std::int64_t cliente = 0, tipo = 0;
+            bool in_dare = true;
+            int cassa = 3; // 0 in, 1 out, 3 none (the shipped types' movimento_cassa)
+            std::int64_t lavoro = 0;
+            if (genere < 4) { // a customer pays: shipped types 1 to 3
+                cliente = scegli(clienti).id;
+                tipo = rnd.tra(1, 3);
+                cassa = 0;
+            } else if (genere < 6) { // a supplier is paid: types 4 to 6
+                cliente = scegli(fornitori).id;
+                tipo = rnd.tra(4, 6);
+                cassa = 1;
+            } else if (genere < 9) { // a cost or a revenue on a general account ("Giroconto")
+                const bool costo = genere < 8;
+                cliente = costo ? scegli(costi) : scegli(ricavi);
+                tipo = 12;
+                in_dare = costo;
+                if (rnd.probabile(0.4))
+                    lavoro = rnd.tra(1, N_COMMESSE);
+            } else { // a bank: deposit, withdrawal, charges (types 9 to 11)
+                cliente = scegli(banche);
+                tipo = rnd.tra(9, 11);
+                in_dare = tipo != 9;
+                cassa = tipo == 9 ? 1 : tipo == 10 ? 0 : 3;
+            }
+            const int euro = rnd.tra(10, 5000);
+            const int cent = rnd.intero(100);
+            const std::int64_t imponibile = centesimi_db(euro + cent / 100.0);
+            const std::int64_t iva = centesimi_db(std::round(imponibile / 10000.0 * 22.0) / 100.0);
+            const std::int64_t spese = rnd.probabile(0.1) ? centesimi_db(rnd.tra(1, 10)) : 0;
+            const std::int64_t totale = imponibile + iva + spese;
+            voce.i(cliente).i(tipo).t(iso(giorno)).t("SCRITTURA " + std::to_string(n + 1)).i(imponibile).i(iva)
+                .i(spese).i(in_dare ? totale : 0).i(in_dare ? 0 : totale);
+            for (int c : {0, 1, 3}) {
+                if (c == cassa)
+                    voce.i(totale);
+                else
+                    voce.nullo();
+            }
+            if (lavoro > 0)
+                voce.i(lavoro);
+            else
+                voce.nullo();
+            voce.vai();
+        }
+    }
+    // The running balance of every account, in date and key order.
+    esegui_sql(conn, "UPDATE mastro SET saldo = s.saldo FROM (SELECT id_scrittura, sum(coalesce(dare, 0) - "
+                     "coalesce(avere, 0)) OVER (PARTITION BY cliente ORDER BY data_scrittura, id_scrittura "
+                     "ROWS UNBOUNDED PRECEDING) AS saldo FROM mastro) s WHERE mastro.id_scrittura = s.id_scrittura");
+    char sql[512];
+    std::snprintf(sql, sizeof sql,
+                  "UPDATE elementi_fatturati SET contropartita = %lld + rowid %% %d "
+                  "WHERE id_fattura IN (SELECT id_fattura FROM fatture_entrata)",
+                  static_cast<long long>(costi.front()), N_COSTI);
+    esegui_sql(conn, sql);
+    std::snprintf(sql, sizeof sql,
+                  "UPDATE elementi_fatturati SET contropartita = %lld + rowid %% %d "
+                  "WHERE id_fattura IN (SELECT id_fattura FROM fatture_uscita)",
+                  static_cast<long long>(ricavi.front()), N_RICAVI);
+    esegui_sql(conn, sql);
+    esegui_sql(conn, "COMMIT");
+}
+
 void genera(sqlite3 *conn)
 {
     Casuale rnd(20160101);
@@ -616,6 +724,7 @@ void genera(sqlite3 *conn)
     }
     esegui_sql(conn, "COMMIT");
     crea_pagamenti_agenti_e_iva(conn);
+    crea_mastro(conn, clienti, fornitori, giorni);
 
     const double secondi =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();

@@ -93,10 +93,17 @@ void ElementoRiga::disegna(QPainter &p, const Contesto &c, double y) const
     const QList<std::pair<double, double>> pos = posizioni(c);
     const double margine = spazio_orizzontale * c.pt;
     for (int i = 0; i < celle.size(); ++i) {
-        if (celle[i].testo.isEmpty())
-            continue;
         const QRectF r(pos[i].first + margine, y + spazio_verticale * c.pt, pos[i].second - 2 * margine,
                        h - 2 * spazio_verticale * c.pt);
+        if (celle[i].barra > 0) {
+            // The bar starts at the cell's left edge and fills most of the row's height.
+            const double alto = r.height() * 0.8;
+            p.fillRect(QRectF(r.left(), r.top() + (r.height() - alto) / 2, r.width() * celle[i].barra, alto),
+                       celle[i].colore_barra);
+            continue;
+        }
+        if (celle[i].testo.isEmpty())
+            continue;
         p.drawText(r, int(celle[i].allineamento) | Qt::AlignTop | a_capo, celle[i].testo);
     }
     linea(p, colore_sopra, bordo_sopra * c.pt, x1, x2, y);

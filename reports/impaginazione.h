@@ -55,6 +55,8 @@ struct Cella
     QString testo;
     Qt::Alignment allineamento = Qt::AlignLeft;
     int colonne = 1;  // columns it spans
+    double barra = -1; // 0..1: a bar this part of the cell's width long, drawn instead of text
+    QColor colore_barra = {};
 };
 
 class ElementoRiga : public Elemento

@@ -471,7 +471,19 @@ void leggi_colonna(const Sezione &s, Layout &l)
         } else if (v.chiave == QLatin1String("allineamento")) {
             c.allineamento = leggi_allineamento(v, true);
         } else if (v.chiave == QLatin1String("formato")) {
-            c.formato = leggi_formato(v, v.valore);
+            // A bar is drawn, not written: it is a column's own form, never a placeholder's.
+            c.barra = v.valore.trimmed().toLower() == QLatin1String("barra");
+            c.formato = c.barra ? Formato::Numero : leggi_formato(v, v.valore);
+        } else if (v.chiave == QLatin1String("scala")) {
+            bool ok = false;
+            c.scala = v.valore.toDouble(&ok);
+            if (!ok || *c.scala <= 0)
+                fallisci(v.riga, QStringLiteral("scala non valida: \"%1\"").arg(v.valore));
+        } else if (v.chiave == QLatin1String("colore")) {
+            static const QRegularExpression colore(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+            if (!colore.match(v.valore).hasMatch())
+                fallisci(v.riga, QStringLiteral("colore non valido: \"%1\" (si attende #RRGGBB)").arg(v.valore));
+            c.colore = v.valore;
         } else if (v.chiave == QLatin1String("totale")) {
             if (v.valore.toLower() != QLatin1String("somma"))
                 fallisci(v.riga, QStringLiteral("totale non valido: \"%1\" (si attende somma)").arg(v.valore));
@@ -482,10 +494,14 @@ void leggi_colonna(const Sezione &s, Layout &l)
     }
     if (c.campo.isEmpty())
         fallisci(s.riga, QStringLiteral("la sezione [colonna] non indica il campo"));
+    if (!c.barra && (c.scala || !c.colore.isEmpty()))
+        fallisci(s.riga, QStringLiteral("scala e colore valgono solo per le colonne con formato barra"));
+    if (c.barra && c.somma)
+        fallisci(s.riga, QStringLiteral("una colonna con formato barra non si somma"));
     l.colonne << c;
 }
 
-void leggi_gruppo(const Sezione &s, Layout &l)
+Gruppo leggi_gruppo(const Sezione &s)
 {
     Gruppo g;
     for (const Voce &v : s.voci) {
@@ -499,10 +515,10 @@ void leggi_gruppo(const Sezione &s, Layout &l)
             chiave_sconosciuta(s, v);
     }
     if (g.campo.isEmpty())
-        fallisci(s.riga, QStringLiteral("la sezione [gruppo] non indica il campo"));
+        fallisci(s.riga, QStringLiteral("la sezione [%1] non indica il campo").arg(s.nome));
     if (g.titolo.testi.isEmpty())
         g.titolo.testi << QString();
-    l.gruppo = g;
+    return g;
 }
 
 ColonnaRiepilogo leggi_colonna_riepilogo(const Voce &v)
@@ -620,9 +636,11 @@ QStringList Layout::campi_usati() const
             aggiungi_campi(r, c);
     for (const Colonna &col : colonne)
         c << col.campo;
-    if (gruppo) {
-        c << gruppo->campo;
-        aggiungi_campi(gruppo->titolo, c);
+    for (const std::optional<Gruppo> &g : {gruppo, sottogruppo}) {
+        if (g) {
+            c << g->campo;
+            aggiungi_campi(g->titolo, c);
+        }
     }
     for (const Riepilogo &r : riepiloghi) {
         c << r.raggruppa;
@@ -647,7 +665,8 @@ std::optional<Layout> leggi_layout(const QString &testo, QString *errore)
         Layout l;
         QStringList viste;
         static const QStringList uniche = {QStringLiteral("report"), QStringLiteral("gruppo"),
-                                           QStringLiteral("totali"), QStringLiteral("piede")};
+                                           QStringLiteral("sottogruppo"), QStringLiteral("totali"),
+                                           QStringLiteral("piede")};
         for (const Sezione &s : sezioni) {
             if (uniche.contains(s.nome) && viste.contains(s.nome))
                 fallisci(s.riga, QStringLiteral("la sezione [%1] può comparire una volta sola").arg(s.nome));
@@ -659,7 +678,9 @@ std::optional<Layout> leggi_layout(const QString &testo, QString *errore)
             else if (s.nome == QLatin1String("colonna"))
                 leggi_colonna(s, l);
             else if (s.nome == QLatin1String("gruppo"))
-                leggi_gruppo(s, l);
+                l.gruppo = leggi_gruppo(s);
+            else if (s.nome == QLatin1String("sottogruppo"))
+                l.sottogruppo = leggi_gruppo(s);
             else if (s.nome == QLatin1String("riepilogo"))
                 leggi_riepilogo(s, l);
             else if (s.nome == QLatin1String("totali"))
@@ -671,6 +692,8 @@ std::optional<Layout> leggi_layout(const QString &testo, QString *errore)
         }
         if (!viste.contains(QStringLiteral("report")))
             fallisci(1, QStringLiteral("manca la sezione [report]"));
+        if (l.sottogruppo && !l.gruppo)
+            fallisci(1, QStringLiteral("la sezione [sottogruppo] richiede la sezione [gruppo]"));
         return l;
     } catch (const ErroreLayout &e) {
         if (errore)

@@ -69,6 +69,11 @@ struct Colonna
     Allineamento allineamento = Allineamento::Predefinito;
     Formato formato = Formato::Testo;
     bool somma = false;
+    // A bar whose length follows the value: `scala` is the value of a bar as wide as the column
+    // (none: the column's largest value); `colore` a #RRGGBB colour.
+    bool barra = false;
+    std::optional<double> scala;
+    QString colore;
 };
 
 struct Gruppo
@@ -114,6 +119,7 @@ struct Layout
     QList<BloccoIntestazione> intestazioni;
     QList<Colonna> colonne;
     std::optional<Gruppo> gruppo;
+    std::optional<Gruppo> sottogruppo; // a second level inside each group
     QList<Riepilogo> riepiloghi;
     QList<RigaTotale> totali;
     bool totale_generale = false;

@@ -196,6 +196,7 @@ const QColor colore_linea(0xB0, 0xB0, 0xB0);
 const QColor colore_linea_forte(0x40, 0x40, 0x40);
 const QColor sfondo_titoli(0xE4, 0xE8, 0xEE);
 const QColor sfondo_gruppo(0xF3, 0xF5, 0xF8);
+const QColor colore_barra(0x3A, 0x6E, 0xA5);
 
 QFont carattere(double punti, bool grassetto = false)
 {
@@ -212,7 +213,12 @@ struct RigaTabella
 {
     enum class Tipo { Titoli, Dati, Gruppo, Subtotale, Totale } tipo;
     QStringList celle;
+    int livello = 0;          // group rows and subtotals: 0 the group, 1 the sub-group
+    QList<double> barre = {}; // data rows: per column, the bar's part of its full length, -1 for text
 };
+
+// The laid-out text writes a full-length bar as this many '#'.
+constexpr int segni_barra = 20;
 
 // Builds the blocks of a report, and the same content as plain text.
 class Impaginatore
@@ -407,6 +413,31 @@ private:
         return r;
     }
 
+    // The group levels of the table, outer first: none, [gruppo], or [gruppo] and [sottogruppo].
+    QList<const Gruppo *> livelli() const
+    {
+        QList<const Gruppo *> l;
+        if (layout.gruppo)
+            l << &*layout.gruppo;
+        if (layout.gruppo && layout.sottogruppo)
+            l << &*layout.sottogruppo;
+        return l;
+    }
+
+    // The bar columns' full-length value: the layout's scale, or the column's largest value.
+    QList<double> scale_barre() const
+    {
+        QList<double> scale;
+        for (const Colonna &c : layout.colonne) {
+            double m = c.scala.value_or(0);
+            if (c.barra && !c.scala)
+                for (const QVariantList &r : dati.righe)
+                    m = std::max(m, valore_numerico(dati.valore(r, c.campo)).value_or(0));
+            scale << m;
+        }
+        return scale;
+    }
+
     QList<RigaTabella> righe_tabella() const
     {
         QList<RigaTabella> righe;
@@ -418,38 +449,67 @@ private:
         }
         righe << titoli;
 
-        QList<Somma> del_gruppo = somme_vuote();
+        const QList<const Gruppo *> gruppi = livelli();
+        const QList<double> scale = scale_barre();
+        QList<QList<Somma>> dei_gruppi(gruppi.size(), somme_vuote());
         QList<Somma> generali = somme_vuote();
-        const bool subtotali = layout.gruppo && layout.gruppo->subtotale && somme_presenti;
-        QString chiave;
+        QStringList chiavi(gruppi.size()), titoli_gruppi(gruppi.size());
+        // A level's subtotal: the innermost writes "Subtotale", an outer one "Totale" and its title.
+        const auto chiudi = [&](int livello) {
+            if (!gruppi[livello]->subtotale || !somme_presenti)
+                return;
+            const bool interno = livello == gruppi.size() - 1;
+            RigaTabella r =
+                riga_somme(RigaTabella::Tipo::Subtotale,
+                           interno ? QStringLiteral("Subtotale") : QStringLiteral("Totale ") + titoli_gruppi[livello],
+                           dei_gruppi[livello]);
+            r.livello = livello;
+            righe << r;
+        };
         for (qsizetype n = 0; n < dati.righe.size(); ++n) {
             const QVariantList &riga = dati.righe[n];
-            if (layout.gruppo) {
-                const QVariant v = dati.valore(riga, layout.gruppo->campo);
+            // The outermost level whose value changes here: it and every level inside it start again.
+            int cambia = int(gruppi.size());
+            for (int l = 0; l < gruppi.size(); ++l) {
+                const QVariant v = dati.valore(riga, gruppi[l]->campo);
                 const QString k = v.isNull() ? QStringLiteral("\x01null") : v.toString();
-                if (n == 0 || k != chiave) {
-                    if (n > 0 && subtotali)
-                        righe << riga_somme(RigaTabella::Tipo::Subtotale, QStringLiteral("Subtotale"), del_gruppo);
-                    del_gruppo = somme_vuote();
-                    chiave = k;
-                    righe << RigaTabella{RigaTabella::Tipo::Gruppo,
-                                         {riempi(layout.gruppo->titolo, dati, &riga).trimmed()}};
-                }
+                if (cambia == gruppi.size() && (n == 0 || k != chiavi[l]))
+                    cambia = l;
+                chiavi[l] = k;
+            }
+            if (n > 0)
+                for (int l = int(gruppi.size()) - 1; l >= cambia; --l)
+                    chiudi(l);
+            for (int l = cambia; l < gruppi.size(); ++l) {
+                dei_gruppi[l] = somme_vuote();
+                titoli_gruppi[l] = riempi(gruppi[l]->titolo, dati, &riga).trimmed();
+                RigaTabella t{RigaTabella::Tipo::Gruppo, {titoli_gruppi[l]}};
+                t.livello = l;
+                righe << t;
             }
             RigaTabella r{RigaTabella::Tipo::Dati, {}};
             for (int i = 0; i < layout.colonne.size(); ++i) {
                 const Colonna &c = layout.colonne[i];
                 const QVariant v = dati.valore(riga, c.campo);
+                if (c.barra) {
+                    const double parte = scale[i] > 0 ? valore_numerico(v).value_or(0) / scale[i] : 0;
+                    r.barre << std::clamp(parte, 0.0, 1.0);
+                    r.celle << QString(qRound(r.barre.last() * segni_barra), QLatin1Char('#'));
+                    continue;
+                }
+                r.barre << -1;
                 r.celle << formatta(v, c.formato);
                 if (c.somma) {
-                    del_gruppo[i].aggiungi(v);
+                    for (QList<Somma> &g : dei_gruppi)
+                        g[i].aggiungi(v);
                     generali[i].aggiungi(v);
                 }
             }
             righe << r;
         }
-        if (subtotali && !dati.righe.isEmpty())
-            righe << riga_somme(RigaTabella::Tipo::Subtotale, QStringLiteral("Subtotale"), del_gruppo);
+        if (!dati.righe.isEmpty())
+            for (int l = int(gruppi.size()) - 1; l >= 0; --l)
+                chiudi(l);
         if (layout.totale_generale && somme_presenti)
             righe << riga_somme(RigaTabella::Tipo::Totale, QStringLiteral("Totale"), generali);
         return righe;
@@ -468,9 +528,12 @@ private:
         spazio(4);
         for (const RigaTabella &r : righe_tabella()) {
             if (r.tipo == RigaTabella::Tipo::Gruppo) {
-                ElementoRiga *e = riga(t, 0, 1, larghezze, {Cella{r.celle.value(0), Qt::AlignLeft, int(larghezze.size())}},
-                                       carattere(9, true));
-                bordi(e, 0, colore_linea, 0.5, colore_linea, sfondo_gruppo);
+                // A sub-group's title sits a little inward, on a lighter band.
+                const QString rientro = r.livello > 0 ? QStringLiteral("    ") : QString();
+                ElementoRiga *e =
+                    riga(t, 0, 1, larghezze, {Cella{rientro + r.celle.value(0), Qt::AlignLeft, int(larghezze.size())}},
+                         carattere(r.livello > 0 ? 8.5 : 9, true));
+                bordi(e, 0, colore_linea, 0.5, colore_linea, r.livello > 0 ? QColor() : sfondo_gruppo);
                 e->con_successivo = true;
                 testo << r.celle.value(0);
                 continue;
@@ -485,8 +548,17 @@ private:
                     ++da;
                 celle << Cella{r.celle.value(0), Qt::AlignLeft, da};
             }
-            for (int c = da; c < layout.colonne.size(); ++c)
-                celle << Cella{r.celle.value(c), allineamento(layout.colonne[c].allineamento, layout.colonne[c].formato), 1};
+            for (int c = da; c < layout.colonne.size(); ++c) {
+                Cella cella{r.celle.value(c), allineamento(layout.colonne[c].allineamento, layout.colonne[c].formato),
+                            1};
+                if (r.barre.value(c, -1) >= 0) {
+                    cella.testo.clear();
+                    cella.barra = r.barre[c];
+                    cella.colore_barra =
+                        layout.colonne[c].colore.isEmpty() ? colore_barra : QColor(layout.colonne[c].colore);
+                }
+                celle << cella;
+            }
             ElementoRiga *e = riga(t, 0, 1, larghezze, celle, r.tipo == RigaTabella::Tipo::Dati ? normale : grassetto);
             switch (r.tipo) {
             case RigaTabella::Tipo::Titoli:
@@ -495,7 +567,11 @@ private:
                 e->con_successivo = true;
                 break;
             case RigaTabella::Tipo::Subtotale:
-                bordi(e, 0.5, colore_linea_forte, 0.4, colore_linea);
+                // An outer group's total stands out from its sub-groups' subtotals.
+                if (layout.sottogruppo && r.livello == 0)
+                    bordi(e, 0.8, colore_linea_forte, 0.8, colore_linea_forte, sfondo_gruppo);
+                else
+                    bordi(e, 0.5, colore_linea_forte, 0.4, colore_linea);
                 break;
             case RigaTabella::Tipo::Totale:
                 bordi(e, 1.2, colore_linea_forte, 1.2, colore_linea_forte, sfondo_titoli);

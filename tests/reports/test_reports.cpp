@@ -120,6 +120,9 @@ private slots:
 
     void impostazioni_restano_fino_al_reset();
     void raggruppamento_subtotali_e_totali();
+    void due_livelli_di_gruppo();
+    void barre_data();
+    void barre();
     void molte_righe_piu_pagine();
     void impaginazione_data();
     void impaginazione();
@@ -233,6 +236,76 @@ void TestReports::raggruppamento_subtotali_e_totali()
     QFile f(pdf());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+}
+
+void TestReports::due_livelli_di_gruppo()
+{
+    fatture_di_prova();
+    scrivi_file(
+        percorso_applicazione(QStringLiteral("due_livelli.rpt")),
+        QStringLiteral("[report]\nquery = select 1\n"
+                       "[gruppo]\ncampo = cliente\ntitolo = Cliente: {ragione_sociale_dest}\n"
+                       "[sottogruppo]\ncampo = descrizione_tipologia\ntitolo = Documento: {descrizione_tipologia}\n"
+                       "[colonna]\ncampo = numero\ntitolo = Numero\nformato = intero\n"
+                       "[colonna]\ncampo = data\ntitolo = Data\nformato = data\n"
+                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = importo\ntotale = somma\n"
+                       "[totali]\ntotale_generale = si\n"));
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("select cliente, ragione_sociale_dest, descrizione_tipologia, numero, data, "
+                                   "totale_imponibile from v_fatture_uscita where data >= ? "
+                                   "order by ragione_sociale_dest, cliente, descrizione_tipologia, data"),
+                    {QStringLiteral("2015-01-01")});
+    r.imposta_file(QStringLiteral("due_livelli.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    // A change of customer starts a new sub-group too, even with the same document kind.
+    QCOMPARE(testo, QStringLiteral("Numero | Data | Imponibile\n"
+                                   "Cliente: BIANCHI SRL\n"
+                                   "Documento: Fattura\n"
+                                   "1 | 10/01/2015 | 100,00\n"
+                                   "4 | 03/02/2015 | 25,51\n"
+                                   "Subtotale |  | 125,51\n"
+                                   "Totale Cliente: BIANCHI SRL |  | 125,51\n"
+                                   "Cliente: VERDI SNC\n"
+                                   "Documento: Fattura\n"
+                                   "2 | 15/01/2015 | 33,33\n"
+                                   "Subtotale |  | 33,33\n"
+                                   "Documento: Nota di credito\n"
+                                   "1 | 20/02/2015 | -10,00\n"
+                                   "Subtotale |  | -10,00\n"
+                                   "Totale Cliente: VERDI SNC |  | 23,33\n"
+                                   "Totale |  | 148,84"));
+}
+
+void TestReports::barre_data()
+{
+    QTest::addColumn<QString>("scala"); // the layout's key line, or empty
+    QTest::addColumn<QString>("atteso");
+    // Values 10000, 5000, 0, Null, 25000, -5: no bar for zero, Null or a negative value.
+    QTest::newRow("scala data") << QStringLiteral("scala = 10000\n")
+                                << QStringLiteral("a | ####################\nb | ##########\nc | \nd | \n"
+                                                  "e | ####################\nf | ");
+    QTest::newRow("il valore massimo") << QString()
+                                       << QStringLiteral("a | ########\nb | ####\nc | \nd | \n"
+                                                         "e | ####################\nf | ");
+}
+
+void TestReports::barre()
+{
+    QFETCH(QString, scala);
+    QFETCH(QString, atteso);
+    scrivi_file(percorso_applicazione(QStringLiteral("barre.rpt")),
+                QStringLiteral("[report]\nquery = select 1\n[colonna]\ncampo = mese\ntitolo = Mese\n"
+                               "[colonna]\ncampo = valore\ntitolo = Grafico\nformato = barra\ncolore = #2E7D32\n") +
+                    scala);
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("select 'a' as mese, 10000 as valore union all select 'b', 5000 union all "
+                                   "select 'c', 0 union all select 'd', null union all select 'e', 25000 "
+                                   "union all select 'f', -5"));
+    r.imposta_file(QStringLiteral("barre.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    QCOMPARE(testo, QStringLiteral("Mese | Grafico\n") + atteso);
 }
 
 void TestReports::molte_righe_piu_pagine()
@@ -417,6 +490,20 @@ void TestReports::errori_data()
                                     << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
     QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
                                  << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non indica i dati da stampare.");
+    QTest::newRow("sottogruppo senza gruppo")
+        << QStringLiteral("[report]\nquery = select 1 as uno\n[sottogruppo]\ncampo = uno\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 1: la sezione [sottogruppo] "
+                          "richiede la sezione [gruppo]).");
+    QTest::newRow("scala senza barra")
+        << QStringLiteral("[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\nscala = 10\n") << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 3: scala e colore valgono solo "
+                          "per le colonne con formato barra).");
+    QTest::newRow("colore errato")
+        << QStringLiteral(
+               "[report]\nquery = select 1 as uno\n[colonna]\ncampo = uno\nformato = barra\ncolore = verde\n")
+        << QString()
+        << QStringLiteral("Errore: il file di stampa \"prova.rpt\" non è valido (riga 6: colore non valido: \"verde\" "
+                          "(si attende #RRGGBB)).");
 }
 
 void TestReports::errori()

@@ -1,0 +1,41 @@
+#include "ledger/controlli_ledger.h"
+
+#include "registries/registro.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace ledger {
+
+QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
+{
+    QLineEdit *c = nuova_casella(padre, nome);
+    c->setReadOnly(true);
+    return c;
+}
+
+QComboBox *combo_scrivibile(QWidget *padre, const QString &nome)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QPlainTextEdit *casella_righe(QWidget *padre, const QString &nome)
+{
+    auto *c = new QPlainTextEdit(padre);
+    c->setObjectName(nome);
+    c->setMaximumHeight(60);
+    return c;
+}
+
+void testo_combo(QComboBox *combo, const QString &testo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText(testo);
+}
+
+} // namespace ledger

@@ -1,0 +1,59 @@
+#include "ledger/dati_commesse.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ledger {
+
+namespace {
+
+QVariant data_o_null(const QString &testo)
+{
+    const QString iso = data_iso(testo);
+    return iso.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(iso);
+}
+
+} // namespace
+
+QString controllo_commessa(const Commessa &c)
+{
+    if (c.cliente <= 0)
+        return QStringLiteral("Selezionare un cliente.");
+    if (c.nome.isEmpty())
+        return QStringLiteral("Inserire il nome della commessa.");
+    if (c.stato <= 0)
+        return QStringLiteral("Inserire il lo stato della commessa.");
+    return QString();
+}
+
+QString inserisci_commessa(const Commessa &c, qint64 *id)
+{
+    QSqlQuery q = esegui(QStringLiteral("insert into commesse (cliente, nome, data_inizio, data_fine, stato, note) "
+                                        "values (?, ?, ?, ?, ?, ?)"),
+                         {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (id)
+        *id = q.lastInsertId().toLongLong();
+    return QString();
+}
+
+QString modifica_commessa(qint64 id, const Commessa &c)
+{
+    // coalesce: a date box without a valid date keeps the stored date.
+    QSqlQuery q =
+        esegui(QStringLiteral("update commesse set cliente = ?, nome = ?, data_inizio = coalesce(?, data_inizio), "
+                              "data_fine = coalesce(?, data_fine), stato = ?, note = ? where id_commessa = ?"),
+               {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note, id});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (q.numRowsAffected() < 1)
+        return QStringLiteral("Selezionare una commessa.");
+    return QString();
+}
+
+} // namespace ledger

@@ -1,0 +1,26 @@
+#pragma once
+// Jobs (table commesse): validation and writes.
+#include <QString>
+
+namespace ledger {
+
+// A job as the editor holds it; the dates as typed (stored only when they are valid dates).
+struct Commessa
+{
+    qint64 cliente = -1;
+    QString nome;
+    QString data_inizio;
+    QString data_fine;
+    qint64 stato = -1;
+    QString note;
+};
+
+// The message of the first check that fails, empty when the job may be stored.
+QString controllo_commessa(const Commessa &c);
+
+// Each returns an "Errore: ..." text (or, for a job that does not exist, the request to choose
+// one), empty on success. A change leaves a stored date alone when its box holds no valid date.
+QString inserisci_commessa(const Commessa &c, qint64 *id = nullptr);
+QString modifica_commessa(qint64 id, const Commessa &c);
+
+} // namespace ledger

@@ -1,0 +1,85 @@
+#include "ledger/elenchi_ledger.h"
+
+#include "app/currency.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+
+#include <QSqlQuery>
+
+namespace ledger {
+
+namespace {
+
+QString lettera_conto(int tipo_cf, bool girati)
+{
+    switch (tipo_cf) {
+    case 1:
+        return QStringLiteral("C");
+    case 2:
+        return QStringLiteral("F");
+    case 3:
+        return QStringLiteral("B");
+    case 4:
+        return girati ? QString() : QStringLiteral("G");
+    case 5:
+        return girati ? QString() : QStringLiteral("E");
+    case 6:
+        return girati ? QString() : QStringLiteral("F");
+    default:
+        return QString();
+    }
+}
+
+QString riga_conto(const QString &lettera, const QVariant &id, const QVariant &ragione_sociale,
+                   const QVariant &indirizzo, const QVariant &comune, const QVariant &provincia)
+{
+    return (colonna(lettera, 2) + colonna(id, 10) + colonna(ragione_sociale, 50) + colonna(indirizzo, 40) +
+            colonna(comune, 30) + colonna(provincia, 10))
+        .toUpper();
+}
+
+} // namespace
+
+RigheLista righe_conti(const QString &condizione, bool girati)
+{
+    QString sql =
+        QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo, "
+                       "comuni.nomcomune, comuni.provcomune from clienti join comuni on clienti.citta = "
+                       "comuni.id_comune");
+    if (!condizione.isEmpty())
+        sql += QStringLiteral(" where ") + condizione;
+    sql += QStringLiteral(" order by clienti.ragione_sociale");
+    RigheLista righe;
+    QSqlQuery q = esegui(sql);
+    while (q.next())
+        righe.aggiungi(riga_conto(lettera_conto(q.value(1).toInt(), girati), q.value(0), q.value(2), q.value(3),
+                                  q.value(4), q.value(5)),
+                       q.value(0).toLongLong());
+    return righe;
+}
+
+QString intestazione_conti()
+{
+    return riga_conto(QStringLiteral("T"), QStringLiteral("Id "), QStringLiteral("Ragione Sociale"),
+                      QStringLiteral("Indirizzo"), QStringLiteral("Citta"), QStringLiteral("Provincia"));
+}
+
+RigheLista righe_tipologie(const QString &condizione, const QVariantList &valori)
+{
+    QString sql = QStringLiteral("select id_tipologia_operazione, nome_operazione from tipologie_operazioni");
+    if (!condizione.isEmpty())
+        sql += QStringLiteral(" where ") + condizione;
+    sql += QStringLiteral(" order by nome_operazione");
+    RigheLista righe;
+    QSqlQuery q = esegui(sql, valori);
+    while (q.next())
+        righe.aggiungi(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
+    return righe;
+}
+
+QString testo_importo(const Currency &importo)
+{
+    return numero_testo(importo.toDouble());
+}
+
+} // namespace ledger

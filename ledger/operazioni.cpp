@@ -1,0 +1,76 @@
+#include "ledger/operazioni.h"
+
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ledger {
+
+QString controllo_tipologia(const TipologiaOperazione &t)
+{
+    if (t.nome.isEmpty())
+        return QStringLiteral("Inserire il nome per la tipologia.");
+    if (t.dare_avere < 0)
+        return QStringLiteral("Selezionare il tipo di operazione DARE o AVERE");
+    if (t.tipo_operazione < 0)
+        return QStringLiteral("Selezionare se l'operazione è riferita ai Fornitori, Clienti, Entrambi.");
+    if (t.movimento_cassa < 0)
+        return QStringLiteral("Selezionare se l'operazione movimenta la cassa e come.");
+    if (t.in_prima_nota < 0)
+        return QStringLiteral("Selezionare se l'operazione andrà in prima nota o no.");
+    if (t.da_sommare_fc < 0)
+        return QStringLiteral("Selezionare se l'operazione andrà ad aggiornare i totali fuori cassa");
+    return QString();
+}
+
+QString inserisci_tipologia(const TipologiaOperazione &t, qint64 *id)
+{
+    QSqlQuery q =
+        esegui(QStringLiteral("insert into tipologie_operazioni (nome_operazione, dare_avere, tipo_operazione, "
+                              "movimento_cassa, in_prima_nota, da_sommare_fc) values (?, ?, ?, ?, ?, ?)"),
+               {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (id)
+        *id = q.lastInsertId().toLongLong();
+    return QString();
+}
+
+QString modifica_tipologia(qint64 id, const TipologiaOperazione &t)
+{
+    QSqlQuery q =
+        esegui(QStringLiteral("update tipologie_operazioni set nome_operazione = ?, dare_avere = ?, "
+                              "tipo_operazione = ?, movimento_cassa = ?, in_prima_nota = ?, da_sommare_fc = ? "
+                              "where id_tipologia_operazione = ?"),
+               {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc, id});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    return QString();
+}
+
+bool tipologia_in_uso(qint64 id)
+{
+    return valore_singolo(QStringLiteral("select 1 from mastro where tipologia_operazione = ? limit 1"), {id})
+        .isValid();
+}
+
+QString elimina_tipologia(qint64 id)
+{
+    // The check and the delete in one transaction: an entry written in between cannot lose its type.
+    Transazione t;
+    if (!t.iniziata())
+        return t.errore();
+    if (tipologia_in_uso(id))
+        return QStringLiteral("Non è possibile cancellare la tipologia perchè è legata ad alcune registrazioni, "
+                              "cancellare prima le registrazioni.");
+    QSqlQuery q = esegui(QStringLiteral("delete from tipologie_operazioni where id_tipologia_operazione = ?"), {id});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (!t.conferma())
+        return t.errore();
+    return QString();
+}
+
+} // namespace ledger

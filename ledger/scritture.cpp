@@ -1,0 +1,293 @@
+#include "ledger/scritture.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace ledger {
+
+namespace {
+
+DareAvere sul_lato(int dare_avere, Currency totale)
+{
+    return dare_avere == 0 ? DareAvere{totale, Currency()} : DareAvere{Currency(), totale};
+}
+
+// The cash column that an operation type moves (0 in, 1 out, 3 none); empty for any other code
+// or a missing type.
+QString colonna_cassa(qint64 id_tipologia)
+{
+    const QVariant m = valore_singolo(
+        QStringLiteral("select movimento_cassa from tipologie_operazioni where id_tipologia_operazione = ?"),
+        {id_tipologia});
+    if (!m.isValid() || m.isNull())
+        return QString();
+    switch (m.toInt()) {
+    case 0:
+        return QStringLiteral("entrata");
+    case 1:
+        return QStringLiteral("uscita");
+    case 3:
+        return QStringLiteral("fuori_cassa");
+    default:
+        return QString();
+    }
+}
+
+// The stored values of an entry, in the order of COLONNE_SCRITTURA.
+QVariantList valori(const Scrittura &s)
+{
+    return {s.cliente,  s.tipologia,  data_iso(s.data),    s.descrizione,       s.imponibile.db(),
+            s.iva.db(), s.spese.db(), s.importi.dare.db(), s.importi.avere.db()};
+}
+
+const QStringList COLONNE_SCRITTURA = {QStringLiteral("cliente"),
+                                       QStringLiteral("tipologia_operazione"),
+                                       QStringLiteral("data_scrittura"),
+                                       QStringLiteral("descrizione_scrittura"),
+                                       QStringLiteral("imponibile_scrittura"),
+                                       QStringLiteral("iva_scrittura"),
+                                       QStringLiteral("spese_pagamento"),
+                                       QStringLiteral("dare"),
+                                       QStringLiteral("avere")};
+
+const QStringList COLONNE_CASSA = {QStringLiteral("entrata"), QStringLiteral("uscita"), QStringLiteral("fuori_cassa")};
+
+const QString ERRORE_SALDI = QStringLiteral("Errore: i saldi del conto non sono stati aggiornati.");
+
+} // namespace
+
+DareAvere dare_avere_scrittura(std::optional<int> tipo_cf, int dare_avere, Currency totale)
+{
+    if (!tipo_cf)
+        return {};
+    switch (*tipo_cf) {
+    case 1:
+        return sul_lato(dare_avere, totale);
+    case 2:
+    case 3:
+        return sul_lato(dare_avere == 0 ? 1 : 0, totale);
+    default:
+        return {};
+    }
+}
+
+DareAvere dare_avere_girato(std::optional<int> tipo_cf, int dare_avere, Currency totale)
+{
+    switch (tipo_cf.value_or(0)) {
+    case 0:
+        return sul_lato(dare_avere, totale);
+    case 1:
+    case 3:
+    case 4:
+        return sul_lato(dare_avere == 0 ? 1 : 0, totale);
+    default:
+        return {};
+    }
+}
+
+std::optional<int> tipo_conto(qint64 id_cliente)
+{
+    QSqlQuery q = esegui(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id_cliente});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+int lato_tipologia(qint64 id_tipologia)
+{
+    return valore_singolo(
+               QStringLiteral("select dare_avere from tipologie_operazioni where id_tipologia_operazione = ?"),
+               {id_tipologia})
+        .toInt();
+}
+
+double proposta_iva(Currency imponibile)
+{
+    return arrotonda_pari(imponibile.toDouble() * 20 / 100.0, 2);
+}
+
+bool esiste_scrittura(qint64 id)
+{
+    return valore_singolo(QStringLiteral("select 1 from mastro where id_scrittura = ?"), {id}).isValid();
+}
+
+bool scrittura_automatica(qint64 id)
+{
+    // An empty value satisfies none of the three.
+    return valore_singolo(QStringLiteral("select 1 from mastro where id_scrittura = ? and "
+                                         "(length(id_fattura) > 3 or id_pagamento_entrata > 0 or id_pagamento > 0)"),
+                          {id})
+        .isValid();
+}
+
+bool aggiorna_saldi(qint64 id_cliente)
+{
+    // One statement for the whole account: every entry gets the sum of debit less credit of the
+    // entries up to it, in date and key order. Rows already right are not written.
+    QSqlQuery q =
+        esegui(QStringLiteral(
+                   "update mastro set saldo = s.saldo from ("
+                   " select m.id_scrittura, sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over ("
+                   "  order by m.data_scrittura, m.id_scrittura rows unbounded preceding) as saldo"
+                   " from mastro m join tipologie_operazioni t on t.id_tipologia_operazione = m.tipologia_operazione"
+                   " where m.cliente = ?) s "
+                   "where mastro.id_scrittura = s.id_scrittura and mastro.saldo is not s.saldo"),
+               {id_cliente});
+    return q.isActive();
+}
+
+QString inserisci_scrittura(const Scrittura &s, qint64 *id)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return t.errore();
+    QStringList colonne = COLONNE_SCRITTURA;
+    QVariantList v = valori(s);
+    // Only the cash column the type names is written.
+    const QString cassa = colonna_cassa(s.tipologia);
+    if (!cassa.isEmpty()) {
+        colonne << cassa;
+        v << (s.importi.dare + s.importi.avere).db();
+    }
+    QString segnaposti = QStringLiteral("?");
+    segnaposti += QStringLiteral(", ?").repeated(colonne.size() - 1);
+    QSqlQuery q = esegui(
+        QStringLiteral("insert into mastro (%1) values (%2)").arg(colonne.join(QStringLiteral(", ")), segnaposti), v);
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    const qint64 nuovo = q.lastInsertId().toLongLong();
+    if (!aggiorna_saldi(s.cliente))
+        return ERRORE_SALDI;
+    if (!t.conferma())
+        return t.errore();
+    if (id)
+        *id = nuovo;
+    return QString();
+}
+
+QString modifica_scrittura(qint64 id, const Scrittura &s)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return t.errore();
+    const QVariant prima = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
+    if (!prima.isValid())
+        return QStringLiteral("Errore: la scrittura non è più in archivio.");
+    QStringList assegnazioni;
+    for (const QString &c : COLONNE_SCRITTURA)
+        assegnazioni << c + QStringLiteral(" = ?");
+    QVariantList v = valori(s);
+    // The type's cash column gets the amount, the other two 0.
+    const QString cassa = colonna_cassa(s.tipologia);
+    for (const QString &c : COLONNE_CASSA) {
+        assegnazioni << c + QStringLiteral(" = ?");
+        v << (c == cassa ? (s.importi.dare + s.importi.avere).db() : qint64(0));
+    }
+    v << id;
+    QSqlQuery q = esegui(
+        QStringLiteral("update mastro set %1 where id_scrittura = ?").arg(assegnazioni.join(QStringLiteral(", "))), v);
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
+        return ERRORE_SALDI;
+    if (!t.conferma())
+        return t.errore();
+    return QString();
+}
+
+QString elimina_scrittura(qint64 id)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return t.errore();
+    const QVariant cliente = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
+    QSqlQuery q = esegui(QStringLiteral("delete from mastro where id_scrittura = ?"), {id});
+    if (!q.isActive())
+        return messaggio_errore_sql(q.lastError());
+    if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
+        return ERRORE_SALDI;
+    if (!t.conferma())
+        return t.errore();
+    return QString();
+}
+
+Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima)
+{
+    QString sql = QStringLiteral(
+        "select m.id_scrittura, m.data_scrittura, t.nome_operazione, m.descrizione_scrittura, m.imponibile_scrittura, "
+        "m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, m.saldo "
+        "from mastro m join tipologie_operazioni t on t.id_tipologia_operazione = m.tipologia_operazione "
+        "where m.cliente = ?");
+    QueryValori s{sql, {id_cliente}};
+    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
+    Mastrino m;
+    QSqlQuery q = esegui(s.sql, s.valori);
+    auto importo = [&q](int i) { return Currency::daDb(q.value(i).toLongLong()); };
+    Currency saldo;
+    while (q.next()) {
+        RigaMastrino r;
+        r.id_scrittura = q.value(0).toLongLong();
+        r.data = testo(q.value(1));
+        r.nome_operazione = testo(q.value(2));
+        r.descrizione = testo(q.value(3));
+        r.imponibile = importo(4);
+        r.iva = importo(5);
+        r.spese = importo(6);
+        r.dare = importo(7);
+        r.avere = importo(8);
+        r.saldo_archivio = importo(9);
+        saldo += r.dare - r.avere;
+        r.saldo = saldo;
+        m.imponibile += r.imponibile;
+        m.iva += r.iva;
+        m.spese += r.spese;
+        m.dare += r.dare;
+        m.avere += r.avere;
+        m.righe << r;
+    }
+    if (recenti_prima)
+        std::reverse(m.righe.begin(), m.righe.end());
+    return m;
+}
+
+QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al)
+{
+    // The balance is the running one of the printed rows, as the card shows it; the closing
+    // balance rides on every row for the totals.
+    QueryValori s;
+    s.sql = QStringLiteral(
+        "select m.id_scrittura, m.data_scrittura, t.nome_operazione, m.descrizione_scrittura, "
+        "m.imponibile_scrittura, m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, "
+        "round(sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over (order by m.data_scrittura, m.id_scrittura "
+        "rows unbounded preceding), 4) as saldo, "
+        "round(sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over (), 4) as saldo_finale, "
+        "c.ragione_sociale, c.indirizzo, comuni.nomcomune, comuni.provcomune "
+        "from tipologie_operazioni t join v_mastro m on t.id_tipologia_operazione = m.tipologia_operazione "
+        "join clienti c on m.cliente = c.id_cliente join comuni on c.citta = comuni.id_comune "
+        "where m.cliente = ?");
+    s.valori << id_cliente;
+    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
+    return s;
+}
+
+void aggiungi_periodo(QueryValori &q, const QString &colonna, const QString &dal, const QString &al)
+{
+    if (!dal.isEmpty()) {
+        q.sql += QStringLiteral(" and %1 >= ?").arg(colonna);
+        q.valori << dal;
+    }
+    if (!al.isEmpty()) {
+        q.sql += QStringLiteral(" and %1 <= ?").arg(colonna);
+        q.valori << al;
+    }
+}
+
+} // namespace ledger

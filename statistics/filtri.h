@@ -1,0 +1,65 @@
+#pragma once
+// What the statistics and report windows share around their queries: the period of the "dal"
+// and "al" boxes, the quarter and year combos, SQL text with its bound values, the amount texts.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace statistics {
+
+// The period typed in a window's two boxes. A box bounds the queries only when it holds a real
+// date; an empty box or any other text adds no bound (both empty: the whole history).
+struct Intervallo
+{
+    std::optional<QDate> dal;
+    std::optional<QDate> al;
+};
+Intervallo intervallo(const QString &dal, const QString &al);
+
+// A year typed or chosen in a year box: four digits, blanks around ignored. nullopt otherwise.
+std::optional<int> leggi_anno(const QString &testo);
+// What a year box that holds no year says.
+QString errore_anno();
+
+// The quarter setter ("Imposta"): the first and last day of the chosen quarter into the two
+// boxes. Nothing happens while the quarter is not 1 to 4 (an empty box included); a year box
+// that holds no year shows errore_anno() and leaves the boxes alone. True when they were set.
+bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al);
+
+// A combo box with its control name; `modificabile`: its text may also be typed.
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile);
+// The quarter combo gets 1 to 4, the year combo 2001 to 2050; neither has a row chosen.
+void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno);
+
+// An SQL statement being built: text pieces and the values bound to their "?" in order.
+struct Query
+{
+    QString sql;
+    QVariantList valori;
+
+    Query &operator<<(const QString &pezzo)
+    {
+        sql += pezzo;
+        return *this;
+    }
+    // A piece with one "?" and its value.
+    Query &aggiungi(const QString &pezzo, const QVariant &valore)
+    {
+        sql += pezzo;
+        valori << valore;
+        return *this;
+    }
+    // " and <colonna> >= ?" and " and <colonna> <= ?" for the bounds the period has (ISO dates,
+    // so an index on the column serves the range).
+    Query &periodo(const QString &colonna, const Intervallo &p);
+};
+
+// "€ " and the amount with two decimals, thousands grouped: "€ 1.234,50".
+QString testo_euro(double importo);
+
+} // namespace statistics

@@ -1,0 +1,108 @@
+#include "statistics/mensili.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace statistics {
+
+QList<Mese> totali_mensili(Lato lato, int anno)
+{
+    // The year is a range of ISO dates, so the date index serves it.
+    Query q;
+    q << QStringLiteral("select cast(substr(f.data, 6, 2) as integer) as m, sum(f.totale_imponibile) as tot "
+                        "from tipologie_documenti td cross join ")
+      << (lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
+      << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
+    q.aggiungi(QStringLiteral(" and f.data >= ?"), QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0')));
+    q.aggiungi(QStringLiteral(" and f.data <= ?"), QStringLiteral("%1-12-31").arg(anno, 4, 10, QLatin1Char('0')));
+    q << QStringLiteral(" group by m order by m");
+    QList<Mese> mesi;
+    QSqlQuery r = esegui(q.sql, q.valori);
+    while (r.next())
+        mesi.append({r.value(0).toInt(), Currency::daDb(r.value(1).toLongLong())});
+    return mesi;
+}
+
+Currency totale_anno(const QList<Mese> &mesi)
+{
+    Currency t;
+    for (const Mese &m : mesi)
+        t += m.totale;
+    return t;
+}
+
+QString nome_mese(int mese)
+{
+    static const char *const nomi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                       "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    return mese >= 1 && mese <= 12 ? QLatin1String(nomi[mese - 1]) : QString();
+}
+
+QString riga_mese(int anno, const Mese &m)
+{
+    return colonna(anno, 5) + QLatin1Char(' ') + colonna(nome_mese(m.mese), 15) + QStringLiteral("     ") +
+           colonna(numero_testo(m.totale.toDouble()), 20);
+}
+
+Currency massimo_mensile(const QList<Mese> &vendite, const QList<Mese> &acquisti)
+{
+    Currency massimo = Currency::daDb(10000);
+    for (const QList<Mese> *lato : {&vendite, &acquisti})
+        for (const Mese &m : *lato)
+            massimo = std::max(massimo, m.totale);
+    return massimo;
+}
+
+double larghezza_barra(Currency totale, Currency massimo)
+{
+    if (totale <= Currency() || massimo <= Currency())
+        return 0;
+    return static_cast<float>(10000.0 * static_cast<double>(totale.db()) / static_cast<double>(massimo.db()));
+}
+
+bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
+                               const QList<Mese> &acquisti, QString *errore)
+{
+    Transazione t;
+    if (!t.iniziata()) {
+        *errore = t.errore();
+        return false;
+    }
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("delete from appo_mensili"))) {
+        *errore = messaggio_errore_sql(q.lastError());
+        return false;
+    }
+    q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
+                             "imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
+    // Purchases first, then sales, as the chart print reads them; months not above 0 get no row.
+    for (const bool uscita : {false, true}) {
+        for (const Mese &m : uscita ? vendite : acquisti) {
+            if (m.totale <= Currency())
+                continue;
+            const QVariant importo = m.totale.db();
+            q.addBindValue(sessione);
+            q.addBindValue(anno);
+            q.addBindValue(QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese));
+            q.addBindValue(m.mese);
+            q.addBindValue(uscita ? importo : QVariant());
+            q.addBindValue(uscita ? QVariant() : importo);
+            if (!q.exec()) {
+                *errore = messaggio_errore_sql(q.lastError());
+                return false;
+            }
+        }
+    }
+    if (!t.conferma()) {
+        *errore = t.errore();
+        return false;
+    }
+    return true;
+}
+
+} // namespace statistics

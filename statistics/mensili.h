@@ -1,0 +1,39 @@
+#pragma once
+// The monthly taxable totals of one year (invoice class only) behind the monthly lists, the
+// chart and its print, which reads the work table appo_mensili.
+#include "app/currency.h"
+#include "statistics/statistiche_tipologie.h"
+
+#include <QList>
+#include <QString>
+
+namespace statistics {
+
+struct Mese
+{
+    int mese = 0;    // 1 to 12
+    Currency totale; // the month's taxable sum, signed as stored
+};
+
+// The months of the year that have documents, in month order.
+QList<Mese> totali_mensili(Lato lato, int anno);
+Currency totale_anno(const QList<Mese> &mesi);
+
+// "Gennaio" ... "Dicembre".
+QString nome_mese(int mese);
+// The list row: the year (5), " ", the month's name (15), five blanks, the sum as plain text (20).
+QString riga_mese(int anno, const Mese &m);
+
+// The chart's scale: the largest monthly sum of either side, and at least 1.
+Currency massimo_mensile(const QList<Mese> &vendite, const QList<Mese> &acquisti);
+// A bar's length in twips: the largest month is 10000, a month of half that sum 5000. A month
+// whose sum is not above 0 has no bar (0).
+double larghezza_barra(Currency totale, Currency massimo);
+
+// Empties appo_mensili (every session's rows) and writes the year's months with a positive sum,
+// purchases first, tagged with `sessione`: one transaction. False, with the Italian reason in
+// `errore`, when it cannot be written; the table is then left as it was.
+bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
+                               const QList<Mese> &acquisti, QString *errore);
+
+} // namespace statistics

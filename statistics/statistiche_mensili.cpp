@@ -1,0 +1,215 @@
+#include "statistics/statistiche_mensili.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "registries/registro.h"
+#include "statistics/filtri.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolTip>
+#include <QValueAxis>
+#include <cmath>
+
+namespace statistics {
+
+namespace {
+
+const QColor verde(0x2E, 0x7D, 0x32);
+const QColor rosso(0xC6, 0x28, 0x28);
+
+// A round top for the value axis a little above the largest bar: 1, 2, 2.5 or 5 times a power of ten.
+double massimo_asse(double valore)
+{
+    if (valore <= 0)
+        return 1;
+    const double potenza = std::pow(10.0, std::floor(std::log10(valore)));
+    for (double passo : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (passo * potenza >= valore * 1.05)
+            return passo * potenza;
+    return 10 * potenza;
+}
+
+} // namespace
+
+statistiche_mensili::statistiche_mensili(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("statistiche_mensili"));
+    setWindowTitle(QStringLiteral("Statistiche "));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1->setMinimumContentsLength(6);
+    Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
+    stampa = nuovo_pulsante(this, QStringLiteral("stampa"), QStringLiteral("Stampa"));
+    List1 = nuova_lista(this, QStringLiteral("List1"));
+    List2 = nuova_lista(this, QStringLiteral("List2"));
+    for (QListWidget *l : {List1, List2}) {
+        // The rows end in the blanks of their last field: nothing to cut off with an ellipsis.
+        l->setTextElideMode(Qt::ElideNone);
+        l->setMinimumWidth(QFontMetrics(l->font()).horizontalAdvance(QString(40, QLatin1Char('0'))));
+    }
+
+    auto *chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    chart->setLocalizeNumbers(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::SeriesAnimations);
+    chart->setBackgroundRoundness(0);
+    grafico = new QChartView(chart, this);
+    grafico->setObjectName(QStringLiteral("grafico"));
+    grafico->setRenderHint(QPainter::Antialiasing);
+    grafico->setMinimumSize(600, 400);
+
+    auto *comandi = new QHBoxLayout;
+    comandi->addWidget(new QLabel(QStringLiteral("Anno Riferimento"), this));
+    comandi->addWidget(Combo1);
+    comandi->addWidget(Command1);
+    comandi->addWidget(stampa);
+    comandi->addStretch();
+    auto *liste = new QGridLayout;
+    liste->addWidget(new QLabel(QStringLiteral("Vendite"), this), 0, 0);
+    liste->addWidget(List1, 1, 0);
+    liste->addWidget(new QLabel(QStringLiteral("Acquisti"), this), 2, 0);
+    liste->addWidget(List2, 3, 0);
+    auto *corpo = new QHBoxLayout;
+    corpo->addLayout(liste);
+    corpo->addWidget(grafico, 1);
+    auto *tutto = new QVBoxLayout(this);
+    tutto->addLayout(comandi);
+    tutto->addLayout(corpo, 1);
+
+    connect(Command1, &QPushButton::clicked, this, &statistiche_mensili::aggiorna);
+    connect(stampa, &QPushButton::clicked, this, &statistiche_mensili::stampa_grafico);
+
+    carica_anni();
+    costruisci_grafico();
+}
+
+void statistiche_mensili::carica_anni()
+{
+    for (int a = 2004; a <= 2050; ++a)
+        Combo1->addItem(QString::number(a));
+    Combo1->setCurrentIndex(-1);
+}
+
+void statistiche_mensili::aggiorna()
+{
+    const std::optional<int> anno = leggi_anno(Combo1->currentText());
+    if (!anno) {
+        mostra_messaggio(errore_anno());
+        return;
+    }
+    const QList<Mese> vendite = totali_mensili(Lato::Vendite, *anno);
+    const QList<Mese> acquisti = totali_mensili(Lato::Acquisti, *anno);
+    calcola_max_mese(vendite, acquisti);
+    carica_lista(List2, *anno, acquisti);
+    carica_lista(List1, *anno, vendite);
+    disegna(*anno, vendite, acquisti);
+    QString errore;
+    if (!ricostruisci_appo_mensili(id_sessione_corrente, *anno, vendite, acquisti, &errore))
+        mostra_messaggio(errore);
+}
+
+void statistiche_mensili::calcola_max_mese(const QList<Mese> &vendite, const QList<Mese> &acquisti)
+{
+    massimo = massimo_mensile(vendite, acquisti);
+    for (int lato = 0; lato < 2; ++lato) {
+        barre[lato] = QList<double>(12, 0);
+        for (const Mese &m : lato == 0 ? vendite : acquisti)
+            if (m.mese >= 1 && m.mese <= 12)
+                barre[lato][m.mese - 1] = larghezza_barra(m.totale, massimo);
+    }
+}
+
+void statistiche_mensili::carica_lista(QListWidget *lista, int anno, const QList<Mese> &mesi)
+{
+    QStringList righe;
+    for (const Mese &m : mesi)
+        righe << riga_mese(anno, m);
+    righe << numero_testo(totale_anno(mesi).toDouble());
+    riempi_lista(lista, righe, {});
+}
+
+void statistiche_mensili::costruisci_grafico()
+{
+    QChart *chart = grafico->chart();
+    auto *serie = new QBarSeries;
+    insieme_vendite = new QBarSet(QStringLiteral("Vendite"));
+    insieme_acquisti = new QBarSet(QStringLiteral("Acquisti"));
+    for (const auto &[insieme, colore] : {std::pair{insieme_vendite, verde}, std::pair{insieme_acquisti, rosso}}) {
+        insieme->setColor(colore);
+        insieme->setBorderColor(colore.darker(115));
+        insieme->append(QList<qreal>(12, 0));
+        serie->append(insieme);
+    }
+    serie->setBarWidth(0.75);
+    chart->addSeries(serie);
+
+    // Three letters a month keep the axis readable at any width; the tooltip names it in full.
+    QStringList mesi;
+    for (int m = 1; m <= 12; ++m)
+        mesi << nome_mese(m).left(3);
+    auto *asse_mesi = new QBarCategoryAxis;
+    asse_mesi->append(mesi);
+    asse_mesi->setGridLineVisible(false);
+    chart->addAxis(asse_mesi, Qt::AlignBottom);
+    serie->attachAxis(asse_mesi);
+    asse_importi = new QValueAxis;
+    asse_importi->setRange(0, 1);
+    asse_importi->setTickCount(6);
+    asse_importi->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(asse_importi, Qt::AlignLeft);
+    serie->attachAxis(asse_importi);
+
+    // The exact figure of a bar under the pointer.
+    connect(serie, &QBarSeries::hovered, this, [this](bool sopra, int indice, QBarSet *insieme) {
+        if (!sopra) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(), insieme->label() + QLatin1Char(' ') + nome_mese(indice + 1) +
+                                               QLatin1Char(' ') + QString::number(anno_grafico) + QStringLiteral(": ") +
+                                               testo_euro(insieme->at(indice)));
+    });
+}
+
+void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QList<Mese> &acquisti)
+{
+    anno_grafico = anno;
+    grafico->chart()->setTitle(QStringLiteral("Imponibile mensile %1").arg(anno));
+    double piu_alto = 0;
+    // A month whose sum is not above 0 draws no bar, as in the print.
+    for (const auto &[insieme, lato] : {std::pair{insieme_vendite, &vendite}, std::pair{insieme_acquisti, &acquisti}}) {
+        QList<qreal> valori(12, 0);
+        for (const Mese &m : *lato)
+            if (m.mese >= 1 && m.mese <= 12 && m.totale > Currency())
+                valori[m.mese - 1] = m.totale.toDouble();
+        for (int i = 0; i < 12; ++i) {
+            insieme->replace(i, valori[i]);
+            piu_alto = std::max(piu_alto, valori[i]);
+        }
+    }
+    asse_importi->setRange(0, massimo_asse(piu_alto));
+}
+
+void statistiche_mensili::stampa_grafico()
+{
+    // The print reads appo_mensili itself; nothing but the file is set on the control.
+    CrystalReport1.imposta_file(QStringLiteral("grafico_mensili.rpt"));
+    CrystalReport1.stampa();
+}
+
+} // namespace statistics

@@ -1,0 +1,178 @@
+#include "statistics/statistiche_tipologie.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+
+#include <QSqlQuery>
+
+namespace statistics {
+
+namespace {
+
+QString tabella(Lato lato)
+{
+    return lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata");
+}
+
+// The documents of the class, then their lines. Over the whole history SQLite would rather walk
+// every stored line and look its header up; walking the class's headers (by type, and by date for
+// a period) and their lines is the quicker way on ten years of data, so the order is fixed.
+QString documenti_e_righe(Lato lato)
+{
+    return QStringLiteral(" tipologie_documenti td cross join ") + tabella(lato)
+           + QStringLiteral(" f on f.tipologia_fattura = td.tipo"
+                            " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
+}
+
+// The signed net amount of a line, and for sales less the document's further discount.
+QString importo_riga(Lato lato)
+{
+    if (lato == Lato::Acquisti)
+        return QStringLiteral("td.segno * e.imponibile_netto");
+    return QStringLiteral(
+        "td.segno * (e.imponibile_netto - e.imponibile_netto * coalesce(f.ult_perc_sconto, 0) / 100.0)");
+}
+
+// The class, the period and the party of every query of the selection.
+void condizioni(Query &q, const Filtro &filtro, const QString &colonna_parte)
+{
+    q.aggiungi(QStringLiteral(" where td.mov_cassa = ?"), filtro.mov_cassa);
+    q.periodo(QStringLiteral("f.data"), filtro.periodo);
+    if (filtro.id_cliente != -1)
+        q.aggiungi(QStringLiteral(" and ") + colonna_parte + QStringLiteral(" = ?"), filtro.id_cliente);
+}
+
+} // namespace
+
+QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calcolo)
+{
+    const bool firmato = calcolo == Calcolo::Firmato;
+    const QString importo = firmato ? importo_riga(lato) : QStringLiteral("e.imponibile_netto");
+    // Sales stand in the order of their amount before the further discount.
+    const QString ordine = firmato && lato == Lato::Vendite ? QStringLiteral("sum(td.segno * e.imponibile_netto)")
+                                                            : QStringLiteral("sum(") + importo + QLatin1Char(')');
+    Query q;
+    q << QStringLiteral("select ")
+      << (firmato ? QStringLiteral("t.id_tipologia") : QStringLiteral("min(t.id_tipologia)"))
+      << QStringLiteral(", t.nome, sum(") << importo << QStringLiteral(") as tot, sum(e.quantita) as q from ")
+      << documenti_e_righe(lato)
+      << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo"
+                        " join tipologie t on t.id_tipologia = a.tipologia");
+    condizioni(q, filtro, QStringLiteral("f.cliente"));
+    q << (firmato ? QStringLiteral(" group by t.id_tipologia, t.nome") : QStringLiteral(" group by t.nome"))
+      << QStringLiteral(" order by ") << ordine << QStringLiteral(" desc, t.nome");
+
+    QList<RigaTipologia> righe;
+    QSqlQuery r = esegui(q.sql, q.valori);
+    while (r.next())
+        righe.append({r.value(0).toLongLong(), testo(r.value(1)), r.value(3), r.value(2).toDouble()});
+    return righe;
+}
+
+QString riga_tipologia(const RigaTipologia &riga)
+{
+    return (colonna(riga.nome, 30) + QStringLiteral("  ") + colonna(testo_numero(riga.quantita), 10) +
+            QStringLiteral("    ") + testo_euro(riga.importo))
+        .toUpper();
+}
+
+double totale(const QList<RigaTipologia> &righe)
+{
+    double t = 0;
+    for (const RigaTipologia &r : righe)
+        t += r.importo;
+    return t;
+}
+
+// ---- the prints ----
+
+QString file_analisi(Analisi analisi)
+{
+    switch (analisi) {
+    case Analisi::VenditePerCliente:
+        return QStringLiteral("analisi_vendite_per_cliente.rpt");
+    case Analisi::AcquistiPerFornitore:
+        return QStringLiteral("analisi_acquisti_per_fornitore.rpt");
+    case Analisi::VenditePerTipologia:
+        return QStringLiteral("analisi_vendite_per_tipologia.rpt");
+    case Analisi::AcquistiPerTipologia:
+        return QStringLiteral("analisi_acquisti_per_tipologia.rpt");
+    }
+    return QString();
+}
+
+Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia)
+{
+    const Lato lato = analisi == Analisi::VenditePerCliente || analisi == Analisi::VenditePerTipologia ? Lato::Vendite
+                                                                                                       : Lato::Acquisti;
+    const bool per_parte = analisi == Analisi::VenditePerCliente || analisi == Analisi::AcquistiPerFornitore;
+    Query q;
+    q << QStringLiteral("select c.id_cliente, c.ragione_sociale, t.id_tipologia, t.nome as tipologia, f.id_numero, "
+                        "f.numero, f.data, f.descrizione_tipologia, a.codice_articolo, a.marca, a.modello, "
+                        "a.descrizione, e.unita_misura, e.quantita, e.prezzo_unitario, e.sconto, td.segno, ")
+      << (lato == Lato::Vendite ? QStringLiteral("f.ult_perc_sconto") : QStringLiteral("null as ult_perc_sconto"))
+      << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from") << documenti_e_righe(lato)
+      << QStringLiteral(" join clienti c on c.id_cliente = f.cliente"
+                        " join articoli a on a.id_articolo = e.id_articolo"
+                        " join tipologie t on t.id_tipologia = a.tipologia");
+    condizioni(q, filtro, QStringLiteral("c.id_cliente"));
+    if (id_tipologia != -1)
+        q.aggiungi(QStringLiteral(" and t.id_tipologia = ?"), id_tipologia);
+    // The layouts group by the first two keys; date and number keep each group in reading order.
+    if (per_parte)
+        q << QStringLiteral(" order by c.id_cliente, t.id_tipologia, f.data, f.numero");
+    else if (lato == Lato::Vendite)
+        q << QStringLiteral(" order by t.id_tipologia desc, c.id_cliente, f.data, f.numero");
+    else
+        q << QStringLiteral(" order by t.id_tipologia, c.id_cliente, f.data, f.numero");
+    return q;
+}
+
+Query query_registro(Lato lato, const Filtro &filtro)
+{
+    Query q;
+    q << QStringLiteral("select f.id_numero, f.numero, f.data, f.descrizione_tipologia, f.cliente, "
+                        "f.ragione_sociale_dest, f.totale_imponibile, f.iva, f.totale_fattura, f.modalita_pagamento, "
+                        "f.scadenza_fattura from ")
+      << (lato == Lato::Vendite ? QStringLiteral("v_fatture_uscita") : QStringLiteral("v_fatture_entrata"))
+      << QStringLiteral(" f join tipologie_documenti td on td.tipo = f.tipologia_fattura");
+    condizioni(q, filtro, QStringLiteral("f.cliente"));
+    q << (lato == Lato::Vendite ? QStringLiteral(" order by f.numero, f.data")
+                                : QStringLiteral(" order by f.data, f.numero"));
+    return q;
+}
+
+Query query_singolo_prodotto(const Filtro &filtro)
+{
+    Query q;
+    q << QStringLiteral("select a.id_articolo, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
+                        "e.prezzo_unitario, e.sconto, e.imponibile_netto, f.cliente, f.data, f.numero, "
+                        "f.ragione_sociale_dest, f.descrizione_tipologia from")
+      << documenti_e_righe(Lato::Vendite) << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo");
+    q.aggiungi(QStringLiteral(" where td.mov_cassa = ?"), filtro.mov_cassa);
+    q.periodo(QStringLiteral("f.data"), filtro.periodo);
+    if (filtro.id_articolo != -1)
+        q.aggiungi(QStringLiteral(" and a.id_articolo = ?"), filtro.id_articolo);
+    q << QStringLiteral(" order by a.id_articolo, f.data, f.numero");
+    return q;
+}
+
+QString titolo_analisi(const QString &parola, const QString &dal, const QString &al, bool a_capo, bool al_tra_apici)
+{
+    const std::optional<QDate> d = leggi_data(dal);
+    const std::optional<QDate> a = leggi_data(al);
+    QString t;
+    if (d)
+        t += QStringLiteral(" Dal  '") + dal + QLatin1Char('\'');
+    if (a)
+        t += al_tra_apici ? QStringLiteral(" al '") + al + QLatin1Char('\'') : QStringLiteral(" al ") + al;
+    if (d && a) {
+        if (a_capo)
+            t += QStringLiteral("\r\n");
+        t += QStringLiteral(" Giorni Esaminati : ") + QString::number(d->daysTo(*a));
+    }
+    return QLatin1Char(' ') + parola + QStringLiteral(" Totale ") + t;
+}
+
+} // namespace statistics
