@@ -230,10 +230,10 @@ void sql_apri(benchmark::State &stato)
 
 // ---- the program's own code ----
 
+// The first page of a model-backed list, the text of each row as the view asks for it.
 void leggi_pagina(const ModelloRighe *m)
 {
-    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
-        benchmark::DoNotOptimize(m->testo_riga(r));
+    benchmark::DoNotOptimize(righe_programma(m));
 }
 
 // The list as the menu opens it (its load runs the list query), and its first page of rows.

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +24,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVBoxLayout>
 
 namespace documenti {
 
@@ -53,48 +57,6 @@ QString riga_articolo(const QSqlRecord &r)
             + testo(r.value(QStringLiteral("marca"))) + QLatin1Char(' ') + testo(r.value(QStringLiteral("modello")))
             + QLatin1Char(' ') + colonna(nome, 15))
         .toUpper();
-}
-
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // The combos take typed text too; a typed text is stored as it stands where the text is saved.
-    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
-    // open with every editor).
-    c->setLineEdit(new QLineEdit(c));
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *b = new QPushButton(testo, padre);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-// Empties a combo's shown text without choosing an entry.
-void svuota_combo(QComboBox *c, const QString &testo = QString())
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
-// Shows an entry of a combo as chosen, without running its choice handling.
-bool mostra_voce(QComboBox *c, qint64 id)
-{
-    const int i = indice_combo(c, id);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    return i >= 0;
 }
 
 } // namespace
@@ -228,6 +190,102 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
 }
 
 EditoreDocumento::~EditoreDocumento() = default;
+
+// ======================================================================================
+// Helpers of the editors' controls and layouts
+// ======================================================================================
+
+QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    // The combos take typed text too; a typed text is stored as it stands where the text is saved.
+    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
+    // open with every editor).
+    c->setLineEdit(new QLineEdit(c));
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    return t;
+}
+
+QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
+{
+    auto *b = new QPushButton(testo, padre);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QLabel *EditoreDocumento::etichetta(const QString &testo)
+{
+    return new QLabel(testo);
+}
+
+void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
+{
+    c->setCurrentIndex(-1);
+    c->setEditText(testo);
+}
+
+bool EditoreDocumento::mostra_voce(QComboBox *c, qint64 id)
+{
+    const int i = indice_combo(c, id);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    return i >= 0;
+}
+
+QHBoxLayout *EditoreDocumento::disponi_righe()
+{
+    auto *righe = new QHBoxLayout;
+    righe->addWidget(List1, 1);
+    auto *pulsanti = new QVBoxLayout;
+    pulsanti->addWidget(Command3);
+    pulsanti->addWidget(Command2);
+    pulsanti->addWidget(Command5);
+    pulsanti->addStretch();
+    righe->addLayout(pulsanti);
+    return righe;
+}
+
+EditoreDocumento::GrigliaTestata::GrigliaTestata()
+    : pagina(new QWidget)
+    , griglia(new QGridLayout(pagina))
+{
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setVerticalSpacing(2);
+}
+
+void EditoreDocumento::GrigliaTestata::coppia(const QString &e1, QWidget *w1, const QString &e2, QWidget *w2)
+{
+    griglia->addWidget(etichetta(e1), r, 0);
+    griglia->addWidget(w1, r, 1);
+    if (w2) {
+        if (!e2.isEmpty())
+            griglia->addWidget(etichetta(e2), r, 2);
+        griglia->addWidget(w2, r, 3);
+    }
+    ++r;
+}
+
+QScrollArea *EditoreDocumento::GrigliaTestata::area(int larghezza_minima)
+{
+    griglia->setRowStretch(r, 1);
+    griglia->setColumnStretch(1, 1);
+    griglia->setColumnStretch(3, 1);
+    // On a screen lower still the header data scroll; nothing else is cut.
+    auto *scorrimento = new QScrollArea;
+    scorrimento->setWidget(pagina);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setMinimumWidth(larghezza_minima);
+    return scorrimento;
+}
 
 bool EditoreDocumento::eventFilter(QObject *oggetto, QEvent *evento)
 {

@@ -29,12 +29,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QSqlRecord;
 
 namespace documenti {
@@ -215,6 +218,33 @@ protected:
     QWidget *apri_movimenti_articolo();
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
+
+    // ---- helpers of the editors' own controls and layouts ----
+    // A combo that takes typed text too (the text is what is stored where the text is saved).
+    static QComboBox *nuova_combo(QWidget *padre, const char *nome);
+    static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
+    static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
+    static QLabel *etichetta(const QString &testo);
+    // Empties a combo's shown text (or shows `testo`) without choosing an entry.
+    static void svuota_combo(QComboBox *c, const QString &testo = QString());
+    // Shows the entry carrying `id` as chosen, without running its choice handling; false when none.
+    static bool mostra_voce(QComboBox *c, qint64 id);
+    // The line list with its three buttons beside it.
+    QHBoxLayout *disponi_righe();
+    // The header data: label and box pairs, two a row, in a frameless scroll area (on a screen too
+    // low for them they scroll; nothing else is cut).
+    struct GrigliaTestata
+    {
+        GrigliaTestata();
+        // One row: a label and its control, and a second pair when `w2` is given (an empty `e2`
+        // puts no label before it).
+        void coppia(const QString &e1, QWidget *w1, const QString &e2 = QString(), QWidget *w2 = nullptr);
+        // Ends the grid: the scroll area that holds it.
+        QScrollArea *area(int larghezza_minima);
+        QWidget *pagina;
+        QGridLayout *griglia;
+        int r = 0; // the next row
+    };
 
     // Shows the failure of a write; the box the core's critical messages use.
     void mostra_errore(const QString &errore) const;

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,43 +28,6 @@ namespace {
 
 const QString sentenza_split_payment = QStringLiteral(
     "IVA versata dal committente ai sensi dell'art. 17-ter del D.P.R. 633/72-scissione pagamenti / SPLIT PAYMENT");
-
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
-    // open with every editor).
-    c->setLineEdit(new QLineEdit(c));
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-void svuota_combo(QComboBox *c, const QString &testo = QString())
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
-bool mostra_voce(QComboBox *c, qint64 id)
-{
-    const int i = indice_combo(c, id);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    return i >= 0;
-}
-
-QLabel *etichetta(const QString &testo)
-{
-    return new QLabel(testo);
-}
 
 } // namespace
 
@@ -176,45 +138,24 @@ void Fatture_uscita::costruisci()
 
     // ---- middle: header data | lines, article finder, line editor ----
     auto *mezzo = new QHBoxLayout;
-    auto *testata = new QWidget;
-    auto *griglia = new QGridLayout(testata);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(2);
-    int r = 0;
-    const auto coppia = [&](const QString &e1, QWidget *w1, const QString &e2, QWidget *w2) {
-        griglia->addWidget(etichetta(e1), r, 0);
-        griglia->addWidget(w1, r, 1);
-        if (w2) {
-            griglia->addWidget(etichetta(e2), r, 2);
-            griglia->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
-    coppia(QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
-    griglia->addWidget(etichetta(QStringLiteral("Riferimento")), r, 0);
-    griglia->addWidget(Text17, r, 1, 1, 2);
-    griglia->addWidget(Command13, r++, 3);
-    coppia(QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
-    coppia(QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
-    griglia->addWidget(Label22, r++, 1, 1, 3);
-    coppia(QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
-    coppia(QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
-    coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    coppia(QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
-    coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
-    coppia(QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
-    coppia(QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
-    coppia(QStringLiteral("Cup"), Text38, QString(), nullptr);
-    griglia->setRowStretch(r, 1);
-    griglia->setColumnStretch(1, 1);
-    griglia->setColumnStretch(3, 1);
-    // On a screen lower still the header data scroll; nothing else is cut.
-    auto *scorrimento = new QScrollArea;
-    scorrimento->setWidget(testata);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(500);
+    GrigliaTestata testata;
+    testata.coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
+    testata.coppia(QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
+    testata.griglia->addWidget(etichetta(QStringLiteral("Riferimento")), testata.r, 0);
+    testata.griglia->addWidget(Text17, testata.r, 1, 1, 2);
+    testata.griglia->addWidget(Command13, testata.r++, 3);
+    testata.coppia(QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
+    testata.coppia(QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
+    testata.griglia->addWidget(Label22, testata.r++, 1, 1, 3);
+    testata.coppia(QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
+    testata.coppia(QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
+    testata.coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
+    testata.coppia(QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
+    testata.coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    testata.coppia(QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
+    testata.coppia(QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
+    testata.coppia(QStringLiteral("Cup"), Text38);
+    auto *scorrimento = testata.area(500);
     for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
@@ -222,15 +163,7 @@ void Fatture_uscita::costruisci()
     mezzo->addWidget(scorrimento, 3);
 
     auto *centro = new QVBoxLayout;
-    auto *righe = new QHBoxLayout;
-    righe->addWidget(List1, 1);
-    auto *pulsanti_righe = new QVBoxLayout;
-    pulsanti_righe->addWidget(Command3);
-    pulsanti_righe->addWidget(Command2);
-    pulsanti_righe->addWidget(Command5);
-    pulsanti_righe->addStretch();
-    righe->addLayout(pulsanti_righe);
-    centro->addLayout(righe, 3);
+    centro->addLayout(disponi_righe(), 3);
     auto *cerca = new QGridLayout;
     cerca->addWidget(etichetta(QStringLiteral("Codice")), 0, 0);
     cerca->addWidget(Text21, 0, 1);

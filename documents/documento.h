@@ -122,6 +122,17 @@ std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento);
 // codice_articolo of the article of buffer row `id_elemento` ("" when none).
 QString codice_articolo_elemento(qint64 id_elemento);
 
+// The buffer lines of a key whose article exists, in insertion order, as the line lists show
+// them: the article's code, brand, model and current unit, each number of the line as its plain
+// text (empty when missing) and the line's net amount from the totals engine.
+struct ElementoLista
+{
+    qint64 id = -1;
+    QString codice, marca, modello, unita;
+    QString quantita, aliquota, prezzo, sconto, netto;
+};
+QList<ElementoLista> elementi_lista(const QString &id_fattura);
+
 // The rows of an editor's line list: two caption rows (id -1), then one row per buffer line of
 // the key whose article exists, in insertion order.
 struct RigaLista

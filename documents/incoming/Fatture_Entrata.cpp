@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,49 +28,7 @@ namespace documenti {
 
 namespace {
 
-QComboBox *nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // The header lists take typed text too: the text is what is stored.
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *b = new QPushButton(testo, padre);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QLabel *etichetta(const QString &testo)
-{
-    return new QLabel(testo);
-}
-
-void svuota_combo(QComboBox *c, const QString &testo = QString())
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
 const QString NESSUN_DEPOSITO = QStringLiteral("Non presente");
-
-// Shows a deposit's name in the list's box, from its start.
-void mostra_deposito(QComboBox *c, const QString &nome)
-{
-    svuota_combo(c, nome);
-    c->lineEdit()->setCursorPosition(0);
-}
 
 } // namespace
 
@@ -211,41 +168,21 @@ void Fatture_Entrata::costruisci()
 
     // ---- middle: header data | lines, article finder, line editor ----
     auto *mezzo = new QHBoxLayout;
-    auto *testata = new QWidget;
-    auto *griglia = new QGridLayout(testata);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(2);
-    int r = 0;
-    const auto coppia = [&](const QString &e1, QWidget *w1, const QString &e2, QWidget *w2) {
-        griglia->addWidget(etichetta(e1), r, 0);
-        griglia->addWidget(w1, r, 1);
-        if (w2) {
-            griglia->addWidget(etichetta(e2), r, 2);
-            griglia->addWidget(w2, r, 3);
-        }
-        ++r;
-    };
-    coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
-    coppia(QStringLiteral("Scadenza fattura"), Text34, QStringLiteral("Riferimento"), Text32);
-    coppia(QStringLiteral("Rif. Bolla"), Text17, QStringLiteral("N. Ordine"), Text18);
-    coppia(QStringLiteral("Pag."), Combo2, QStringLiteral("Causale"), Combo4);
-    coppia(QStringLiteral("Beni viaggianti a mezzo"), Combo3, QStringLiteral("N. Colli"), Text23);
-    coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    coppia(QStringLiteral("Luogo Ritiro"), Text26, QString(), Text27);
-    coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
-    griglia->addWidget(etichetta(QStringLiteral("Vettore")), r, 0);
+    GrigliaTestata testata;
+    testata.coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
+    testata.coppia(QStringLiteral("Scadenza fattura"), Text34, QStringLiteral("Riferimento"), Text32);
+    testata.coppia(QStringLiteral("Rif. Bolla"), Text17, QStringLiteral("N. Ordine"), Text18);
+    testata.coppia(QStringLiteral("Pag."), Combo2, QStringLiteral("Causale"), Combo4);
+    testata.coppia(QStringLiteral("Beni viaggianti a mezzo"), Combo3, QStringLiteral("N. Colli"), Text23);
+    testata.coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
+    testata.coppia(QStringLiteral("Luogo Ritiro"), Text26, QString(), Text27);
+    testata.coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    testata.griglia->addWidget(etichetta(QStringLiteral("Vettore")), testata.r, 0);
     Text30->setMaximumHeight(48);
-    griglia->addWidget(Text30, r++, 1, 1, 3);
-    griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), r, 0);
-    griglia->addWidget(Combo6, r++, 1, 1, 3);
-    griglia->setRowStretch(r, 1);
-    griglia->setColumnStretch(1, 1);
-    griglia->setColumnStretch(3, 1);
-    auto *scorrimento = new QScrollArea;
-    scorrimento->setWidget(testata);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(480);
+    testata.griglia->addWidget(Text30, testata.r++, 1, 1, 3);
+    testata.griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), testata.r, 0);
+    testata.griglia->addWidget(Combo6, testata.r++, 1, 1, 3);
+    auto *scorrimento = testata.area(480);
     for (QComboBox *c : {Combo2, Combo3, Combo4, Combo6}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(10);
@@ -253,15 +190,7 @@ void Fatture_Entrata::costruisci()
     mezzo->addWidget(scorrimento, 3);
 
     auto *centro = new QVBoxLayout;
-    auto *righe = new QHBoxLayout;
-    righe->addWidget(List1, 1);
-    auto *pulsanti_righe = new QVBoxLayout;
-    pulsanti_righe->addWidget(Command3);
-    pulsanti_righe->addWidget(Command2);
-    pulsanti_righe->addWidget(Command5);
-    pulsanti_righe->addStretch();
-    righe->addLayout(pulsanti_righe);
-    centro->addLayout(righe, 3);
+    centro->addLayout(disponi_righe(), 3);
     auto *cerca = new QGridLayout;
     cerca->addWidget(etichetta(QStringLiteral("Codice")), 0, 0);
     cerca->addWidget(Text21, 0, 1);
@@ -698,6 +627,12 @@ void Fatture_Entrata::carica_magazzini()
     svuota_combo(Combo6);
 }
 
+void Fatture_Entrata::mostra_deposito(const QString &nome)
+{
+    svuota_combo(Combo6, nome);
+    Combo6->lineEdit()->setCursorPosition(0);
+}
+
 void Fatture_Entrata::Combo6_click(int indice)
 {
     if (indice >= 0 && Combo6->itemData(indice).toLongLong() >= 0)
@@ -814,7 +749,7 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
     // A deposit no longer in the register shows as none, never as another deposit's name.
     const QVariant deposito =
         valore_singolo(QStringLiteral("select nome from magazzini where id_magazzino = ?"), {id_magazzino_entrata});
-    mostra_deposito(Combo6, deposito.isValid() ? testo(deposito) : NESSUN_DEPOSITO);
+    mostra_deposito(deposito.isValid() ? testo(deposito) : NESSUN_DEPOSITO);
     if (const auto tipologia = leggi_tipologia(tipologia_fattura))
         numerazione = tipologia->numerazione;
     Label19->setText(QStringLiteral("R") + QString(conta_elementi(id_fattura_corrente), QLatin1Char('I')));
@@ -840,7 +775,7 @@ void Fatture_Entrata::azzera_campi()
     Label19->clear();
     const MagazzinoPredefinito m = magazzino_predefinito();
     id_magazzino_entrata = m.id;
-    mostra_deposito(Combo6, m.id == 0 ? NESSUN_DEPOSITO : m.nome);
+    mostra_deposito(m.id == 0 ? NESSUN_DEPOSITO : m.nome);
     mostra_cliente();
 }
 

@@ -7,12 +7,9 @@
 #include "documents/totali.h"
 
 #include <QDate>
-#include <QSqlQuery>
 
 namespace documenti {
 
-using dati::esegui;
-using dati::testo;
 using dati::valore_singolo;
 
 Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
@@ -90,42 +87,26 @@ Verifica controllo_fattura_entrata(const DatiControlloEntrata &d, bool nuovo)
     return Verifica{};
 }
 
-namespace {
-
-// A number of a line as the list shows it: its plain text, empty for a missing value.
-QString numero_riga(const QVariant &v)
-{
-    return v.isNull() ? QString() : numero_testo(v.toDouble());
-}
-
-} // namespace
-
 QList<RigaLista> righe_elementi_entrata(const QString &id_fattura)
 {
     using app::colonna;
+    const QList<int> larghezze{7, 20, 20, 4, 10, 10, 15, 5};
+    // The fields at their widths, the last one (the net amount) as it stands.
+    const auto riga = [&](const QStringList &campi) {
+        QString r;
+        for (qsizetype i = 0; i < campi.size(); ++i)
+            r += i < larghezze.size() ? colonna(campi[i], larghezze[i]) : campi[i];
+        return r;
+    };
     QList<RigaLista> righe;
-    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 7) + colonna(QStringLiteral("MARCA"), 20) +
-                           colonna(QStringLiteral("MODELLO"), 20) + colonna(QStringLiteral("U.M."), 4) +
-                           colonna(QStringLiteral("Q.ta"), 10) + colonna(QStringLiteral("Ali."), 10) +
-                           colonna(QStringLiteral("P.Unitario"), 15) + colonna(QStringLiteral("Sc."), 5) +
-                           QStringLiteral("TOTALE"),
+    righe << RigaLista{riga({QStringLiteral("Co.Art."), QStringLiteral("MARCA"), QStringLiteral("MODELLO"),
+                             QStringLiteral("U.M."), QStringLiteral("Q.ta"), QStringLiteral("Ali."),
+                             QStringLiteral("P.Unitario"), QStringLiteral("Sc."), QStringLiteral("TOTALE")}),
                        -1};
     righe << RigaLista{QString(131, QLatin1Char('-')), -1};
-    QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
-                                        " articoli.modello, articoli.unita_misura, elementi.quantita,"
-                                        " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
-                                        " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
-                                        " where elementi.id_fattura = ? order by elementi.id_elemento"),
-                         {id_fattura});
-    while (q.next()) {
-        const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
-        righe << RigaLista{colonna(q.value(1), 7) + colonna(q.value(2), 20) + colonna(q.value(3), 20) +
-                               colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 10) +
-                               colonna(numero_riga(q.value(6)), 10) + colonna(numero_riga(q.value(7)), 15) +
-                               colonna(numero_riga(q.value(8)), 5) +
-                               (netto ? numero_testo(netto->toDouble()) : QString()),
-                           q.value(0).toLongLong()};
-    }
+    for (const ElementoLista &e : elementi_lista(id_fattura))
+        righe << RigaLista{
+            riga({e.codice, e.marca, e.modello, e.unita, e.quantita, e.aliquota, e.prezzo, e.sconto, e.netto}), e.id};
     return righe;
 }
 
