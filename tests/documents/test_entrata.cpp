@@ -234,6 +234,7 @@ private slots:
     void dopo_il_salvataggio();
     void percorso_completo();
     void movimenti();
+    void scheda_articolo();
     void lista_filtri_data();
     void lista_filtri();
     void lista_riga_e_apertura();
@@ -1169,6 +1170,23 @@ void TestEntrata::movimenti()
     QCOMPARE(m->scelte, QList<int>{0});
 }
 
+void TestEntrata::scheda_articolo()
+{
+    const qint64 a = articolo(QStringLiteral("vite"), 0.25);
+    amb->sql(QStringLiteral("update articoli set prezzo_vendita = 0.4 where id_articolo = ?"), {a});
+    Fatture_Entrata *ed = apri_editore();
+    auto *lista = controllo<QListView>(ed, "List4");
+    const QModelIndex riga = ed->modello_articoli()->index(ed->modello_articoli()->riga_di(a), 0);
+    lista->setCurrentIndex(riga);
+    emit lista->doubleClicked(riga);
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma + QStringLiteral(" Art. VITE"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Tipologia: VARIE") + QString(37, QLatin1Char(' ')) +
+                                         QStringLiteral("\nCodice: VITE\nMarca: MARCA\nModello: MODELLO VITE\n"
+                                                        "Prezzo Acquisto: € 0,25\nPrezzo Vendita: € 0,4\n"
+                                                        "Unità di Misura: PZ\n\n\n\n\n"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The list
 
@@ -1264,7 +1282,13 @@ void TestEntrata::lista_riga_e_apertura()
                        " ('K1', ?, 7, 'Fattura acquisto', 'Rossi Srl', '2015-03-01', 7, 1234500, null),"
                        " ('K2', ?, 7, 'Fattura acquisto', 'Rossi Srl', '2015-02-01', 6, 100000, 'rif. 9')"),
         {f, f});
-    registra_finestre_documents();
+    const qint64 a = articolo(QStringLiteral("A1"), 1);
+    // A new document with a line is in the editor when the list opens another one.
+    Fatture_Entrata *ed = apri_editore();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), 7));
+    QVERIFY(premi(ed, "Command6"));
+    const QString lasciata = ed->id_fattura_corrente;
+    riga_buffer(*amb, lasciata, a);
     auto *lista = apri<zoom_fatture_entrata>(QStringLiteral("zoom_fatture_entrata"));
     const auto campo = [](const char *t, int larghezza) { return QString::fromUtf8(t).leftJustified(larghezza); };
     QCOMPARE(lista->modello()->testo_riga(0),
@@ -1272,14 +1296,14 @@ void TestEntrata::lista_riga_e_apertura()
                  campo("ROSSI SRL", 30) + QStringLiteral("   ") + campo("01/03/2015", 12) + QStringLiteral("   ") +
                  campo("7", 10) + QStringLiteral("  € ") + campo("123,45", 15));
     QVERIFY(lista->modello()->testo_riga(1).startsWith(QStringLiteral("RIF. 9                    FATTURA")));
-    // A double click with no row does nothing; on a row it opens the document in the editor.
+    // A double click with no row does nothing; on a row it opens the document in the editor, and
+    // the lines of the document left behind go with it.
     emit controllo<QListView>(lista, "List1")->doubleClicked(QModelIndex());
-    QVERIFY(!finestra_aperta(QStringLiteral("Fatture_Entrata")));
+    QCOMPARE(ed->id_fattura_corrente, lasciata);
     emit controllo<QListView>(lista, "List1")->doubleClicked(lista->modello()->index(1, 0));
-    auto *ed = qobject_cast<Fatture_Entrata *>(finestra_aperta(QStringLiteral("Fatture_Entrata")));
-    QVERIFY(ed);
     QCOMPARE(ed->id_fattura_corrente, QStringLiteral("K2"));
     QCOMPARE(testo_di(ed, "Text32"), QStringLiteral("rif. 9"));
+    QCOMPARE(conta_elementi(lasciata), 0);
 }
 
 QTEST_MAIN(TestEntrata)
