@@ -837,6 +837,12 @@ CREATE TABLE mastro_articoli (
 
 CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, data);
 
+-- The stock and movement rebuilds read every stored line of the counting document types,
+-- header first: this index holds all they read of a line, so the lines table itself is never
+-- visited (measured on ten years of data: several times quicker than the lines-first plan).
+CREATE INDEX ix_elementi_fatturati_movimenti
+    ON elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario);
+
 -- end of warehouse work tables
 
 

@@ -1,0 +1,326 @@
+// Benchmarks of the warehouse: the stock view's rebuild, the choice of an article in its
+// movements window, and the movements of a year and of every year. Each rebuild writes the
+// session's work rows; the plain SQL writes the same rows under a session of its own, and the
+// two sets of rows are compared.
+#include "bench/banco.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "warehouse/Movimenti_articoli.h"
+#include "warehouse/magazzino.h"
+#include "warehouse/modello_mastro.h"
+#include "warehouse/movimenti_totali_articoli.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <memory>
+
+using namespace banco;
+
+namespace {
+
+const QString SESSIONE = QStringLiteral("31122025102030"); // the program's, as the bench sets it
+const char *const SESSIONE_SQL = "sql";
+
+qint64 articolo_tipico = 0;      // an article with the median count of stored lines
+qint64 articolo_movimentato = 0; // the article with the most stored lines
+std::unique_ptr<warehouse::Movimenti_articoli> finestra_articolo;
+std::unique_ptr<warehouse::movimenti_totali_articoli> finestra_periodo;
+
+// A number in the plain Italian form the work rows keep ("12,5", "3").
+std::string num(const std::string &x)
+{
+    return "(CASE typeof(" + x + ") WHEN 'real' THEN (CASE WHEN " + x + " = CAST(" + x +
+           " AS INTEGER) THEN CAST(CAST(" + x + " AS INTEGER) AS TEXT) ELSE replace(CAST(" + x +
+           " AS TEXT), '.', ',') END) ELSE " + x + " END)";
+}
+
+// ---- the stock view ----
+
+const std::string SQL_GIACENZE_USCITA =
+    "INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) "
+    "SELECT s.id_articolo, s.g, s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(f.magazzino_uscita, 0) AS dep, "
+    "coalesce(sum(e.quantita * -1 * t.segno), 0) AS g FROM tipologie_documenti t CROSS JOIN fatture_uscita f "
+    "CROSS JOIN elementi_fatturati e WHERE t.magazzino = 1 AND f.tipologia_fattura = t.tipo "
+    "AND e.id_fattura = f.id_fattura GROUP BY 1, 2) s CROSS JOIN articoli a "
+    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1";
+const std::string SQL_GIACENZE_ENTRATA =
+    "INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) "
+    "SELECT s.id_articolo, s.g, s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(f.magazzino_entrata, 0) AS dep, "
+    "coalesce(sum(e.quantita * t.segno), 0) AS g FROM tipologie_documenti t CROSS JOIN fatture_entrata f "
+    "CROSS JOIN elementi_fatturati e WHERE t.magazzino = 1 AND f.tipologia_fattura = t.tipo "
+    "AND e.id_fattura = f.id_fattura GROUP BY 1, 2) s CROSS JOIN articoli a "
+    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1";
+
+Righe magazzino_sql()
+{
+    sql("BEGIN IMMEDIATE");
+    sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
+    sql(SQL_GIACENZE_USCITA.c_str());
+    sql(SQL_GIACENZE_ENTRATA.c_str());
+    sql("COMMIT");
+    const std::string g = "sum(m.giacenza)";
+    Istruzione q(("SELECT 0, printf('%!-30.30s %!-30.30s %!-30.30s %d   ->  %!-10.10s %s', coalesce(tp.nome, ''), "
+                  "coalesce(a.marca, ''), coalesce(a.modello, ''), m.magazzino, " +
+                  num(g) + ", coalesce(" + num("a.prezzo_listino") +
+                  ", '')) FROM magazzino m CROSS JOIN articoli a CROSS JOIN tipologie tp "
+                  "WHERE m.id_sessione = 'sql' AND a.id_articolo = m.articolo AND tp.id_tipologia = a.tipologia "
+                  "GROUP BY tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino "
+                  "ORDER BY tp.nome DESC, a.marca, a.modello, m.magazzino")
+                     .c_str());
+    return tutte_le_righe(q);
+}
+
+// ---- movements ----
+
+// The movement rows of one direction, as plain columns. `articolo`: one article, quantities times
+// the type's segno and the type's name as label; otherwise every stock-managed article.
+std::string movimenti(bool entrata, bool articolo, const std::string &condizioni)
+{
+    const std::string testata = entrata ? "fatture_entrata" : "fatture_uscita";
+    const std::string dep = entrata ? "f.magazzino_entrata" : "f.magazzino_uscita";
+    const std::string rif = entrata ? "f.riferimento_acquisto" : "NULL";
+    const std::string verso = entrata ? "1" : "-1";
+    if (articolo)
+        return "SELECT e.id_articolo, t.nome AS et, f.numero, f.ragione_sociale_dest AS rs, f.data, " + rif +
+               " AS rif, e.prezzo_unitario AS pu, t.segno * e.quantita AS q, " + verso + " AS v, " + dep +
+               " AS mag, e.rowid AS riga FROM elementi_fatturati e CROSS JOIN " + testata +
+               " f CROSS JOIN tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
+               "AND t.tipo = f.tipologia_fattura AND t.magazzino = 1" +
+               condizioni;
+    return "SELECT e.id_articolo, coalesce(a.marca, '') || ' - ' || coalesce(a.modello, '') AS et, f.numero, "
+           "f.ragione_sociale_dest AS rs, f.data, " +
+           rif + " AS rif, e.prezzo_unitario AS pu, e.quantita AS q, " + verso + " AS v, " + dep +
+           " AS mag, e.rowid AS riga FROM tipologie_documenti t CROSS JOIN " + testata +
+           " f CROSS JOIN elementi_fatturati e CROSS JOIN articoli a WHERE t.magazzino = 1 "
+           "AND f.tipologia_fattura = t.tipo AND e.id_fattura = f.id_fattura AND a.id_articolo = e.id_articolo "
+           "AND a.mov_magazzino = 1" +
+           condizioni;
+}
+
+std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
+{
+    const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
+    return "INSERT INTO mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
+           "id_sessione) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
+           num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
+           num("m.pu") + "), CASE WHEN m.v = 1 THEN " + q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q +
+           " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql' FROM (" +
+           movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
+           ") m ORDER BY m.data, m.v DESC, m.riga";
+}
+
+// The choice of an article: its movements and its stock per deposit written, its net quantity and
+// last prices read, the first page of movements and the stock list read back.
+double scelta_articolo_sql(qint64 id)
+{
+    sql("BEGIN IMMEDIATE");
+    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql'");
+    Istruzione(inserisci_movimenti(true, "").c_str()).i(id).esegui();
+    sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
+    for (bool entrata : {false, true}) {
+        const std::string testata = entrata ? "fatture_entrata" : "fatture_uscita";
+        const std::string dep = entrata ? "f.magazzino_entrata" : "f.magazzino_uscita";
+        const std::string segno = entrata ? "e.quantita * t.segno" : "e.quantita * -1 * t.segno";
+        Istruzione(("INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) SELECT s.id_articolo, s.g, "
+                    "s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(" +
+                    dep + ", 0) AS dep, coalesce(sum(" + segno + "), 0) AS g FROM elementi_fatturati e CROSS JOIN " +
+                    testata +
+                    " f CROSS JOIN tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
+                    "AND t.tipo = f.tipologia_fattura AND t.magazzino = 1 GROUP BY 1, 2) s CROSS JOIN articoli a "
+                    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1")
+                       .c_str())
+            .i(id)
+            .esegui();
+    }
+    sql("COMMIT");
+    Istruzione tot(("SELECT total(m.v * m.q), (SELECT pu FROM (" + movimenti(true, true, "") +
+                    ") ORDER BY data DESC, riga DESC LIMIT 1), (SELECT pu FROM (" + movimenti(false, true, "") +
+                    ") ORDER BY data DESC, riga DESC LIMIT 1) FROM (" + movimenti(true, true, "") + " UNION ALL " +
+                    movimenti(false, true, "") + ") m")
+                       .c_str());
+    tot.i(id);
+    tot.riga();
+    const double netto = tot.reale(0);
+    Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
+                     "WHERE id_sessione = 'sql' ORDER BY rowid LIMIT 256");
+    while (righe.riga())
+        righe.leggi_tutto();
+    Istruzione stock("SELECT sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino "
+                     "FROM magazzino m CROSS JOIN articoli a CROSS JOIN tipologie tp WHERE m.id_sessione = 'sql' "
+                     "AND a.id_articolo = m.articolo AND tp.id_tipologia = a.tipologia "
+                     "GROUP BY tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino ORDER BY tp.nome DESC");
+    while (stock.riga())
+        stock.leggi_tutto();
+    return netto;
+}
+
+double tipico_sql()
+{
+    return scelta_articolo_sql(articolo_tipico);
+}
+double movimentato_sql()
+{
+    return scelta_articolo_sql(articolo_movimentato);
+}
+
+bool scelta_programma(qint64 id)
+{
+    return finestra_articolo->carica_documenti(id);
+}
+bool tipico_programma()
+{
+    return scelta_programma(articolo_tipico);
+}
+bool movimentato_programma()
+{
+    return scelta_programma(articolo_movimentato);
+}
+
+// Movements of every article, of the busiest year or of every year, and the first page read.
+qint64 periodo_sql(bool anno)
+{
+    sql("BEGIN IMMEDIATE");
+    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql'");
+    Istruzione ins(inserisci_movimenti(false, anno ? " AND f.data >= ?1 AND f.data <= ?2" : "").c_str());
+    if (anno)
+        ins.t(inizio_anno()).t(fine_anno());
+    ins.esegui();
+    sql("COMMIT");
+    Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
+                     "WHERE id_sessione = 'sql' ORDER BY rowid LIMIT 256");
+    while (righe.riga())
+        righe.leggi_tutto();
+    return 1;
+}
+qint64 anno_sql()
+{
+    return periodo_sql(true);
+}
+qint64 tutti_sql()
+{
+    return periodo_sql(false);
+}
+
+int periodo_programma(bool anno)
+{
+    finestra_periodo->Text7->setText(anno ? QStringLiteral("01/01/%1").arg(ANNO) : QString());
+    finestra_periodo->Text8->setText(anno ? QStringLiteral("31/12/%1").arg(ANNO) : QString());
+    finestra_periodo->carica_documenti();
+    // The list shows its first page.
+    for (int r = 0; r < PAGINA; ++r)
+        benchmark::DoNotOptimize(finestra_periodo->movimenti()->testo_riga(r));
+    return finestra_periodo->movimenti()->rowCount();
+}
+int anno_programma()
+{
+    return periodo_programma(true);
+}
+int tutti_programma()
+{
+    return periodo_programma(false);
+}
+
+// The program's rows and the plain SQL's rows of a work table are the same; for the movements,
+// in the same order (the stock rows have none).
+bool stesse_righe_lavoro(const char *cosa, const char *tabella, const char *colonne, bool in_ordine)
+{
+    const std::string righe = std::string("SELECT ") + (in_ordine ? "row_number() OVER (ORDER BY rowid), " : "") +
+                              colonne + " FROM " + tabella + " WHERE id_sessione = ";
+    Istruzione q(("SELECT (SELECT count(*) FROM " + std::string(tabella) +
+                  " WHERE id_sessione = ?1) = (SELECT count(*) FROM " + tabella +
+                  " WHERE id_sessione = 'sql') AND NOT EXISTS (" + righe + "?1 EXCEPT " + righe +
+                  "'sql'), (SELECT count(*) FROM " + tabella + " WHERE id_sessione = ?1)")
+                     .c_str());
+    q.t(s(SESSIONE));
+    q.riga();
+    std::printf("%s: %lld righe di %s\n", cosa, static_cast<long long>(q.intero(1)), tabella);
+    return stessa_risposta(cosa, q.intero(0), qint64(1));
+}
+
+const char *const COLONNE_MASTRO = "id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag";
+const char *const COLONNE_MAGAZZINO = "articolo, giacenza, magazzino";
+
+std::vector<Operazione> operazioni()
+{
+    return {
+        {"magazzino", "Visualizza Magazzino: apertura (giacenze di ogni articolo e deposito)",
+         apertura<warehouse::magazzino>, ogni_volta<magazzino_sql>},
+        {"movimenti_articolo", "Movimenti per Articolo: scelta di un articolo tipico", ogni_volta<tipico_programma>,
+         ogni_volta<tipico_sql>},
+        {"movimenti_articolo_max", "Movimenti per Articolo: scelta dell'articolo più movimentato",
+         ogni_volta<movimentato_programma>, ogni_volta<movimentato_sql>},
+        {"movimenti_anno", "Movimenti di Magazzino: un anno", ogni_volta<anno_programma>, ogni_volta<anno_sql>},
+        {"movimenti_tutti", "Movimenti di Magazzino: tutti gli anni", ogni_volta<tutti_programma>,
+         ogni_volta<tutti_sql>},
+    };
+}
+
+bool prepara()
+{
+    id_sessione_corrente = SESSIONE;
+    // A failed rebuild shows its message; here it is recorded, not waited on.
+    piattaforma::imposta_backend_messaggi(&messaggi);
+    {
+        // Finished before the rebuilds write: an open read would keep them from committing.
+        Istruzione mediano("SELECT id_articolo FROM (SELECT id_articolo, count(*) AS n FROM elementi_fatturati "
+                           "GROUP BY id_articolo) ORDER BY n, id_articolo LIMIT 1 OFFSET "
+                           "(SELECT count(DISTINCT id_articolo) / 2 FROM elementi_fatturati)");
+        mediano.riga();
+        articolo_tipico = mediano.intero(0);
+        Istruzione busy("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a "
+                        "ON a.id_articolo = e.id_articolo WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo "
+                        "ORDER BY count(*) DESC LIMIT 1");
+        busy.riga();
+        articolo_movimentato = busy.intero(0);
+    }
+
+    {
+        warehouse::magazzino vista;
+        Righe programma = righe_programma(vista.List1);
+        programma.pop_back(); // the value line
+        if (!messaggi.mostrati.isEmpty()) {
+            std::fprintf(stderr, "bench_brivao: %s\n", qPrintable(messaggi.ultimo()));
+            return false;
+        }
+        if (!stesse_righe("magazzino", programma, magazzino_sql()) ||
+            !stesse_righe_lavoro("magazzino", "magazzino", COLONNE_MAGAZZINO, false))
+            return false;
+    }
+    finestra_articolo = std::make_unique<warehouse::Movimenti_articoli>();
+    finestra_periodo = std::make_unique<warehouse::movimenti_totali_articoli>();
+    for (qint64 id : {articolo_tipico, articolo_movimentato}) {
+        if (!scelta_programma(id))
+            return false;
+        const double netto = scelta_articolo_sql(id);
+        if (!stesse_righe_lavoro("movimenti dell'articolo", "mastro_articoli", COLONNE_MASTRO, true) ||
+            !stesse_righe_lavoro("giacenze dell'articolo", "magazzino", COLONNE_MAGAZZINO, false) ||
+            !stessa_risposta("giacenza netta", finestra_articolo->Text4->text(), numero_testo(netto)))
+            return false;
+    }
+    for (bool anno : {true, false}) {
+        periodo_programma(anno);
+        periodo_sql(anno);
+        if (!stesse_righe_lavoro(anno ? "movimenti dell'anno" : "movimenti di tutti gli anni", "mastro_articoli",
+                                 COLONNE_MASTRO, true))
+            return false;
+    }
+    // Every timing starts from empty work rows, not from the million rows the checks left.
+    for (const char *tabella : {"mastro_articoli", "magazzino"})
+        Istruzione((std::string("DELETE FROM ") + tabella + " WHERE id_sessione IN (?1, 'sql')").c_str())
+            .t(s(SESSIONE))
+            .esegui();
+    std::printf("articolo tipico: %lld, più movimentato: %lld\n", static_cast<long long>(articolo_tipico),
+                static_cast<long long>(articolo_movimentato));
+    return true;
+}
+
+void chiudi()
+{
+    finestra_articolo.reset();
+    finestra_periodo.reset();
+}
+
+const bool registrato = registra_gruppo({60, "magazzino", operazioni, prepara, chiudi});
+
+} // namespace

@@ -1,0 +1,693 @@
+// Stock per deposit, movements of one article and movements over a period: the rebuilds of the
+// per-session work tables, the windows that show them and their prints.
+#include "app/modulo.h"
+#include "reports/report.h"
+#include "tests/support/ambiente_test.h"
+#include "tests/warehouse/fixture_warehouse.h"
+#include "warehouse/Movimenti_articoli.h"
+#include "warehouse/giacenze.h"
+#include "warehouse/magazzino.h"
+#include "warehouse/mastro.h"
+#include "warehouse/modello_mastro.h"
+#include "warehouse/movimenti_totali_articoli.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+using namespace warehouse;
+using Riga = FixtureMagazzino::Riga;
+
+namespace {
+
+const QString SESSIONE = QStringLiteral("05032015102030");
+
+QStringList righe_lista(const QListWidget *l)
+{
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i)
+        r << l->item(i)->text();
+    return r;
+}
+
+QStringList righe_modello(const ModelloMastro *m)
+{
+    QStringList r;
+    for (int i = 0; i < m->rowCount(); ++i)
+        r << m->testo_riga(i);
+    return r;
+}
+
+QString campo(const QString &testo, int larghezza)
+{
+    return testo.leftJustified(larghezza, QLatin1Char(' '), true);
+}
+
+// A stock view row: category, brand, model, deposit, stock, purchase price.
+QString riga_vista(const QString &cat, const QString &marca, const QString &mod, qint64 dep, const QString &giac,
+                   const QString &prezzo)
+{
+    return campo(cat, 30) + ' ' + campo(marca, 30) + ' ' + campo(mod, 30) + ' ' + QString::number(dep) + "   ->  " +
+           campo(giac, 10) + ' ' + prezzo;
+}
+
+// A movement line: deposit, label, number, party, date, reference, in, out, price.
+QString riga_mov(const QString &mag, const QString &nome, const QString &num, const QString &rag, const QString &data,
+                 const QString &rif, const QString &dare, const QString &avere, const QString &pu)
+{
+    return campo(mag, 4) + campo(nome, 30) + ' ' + campo(num, 10) + ' ' + campo(rag, 30) + ' ' + campo(data, 10) + ' ' +
+           campo(rif, 15) + ' ' + campo(dare, 10) + campo(avere, 10) + " € " + campo(pu, 10);
+}
+
+int righe_sessione(AmbienteTest &amb, const QString &tabella, const QString &sessione)
+{
+    return amb.valore(QStringLiteral("select count(*) from %1 where id_sessione = ?").arg(tabella), {sessione}).toInt();
+}
+
+int indice_articolo(const QListWidget *l, qint64 id)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toLongLong() == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class TestWarehouse : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+        fx = std::make_unique<FixtureMagazzino>(*amb);
+    }
+    void cleanup()
+    {
+        fx.reset();
+        amb.reset();
+    }
+
+    void segni_data();
+    void segni();
+    void parziali_uguali_contano_entrambi_data();
+    void parziali_uguali_contano_entrambi();
+    void vista_magazzino();
+    void stampe_dopo_un_articolo();
+    void sessioni_separate();
+    void movimenti_articolo_data();
+    void movimenti_articolo();
+    void articolo_da_un_altra_finestra();
+    void filtri_articoli_data();
+    void filtri_articoli();
+    void movimenti_periodo_data();
+    void movimenti_periodo();
+    void limiti_del_periodo_data();
+    void limiti_del_periodo();
+    void lista_movimenti_lunga();
+    void scrittura_fallita();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+    std::unique_ptr<FixtureMagazzino> fx;
+};
+
+// ---- the sign matrix: direction x segno, in the three views ----
+
+void TestWarehouse::segni_data()
+{
+    QTest::addColumn<bool>("uscita");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<double>("quantita");
+    QTest::addColumn<double>("giacenza");  // stock view and net quantity
+    QTest::addColumn<QString>("articolo"); // movement of one article: quantity x segno
+    QTest::addColumn<QString>("periodo");  // period movements: quantity as stored
+    QTest::newRow("uscita segno 1") << true << int(FixtureMagazzino::FATTURA) << 4.0 << -4.0 << "4"
+                                    << "4";
+    QTest::newRow("uscita segno -1") << true << int(FixtureMagazzino::RESO_CLIENTE) << 3.0 << 3.0 << "-3"
+                                     << "3";
+    QTest::newRow("entrata segno 1") << false << int(FixtureMagazzino::FATTURA_ACQUISTO) << 5.0 << 5.0 << "5"
+                                     << "5";
+    QTest::newRow("entrata segno -1") << false << int(FixtureMagazzino::RESO_FORNITORE) << 2.5 << -2.5 << "-2,5"
+                                      << "2,5";
+    QTest::newRow("tipo che non muove") << true << int(FixtureMagazzino::NOTA_CREDITO) << 7.0 << 0.0 << ""
+                                        << "";
+}
+
+void TestWarehouse::segni()
+{
+    QFETCH(bool, uscita);
+    QFETCH(int, tipo);
+    QFETCH(double, quantita);
+    QFETCH(double, giacenza);
+    QFETCH(QString, articolo);
+    QFETCH(QString, periodo);
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "MARCA", "MOD");
+    const qint64 dep = fx->deposito("CENTRALE");
+    if (uscita)
+        fx->uscita(tipo, "2015-03-01", dep, {{a, quantita}});
+    else
+        fx->entrata(tipo, "2015-03-01", dep, {{a, quantita}});
+    const bool muove = !articolo.isEmpty();
+    const QString colonna_mov = uscita ? "avere" : "dare";
+    const QString colonna_vuota = uscita ? "dare" : "avere";
+
+    QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+    const Giacenze g = leggi_giacenze(SESSIONE);
+    QCOMPARE(g.righe.size(), muove ? 1 : 0);
+    if (muove)
+        QCOMPARE(g.righe.first().giacenza, giacenza);
+    QCOMPARE(totali_articolo(a, {}, {}).netto, giacenza);
+
+    RichiestaMovimenti uno;
+    uno.id_articolo = a;
+    RichiestaMovimenti tutti;
+    for (const auto &[richiesta, atteso] : {std::pair{uno, articolo}, std::pair{tutti, periodo}}) {
+        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, richiesta).ok);
+        QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), muove ? 1 : 0);
+        if (!muove)
+            continue;
+        QCOMPARE(amb->valore("select trim(" + colonna_mov + ") from mastro_articoli").toString(), atteso);
+        QCOMPARE(amb->valore("select " + colonna_vuota + " from mastro_articoli").toString(), QString());
+    }
+}
+
+void TestWarehouse::parziali_uguali_contano_entrambi_data()
+{
+    QTest::addColumn<int>("tipo_uscita");
+    QTest::addColumn<int>("tipo_entrata");
+    QTest::addColumn<double>("quantita");
+    QTest::addColumn<double>("giacenza");
+    QTest::newRow("venduti 4, reso al fornitore di 4")
+        << int(FixtureMagazzino::FATTURA) << int(FixtureMagazzino::RESO_FORNITORE) << 4.0 << -8.0;
+    QTest::newRow("reso del cliente di 5, acquistati 5")
+        << int(FixtureMagazzino::RESO_CLIENTE) << int(FixtureMagazzino::FATTURA_ACQUISTO) << 5.0 << 10.0;
+}
+
+void TestWarehouse::parziali_uguali_contano_entrambi()
+{
+    QFETCH(int, tipo_uscita);
+    QFETCH(int, tipo_entrata);
+    QFETCH(double, quantita);
+    QFETCH(double, giacenza);
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "MARCA", "MOD");
+    fx->deposito("PRIMO");
+    const qint64 dep = fx->deposito("SECONDO");
+    fx->uscita(tipo_uscita, "2015-03-01", dep, {{a, quantita}});
+    fx->entrata(tipo_entrata, "2015-03-02", dep, {{a, quantita}});
+
+    // Both through the stock view and through the one-article rebuild.
+    for (const std::optional<qint64> &articolo : {std::optional<qint64>{}, std::optional<qint64>{a}}) {
+        QVERIFY(ricostruisci_magazzino(SESSIONE, articolo).ok);
+        QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 2);
+        const Giacenze g = leggi_giacenze(SESSIONE);
+        QCOMPARE(g.righe.size(), 1);
+        QCOMPARE(g.righe.first().giacenza, giacenza);
+        QCOMPARE(g.righe.first().deposito, dep);
+    }
+}
+
+// ---- the stock view ----
+
+void TestWarehouse::vista_magazzino()
+{
+    const qint64 accessori = fx->tipologia("ACCESSORI");
+    const qint64 borse = fx->tipologia("BORSE");
+    const qint64 d1 = fx->deposito("NORD");
+    const qint64 d2 = fx->deposito("SUD");
+
+    magazzino w;
+    QCOMPARE(righe_lista(w.List1), QStringList{"Valore totale: 0"});
+
+    const qint64 zaino1 = fx->articolo("Z1", borse, "ROSSI", "ZAINO", 10.0);
+    const qint64 zaino2 = fx->articolo("Z2", borse, "ROSSI", "ZAINO", 10.0); // same five values: one row
+    const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA", 2.5);
+    const qint64 borraccia = fx->articolo("B1", accessori, "BIANCHI", "BORRACCIA", 0.1);
+    const qint64 fermo = fx->articolo("F1", accessori, "NERI", "FERMO", 1.0, 0);     // not stock-managed
+    const qint64 orfano = fx->articolo("O1", 999, "GIALLI", "SENZA CATEGORIA", 1.0); // no category row
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1,
+                {{zaino1, 5}, {zaino2, 4}, {orfano, 6}, {fermo, 8}, {borraccia, 1234567.125}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino1, 2}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-11", d2, {{cintura, 3}});
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-02-12", 0, {{cintura, 1}}); // no deposit named
+    fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-02-13", d1, {{zaino1, 100}});    // does not move stock
+
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    // The orphan article counts in the table, not in the list.
+    QCOMPARE(amb->valore("select sum(giacenza) from magazzino where articolo = ?", {orfano}).toDouble(), 6.0);
+    QCOMPARE(righe_lista(w.List1),
+             (QStringList{riga_vista("BORSE", "ROSSI", "ZAINO", d1, "7", "10"),
+                          // The stock's text is cut to 10 characters; the value counts the whole number.
+                          riga_vista("ACCESSORI", "BIANCHI", "BORRACCIA", d1, "1234567,12", "0,1"),
+                          riga_vista("ACCESSORI", "VERDI", "CINTURA", 0, "1", "2,5"),
+                          riga_vista("ACCESSORI", "VERDI", "CINTURA", d2, "-3", "2,5"),
+                          // 7 x 10 + 1234567,125 x 0,1 + 1 x 2,5; the negative stock adds nothing.
+                          "Valore totale: 123529,2125"}));
+
+    // The category combo, filled at load: the categories holding stock-managed articles.
+    magazzino altra;
+    QCOMPARE(altra.Combo1->currentIndex(), -1);
+    QStringList voci;
+    for (int i = 0; i < altra.Combo1->count(); ++i)
+        voci << altra.Combo1->itemText(i);
+    QCOMPARE(voci, (QStringList{"Tutte le tipologie", "ACCESSORI", "BORSE"}));
+}
+
+void TestWarehouse::stampe_dopo_un_articolo()
+{
+    const qint64 accessori = fx->tipologia("ACCESSORI");
+    const qint64 borse = fx->tipologia("BORSE");
+    const qint64 d1 = fx->deposito("NORD");
+    const qint64 zaino = fx->articolo("Z1", borse, "ROSSI", "ZAINO");
+    const qint64 sacca = fx->articolo("S1", borse, "ROSSI", "SACCA");
+    const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1, {{zaino, 5}, {sacca, 2}, {cintura, 4}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino, 1}});
+
+    magazzino vista;
+    Movimenti_articoli movimenti;
+    seleziona_riga(movimenti.List1, indice_articolo(movimenti.List1, cintura));
+    QCOMPARE(amb->valore("select count(distinct articolo) from magazzino where id_sessione = ?", {SESSIONE}).toInt(),
+             1);
+
+    const auto stampa = [&](QPushButton *bottone) {
+        const int prima = anteprime_registrate().size();
+        QTest::mouseClick(bottone, Qt::LeftButton);
+        if (anteprime_registrate().size() != prima + 1)
+            return AnteprimaRegistrata{};
+        return anteprime_registrate().last();
+    };
+    // The print after the one-article rebuild still covers every article.
+    AnteprimaRegistrata a = stampa(vista.Command2);
+    QCOMPARE(QFileInfo(a.file).fileName(), QStringLiteral("magazzino.rpt"));
+    QVERIFY2(a.testo.contains("Tipologia: ACCESSORI") && a.testo.contains("Tipologia: BORSE"), qPrintable(a.testo));
+    QVERIFY(a.testo.contains("| Z1 | ROSSI | ZAINO | " + QString::number(d1) + " | 4 |"));
+    QVERIFY(a.testo.contains("| C1 | VERDI | CINTURA |"));
+    QCOMPARE(amb->valore("select count(distinct articolo) from magazzino where id_sessione = ?", {SESSIONE}).toInt(),
+             3);
+
+    // "Filtra" prints every category until one is chosen, then that one alone.
+    a = stampa(vista.Command6);
+    QVERIFY(a.testo.contains("Tipologia: ACCESSORI") && a.testo.contains("Tipologia: BORSE"));
+    QVERIFY(seleziona_combo(vista.Combo1, borse));
+    a = stampa(vista.Command6);
+    QVERIFY(a.testo.contains("Tipologia: BORSE") && !a.testo.contains("ACCESSORI"));
+
+    // The summary sums each category's brands.
+    a = stampa(vista.Command4);
+    QCOMPARE(QFileInfo(a.file).fileName(), QStringLiteral("magazzino_sintetico.rpt"));
+    QVERIFY2(a.testo.contains("ROSSI | 6\n") && a.testo.contains("VERDI | 4\n"), qPrintable(a.testo));
+}
+
+void TestWarehouse::sessioni_separate()
+{
+    const qint64 cat = fx->tipologia("CAT");
+    const qint64 a1 = fx->articolo("A1", cat, "M", "UNO");
+    const qint64 a2 = fx->articolo("A2", cat, "M", "DUE");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a1, 5}, {a2, 3}});
+
+    QVERIFY(ricostruisci_magazzino("A").ok);
+    QVERIFY(ricostruisci_magazzino("B").ok);
+    QVERIFY(ricostruisci_magazzino("A", a1).ok);
+    QCOMPARE(righe_sessione(*amb, "magazzino", "A"), 1);
+    QCOMPARE(righe_sessione(*amb, "magazzino", "B"), 2);
+    QVERIFY(!magazzino_completo("A"));
+    QVERIFY(magazzino_completo("B"));
+
+    RichiestaMovimenti tutti, uno;
+    uno.id_articolo = a2;
+    QVERIFY(ricostruisci_mastro_articoli("A", tutti).ok);
+    QVERIFY(ricostruisci_mastro_articoli("B", uno).ok);
+    QVERIFY(ricostruisci_mastro_articoli("B", uno).ok);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "A"), 2);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "B"), 1);
+    ModelloMastro m;
+    m.carica("A", {"T"});
+    QCOMPARE(m.rowCount(), 3);
+}
+
+// ---- movements of one article ----
+
+void TestWarehouse::movimenti_articolo_data()
+{
+    QTest::addColumn<QString>("dal");          // Text8
+    QTest::addColumn<QString>("al");           // Text7
+    QTest::addColumn<QList<int>>("movimenti"); // which of the four movements are listed
+    QTest::addColumn<QString>("giacenza");
+    QTest::addColumn<QString>("acquisto");
+    QTest::addColumn<QString>("vendita");
+    QTest::addColumn<QString>("periodo_titolo");
+    QTest::newRow("nessun limite") << ""
+                                   << "" << QList<int>{0, 1, 2, 3} << "10"
+                                   << "6"
+                                   << "8"
+                                   << "";
+    QTest::newRow("solo al, compreso") << ""
+                                       << "01/02/2015" << QList<int>{0, 1} << "7"
+                                       << "5"
+                                       << "9"
+                                       << " al: 01/02/2015\r\n";
+    QTest::newRow("solo dal, compreso") << "1/2/2015"
+                                        << "" << QList<int>{1, 2, 3} << "0"
+                                        << "6"
+                                        << "8"
+                                        << " dal: 1/2/2015\r\n";
+    QTest::newRow("dal dopo al") << "01/04/2015"
+                                 << "01/01/2015" << QList<int>{} << "0"
+                                 << ""
+                                 << ""
+                                 << " dal: 01/04/2015\r\n al: 01/01/2015\r\n";
+    QTest::newRow("testi che non sono date") << "abc"
+                                             << "31/02/2015" << QList<int>{0, 1, 2, 3} << "10"
+                                             << "6"
+                                             << "8"
+                                             << "";
+}
+
+void TestWarehouse::movimenti_articolo()
+{
+    QFETCH(QString, dal);
+    QFETCH(QString, al);
+    QFETCH(QList<int>, movimenti);
+    QFETCH(QString, giacenza);
+    QFETCH(QString, acquisto);
+    QFETCH(QString, vendita);
+    QFETCH(QString, periodo_titolo);
+    const qint64 cat = fx->tipologia("SCARPE");
+    const qint64 d1 = fx->deposito("NORD");
+    const qint64 d2 = fx->deposito("SUD");
+    const qint64 a = fx->articolo("S1", cat, "CORSA", "VELOCE", 10.0);
+    const qint64 altro = fx->articolo("S2", cat, "CORSA", "LENTA", 10.0);
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1, {{a, 10, 5}, {altro, 1, 1}},
+                "FORNITORE DI SCARPE E CALZATURE SRL", 7, "DDT 12 DEL 9 GENNAIO");
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-01", d1, {{a, 3, 9}}, "CLIENTE SPA", 1);
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", d2, {{a, 2, 6}}, "ALTRO FORNITORE", 8);
+    fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-03-15", d1, {{a, 1, 8}}, "CLIENTE SPA", 2);
+    fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-04-01", d1, {{a, 50, 1}}, "CLIENTE SPA", 3);
+    const QString n1 = QString::number(d1), n2 = QString::number(d2);
+    const QStringList tutte{riga_mov(n1, "Fattura acquisto", "7", "FORNITORE DI SCARPE E CALZATURE SRL", "10/01/2015",
+                                     "DDT 12 DEL 9 GENNAIO", "10", "", "5"),
+                            riga_mov(n1, "Fattura", "1", "CLIENTE SPA", "01/02/2015", "", "", "3", "9"),
+                            riga_mov(n2, "Fattura acquisto", "8", "ALTRO FORNITORE", "01/03/2015", "", "2", "", "6"),
+                            riga_mov(n1, "Reso da cliente", "2", "CLIENTE SPA", "15/03/2015", "", "", "-1", "8")};
+
+    Movimenti_articoli w;
+    w.Text8->setText(dal);
+    w.Text7->setText(al);
+    // A choice made from code runs the same handling as a click.
+    w.List1->setCurrentRow(indice_articolo(w.List1, a));
+    QCOMPARE(w.articolo_corrente(), a);
+    QCOMPARE(id_articolo_selezionato, a);
+
+    QStringList attese = intestazione_movimenti("Tipo Documento");
+    QCOMPARE(attese.first().size(), 134);
+    for (int i : movimenti)
+        attese << tutte.at(i);
+    QCOMPARE(righe_modello(w.movimenti()), attese);
+    QCOMPARE(w.Text4->text(), giacenza);
+    QCOMPARE(w.Text5->text(), acquisto);
+    QCOMPARE(w.Text6->text(), vendita);
+    // The stock per deposit ignores the period.
+    const QString cat_marca_mod = campo("SCARPE", 30) + ' ' + campo("CORSA", 20) + ' ' + campo("VELOCE", 20);
+    QCOMPARE(righe_lista(w.List3),
+             (QStringList{cat_marca_mod + " Magazzino: " + n1 + "   -> Giacenza " + campo("8", 10),
+                          cat_marca_mod + " Magazzino: " + n2 + "   -> Giacenza " + campo("2", 10),
+                          "Valore totale: € 100"}));
+
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    QCOMPARE(anteprime_registrate().size(), 1);
+    const AnteprimaRegistrata &p = anteprime_registrate().first();
+    QCOMPARE(QFileInfo(p.file).fileName(), QStringLiteral("mastro_articoli.rpt"));
+    QVERIFY(p.massimizzata);
+    QCOMPARE(w.CrystalReport1.titolo(), "Movimenti di magazzino \r\n per l'articolo:" + QString::number(a) +
+                                            " CORSA - VELOCE\r\n" + periodo_titolo);
+    QCOMPARE(p.testo.count("CLIENTE SPA"), int(movimenti.contains(1)) + int(movimenti.contains(3)));
+}
+
+void TestWarehouse::articolo_da_un_altra_finestra()
+{
+    const qint64 cat = fx->tipologia("CAT");
+    const qint64 a = fx->articolo("A1", cat, "MARCA", "MOD");
+    fx->articolo("A2", cat, "MARCA", "ALTRO");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
+
+    Movimenti_articoli w;
+    QCOMPARE(w.List1->count(), 2);
+    w.Stampa_m(); // nothing chosen yet: nothing printed
+    QVERIFY(anteprime_registrate().isEmpty());
+    // As the editors' "Movimenti" call it, by name.
+    QVERIFY(QMetaObject::invokeMethod(
+        &w, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello,"
+                       " tipologie.nome, articoli.descrizione from tipologie join articoli"
+                       " on tipologie.id_tipologia = articoli.tipologia where articoli.mov_magazzino = 1"
+                       " and articoli.id_articolo = ? order by articoli.marca"),
+        Q_ARG(QVariantList, QVariantList{a})));
+    QCOMPARE(righe_lista(w.List1), QStringList{campo(QString::number(a), 5) + ' ' + campo("A1", 15) + ' ' +
+                                               campo("MARCA", 30) + ' ' + campo("MOD", 45) + ' ' + campo("CAT", 30)});
+    QCOMPARE(w.List1->currentRow(), -1);
+    QCOMPARE(w.movimenti()->rowCount(), 0);
+    seleziona_riga(w.List1, 0);
+    QCOMPARE(w.movimenti()->rowCount(), 3);
+    QCOMPARE(w.Text4->text(), QStringLiteral("4"));
+}
+
+void TestWarehouse::filtri_articoli_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("codici");
+    QTest::newRow("marca con apostrofo") << "Text1"
+                                         << "l'a" << QStringList{"COD1"};
+    QTest::newRow("modello inizia") << "Text2"
+                                    << "za" << QStringList{"ZZ9"};
+    QTest::newRow("codice, solo movimentati") << "Text3"
+                                              << "cod" << QStringList{"COD1"};
+    QTest::newRow("full text nel modello") << "Text9"
+                                           << "rossa" << QStringList{"COD1"};
+    QTest::newRow("full text solo nel modello") << "Text9"
+                                                << "zz" << QStringList{};
+    QTest::newRow("percento letterale") << "Text1"
+                                        << "%" << QStringList{};
+    QTest::newRow("asterisco qualsiasi") << "Text2"
+                                         << "*rossa" << QStringList{"COD1"};
+}
+
+void TestWarehouse::filtri_articoli()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, testo);
+    QFETCH(QStringList, codici);
+    const qint64 scarpe = fx->tipologia("SCARPE");
+    const qint64 borse = fx->tipologia("BORSE");
+    fx->articolo("COD1", scarpe, "L'ALTRO", "SCARPA ROSSA");
+    fx->articolo("ZZ9", borse, "ROSSI", "ZAINO");
+    fx->articolo("COD3", borse, "ROSSI", "BORSA", 1.0, 0);
+
+    Movimenti_articoli w;
+    controllo<QLineEdit>(&w, qPrintable(casella))->setText(testo);
+    QStringList trovati;
+    for (const QString &r : righe_lista(w.List1))
+        trovati << r.mid(6, 15).trimmed();
+    QCOMPARE(trovati, codici);
+    // The category lists its articles that move no stock too.
+    QVERIFY(seleziona_combo(w.Combo1, borse));
+    QCOMPARE(w.List1->count(), 2);
+}
+
+// ---- movements over a period ----
+
+void TestWarehouse::movimenti_periodo_data()
+{
+    QTest::addColumn<QString>("deposito");  // "" none picked, "*" every deposit, a name, or "~typed"
+    QTest::addColumn<QString>("categoria"); // "" none, "*" every category, or a name
+    QTest::addColumn<QString>("dal");       // Text7
+    QTest::addColumn<QString>("al");        // Text8
+    QTest::addColumn<QList<int>>("movimenti");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("tutto") << ""
+                           << ""
+                           << ""
+                           << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi ";
+    QTest::newRow("tutti i depositi scelto")
+        << "*"
+        << "*"
+        << ""
+        << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi TUTTI I DEPOSITI";
+    QTest::newRow("un deposito") << "NORD"
+                                 << ""
+                                 << ""
+                                 << "" << QList<int>{0, 1, 3} << "Movimenti di magazzino \r\nDeposito: NORD";
+    QTest::newRow("deposito scritto e non scelto")
+        << "~SUD"
+        << ""
+        << ""
+        << "" << QList<int>{0, 1, 2, 3} << "Movimenti di magazzino \r\nTutti i Depositi SUD";
+    QTest::newRow("una categoria") << ""
+                                   << "BORSE"
+                                   << ""
+                                   << "" << QList<int>{2} << "Movimenti di magazzino \r\nTutti i Depositi ";
+    QTest::newRow("periodo") << ""
+                             << ""
+                             << "01/02/2015"
+                             << "15/03/2015" << QList<int>{1, 2}
+                             << "Movimenti di magazzino \r\n dal: 01/02/2015\r\n al: 15/03/2015\r\nTutti i Depositi ";
+    QTest::newRow("data non valida ignorata")
+        << ""
+        << ""
+        << "32/01/2015"
+        << "15/03/2015" << QList<int>{0, 1, 2} << "Movimenti di magazzino \r\n al: 15/03/2015\r\nTutti i Depositi ";
+}
+
+void TestWarehouse::movimenti_periodo()
+{
+    QFETCH(QString, deposito);
+    QFETCH(QString, categoria);
+    QFETCH(QString, dal);
+    QFETCH(QString, al);
+    QFETCH(QList<int>, movimenti);
+    QFETCH(QString, titolo);
+    const qint64 scarpe = fx->tipologia("SCARPE");
+    const qint64 borse = fx->tipologia("BORSE");
+    const qint64 nord = fx->deposito("NORD");
+    // A deposit id longer than the column's four characters.
+    amb->sql("insert into magazzini (id_magazzino, nome) values (12345, 'SUD')");
+    const qint64 scarpa = fx->articolo("S1", scarpe, "CORSA", "VELOCE");
+    const qint64 zaino = fx->articolo("Z1", borse, "ROSSI", "ZAINO");
+    const qint64 fermo = fx->articolo("F1", borse, "NERI", "FERMO", 1.0, 0);
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", nord, {{scarpa, 10, 5.25}, {fermo, 3}},
+                "FORNITORE DI SCARPE E CALZATURE SRL", 7, "DDT 12 DEL 9 GENNAIO");
+    fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-02-01", nord, {{scarpa, 1, 9}}, "CLIENTE SPA", 1);
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-03-15", 12345, {{zaino, 2.5, 30}}, "CLIENTE SPA", 2);
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-04-01", nord, {{scarpa, 4, 9}}, "CLIENTE SPA", 3);
+    fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-04-02", nord, {{scarpa, 50, 1}}, "CLIENTE SPA", 4);
+    const QStringList tutte{
+        // Party, reference and deposit id cut to their widths; the reso's quantity as stored.
+        riga_mov(QString::number(nord), "CORSA - VELOCE", "7", "FORNITORE DI SCARPE E CALZATURE SRL", "10/01/2015",
+                 "DDT 12 DEL 9 GENNAIO", "10", "", "5,25"),
+        riga_mov(QString::number(nord), "CORSA - VELOCE", "1", "CLIENTE SPA", "01/02/2015", "", "", "1", "9"),
+        riga_mov("1234", "ROSSI - ZAINO", "2", "CLIENTE SPA", "15/03/2015", "", "", "2,5", "30"),
+        riga_mov(QString::number(nord), "CORSA - VELOCE", "3", "CLIENTE SPA", "01/04/2015", "", "", "4", "9")};
+
+    movimenti_totali_articoli w;
+    QCOMPARE(w.Combo1->currentText(), QString());
+    QCOMPARE(w.Combo2->currentText(), QString());
+    if (deposito == "*")
+        QVERIFY(seleziona_combo(w.Combo1, TUTTI));
+    else if (deposito.startsWith('~'))
+        w.Combo1->setEditText(deposito.mid(1));
+    else if (!deposito.isEmpty())
+        QVERIFY(seleziona_combo(w.Combo1, nord));
+    if (categoria == "*")
+        QVERIFY(seleziona_combo(w.Combo2, TUTTI));
+    else if (!categoria.isEmpty())
+        QVERIFY(seleziona_combo(w.Combo2, borse));
+    w.Text7->setText(dal);
+    w.Text8->setText(al);
+    // Picking filters changes nothing until a rebuild.
+    QCOMPARE(w.movimenti()->rowCount(), 0);
+
+    QTest::mouseClick(w.Stampa, Qt::LeftButton);
+    QStringList attese = intestazione_movimenti("Articolo");
+    for (int i : movimenti)
+        attese << tutte.at(i);
+    QCOMPARE(righe_modello(w.movimenti()), attese);
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(anteprime_registrate().first().titolo, titolo);
+    QCOMPARE(anteprime_registrate().first().testo.count("CLIENTE SPA"),
+             int(movimenti.contains(1)) + int(movimenti.contains(2)) + int(movimenti.contains(3)));
+}
+
+void TestWarehouse::limiti_del_periodo_data()
+{
+    QTest::addColumn<QString>("dal");
+    QTest::addColumn<QString>("al");
+    QTest::addColumn<int>("righe");
+    QTest::newRow("tutto, anche senza data") << ""
+                                             << "" << 7;
+    QTest::newRow("dal primo del mese") << "2015-02-01"
+                                        << "" << 5;
+    QTest::newRow("fino a fine mese") << ""
+                                      << "2015-02-28" << 3;
+    QTest::newRow("un giorno") << "2015-03-01"
+                               << "2015-03-01" << 1;
+    QTest::newRow("anni dopo") << "2016-01-01"
+                               << "2017-12-31" << 2;
+}
+
+void TestWarehouse::limiti_del_periodo()
+{
+    QFETCH(QString, dal);
+    QFETCH(QString, al);
+    QFETCH(int, righe);
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    for (const char *data : {"2016-12-31", "2015-02-01", "2015-01-31", "2017-01-01", "2015-03-01", "2015-02-28"})
+        fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, QString::fromLatin1(data), 1, {{a, 1}});
+    fx->uscita(FixtureMagazzino::FATTURA, QVariant(), 1, {{a, 1}});
+    RichiestaMovimenti r;
+    r.dal = dal;
+    r.al = al;
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r).ok);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), righe);
+    // Written in date order: insertion order is the order every reader uses.
+    QCOMPARE(amb->valore("select group_concat(data, ',') from (select data from mastro_articoli order by rowid)"),
+             amb->valore("select group_concat(data, ',') from (select data from mastro_articoli"
+                         " order by data, rowid)"));
+}
+
+void TestWarehouse::lista_movimenti_lunga()
+{
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    QList<Riga> righe;
+    for (int i = 0; i < 300; ++i)
+        righe.append({a, double(i + 1)});
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", 1, righe);
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).ok);
+    ModelloMastro m;
+    m.carica(SESSIONE, intestazione_movimenti("Articolo"));
+    QCOMPARE(m.rowCount(), 602);
+    // Lines on either side of a page break, and the last, read in date order.
+    for (int riga : {2, 257, 258, 301, 302, 601}) {
+        const QString t = m.testo_riga(riga);
+        const int n = (riga - 2) % 300 + 1;
+        QCOMPARE(t.mid(77, 10), riga < 302 ? "01/01/2015" : "01/03/2015");
+        QCOMPARE(t.mid(104, 10).trimmed(), QString::number(n));
+    }
+    QCOMPARE(m.testo_riga(602), QString());
+}
+
+void TestWarehouse::scrittura_fallita()
+{
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
+    movimenti_totali_articoli w;
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+    QCOMPARE(w.movimenti()->rowCount(), 3);
+    amb->sql(
+        "create trigger blocca_mastro before insert on mastro_articoli begin select raise(abort, 'bloccato'); end");
+    amb->sql("create trigger blocca_magazzino before insert on magazzino begin select raise(abort, 'bloccato'); end");
+
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QVERIFY(amb->messaggi.ultimo().startsWith("Errore: "));
+    QCOMPARE(w.movimenti()->rowCount(), 0);
+    const Esito e = ricostruisci_magazzino(SESSIONE, a);
+    QVERIFY(!e.ok);
+    QVERIFY(e.errore.startsWith("Errore: "));
+    // Nothing half-written: the rows of the last good rebuilds are still there.
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), 1);
+    QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 1);
+    QVERIFY(magazzino_completo(SESSIONE));
+}
+
+QTEST_MAIN(TestWarehouse)
+#include "test_warehouse.moc"

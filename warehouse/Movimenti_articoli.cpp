@@ -1,0 +1,267 @@
+#include "warehouse/Movimenti_articoli.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "registries/registro.h"
+#include "warehouse/giacenze.h"
+#include "warehouse/mastro.h"
+#include "warehouse/modello_mastro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace warehouse {
+
+namespace {
+
+// The columns every article-list query gives, each article joined with its category (an
+// article whose category does not exist is never listed).
+const char *const SELECT_ARTICOLI =
+    "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome,"
+    " articoli.descrizione from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia";
+
+QFont carattere_lista(double punti)
+{
+    QFont f = carattere_fisso();
+    f.setPointSizeF(punti);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+Movimenti_articoli::Movimenti_articoli(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Movimenti_articoli"));
+    setWindowTitle(QStringLiteral("Movimenti Articoli"));
+    sfondo_blu(this);
+
+    List1 = nuova_lista(this, QStringLiteral("List1"));
+    List1->setFont(carattere_lista(8.25));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
+    Text9 = nuova_casella(this, QStringLiteral("Text9"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumWidth(220);
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Tutti"));
+    Text8 = nuova_casella(this, QStringLiteral("Text8"));
+    Text7 = nuova_casella(this, QStringLiteral("Text7"));
+    Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa"));
+    modello = new ModelloMastro(this);
+    List2 = crea_lista_movimenti(modello, 8.25, this);
+    Text5 = nuova_casella(this, QStringLiteral("Text5"));
+    Text6 = nuova_casella(this, QStringLiteral("Text6"));
+    Text4 = nuova_casella(this, QStringLiteral("Text4"));
+    Text4->setFont(QFont(QStringLiteral("Verdana"), 48, QFont::Bold));
+    List3 = nuova_lista(this, QStringLiteral("List3"));
+    List3->setFont(carattere_lista(9.75));
+    for (QLineEdit *c : {Text8, Text7, Text5, Text6})
+        c->setMaximumWidth(130);
+    Text4->setMaximumWidth(360);
+
+    auto *filtri = new QGridLayout;
+    filtri->addWidget(new QLabel(QStringLiteral("Codice"), this), 0, 0);
+    filtri->addWidget(Text3, 0, 1);
+    filtri->addWidget(new QLabel(QStringLiteral("Full Text"), this), 0, 2);
+    filtri->addWidget(Text9, 0, 3);
+    filtri->addWidget(new QLabel(QStringLiteral("Tipologia"), this), 0, 4);
+    filtri->addWidget(Combo1, 0, 5);
+    filtri->addWidget(new QLabel(QStringLiteral("Marca"), this), 1, 0);
+    filtri->addWidget(Text1, 1, 1);
+    filtri->addWidget(new QLabel(QStringLiteral("Modello"), this), 1, 2);
+    filtri->addWidget(Text2, 1, 3);
+    filtri->addWidget(Command2, 1, 5);
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(QStringLiteral("Solo Movimenti dal"), this));
+    periodo->addWidget(Text8);
+    periodo->addWidget(new QLabel(QStringLiteral("al "), this));
+    periodo->addWidget(Text7);
+    periodo->addStretch();
+    periodo->addWidget(Command3);
+    auto *prezzi = new QGridLayout;
+    prezzi->addWidget(new QLabel(QStringLiteral("Ultimo Prezzo Acquisto"), this), 0, 0);
+    prezzi->addWidget(Text5, 1, 0);
+    prezzi->addWidget(new QLabel(QStringLiteral("Ultimo Prezzo di vendita"), this), 2, 0);
+    prezzi->addWidget(Text6, 3, 0);
+    prezzi->addWidget(new QLabel(QStringLiteral("Giacenza"), this), 0, 1);
+    prezzi->addWidget(Text4, 1, 1, 3, 1);
+    auto *sotto = new QHBoxLayout;
+    sotto->addLayout(prezzi);
+    sotto->addWidget(List3, 3);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Articoli"), this));
+    v->addLayout(filtri);
+    v->addWidget(List1, 2);
+    v->addLayout(periodo);
+    v->addWidget(new QLabel(QStringLiteral("Movimenti"), this));
+    v->addWidget(List2, 3);
+    v->addLayout(sotto, 1);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
+        if (riga >= 0)
+            List1_Click();
+    });
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        carica_articoli(QLatin1String(SELECT_ARTICOLI) +
+                            QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
+                        {Combo1->itemData(i)});
+    });
+    // Each box replaces the list with its own condition alone: begins with, or (Full Text)
+    // contains, the typed text.
+    const struct
+    {
+        QLineEdit *casella;
+        const char *campo;
+        bool contiene;
+    } filtri_testo[] = {{Text1, "articoli.marca", false},
+                        {Text2, "articoli.modello", false},
+                        {Text3, "articoli.codice_articolo", false},
+                        {Text9, "articoli.modello", true}};
+    for (const auto &f : filtri_testo) {
+        const QString campo = QLatin1String(f.campo);
+        const bool contiene = f.contiene;
+        connect(f.casella, &QLineEdit::textChanged, this, [this, campo, contiene](const QString &t) {
+            filtra(campo + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by ") + campo,
+                   {modello_like(t, contiene)});
+        });
+    }
+    connect(Command2, &QPushButton::clicked, this, [this] { carica_articoli(QString()); });
+    connect(Command3, &QPushButton::clicked, this, &Movimenti_articoli::Stampa_m);
+
+    // Load.
+    carica_articoli(QString());
+    carica_tipologie();
+}
+
+void Movimenti_articoli::filtra(const QString &condizione, const QVariantList &valori)
+{
+    carica_articoli(
+        QLatin1String(SELECT_ARTICOLI) + QStringLiteral(" where articoli.mov_magazzino = 1 and ") + condizione, valori);
+}
+
+void Movimenti_articoli::carica_articoli(const QString &query, const QVariantList &valori)
+{
+    QSqlQuery q = query.isEmpty() ? esegui(QLatin1String(SELECT_ARTICOLI) +
+                                           QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca"))
+                                  : esegui(query, valori);
+    RigheLista righe;
+    const QSqlRecord campi = q.record();
+    const int id = campi.indexOf(QStringLiteral("id_articolo"));
+    const int codice = campi.indexOf(QStringLiteral("codice_articolo"));
+    const int marca = campi.indexOf(QStringLiteral("marca"));
+    const int mod = campi.indexOf(QStringLiteral("modello"));
+    const int nome = campi.indexOf(QStringLiteral("nome"));
+    while (q.next())
+        righe.aggiungi(colonna(q.value(id), 5) + QLatin1Char(' ') + colonna(q.value(codice), 15) + QLatin1Char(' ') +
+                           colonna(q.value(marca), 30) + QLatin1Char(' ') + colonna(q.value(mod), 45) +
+                           QLatin1Char(' ') + colonna(q.value(nome), 30),
+                       q.value(id).toLongLong());
+    riempi_lista(List1, righe);
+}
+
+void Movimenti_articoli::carica_tipologie()
+{
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    while (q.next())
+        Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
+    Combo1->setCurrentIndex(-1);
+}
+
+void Movimenti_articoli::List1_Click()
+{
+    if (!List1->currentItem())
+        return;
+    const qint64 id = id_riga_corrente(List1);
+    carica_documenti(id);
+    id_articolo_corrente = id;
+    id_articolo_selezionato = id;
+}
+
+bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
+{
+    Text5->clear();
+    Text6->clear();
+    modello->svuota();
+    List3->clear();
+    const QString dal = data_periodo(Text8->text());
+    const QString al = data_periodo(Text7->text());
+    // The movements and the stock per deposit are written together: one transaction.
+    const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
+    if (!esito.ok) {
+        mostra_messaggio(esito.errore);
+        return false;
+    }
+    const TotaliArticolo tot = totali_articolo(id_articolo, dal, al);
+    Text4->setText(numero_testo(tot.netto));
+    Text5->setText(testo_numero(tot.ultimo_prezzo_acquisto));
+    Text6->setText(testo_numero(tot.ultimo_prezzo_vendita));
+    modello->carica(id_sessione_corrente, intestazione_movimenti(QStringLiteral("Tipo Documento")));
+    mostra_giacenze();
+    return true;
+}
+
+bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
+{
+    List3->clear();
+    const Esito esito = ricostruisci_magazzino(id_sessione_corrente, id_articolo);
+    if (!esito.ok) {
+        mostra_messaggio(esito.errore);
+        return false;
+    }
+    mostra_giacenze();
+    return true;
+}
+
+void Movimenti_articoli::mostra_giacenze()
+{
+    const Giacenze g = leggi_giacenze(id_sessione_corrente);
+    QStringList righe;
+    for (const RigaGiacenza &r : g.righe)
+        righe << riga_giacenza_articolo(r);
+    righe << riga_valore_articolo(g.valore);
+    riempi_lista(List3, righe, QList<qint64>(righe.size(), 0));
+}
+
+void Movimenti_articoli::Stampa_m()
+{
+    if (id_articolo_corrente <= 0)
+        return;
+    CrystalReport1.reset();
+    if (!carica_documenti(id_articolo_corrente))
+        return;
+    QString marca, mod;
+    QSqlQuery q =
+        esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});
+    if (q.next()) {
+        marca = testo(q.value(0));
+        mod = testo(q.value(1));
+    }
+    QString titolo = QStringLiteral("Movimenti di magazzino \r\n per l'articolo:") +
+                     QString::number(id_articolo_corrente) + QLatin1Char(' ') + marca + QStringLiteral(" - ") + mod +
+                     QStringLiteral("\r\n");
+    if (!data_periodo(Text8->text()).isEmpty())
+        titolo += QStringLiteral(" dal: ") + Text8->text() + QStringLiteral("\r\n");
+    if (!data_periodo(Text7->text()).isEmpty())
+        titolo += QStringLiteral(" al: ") + Text7->text() + QStringLiteral("\r\n");
+    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente);
+    CrystalReport1.imposta_query(s.sql, s.valori);
+    CrystalReport1.imposta_titolo(titolo);
+    CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));
+    CrystalReport1.imposta_massimizzata(true);
+    CrystalReport1.stampa();
+}
+
+} // namespace warehouse

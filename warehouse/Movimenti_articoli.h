@@ -1,0 +1,71 @@
+#pragma once
+// The movements of one article: a filtered list of articles; for the chosen one every stored
+// line that moved it (over an optional period), the net quantity, the last purchase and sale
+// prices, its stock per deposit with the value, and the print of the movements.
+#include "reports/report.h"
+
+#include <QVariantList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+
+namespace warehouse {
+
+class ModelloMastro;
+
+class Movimenti_articoli : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Movimenti_articoli(QWidget *parent = nullptr);
+
+    // Fills the article list from `query` (its values bound in order), which gives id_articolo,
+    // codice_articolo, marca, modello and the category's nome; an empty query lists every
+    // stock-managed article. No row is chosen after. The editors' "Movimenti" call it by name,
+    // with a query of their one article (the incoming editor then chooses its row).
+    Q_INVOKABLE void carica_articoli(const QString &query, const QVariantList &valori = {});
+    void carica_tipologie();
+    // The choice of the current article row: its movements and stock are shown. Runs whenever
+    // the current row changes, by mouse, keyboard or code.
+    Q_INVOKABLE void List1_Click();
+    // The article's movements in the period, net quantity and last prices, and its stock per
+    // deposit. False, after the message, when the work rows could not be written.
+    bool carica_documenti(qint64 id_articolo);
+    // The stock per deposit of the article alone.
+    bool aggiorna_tabella_magazzino(qint64 id_articolo);
+    void Stampa_m();
+
+    qint64 articolo_corrente() const { return id_articolo_corrente; }
+    ModelloMastro *movimenti() const { return modello; }
+
+    QListWidget *List1 = nullptr;    // articles
+    QLineEdit *Text3 = nullptr;      // filter: code begins with
+    QLineEdit *Text9 = nullptr;      // filter: model contains
+    QComboBox *Combo1 = nullptr;     // category
+    QLineEdit *Text1 = nullptr;      // filter: brand begins with
+    QLineEdit *Text2 = nullptr;      // filter: model begins with
+    QPushButton *Command2 = nullptr; // "Tutti"
+    QLineEdit *Text8 = nullptr;      // period: first day
+    QLineEdit *Text7 = nullptr;      // period: last day
+    QPushButton *Command3 = nullptr; // "Stampa"
+    QListView *List2 = nullptr;      // movements
+    QLineEdit *Text5 = nullptr;      // last purchase unit price
+    QLineEdit *Text6 = nullptr;      // last sale unit price
+    QLineEdit *Text4 = nullptr;      // net quantity ("Giacenza")
+    QListWidget *List3 = nullptr;    // stock per deposit and its value
+    ControlloReport CrystalReport1;
+
+private:
+    void filtra(const QString &condizione, const QVariantList &valori);
+    // The stock list from the session's stock rows.
+    void mostra_giacenze();
+
+    ModelloMastro *modello = nullptr;
+    qint64 id_articolo_corrente = 0;
+};
+
+} // namespace warehouse

@@ -1,0 +1,200 @@
+#include "warehouse/giacenze.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace warehouse {
+
+namespace {
+
+// The session whose `magazzino` rows hold every article (the stock view's last rebuild).
+QString sessione_completa;
+
+// One direction of the stock: its header table, the header's deposit column and the signed
+// quantity of a line.
+struct Direzione
+{
+    const char *testata;
+    const char *deposito;
+    const char *quantita;
+};
+constexpr Direzione USCITA{"fatture_uscita", "magazzino_uscita", "e.quantita * -1 * t.segno"};
+constexpr Direzione ENTRATA{"fatture_entrata", "magazzino_entrata", "e.quantita * t.segno"};
+
+// The grouped insert of one direction. The join order is chosen, not left to the planner: for
+// every article the headers of the counting types come first and their lines are read from the
+// covering index (id_fattura, id_articolo, quantita, ...), and the stock-managed test is made on
+// the grouped rows; for one article its lines come first from the index on id_articolo. Measured
+// on ten years of data the planner's own choice, lines first for every article, is many times
+// slower.
+QString sql_inserimento(const Direzione &d, bool un_articolo)
+{
+    const QString da = un_articolo
+                           ? QStringLiteral("elementi_fatturati e cross join %1 f cross join tipologie_documenti t")
+                           : QStringLiteral("tipologie_documenti t cross join %1 f cross join elementi_fatturati e");
+    QString dove = QStringLiteral("t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura");
+    if (un_articolo)
+        dove += QStringLiteral(" and e.id_articolo = ?");
+    return QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                          " select s.id_articolo, s.giacenza, s.deposito, ? from ("
+                          " select e.id_articolo, coalesce(f.%1, 0) as deposito,"
+                          " coalesce(sum(%2), 0) as giacenza"
+                          " from %3 where %4"
+                          " group by e.id_articolo, coalesce(f.%1, 0)) s"
+                          " cross join articoli a where a.id_articolo = s.id_articolo and a.mov_magazzino = 1")
+        .arg(QLatin1String(d.deposito), QLatin1String(d.quantita), da.arg(QLatin1String(d.testata)), dove);
+}
+
+Esito fallito(const QSqlQuery &q)
+{
+    return {false, messaggio_errore_sql(q.lastError())};
+}
+
+} // namespace
+
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+{
+    QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
+    if (!canc.isActive())
+        return fallito(canc);
+    for (const Direzione *d : {&USCITA, &ENTRATA}) {
+        QVariantList valori{sessione};
+        if (id_articolo)
+            valori << *id_articolo;
+        QSqlQuery q = esegui(sql_inserimento(*d, id_articolo.has_value()), valori);
+        if (!q.isActive())
+            return fallito(q);
+    }
+    return {};
+}
+
+void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
+{
+    if (tutti_gli_articoli)
+        sessione_completa = sessione;
+    else if (sessione_completa == sessione)
+        sessione_completa.clear();
+}
+
+Esito in_una_transazione(const std::function<Esito()> &scritture)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return {false, t.errore()};
+    const Esito e = scritture();
+    if (!e.ok)
+        return e;
+    if (!t.conferma())
+        return {false, t.errore()};
+    return {};
+}
+
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+{
+    const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo); });
+    if (e.ok)
+        magazzino_scritto(sessione, !id_articolo);
+    return e;
+}
+
+bool magazzino_completo(const QString &sessione)
+{
+    return !sessione.isEmpty() && sessione_completa == sessione;
+}
+
+Giacenze leggi_giacenze(const QString &sessione)
+{
+    Giacenze g;
+    QSqlQuery q = esegui(
+        QStringLiteral("select sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
+                       " from magazzino m cross join articoli a cross join tipologie tp"
+                       " where m.id_sessione = ? and a.id_articolo = m.articolo and tp.id_tipologia = a.tipologia"
+                       " group by tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
+                       " order by tp.nome desc, a.marca, a.modello, m.magazzino"),
+        {sessione});
+    while (q.next()) {
+        RigaGiacenza r;
+        r.giacenza = q.value(0).toDouble();
+        r.categoria = q.value(1);
+        r.marca = q.value(2);
+        r.modello = q.value(3);
+        r.prezzo_listino = q.value(4);
+        r.deposito = q.value(5).toLongLong();
+        // The value counts the stock itself, not its text cut to the list's width.
+        if (r.giacenza > 0 && !r.prezzo_listino.isNull())
+            g.valore = Currency::daDouble(g.valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble());
+        g.righe.append(r);
+    }
+    return g;
+}
+
+QString riga_giacenza_magazzino(const RigaGiacenza &r)
+{
+    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 30) + QLatin1Char(' ') +
+           colonna(r.modello, 30) + QLatin1Char(' ') + QString::number(r.deposito) + QStringLiteral("   ->  ") +
+           colonna(numero_testo(r.giacenza), 10) + QLatin1Char(' ') + testo_numero(r.prezzo_listino);
+}
+
+QString riga_valore_magazzino(const Currency &valore)
+{
+    return QStringLiteral("Valore totale: ") + numero_testo(valore.toDouble());
+}
+
+QString riga_giacenza_articolo(const RigaGiacenza &r)
+{
+    return colonna(r.categoria, 30) + QLatin1Char(' ') + colonna(r.marca, 20) + QLatin1Char(' ') +
+           colonna(r.modello, 20) + QStringLiteral(" Magazzino: ") + QString::number(r.deposito) +
+           QStringLiteral("   -> Giacenza ") + colonna(numero_testo(r.giacenza), 10);
+}
+
+QString riga_valore_articolo(const Currency &valore)
+{
+    return QStringLiteral("Valore totale: € ") + numero_testo(valore.toDouble());
+}
+
+namespace {
+// The session's rows joined to their article and its category: an article whose category
+// does not exist is missing from the prints, as from the list.
+const char *const DA_MAGAZZINO = " from articoli inner join tipologie on articoli.tipologia = tipologie.id_tipologia"
+                                 " inner join magazzino on articoli.id_articolo = magazzino.articolo"
+                                 " where magazzino.id_sessione = ?";
+} // namespace
+
+QueryStampa query_stampa_analitica(const QString &sessione, qint64 id_tipologia)
+{
+    // The outgoing and incoming rows of an article in a deposit are summed here, so the print
+    // shows one stock per article and deposit.
+    QueryStampa s;
+    s.sql =
+        QStringLiteral("select tipologie.id_tipologia, tipologie.nome, articoli.id_articolo, articoli.codice_articolo,"
+                       " articoli.marca, articoli.modello, articoli.prezzo_listino,"
+                       " magazzino.magazzino as deposito, sum(magazzino.giacenza) as giacenza") +
+        QLatin1String(DA_MAGAZZINO);
+    s.valori << sessione;
+    if (id_tipologia > 0) {
+        s.sql += QStringLiteral(" and tipologie.id_tipologia = ?");
+        s.valori << id_tipologia;
+    }
+    s.sql += QStringLiteral(" group by articoli.id_articolo, magazzino.magazzino"
+                            " order by tipologie.nome, articoli.id_articolo, magazzino.magazzino, articoli.marca");
+    return s;
+}
+
+QueryStampa query_stampa_sintetica(const QString &sessione)
+{
+    QueryStampa s;
+    s.sql = QStringLiteral("select tipologie.id_tipologia, tipologie.nome, articoli.marca,"
+                           " sum(magazzino.giacenza) as giacenza") +
+            QLatin1String(DA_MAGAZZINO) +
+            QStringLiteral(" group by tipologie.id_tipologia, articoli.marca"
+                           " order by tipologie.nome, tipologie.id_tipologia, articoli.marca");
+    s.valori << sessione;
+    return s;
+}
+
+} // namespace warehouse

@@ -1,0 +1,87 @@
+#pragma once
+// Stock per article and deposit, rebuilt from the stored lines of both directions into the
+// session's rows of the work table `magazzino`; the grouped rows the two stock lists show and
+// their value; the queries of the two stock prints. No widget here: the windows call these.
+#include "app/currency.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace warehouse {
+
+// The outcome of a rebuild: ok, or the "Errore: ..." text for the user (nothing half-written).
+struct Esito
+{
+    bool ok = true;
+    QString errore;
+};
+
+// Replaces the session's `magazzino` rows, in one transaction, with one row per article,
+// deposit and direction: outgoing lines count quantity x -1 x the type's segno, incoming lines
+// quantity x segno; only types with magazzino = 1 and articles with mov_magazzino = 1. An
+// outgoing and an incoming row that happen to be equal are both kept. A document naming no
+// deposit counts under deposit 0. With `id_articolo` only that article's rows are written (and
+// every other row of the session still goes).
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
+
+// Runs `scritture` in one write transaction: all of it is kept, or nothing (its first failure,
+// or the commit's, is the outcome).
+Esito in_una_transazione(const std::function<Esito()> &scritture);
+
+// The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
+// writes other work rows in the same transaction; once it commits, magazzino_scritto records
+// what the session's rows now cover.
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
+void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
+
+// True when the session's `magazzino` rows were last written for every article (and not for
+// one article by the movements window).
+bool magazzino_completo(const QString &sessione);
+
+// One row of the stock lists: the session's rows summed by category name, brand, model,
+// purchase price and deposit (two articles equal in all five share a row).
+struct RigaGiacenza
+{
+    QVariant categoria; // tipologie.nome
+    QVariant marca;
+    QVariant modello;
+    QVariant prezzo_listino; // purchase price, may be Null
+    qint64 deposito = 0;
+    double giacenza = 0;
+};
+
+struct Giacenze
+{
+    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit
+    // The positive stock at purchase price: each row above 0 adds giacenza x price to the
+    // running value, which is rounded to the currency value at each step.
+    Currency valore;
+};
+
+// The session's rows as the stock lists show them. Articles whose category does not exist are
+// left out.
+Giacenze leggi_giacenze(const QString &sessione);
+
+// The stock list rows: of the stock view and of the movements window of one article.
+QString riga_giacenza_magazzino(const RigaGiacenza &r);
+QString riga_valore_magazzino(const Currency &valore);
+QString riga_giacenza_articolo(const RigaGiacenza &r);
+QString riga_valore_articolo(const Currency &valore);
+
+// A query with its bound values, for a print.
+struct QueryStampa
+{
+    QString sql;
+    QVariantList valori;
+};
+// The analytic stock print: the session's stock of each article per deposit, by category name;
+// `id_tipologia` above 0 restricts it to that category.
+QueryStampa query_stampa_analitica(const QString &sessione, qint64 id_tipologia = 0);
+// The summary print: the session's stock per category and brand.
+QueryStampa query_stampa_sintetica(const QString &sessione);
+
+} // namespace warehouse

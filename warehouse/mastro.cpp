@@ -1,0 +1,212 @@
+#include "warehouse/mastro.h"
+
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "db/database.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace warehouse {
+
+namespace {
+
+// A number as the work table keeps it: the plain Italian form with no fixed decimals
+// ("12,5", "3", "-2"), as numero_testo writes it; a Null stays Null (an empty field). SQLite
+// writes a real with 15 significant digits, as numero_testo does; only reals far outside a
+// quantity's or price's range (1e-5, 1e20) keep SQLite's exponent form.
+QString sql_numero(const QString &x)
+{
+    return QStringLiteral("(case typeof(%1) when 'real' then (case when %1 = cast(%1 as integer)"
+                          " then cast(cast(%1 as integer) as text) else replace(cast(%1 as text), '.', ',') end)"
+                          " else %1 end)")
+        .arg(x);
+}
+
+// A text cut or padded with blanks to `larghezza` characters; Null gives blanks.
+QString sql_fisso(const QString &x, int larghezza)
+{
+    return QStringLiteral("printf('%!-%1.%1s', %2)").arg(larghezza).arg(x);
+}
+
+struct Direzione
+{
+    int verso; // 1 goods in, -1 goods out
+    const char *testata;
+    const char *deposito;
+    const char *riferimento;
+};
+constexpr Direzione ENTRATA{1, "fatture_entrata", "magazzino_entrata", "f.riferimento_acquisto"};
+constexpr Direzione USCITA{-1, "fatture_uscita", "magazzino_uscita", "null"};
+
+// The lines of one direction as plain columns: id_articolo, etichetta, numero, rag_soc, data,
+// rif, pu, quantita, verso, mag, riga. The join order is fixed: one article's lines come from
+// the index on id_articolo; for every article the headers of the counting types come first,
+// by type and date, and their lines from the covering index of the stored lines.
+QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori)
+{
+    const QString testata = QLatin1String(d.testata);
+    const QString deposito = QLatin1String(d.deposito);
+    QString sql;
+    if (r.id_articolo) {
+        sql = QStringLiteral("select e.id_articolo, t.nome as etichetta, f.numero, f.ragione_sociale_dest as rag_soc,"
+                             " f.data, %1 as rif, e.prezzo_unitario as pu, t.segno * e.quantita as quantita,"
+                             " %2 as verso, f.%3 as mag, e.rowid as riga"
+                             " from elementi_fatturati e cross join %4 f cross join tipologie_documenti t"
+                             " where e.id_articolo = ? and f.id_fattura = e.id_fattura"
+                             " and t.tipo = f.tipologia_fattura and t.magazzino = 1")
+                  .arg(QLatin1String(d.riferimento), QString::number(d.verso), deposito, testata);
+        valori << *r.id_articolo;
+    } else {
+        sql = QStringLiteral(
+                  "select e.id_articolo, coalesce(a.marca, '') || ' - ' || coalesce(a.modello, '') as etichetta,"
+                  " f.numero, f.ragione_sociale_dest as rag_soc, f.data, %1 as rif,"
+                  " e.prezzo_unitario as pu, e.quantita as quantita, %2 as verso, f.%3 as mag,"
+                  " e.rowid as riga"
+                  " from tipologie_documenti t cross join %4 f cross join elementi_fatturati e"
+                  " cross join articoli a"
+                  " where t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura"
+                  " and a.id_articolo = e.id_articolo and a.mov_magazzino = 1")
+                  .arg(QLatin1String(d.riferimento), QString::number(d.verso), deposito, testata);
+        if (r.id_magazzino != TUTTI) {
+            sql += QStringLiteral(" and f.%1 = ?").arg(deposito);
+            valori << r.id_magazzino;
+        }
+        if (r.id_tipologia != TUTTI) {
+            sql += QStringLiteral(" and a.tipologia = ?");
+            valori << r.id_tipologia;
+        }
+    }
+    if (!r.dal.isEmpty()) {
+        sql += QStringLiteral(" and f.data >= ?");
+        valori << r.dal;
+    }
+    if (!r.al.isEmpty()) {
+        sql += QStringLiteral(" and f.data <= ?");
+        valori << r.al;
+    }
+    return sql;
+}
+
+// Both directions, in date order; on one day the incoming lines come first, each direction in
+// the order its lines were stored.
+QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori)
+{
+    const QString entrata = sql_meta(ENTRATA, r, valori);
+    const QString uscita = sql_meta(USCITA, r, valori);
+    return QStringLiteral("select %1 from (%2 union all %3) m order by m.data, m.verso desc, m.riga")
+        .arg(colonne, entrata, uscita);
+}
+
+} // namespace
+
+QString data_periodo(const QString &testo)
+{
+    const std::optional<QDate> d = leggi_data(testo);
+    return d ? data_iso(*d) : QString();
+}
+
+namespace {
+
+// The writes of a movement rebuild, inside the caller's transaction: one insert of both
+// directions in date order.
+Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta)
+{
+    const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
+    const QString colonne =
+        QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
+                       " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
+                       " %7, ?")
+            .arg(sql_fisso(QStringLiteral("m.etichetta"), 30), sql_fisso(sql_numero(QStringLiteral("m.numero")), 10),
+                 sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
+                 sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
+                 sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
+    QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
+    if (!canc.isActive())
+        return {false, messaggio_errore_sql(canc.lastError())};
+    QVariantList valori{sessione};
+    const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
+                                       " pu, dare, avere, mag, id_sessione) ") +
+                        sql_movimenti(colonne, richiesta, valori);
+    QSqlQuery q = esegui(sql, valori);
+    if (!q.isActive())
+        return {false, messaggio_errore_sql(q.lastError())};
+    return {};
+}
+
+} // namespace
+
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta)
+{
+    return in_una_transazione([&] { return scrivi_mastro(sessione, richiesta); });
+}
+
+Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
+{
+    RichiestaMovimenti r;
+    r.id_articolo = id_articolo;
+    r.dal = dal;
+    r.al = al;
+    const Esito e = in_una_transazione([&] {
+        const Esito m = scrivi_mastro(sessione, r);
+        return m.ok ? scrivi_magazzino(sessione, id_articolo) : m;
+    });
+    if (e.ok)
+        magazzino_scritto(sessione, false);
+    return e;
+}
+
+TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)
+{
+    RichiestaMovimenti r;
+    r.id_articolo = id_articolo;
+    r.dal = dal;
+    r.al = al;
+    QVariantList valori;
+    const QString sql = sql_movimenti(QStringLiteral("m.verso, m.quantita, m.pu"), r, valori);
+    TotaliArticolo tot;
+    QSqlQuery q = esegui(sql, valori);
+    while (q.next()) {
+        const int verso = q.value(0).toInt();
+        if (!q.value(1).isNull())
+            tot.netto += verso * q.value(1).toDouble();
+        (verso == 1 ? tot.ultimo_prezzo_acquisto : tot.ultimo_prezzo_vendita) = q.value(2);
+    }
+    return tot;
+}
+
+QStringList intestazione_movimenti(const QString &titolo_nome)
+{
+    return {colonna(QStringLiteral("Mag"), 4) + colonna(titolo_nome, 30) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Numero Documento"), 10) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Ragione Sociale "), 30) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Data Documento"), 10) + QLatin1Char(' ') +
+                colonna(QStringLiteral("Riferimento"), 15) + QLatin1Char(' ') + colonna(QStringLiteral("Entrata"), 10) +
+                colonna(QStringLiteral("Uscita"), 10) + colonna(QStringLiteral(" Prezzo Unitario"), 10),
+            QString(148, QLatin1Char('-'))};
+}
+
+QString riga_movimento(const QSqlRecord &r)
+{
+    return colonna(r.value(QStringLiteral("mag")), 4) + colonna(r.value(QStringLiteral("nome")), 30) +
+           QLatin1Char(' ') + colonna(r.value(QStringLiteral("numero")), 10) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("rag_soc")), 30) + QLatin1Char(' ') +
+           colonna(data_testo(r.value(QStringLiteral("data"))), 10) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("rif")), 15) + QLatin1Char(' ') +
+           colonna(r.value(QStringLiteral("dare")), 10) + colonna(r.value(QStringLiteral("avere")), 10) +
+           QStringLiteral(" € ") + colonna(r.value(QStringLiteral("pu")), 10);
+}
+
+QueryStampa query_stampa_movimenti(const QString &sessione)
+{
+    // The fixed-width texts lose their trailing blanks, so the numbers stand right-aligned.
+    return {QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
+                           " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
+                           " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
+                           " where id_sessione = ? order by data, rowid"),
+            {sessione}};
+}
+
+} // namespace warehouse

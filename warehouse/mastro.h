@@ -1,0 +1,68 @@
+#pragma once
+// Movements of articles: the session's rows of the work table `mastro_articoli`, rebuilt from
+// the stored lines of both directions, for one article (its movements window) or for every
+// article over a period (the period movements window); the list lines both windows show and
+// the query of their print. No widget here.
+#include "warehouse/giacenze.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class QSqlRecord;
+
+namespace warehouse {
+
+// The filter value meaning every deposit or every category: no real id is negative.
+inline constexpr qint64 TUTTI = -1;
+
+struct RichiestaMovimenti
+{
+    // One article: its lines on every type with magazzino = 1, quantities times the type's
+    // segno, each row labelled with the type's name and the stock-managed test left out.
+    // Otherwise every stock-managed article, quantities as stored, each row labelled
+    // "brand - model", filtered by deposit and category.
+    std::optional<qint64> id_articolo;
+    QString dal; // first day, ISO text; empty: no lower bound
+    QString al;  // last day, ISO text; empty: no upper bound
+    qint64 id_magazzino = TUTTI;
+    qint64 id_tipologia = TUTTI;
+};
+
+// A period box's bound: the ISO day when the text is a date, empty (no bound, no message)
+// otherwise.
+QString data_periodo(const QString &testo);
+
+// Replaces every row of the session in `mastro_articoli` with the movements asked for, in one
+// transaction, in date order (so the rows read back in insertion order interleave incoming and
+// outgoing movements by date). Each text column holds its value cut or padded to its width;
+// numbers are written in the Italian plain form; the date is ISO text.
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta);
+
+// The selection of an article in its movements window: its movements in the period and its
+// stock per deposit (every document, whatever the period) replace the session's rows of both
+// work tables, in one transaction.
+Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
+
+// Of one article's movements in the period: the net quantity (incoming minus outgoing, each
+// times the type's segno) and the unit prices of the last incoming and of the last outgoing
+// line by date (Null when there is none).
+struct TotaliArticolo
+{
+    double netto = 0;
+    QVariant ultimo_prezzo_acquisto;
+    QVariant ultimo_prezzo_vendita;
+};
+TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al);
+
+// The two lines over the movements: the headings (the second one names the label column:
+// "Tipo Documento" or "Articolo") and a rule of 148 dashes.
+QStringList intestazione_movimenti(const QString &titolo_nome);
+// A movement line from a row of `mastro_articoli`.
+QString riga_movimento(const QSqlRecord &riga);
+
+// The print of the session's movements, in date order.
+QueryStampa query_stampa_movimenti(const QString &sessione);
+
+} // namespace warehouse

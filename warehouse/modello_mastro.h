@@ -1,0 +1,50 @@
+#pragma once
+// The movement list of the two movement windows: its heading lines, then the session's rows of
+// `mastro_articoli` in date order. A whole-history rebuild holds a million rows, so the list
+// keeps none of them: it knows how many there are and reads the page being looked at.
+#include <QAbstractListModel>
+#include <QStringList>
+
+class QListView;
+class QWidget;
+
+namespace warehouse {
+
+class ModelloMastro : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit ModelloMastro(QObject *parent = nullptr);
+
+    // The heading lines and the session's rows, as the rebuild just left them.
+    void carica(const QString &sessione, const QStringList &intestazione);
+    // No line at all (while a rebuild runs).
+    void svuota();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
+
+    // The text of a line as the list shows it; empty past the end.
+    QString testo_riga(int riga) const;
+
+private:
+    const QStringList &pagina(int inizio) const;
+
+    QStringList testa;
+    QString sessione;
+    qint64 movimenti = 0;
+    // The rebuild writes the session's rows in date order in one transaction, so their row ids
+    // follow one another: a page is a range of ids. Otherwise pages are read by position.
+    qint64 primo_rowid = 0;
+    bool contigui = true;
+    // The last few pages read, by their first line: the lines in sight are read once, also when
+    // they straddle two pages, so a repaint reads nothing (another window's long statement may
+    // be repainting the program while it runs).
+    mutable QList<std::pair<int, QStringList>> pagine;
+};
+
+// The movement list of a window: monospace bold of `punti` points, uniform lines (only the lines
+// in sight are read), display only.
+QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre);
+
+} // namespace warehouse

@@ -1,0 +1,148 @@
+#include "warehouse/movimenti_totali_articoli.h"
+
+#include "app/controlli.h"
+#include "app/modulo.h"
+#include "articles/elenchi.h"
+#include "payments/avanzamento.h"
+#include "registries/registro.h"
+#include "warehouse/mastro.h"
+#include "warehouse/modello_mastro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace warehouse {
+
+movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
+    : QWidget(parent)
+    , id_tipologia_corrente(TUTTI)
+    , id_magazzino_corrente(TUTTI)
+{
+    setObjectName(QStringLiteral("movimenti_totali_articoli"));
+    setWindowTitle(QStringLiteral("Movimentazione per perdiodo"));
+    sfondo_blu(this);
+
+    Combo2 = crea_combo_scrivibile(this, "Combo2");
+    Text7 = nuova_casella(this, QStringLiteral("Text7"));
+    Text8 = nuova_casella(this, QStringLiteral("Text8"));
+    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    for (QComboBox *c : {Combo1, Combo2})
+        c->setMinimumWidth(250);
+    for (QLineEdit *c : {Text7, Text8})
+        c->setMaximumWidth(110);
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Aggiorna"));
+    Stampa = nuovo_pulsante(this, QStringLiteral("Stampa"), QStringLiteral("Stampa"));
+    Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
+    Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("ESCI"));
+    Command1->setMinimumSize(120, 50);
+    modello = new ModelloMastro(this);
+    List2 = crea_lista_movimenti(modello, carattere_fisso().pointSizeF(), this);
+
+    auto *filtri = new QGridLayout;
+    filtri->addWidget(new QLabel(QStringLiteral("Articoli"), this), 0, 0, 2, 1);
+    filtri->addWidget(new QLabel(QStringLiteral("Tipologie"), this), 0, 1);
+    filtri->addWidget(Combo2, 0, 2);
+    filtri->addWidget(new QLabel(QStringLiteral("Solo Movimenti dal  "), this), 0, 3);
+    filtri->addWidget(Text7, 0, 4);
+    filtri->addWidget(new QLabel(QStringLiteral("al  "), this), 0, 5);
+    filtri->addWidget(Text8, 0, 6);
+    filtri->addWidget(new QLabel(QStringLiteral("Deposito"), this), 1, 1);
+    filtri->addWidget(Combo1, 1, 2);
+    filtri->addWidget(Command2, 1, 4);
+    filtri->addWidget(Stampa, 1, 6);
+    filtri->setColumnStretch(7, 1);
+    filtri->addWidget(Command4, 0, 8);
+    auto *fondo = new QHBoxLayout;
+    fondo->addStretch();
+    fondo->addWidget(Command1);
+    auto *v = new QVBoxLayout(this);
+    v->addLayout(filtri);
+    v->addWidget(new QLabel(QStringLiteral("Movimenti"), this));
+    v->addWidget(List2, 1);
+    v->addLayout(fondo);
+
+    connect(Combo1, &QComboBox::activated, this,
+            [this](int i) { id_magazzino_corrente = Combo1->itemData(i).toLongLong(); });
+    connect(Combo2, &QComboBox::activated, this,
+            [this](int i) { id_tipologia_corrente = Combo2->itemData(i).toLongLong(); });
+    connect(Command2, &QPushButton::clicked, this, &movimenti_totali_articoli::carica_documenti);
+    connect(Stampa, &QPushButton::clicked, this, [this] {
+        if (carica_documenti())
+            Stampa_m();
+    });
+    connect(Command4, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+    connect(Command1, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
+
+    // Load: the filters take every deposit and category; the combos show nothing chosen.
+    carica_magazzini();
+    carica_tipologie();
+}
+
+void movimenti_totali_articoli::carica_magazzini()
+{
+    Combo1->clear();
+    Combo1->addItem(QStringLiteral("TUTTI I DEPOSITI"), TUTTI);
+    QSqlQuery q = esegui(QStringLiteral("select id_magazzino, nome from magazzini order by id_magazzino"));
+    while (q.next())
+        Combo1->addItem(testo(q.value(1)), q.value(0).toLongLong());
+    Combo1->setCurrentIndex(-1);
+    Combo1->clearEditText();
+}
+
+void movimenti_totali_articoli::carica_tipologie()
+{
+    Combo2->clear();
+    Combo2->addItem(QStringLiteral("TUTTE LE TIPOLOGIE"), TUTTI);
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    while (q.next())
+        Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
+    Combo2->setCurrentIndex(-1);
+    Combo2->clearEditText();
+}
+
+bool movimenti_totali_articoli::carica_documenti()
+{
+    RichiestaMovimenti r;
+    r.dal = data_periodo(Text7->text());
+    r.al = data_periodo(Text8->text());
+    r.id_magazzino = id_magazzino_corrente;
+    r.id_tipologia = id_tipologia_corrente;
+    modello->svuota();
+    Esito esito;
+    {
+        payments::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
+        esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
+    }
+    if (!esito.ok) {
+        mostra_messaggio(esito.errore);
+        return false;
+    }
+    modello->carica(id_sessione_corrente, intestazione_movimenti(QStringLiteral("Articolo")));
+    return true;
+}
+
+void movimenti_totali_articoli::Stampa_m()
+{
+    QString titolo = QStringLiteral("Movimenti di magazzino \r\n");
+    if (!data_periodo(Text7->text()).isEmpty())
+        titolo += QStringLiteral(" dal: ") + Text7->text() + QStringLiteral("\r\n");
+    if (!data_periodo(Text8->text()).isEmpty())
+        titolo += QStringLiteral(" al: ") + Text8->text() + QStringLiteral("\r\n");
+    titolo += (id_magazzino_corrente == TUTTI ? QStringLiteral("Tutti i Depositi ") : QStringLiteral("Deposito: ")) +
+              Combo1->currentText();
+    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente);
+    CrystalReport1.imposta_titolo(titolo);
+    CrystalReport1.imposta_query(s.sql, s.valori);
+    CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));
+    CrystalReport1.imposta_massimizzata(true);
+    CrystalReport1.stampa();
+}
+
+} // namespace warehouse
