@@ -13,6 +13,7 @@
 #include "platform/messaggi.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "warehouse/Movimenti_articoli.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,31 +166,6 @@ public:
         viste << (etichetta ? etichetta->text() : QString());
         MessaggiRegistrati::mostra(testo, titolo, icona);
     }
-};
-
-// A movements window as the warehouse builds it: what "Movimenti" hands it is recorded.
-class MovimentiFinti : public QWidget
-{
-    Q_OBJECT
-public:
-    MovimentiFinti()
-    {
-        List1 = new QListWidget(this);
-        List1->setObjectName(QStringLiteral("List1"));
-        connect(List1, &QListWidget::currentRowChanged, this, [this](int r) {
-            if (r >= 0)
-                scelte << r;
-        });
-    }
-    Q_INVOKABLE void carica_articoli(const QString &query, const QVariantList &valori)
-    {
-        List1->clear();
-        QSqlQuery q = esegui(query, valori);
-        while (q.next())
-            List1->addItem(q.value(QStringLiteral("codice_articolo")).toString());
-    }
-    QListWidget *List1;
-    QList<int> scelte;
 };
 
 } // namespace
@@ -1155,19 +1131,19 @@ void TestEntrata::movimenti()
     QVERIFY(premi(ed, "Command17"));
     QVERIFY(amb->messaggi.testi().isEmpty());
 
-    registra_finestra(
-        QStringLiteral("Movimenti_articoli"), [] { return new MovimentiFinti; }, TipoFinestra::Separata);
+    // With it, the window lists the article alone and shows its movements.
+    registra_finestre_warehouse();
     QVERIFY(premi(ed, "Command17"));
-    auto *m = qobject_cast<MovimentiFinti *>(finestra_aperta(QStringLiteral("Movimenti_articoli")));
+    auto *m = qobject_cast<warehouse::Movimenti_articoli *>(finestra_aperta(QStringLiteral("Movimenti_articoli")));
     QVERIFY(m);
     QCOMPARE(m->List1->count(), 1);
-    QCOMPARE(m->List1->item(0)->text(), QStringLiteral("VITE"));
-    QCOMPARE(m->scelte, QList<int>{0});
+    QCOMPARE(m->List1->currentRow(), 0);
+    QCOMPARE(m->articolo_corrente(), vite);
     // An article that does not move stock lists nothing and chooses nothing.
     scegli_riga(ed, "List4", servizio);
     QVERIFY(premi(ed, "Command17"));
     QCOMPARE(m->List1->count(), 0);
-    QCOMPARE(m->scelte, QList<int>{0});
+    QCOMPARE(m->articolo_corrente(), vite);
 }
 
 void TestEntrata::scheda_articolo()
