@@ -339,7 +339,7 @@ std::vector<Operazione> operazioni()
         {"entrata_editore_apertura", "Documenti in Entrata: apertura della finestra", programma_editore_apertura,
          ogni_volta<editore_sql>},
         {"entrata_salva_50", "Salvataggio di un documento in entrata di 50 righe", programma_salva, sql_salva},
-        {"entrata_apri_50", "Apertura di quel documento", programma_apri, sql_apri},
+        {"entrata_apri_50", "Apertura di quel documento in entrata", programma_apri, sql_apri},
     };
 }
 

@@ -223,7 +223,6 @@ void Fatture_Entrata::costruisci()
     editor->addWidget(Command14, 1, 5);
     editor->addWidget(Text31, 1, 6);
     editor->addWidget(Text7, 1, 7);
-    editor->addWidget(Text13, 1, 8);
     centro->addLayout(editor);
     mezzo->addLayout(centro, 6);
     principale->addLayout(mezzo, 6);
