@@ -53,7 +53,7 @@ std::optional<qint64> intero_esatto(double scalato, Arrotondamento modo)
     if (!std::isfinite(scalato) || std::fabs(scalato) >= LIMITE_DOUBLE)
         return std::nullopt;
     const double parte_intera = std::trunc(scalato);
-    const double frazione = scalato - parte_intera;   // exact for these magnitudes
+    const double frazione = scalato - parte_intera; // exact for these magnitudes
     qint64 n = static_cast<qint64>(parte_intera);
     const bool meta = std::fabs(frazione) == 0.5;
     if (std::fabs(frazione) > 0.5 || (meta && (modo == Arrotondamento::MetaLontanoDaZero || n % 2 != 0)))
@@ -119,7 +119,7 @@ Currency Currency::arrotondato(int decimali, Arrotondamento modo) const
     decimali = qBound(0, decimali, 4);
     const qint64 passo = potenza10(4 - decimali);
     const auto n = dividi(v, passo, modo);
-    const __int128 r = static_cast<__int128>(*n) * passo;   // |r| <= |v| + passo/2
+    const __int128 r = static_cast<__int128>(*n) * passo; // |r| <= |v| + passo/2
     if (r > MASSIMO || r < MINIMO)
         throw ImportoFuoriLimiti();
     return daDb(static_cast<qint64>(r));

@@ -16,15 +16,17 @@
 namespace app {
 
 enum class Arrotondamento {
-    MetaPari,           // half to even: 0.00005 -> 0.0000, 0.00015 -> 0.0002
-    MetaLontanoDaZero   // half away from zero: 2.675 -> 2.68, -0.005 -> -0.01
+    MetaPari,         // half to even: 0.00005 -> 0.0000, 0.00015 -> 0.0002
+    MetaLontanoDaZero // half away from zero: 2.675 -> 2.68, -0.005 -> -0.01
 };
 
 // An amount beyond what Currency can hold.
 class ImportoFuoriLimiti : public std::overflow_error
 {
 public:
-    ImportoFuoriLimiti() : std::overflow_error("importo fuori dai limiti") {}
+    ImportoFuoriLimiti()
+        : std::overflow_error("importo fuori dai limiti")
+    {}
 };
 
 // numeratore / denominatore rounded to a whole number by `modo`; nullopt when the quotient does
@@ -43,7 +45,12 @@ public:
     constexpr Currency() = default;
 
     // From ten-thousandths, as stored in the database.
-    static constexpr Currency daDb(qint64 decimillesimi) { Currency c; c.v = decimillesimi; return c; }
+    static constexpr Currency daDb(qint64 decimillesimi)
+    {
+        Currency c;
+        c.v = decimillesimi;
+        return c;
+    }
     // From a double: rounded to four decimals by `modo`, the product first taken at 15
     // significant digits so that 0.00015 is a half and not 1.4999... Throws ImportoFuoriLimiti
     // for a value beyond the range (or not a number).

@@ -1,9 +1,9 @@
 #include "app/frmLogin.h"
 
 #include "app/modulo.h"
-#include "db/sessioni.h"
 #include "app/principale.h"
 #include "db/database.h"
+#include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 

@@ -3,9 +3,9 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "documents/documento.h"
 #include "articles/elenchi.h"
 #include "articles/zoom_articoli.h"
+#include "documents/documento.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -29,8 +29,8 @@ namespace {
 const QString SELEZIONE = QStringLiteral(
     "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome"
     " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
-const QString ORDINE = QStringLiteral(
-    " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+const QString ORDINE =
+    QStringLiteral(" order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
 
 // The longest code a user types here.
 constexpr int LUNGHEZZA_CODICE = 20;
@@ -203,14 +203,15 @@ void articoli::collega()
         sblocca_articolo();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
-        QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
-                             {id_articolo});
+        QSqlQuery q =
+            esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
+                   {id_articolo});
         if (!q.next())
             return;
-        const QString domanda = QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: ") + QStringLiteral("\r\n")
-                                + QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n")
-                                + QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n")
-                                + QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        const QString domanda = QStringLiteral("Sei sicuro di voler MODIFICARE l'articolo: ") + QStringLiteral("\r\n") +
+                                QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n") +
+                                QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n") +
+                                QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
         if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
             return;
         modifica();
@@ -241,8 +242,8 @@ void articoli::collega()
         cerca(QStringLiteral("articoli.marca") + QLatin1String(LIKE_ESCAPE), {modello_like(t, false)});
     });
     const auto per_modello = [this](const QString &t) {
-        carica_articoli(SELEZIONE + QStringLiteral(" where articoli.modello") + QLatin1String(LIKE_ESCAPE)
-                            + QStringLiteral(" order by tipologie.nome, articoli.id_articolo"),
+        carica_articoli(SELEZIONE + QStringLiteral(" where articoli.modello") + QLatin1String(LIKE_ESCAPE) +
+                            QStringLiteral(" order by tipologie.nome, articoli.id_articolo"),
                         {modello_like(t, true)});
     };
     connect(Text10, &QLineEdit::textChanged, this, per_modello);
@@ -275,15 +276,15 @@ void articoli::carica_articoli(const QString &query, const QVariantList &valori)
               c_modello = r.indexOf(QStringLiteral("modello"));
     RigheLista righe;
     while (q.next()) {
-        const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5)
-                             + QLatin1Char(' ') + colonna(q.value(c_codice), 15) + QLatin1Char(' ')
-                             + colonna(q.value(c_marca), 30) + QLatin1Char(' ') + colonna(q.value(c_modello), 30)
-                             + QLatin1Char(' ');
+        const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5) +
+                             QLatin1Char(' ') + colonna(q.value(c_codice), 15) + QLatin1Char(' ') +
+                             colonna(q.value(c_marca), 30) + QLatin1Char(' ') + colonna(q.value(c_modello), 30) +
+                             QLatin1Char(' ');
         righe.aggiungi(riga, q.value(c_id).toLongLong());
     }
     riempi_lista(List1, righe);
-    Text14->setText(QStringLiteral("totale articoli ")
-                    + (righe.testi.isEmpty() ? QString() : QString::number(righe.testi.size())));
+    Text14->setText(QStringLiteral("totale articoli ") +
+                    (righe.testi.isEmpty() ? QString() : QString::number(righe.testi.size())));
 }
 
 void articoli::carica_tipologie()
@@ -353,14 +354,13 @@ void articoli::aggiorna()
 {
     Label8->clear();
     sblocca_articolo();
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
-                             " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
-                             " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
-                             " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
-                             " articoli.prezzo_listino_3"
-                             " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
-                             " where articoli.id_articolo = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
+                                        " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
+                                        " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
+                                        " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
+                                        " articoli.prezzo_listino_3"
+                                        " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
+                                        " where articoli.id_articolo = ?"),
                          {id_articolo});
     if (!q.next())
         return;
@@ -383,15 +383,15 @@ void articoli::aggiorna()
     Text19->setText(testo_numero(q.value(13)));
 
     // A line of a stored document of either direction locks the article's identity.
-    const bool movimentato = valore_singolo(QStringLiteral(
-                                                "select 1 from elementi_fatturati where id_articolo = ? and ("
-                                                " exists (select 1 from fatture_uscita"
-                                                " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
-                                                " or exists (select 1 from fatture_entrata"
-                                                " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
-                                                " limit 1"),
-                                            {id_articolo})
-                                 .isValid();
+    const bool movimentato =
+        valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? and ("
+                                      " exists (select 1 from fatture_uscita"
+                                      " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
+                                      " or exists (select 1 from fatture_entrata"
+                                      " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
+                                      " limit 1"),
+                       {id_articolo})
+            .isValid();
     if (movimentato) {
         blocca_articolo();
         Label8->setText(QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale."));
@@ -454,17 +454,18 @@ bool articoli::controllo()
 QVariantList articoli::valori_pannello(bool maiuscolo) const
 {
     const auto t = [maiuscolo](const QString &s) { return maiuscolo ? s.toUpper() : s; };
-    return {t(Text1->text()),         t(Text6->toPlainText()), t(Text2->toPlainText()), numero(Text3->text()),
-            id_tipologia,            t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
-            scelta_magazzino,        numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
+    return {t(Text1->text()),      t(Text6->toPlainText()), t(Text2->toPlainText()),  numero(Text3->text()),
+            id_tipologia,          t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
+            scelta_magazzino,      numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
             numero(Text19->text())};
 }
 
 bool articoli::codice_esistente(qint64 escluso) const
 {
     // The column compares without regard to case.
-    return valore_singolo(QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
-                          {Text7->text(), escluso})
+    return valore_singolo(
+               QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
+               {Text7->text(), escluso})
         .isValid();
 }
 
@@ -534,8 +535,8 @@ void articoli::elimina()
     QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
                          {id_articolo});
     if (q.next())
-        domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ")
-                   + testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+        domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
+                   testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
     // A line that names the article, stored or still being edited, keeps it. Lines a copy of the

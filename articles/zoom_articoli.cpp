@@ -19,17 +19,17 @@
 namespace {
 
 // The article with its category, and its selling price.
-const QString SELECT_ARTICOLI = QStringLiteral(
-    "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello,"
-    " tipologie.nome, articoli.descrizione, articoli.prezzo_vendita"
-    " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia where 1 = 1");
+const QString SELECT_ARTICOLI =
+    QStringLiteral("select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello,"
+                   " tipologie.nome, articoli.descrizione, articoli.prezzo_vendita"
+                   " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia where 1 = 1");
 
 QString riga_articolo(const QSqlRecord &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
-    return (colonna(v("id_articolo"), 5) + QLatin1Char(' ') + colonna(v("nome"), 15) + QLatin1Char(' ')
-            + colonna(v("codice_articolo"), 15) + QLatin1Char(' ') + colonna(v("marca"), 15) + QLatin1Char(' ')
-            + colonna(v("modello"), 45) + QStringLiteral("    € ") + zoom_articoli::formato_prezzo(v("prezzo_vendita")))
+    return (colonna(v("id_articolo"), 5) + QLatin1Char(' ') + colonna(v("nome"), 15) + QLatin1Char(' ') +
+            colonna(v("codice_articolo"), 15) + QLatin1Char(' ') + colonna(v("marca"), 15) + QLatin1Char(' ') +
+            colonna(v("modello"), 45) + QStringLiteral("    € ") + zoom_articoli::formato_prezzo(v("prezzo_vendita")))
         .toUpper();
 }
 
@@ -99,7 +99,8 @@ zoom_articoli::zoom_articoli(QWidget *parent)
               {modello_like(t, false)});
     });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        cerca(QStringLiteral(" and tipologie.id_tipologia = ?"), QStringLiteral("tipologie.nome"), {Combo1->itemData(i)});
+        cerca(QStringLiteral(" and tipologie.id_tipologia = ?"), QStringLiteral("tipologie.nome"),
+              {Combo1->itemData(i)});
     });
     connect(Command10, &QPushButton::clicked, this, &zoom_articoli::carica_tipologie);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
@@ -124,7 +125,8 @@ void zoom_articoli::carica_articoli(const QString &query, const QVariantList &va
 
 void zoom_articoli::carica_tipologie()
 {
-    riempi_combo(Combo1, dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+    riempi_combo(Combo1,
+                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
 }
 
 void zoom_articoli::imposta_editore(documenti::EditoreDocumento *e)
@@ -144,8 +146,8 @@ void zoom_articoli::passa_articolo(int riga)
     if (!ed)
         return;
     ed->id_articolo_corrente = id;
-    ed->carica_articoli(dati::select_articoli_tipologie()
-                            + QStringLiteral(" where articoli.id_articolo = ? order by tipologie.nome"),
+    ed->carica_articoli(dati::select_articoli_tipologie() +
+                            QStringLiteral(" where articoli.id_articolo = ? order by tipologie.nome"),
                         {id});
     ed->riempi_celle_elemento(ed->id_articolo_corrente);
     if (QLineEdit *quantita = ed->casella_quantita())

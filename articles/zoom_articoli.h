@@ -42,10 +42,10 @@ public:
 private:
     void cerca(const QString &condizione, const QString &ordine, const QVariantList &valori);
 
-    QLineEdit *Text21 = nullptr;   // code
-    QComboBox *Combo1 = nullptr;   // category
-    QLineEdit *Text10 = nullptr;   // brand
-    QLineEdit *Text11 = nullptr;   // model
+    QLineEdit *Text21 = nullptr; // code
+    QComboBox *Combo1 = nullptr; // category
+    QLineEdit *Text10 = nullptr; // brand
+    QLineEdit *Text11 = nullptr; // model
     documenti::ModelloRighe *articoli = nullptr;
     QListView *List4 = nullptr;
     QPointer<documenti::EditoreDocumento> editore;

@@ -28,12 +28,12 @@ Righe registro_articoli_sql()
 // The article picker opens on every article with its selling price ("###.00"); it shows what fits
 // and reads on as it scrolls, so opening costs the first page.
 const char *const SCELTA_SQL =
-        "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
-        "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-        "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
-        "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
-        "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
-        "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome";
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
+    "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
+    "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
+    "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
+    "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
+    "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome";
 
 Righe scelta_articoli_sql()
 {

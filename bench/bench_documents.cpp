@@ -1,5 +1,5 @@
 // Benchmarks of the outgoing documents: the list, the editor, "Genera ", save and open.
-#include "bench/banco.h"
+#include "bench/banco_documenti.h"
 
 #include "app/modulo.h"
 #include "documents/Fatture_uscita.h"
@@ -7,7 +7,6 @@
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,101 +105,20 @@ void sql_genera(benchmark::State &stato)
     sql("DELETE FROM documenti_aperti WHERE id_sessione = 'BENCH'");
 }
 
-// Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them.
-void riempi_buffer(const std::string &chiave)
-{
-    Istruzione q("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
-                 "unita_misura, sconto, totale_imponibile_riga) "
-                 "SELECT ?1, id_articolo, 2, prezzo_vendita, aliquota_articolo, unita_misura, 0, "
-                 "CAST(round(prezzo_vendita * 2 * 10000) AS INTEGER) FROM articoli "
-                 "WHERE id_articolo > 100 ORDER BY id_articolo LIMIT ?2");
-    q.t(chiave).i(RIGHE_DOCUMENTO);
-    q.esegui();
-}
+// The header of a new 50-line invoice, written by the shared plain save.
+const char *const TESTATA_FATTURA =
+    "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+    "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
+    "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
+    "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
+    "magazzino_uscita, scadenza_fattura) "
+    "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
+    "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
+    "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1";
 
-void elimina_documento(const std::string &chiave)
+void sql_salva_fattura(benchmark::State &stato)
 {
-    sql("BEGIN");
-    Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
-    a.t(chiave).esegui();
-    Istruzione b("DELETE FROM fatture_uscita WHERE id_fattura = ?");
-    b.t(chiave).esegui();
-    Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
-    c.t(chiave).esegui();
-    sql("COMMIT");
-}
-
-// The save of a new 50-line invoice: number free in its series and year, lines moved from the
-// buffer, header written, all in one transaction.
-qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
-{
-    sql("BEGIN");
-    // The save checks that read the database, in one query: number already used, dates of the
-    // numbers before and after, a number 1 in the year, lines in the buffer.
-    Istruzione controlli("SELECT EXISTS (SELECT 1 FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero = ?2 "
-                         "AND data BETWEEN ?3 AND ?4), "
-                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero < ?2 "
-                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero DESC LIMIT 1), "
-                         "(SELECT data FROM fatture_uscita WHERE numerazione_fattura = ?1 AND numero > ?2 "
-                         "AND data BETWEEN ?3 AND ?4 ORDER BY numero LIMIT 1), "
-                         "EXISTS (SELECT 1 FROM fatture_uscita WHERE numero = 1 AND data BETWEEN ?3 AND ?4), "
-                         "(SELECT count(*) FROM elementi WHERE id_fattura = ?5)");
-    controlli.i(dati.serie).i(numero).t(inizio_anno()).t(fine_anno()).t(chiave);
-    if (controlli.riga())
-        controlli.leggi_tutto();
-    Istruzione righe("INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
-                     "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
-                     "perc_deducibile_contropartita, contropartita, commessa, stato) "
-                     "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
-                     "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
-                     "contropartita, commessa, 0 FROM elementi WHERE id_fattura = ? ORDER BY id_elemento");
-    righe.t(chiave).esegui();
-    Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
-    svuota.t(chiave).esegui();
-    Istruzione testata(
-        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
-        "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
-        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
-        "partita_iva_dest, cf_dest, destinazione_indirizzo, esigibilita_iva, art17, dicituraart17, "
-        "magazzino_uscita, scadenza_fattura) "
-        "SELECT ?1, ?2, ?3, 1, 'FATTURA', ?4, 1000000, 220000, 1220000, 0, c.id_cliente, c.ragione_sociale, "
-        "c.indirizzo, m.capcomune, m.nomcomune, m.provcomune, m.nazione, c.pi, c.codfis, 'LO STESSO', 'D', 0, "
-        "'', 1, ?3 FROM clienti c JOIN comuni m ON m.id_comune = c.citta WHERE c.id_cliente = 1");
-    testata.t(chiave).i(numero).t(fine_anno()).i(dati.serie).esegui();
-    const qint64 id = sqlite3_last_insert_rowid(diretto);
-    sql("COMMIT");
-    return id;
-}
-
-// A key that nothing uses, different at every call.
-std::string nuova_chiave()
-{
-    static int contatore = 0;
-    return "BENCH-S" + std::to_string(++contatore);
-}
-
-qint64 prossimo_numero()
-{
-    Istruzione q("SELECT coalesce(max(numero), 0) + 1 FROM fatture_uscita WHERE numerazione_fattura = ? "
-                 "AND data BETWEEN ? AND ?");
-    q.i(dati.serie).t(inizio_anno()).t(fine_anno());
-    q.riga();
-    return q.intero(0);
-}
-
-void sql_salva(benchmark::State &stato)
-{
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        const std::string chiave = nuova_chiave();
-        riempi_buffer(chiave);
-        const qint64 numero = prossimo_numero();
-        stato.ResumeTiming();
-        sql_salva_documento(chiave, numero);
-        stato.PauseTiming();
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    sql_salva(stato, dati.serie, RIGHE_DOCUMENTO, TESTATA_FATTURA);
 }
 
 // Opening a stored document: its lines copied into the edit buffer, then header, lines with
@@ -240,33 +158,6 @@ void sql_apri(benchmark::State &stato)
     }
 }
 
-// Opening the outgoing editor: its party list (customers) and article list, each row the text
-// the list shows. The lists show what fits the window and read on as they scroll, so opening
-// costs their first page; the comparison at start-up reads them whole.
-const char *const CLIENTI_SQL =
-    "SELECT c.id_cliente, upper(printf('%s %!-10.10s %!-30.30s %!-25.25s %!-20.20s', "
-    "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
-    "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
-    "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
-const char *const ARTICOLI_SQL =
-    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
-    "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-    "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
-
-Righe clienti_sql()
-{
-    Istruzione q(CLIENTI_SQL);
-    return tutte_le_righe(q);
-}
-
-Righe articoli_sql()
-{
-    Istruzione q(ARTICOLI_SQL);
-    return tutte_le_righe(q);
-}
-
 // The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
 const char *const COMBO_SQL[] = {
     "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
@@ -283,24 +174,13 @@ const char *const COMBO_SQL[] = {
 
 std::pair<Righe, Righe> editore_sql()
 {
-    for (const char *combo : COMBO_SQL) {
-        Istruzione q(combo);
-        benchmark::DoNotOptimize(tutte_le_righe(q));
-    }
-    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
-    return {pagina_sql(clienti), pagina_sql(articoli)};
+    return editore_aperto_sql(COMBO_SQL);
 }
 
 // ---- the program's own code ----
 
 // The window as the menu opens it (its load runs the list query), and the text of the first
 // page of rows as the view asks for it.
-void leggi_pagina(const ModelloRighe *m)
-{
-    for (int r = 0; r < PAGINA && r < m->rowCount(); ++r)
-        benchmark::DoNotOptimize(m->testo_riga(r));
-}
-
 void programma_lista_apertura(benchmark::State &stato)
 {
     for (auto _ : stato) {
@@ -333,17 +213,6 @@ void programma_lista_filtro(benchmark::State &stato)
 
 // ---- the outgoing editor ----
 
-// The editor as the menu opens it (its load runs), and the first page of its party and article
-// lists as the view asks for them.
-void programma_editore_apertura(benchmark::State &stato)
-{
-    for (auto _ : stato) {
-        Fatture_uscita finestra;
-        leggi_pagina(finestra.modello_clienti());
-        leggi_pagina(finestra.modello_articoli());
-    }
-}
-
 // The editor of outgoing documents, opened once as the menu opens it.
 Fatture_uscita *editore_aperto = nullptr;
 
@@ -354,46 +223,20 @@ Fatture_uscita *editore()
     return editore_aperto;
 }
 
-// A new invoice in the editor: type "Fattura" chosen, "Genera " pressed, a customer chosen.
-void nuova_fattura(Fatture_uscita *e)
-{
-    e->Command1_click();
-    seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), 1);
-    e->Command6_click();
-    e->scegli_cliente(1);
-}
-
 // "Genera " on a chosen type: a free key, the gap scan of the year, the next number.
 void programma_genera(benchmark::State &stato)
 {
     Fatture_uscita *e = editore();
-    nuova_fattura(e);
+    nuovo_documento(e, 1);
     for (auto _ : stato)
         e->Command6_click();
     e->Command1_click();
 }
 
 // "Salva " of a new invoice of 50 lines: the checks, the one-transaction save, the reset.
-void programma_salva(benchmark::State &stato)
+void programma_salva_fattura(benchmark::State &stato)
 {
-    Fatture_uscita *e = editore();
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        nuova_fattura(e);
-        const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave);
-        e->carica_elementi();
-        messaggi.svuota();
-        stato.ResumeTiming();
-        e->Command9_click();
-        stato.PauseTiming();
-        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
-            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
-            break;
-        }
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    programma_salva(stato, editore(), 1, RIGHE_DOCUMENTO);
 }
 
 // The list's double click on a stored document of 50 lines: the editor opens it.
@@ -420,10 +263,10 @@ std::vector<Operazione> operazioni()
          ogni_volta<lista_apertura_sql>},
         {"lista_filtro", "Lista Documenti Uscita: filtro per nome", programma_lista_filtro,
          ogni_volta<lista_filtro_sql>},
-        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", programma_editore_apertura,
+        {"editore_apertura", "Documenti in Uscita Impresa: apertura della finestra", apertura_editore<Fatture_uscita>,
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
-        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva, sql_salva},
+        {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva_fattura},
         {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
     };
 }
@@ -437,8 +280,9 @@ bool prepara()
     }
     // The stored 50-line document that "open" reads.
     dati.chiave_50 = QStringLiteral("BENCH50");
-    riempi_buffer(s(dati.chiave_50));
-    dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), prossimo_numero());
+    riempi_buffer(s(dati.chiave_50), RIGHE_DOCUMENTO);
+    dati.id_numero_50 =
+        salva_documento_sql(s(dati.chiave_50), prossimo_numero(dati.serie), dati.serie, TESTATA_FATTURA);
 
     {
         Zoom_fatture_uscita finestra;
@@ -454,8 +298,7 @@ bool prepara()
         buchi.emplace_back(d.precedente, d.successivo);
     if (!stessa_risposta("controllo dei buchi", buchi, buchi_sql()))
         return false;
-    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), clienti_sql()) ||
-        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_sql()))
+    if (!stessi_elenchi("", editore()))
         return false;
     std::printf("filtro per nome: %s; documento di 50 righe: %lld\n", qPrintable(dati.nome_filtro),
                 static_cast<long long>(dati.id_numero_50));

@@ -63,7 +63,7 @@ const char *const FORNITORI_SQL =
     "SELECT c.id_cliente, upper(printf('%!-10.10s %!-30.30s %!-25.25s %!-30.30s %!-5.5s', c.id_cliente, "
     "coalesce(c.ragione_sociale, ''), coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''), "
     "coalesce(m.provcomune, ''))) "
-    "FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale";
+    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale";
 const char *const ARTICOLI_SQL =
     "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-30.30s %!-30.30s', a.id_articolo, "
     "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), coalesce(a.modello, ''))) "

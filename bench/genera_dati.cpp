@@ -451,8 +451,15 @@ Totali scrivi_righe(Inserimento &ins, Casuale &rnd, const Documento &d, const st
         const double prezzo = uscita ? a.prezzo_vendita : a.prezzo_listino;
         const double sconto = uscita ? (rnd.probabile(0.75) ? 0.0 : d.parte->sconto_accordato) : 0.0;
         righe << documenti::RigaImporto{quantita, prezzo, sconto, a.aliquota};
-        ins.t(d.chiave).i(a.id).r(quantita).r(prezzo).r(a.aliquota).t(a.unita).r(sconto)
-            .i(documenti::netto_riga(quantita, prezzo, sconto)->db()).i(0);
+        ins.t(d.chiave)
+            .i(a.id)
+            .r(quantita)
+            .r(prezzo)
+            .r(a.aliquota)
+            .t(a.unita)
+            .r(sconto)
+            .i(documenti::netto_riga(quantita, prezzo, sconto)->db())
+            .i(0);
         ins.vai();
     }
     documenti::ParametriTotali p;
@@ -496,7 +503,7 @@ void crea_pagamenti_agenti_e_iva(sqlite3 *conn)
     auto importo = [&rnd](int da, int a) {
         const int euro = rnd.tra(da, a);
         const int cent = rnd.intero(100);
-        return (std::int64_t{euro} * 100 + cent) * 100;
+        return centesimi_db(euro + cent / 100.0);
     };
     esegui_sql(conn, "BEGIN");
     for (int anno = ANNO_INIZIO; anno <= ANNO_FINE; ++anno) {

@@ -74,8 +74,8 @@ QString messaggio_errore(const QSqlError &errore)
         break;
     }
     // The database's own words (a refusing trigger's text), without the driver's.
-    const QString t = errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed()
-                                                                : errore.databaseText().trimmed();
+    const QString t =
+        errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed() : errore.databaseText().trimmed();
     return QStringLiteral("Errore: ") + (t.isEmpty() ? QStringLiteral("scrittura nell'archivio non riuscita.") : t);
 }
 
@@ -116,9 +116,9 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
         valori << c.valore;
     }
     valori << valori_condizione;
-    return scrivi(QStringLiteral("update %1 set %2 where %3")
-                      .arg(tabella, assegnazioni.join(QStringLiteral(", ")), condizione),
-                  valori);
+    return scrivi(
+        QStringLiteral("update %1 set %2 where %3").arg(tabella, assegnazioni.join(QStringLiteral(", ")), condizione),
+        valori);
 }
 
 QList<Voce> voci(const QString &sql, const QVariantList &valori, bool maiuscolo)
@@ -138,7 +138,7 @@ QString select_clienti_comuni()
     return QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo,"
                           " comuni.nomcomune, comuni.capcomune, comuni.provcomune, comuni.nazione, clienti.pi,"
                           " clienti.codfis, clienti.sconto_accordato, clienti.sconto_ulteriore_cliente"
-                          " from clienti join comuni on clienti.citta = comuni.id_comune");
+                          " from clienti left join comuni on clienti.citta = comuni.id_comune");
 }
 
 QString select_articoli_tipologie()

@@ -39,8 +39,8 @@ QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 struct Esito
 {
     bool riuscito = false;
-    qint64 id = -1;      // the row id an insert made
-    int righe = 0;       // rows changed
+    qint64 id = -1; // the row id an insert made
+    int righe = 0;  // rows changed
     QString errore;
     explicit operator bool() const { return riuscito; }
     static Esito fallito(const QString &errore) { return Esito{false, -1, 0, errore}; }
@@ -72,7 +72,7 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
 struct Voce
 {
     QString testo;
-    QVariant id;   // invalid: an entry without item data
+    QVariant id; // invalid: an entry without item data
 };
 // One entry per row of `sql`, whose first column is the item data and second the text (a query
 // of one column gives entries without item data). `maiuscolo` upper-cases the texts.
@@ -80,7 +80,8 @@ QList<Voce> voci(const QString &sql, const QVariantList &valori = {}, bool maius
 
 // ---- shared look-ups ----
 
-// A party joined with its town: the FROM and the columns of every party list.
+// A party with its town: the FROM and the columns of every party list. A party whose town is
+// missing is listed too, with an empty town, so that no document loses its party.
 QString select_clienti_comuni();
 // An article joined with its category: the FROM and the columns of every article list
 // (id_articolo, codice_articolo, marca, modello, nome of the category, descrizione).
@@ -94,7 +95,7 @@ struct Cliente
     QString ragione_sociale, indirizzo, cap, citta, provincia, nazione, pi, codfis;
     QVariant sconto_accordato, sconto_ulteriore_cliente;
 };
-// nullopt when the party does not exist or has no town.
+// nullopt when the party does not exist; a missing town gives empty town fields.
 std::optional<Cliente> leggi_cliente(qint64 id_cliente);
 
 } // namespace dati

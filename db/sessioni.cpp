@@ -62,8 +62,7 @@ bool blocca_sessione(const QString &id)
     if (sqlite3_exec(conn,
                      "PRAGMA locking_mode = EXCLUSIVE; CREATE TABLE IF NOT EXISTS vivo (x); "
                      "INSERT INTO vivo VALUES (1);",
-                     nullptr, nullptr, nullptr)
-        != SQLITE_OK) {
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(conn);
         return false;
     }

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSizePolicy>
@@ -38,13 +39,20 @@ namespace {
 QString lettera_tipo_cf(int tipo_cf)
 {
     switch (tipo_cf) {
-    case 1: return QStringLiteral("C");
-    case 2: return QStringLiteral("F");
-    case 3: return QStringLiteral("B");
-    case 4: return QStringLiteral("G");
-    case 5: return QStringLiteral("E");
-    case 6: return QStringLiteral("F");
-    default: return QStringLiteral(" ");
+    case 1:
+        return QStringLiteral("C");
+    case 2:
+        return QStringLiteral("F");
+    case 3:
+        return QStringLiteral("B");
+    case 4:
+        return QStringLiteral("G");
+    case 5:
+        return QStringLiteral("E");
+    case 6:
+        return QStringLiteral("F");
+    default:
+        return QStringLiteral(" ");
     }
 }
 
@@ -52,14 +60,59 @@ QString lettera_tipo_cf(int tipo_cf)
 QString riga_articolo(const QSqlRecord &r)
 {
     const QVariant nome = r.value(QStringLiteral("nome"));
-    return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') + colonna(nome, 15) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ')
-            + testo(r.value(QStringLiteral("marca"))) + QLatin1Char(' ') + testo(r.value(QStringLiteral("modello")))
-            + QLatin1Char(' ') + colonna(nome, 15))
+    return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') + colonna(nome, 15) +
+            QLatin1Char(' ') + colonna(r.value(QStringLiteral("codice_articolo")), 15) + QLatin1Char(' ') +
+            testo(r.value(QStringLiteral("marca"))) + QLatin1Char(' ') + testo(r.value(QStringLiteral("modello"))) +
+            QLatin1Char(' ') + colonna(nome, 15))
         .toUpper();
 }
 
 } // namespace
+
+QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    // The combos take typed text too; a typed text is stored as it stands where the text is saved.
+    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
+    // open with every editor).
+    c->setLineEdit(new QLineEdit(c));
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    return t;
+}
+
+QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
+{
+    auto *b = new QPushButton(testo, padre);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QLabel *EditoreDocumento::etichetta(const QString &testo)
+{
+    return new QLabel(testo);
+}
+
+void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
+{
+    c->setCurrentIndex(-1);
+    c->setEditText(testo);
+}
+
+bool EditoreDocumento::mostra_voce(QComboBox *c, qint64 id)
+{
+    const int i = indice_combo(c, id);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    return i >= 0;
+}
 
 EditoreDocumento::EditoreDocumento(QWidget *parent)
     : QWidget(parent)
@@ -83,7 +136,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Command1 = nuovo_pulsante(this, "Command1", QStringLiteral("Azzera tutto / Nuovo"));
     Command20 = nuovo_pulsante(this, "Command20", QStringLiteral("Tutti i fornitori"));
     Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Tutti i clienti"));
-    clienti = new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
+    clienti =
+        new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
     List3 = crea_lista(clienti, QStringLiteral("List3"), this);
     // Header
     Text14 = nuova_casella(this, "Text14");
@@ -160,7 +214,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command13, &QPushButton::clicked, this, &EditoreDocumento::Command13_click);
     connect(Command14, &QPushButton::clicked, this, [this] { carica_clienti(); });
     connect(Command20, &QPushButton::clicked, this, [this] {
-        carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale"));
+        carica_clienti(dati::select_clienti_comuni() +
+                       QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale"));
     });
     connect(Command17, &QPushButton::clicked, this, [this] { carica_articoli(); });
     connect(Command10, &QPushButton::clicked, this, &EditoreDocumento::carica_tipologie);
@@ -190,102 +245,6 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
 }
 
 EditoreDocumento::~EditoreDocumento() = default;
-
-// ======================================================================================
-// Helpers of the editors' controls and layouts
-// ======================================================================================
-
-QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // The combos take typed text too; a typed text is stored as it stands where the text is saved.
-    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
-    // open with every editor).
-    c->setLineEdit(new QLineEdit(c));
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
-{
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
-}
-
-QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *b = new QPushButton(testo, padre);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QLabel *EditoreDocumento::etichetta(const QString &testo)
-{
-    return new QLabel(testo);
-}
-
-void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
-{
-    c->setCurrentIndex(-1);
-    c->setEditText(testo);
-}
-
-bool EditoreDocumento::mostra_voce(QComboBox *c, qint64 id)
-{
-    const int i = indice_combo(c, id);
-    if (i >= 0)
-        c->setCurrentIndex(i);
-    return i >= 0;
-}
-
-QHBoxLayout *EditoreDocumento::disponi_righe()
-{
-    auto *righe = new QHBoxLayout;
-    righe->addWidget(List1, 1);
-    auto *pulsanti = new QVBoxLayout;
-    pulsanti->addWidget(Command3);
-    pulsanti->addWidget(Command2);
-    pulsanti->addWidget(Command5);
-    pulsanti->addStretch();
-    righe->addLayout(pulsanti);
-    return righe;
-}
-
-EditoreDocumento::GrigliaTestata::GrigliaTestata()
-    : pagina(new QWidget)
-    , griglia(new QGridLayout(pagina))
-{
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(2);
-}
-
-void EditoreDocumento::GrigliaTestata::coppia(const QString &e1, QWidget *w1, const QString &e2, QWidget *w2)
-{
-    griglia->addWidget(etichetta(e1), r, 0);
-    griglia->addWidget(w1, r, 1);
-    if (w2) {
-        if (!e2.isEmpty())
-            griglia->addWidget(etichetta(e2), r, 2);
-        griglia->addWidget(w2, r, 3);
-    }
-    ++r;
-}
-
-QScrollArea *EditoreDocumento::GrigliaTestata::area(int larghezza_minima)
-{
-    griglia->setRowStretch(r, 1);
-    griglia->setColumnStretch(1, 1);
-    griglia->setColumnStretch(3, 1);
-    // On a screen lower still the header data scroll; nothing else is cut.
-    auto *scorrimento = new QScrollArea;
-    scorrimento->setWidget(pagina);
-    scorrimento->setWidgetResizable(true);
-    scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(larghezza_minima);
-    return scorrimento;
-}
 
 bool EditoreDocumento::eventFilter(QObject *oggetto, QEvent *evento)
 {
@@ -381,8 +340,10 @@ void EditoreDocumento::Command6_click()
     genera_fattura();
     if (id_fattura_corrente == prima)
         return;
-    dammi_prossimo_numero();
+    // Today's date first, so that the number proposed is of this year's series even when the
+    // editor held a document of another year.
     Text14->setText(piattaforma::oggi_testo());
+    dammi_prossimo_numero();
     Label17->setText(id_fattura_corrente);
     reset_elemento();
 }
@@ -438,7 +399,6 @@ Verifica EditoreDocumento::controllo_elementi()
         CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
         id_articolo_corrente);
 }
-
 
 RigaElemento EditoreDocumento::riga_editor() const
 {
@@ -596,8 +556,8 @@ void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
         Text19->setText(testo(q.value(0)));
         Text6->setText(testo_numero(q.value(1)));
         Text7->setText(testo_numero(q.value(2)));
-        QSqlQuery c = esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"),
-                             {id_cliente_corrente});
+        QSqlQuery c =
+            esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente_corrente});
         if (c.next())
             Text31->setText(numero_testo(c.value(0).toDouble()));
     }
@@ -620,10 +580,10 @@ QString EditoreDocumento::query_clienti_predefinita() const
 QString EditoreDocumento::riga_cliente(const QSqlRecord &r) const
 {
     const QVariant id = r.value(QStringLiteral("id_cliente"));
-    return (lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()) + QLatin1Char(' ') + colonna(id, 10)
-            + QLatin1Char(' ') + colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("indirizzo")), 25) + QLatin1Char(' ')
-            + colonna(r.value(QStringLiteral("nomcomune")), 20))
+    return (lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()) + QLatin1Char(' ') + colonna(id, 10) +
+            QLatin1Char(' ') + colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("indirizzo")), 25) + QLatin1Char(' ') +
+            colonna(r.value(QStringLiteral("nomcomune")), 20))
         .toUpper();
 }
 
@@ -637,15 +597,15 @@ void EditoreDocumento::carica_clienti(const QString &query, const QVariantList &
 
 void EditoreDocumento::Text4_change()
 {
-    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.ragione_sociale")
-                       + QLatin1String(LIKE_ESCAPE) + QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale"),
+    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.ragione_sociale") +
+                       QLatin1String(LIKE_ESCAPE) + QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale"),
                    {modello_like(Text4->text(), true), Check1->isChecked() ? 2 : 1});
 }
 
 void EditoreDocumento::Text40_change()
 {
-    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.pi") + QLatin1String(LIKE_ESCAPE)
-                       + QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale"),
+    carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.pi") + QLatin1String(LIKE_ESCAPE) +
+                       QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale"),
                    {modello_like(Text40->text(), false)});
 }
 
@@ -658,9 +618,9 @@ void EditoreDocumento::List3_click()
 
 QString EditoreDocumento::pannello_cliente(const DatiCliente &c) const
 {
-    return c.ragione_sociale + QStringLiteral("\n ") + c.indirizzo + QStringLiteral("\n C.A.P. ") + c.cap
-           + QLatin1Char(' ') + c.citta.trimmed() + QStringLiteral(" (") + c.provincia + QStringLiteral(")\n P.I. ")
-           + c.pi + QStringLiteral(" C.F. ") + c.codfis;
+    return c.ragione_sociale + QStringLiteral("\n ") + c.indirizzo + QStringLiteral("\n C.A.P. ") + c.cap +
+           QLatin1Char(' ') + c.citta.trimmed() + QStringLiteral(" (") + c.provincia + QStringLiteral(")\n P.I. ") +
+           c.pi + QStringLiteral(" C.F. ") + c.codfis;
 }
 
 void EditoreDocumento::scegli_cliente(qint64 id_cliente)
@@ -695,9 +655,9 @@ bool EditoreDocumento::scegli_articolo(qint64 id_articolo)
 
 void EditoreDocumento::Text21_change()
 {
-    carica_articoli(dati::select_articoli_tipologie()
-                        + QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo"),
+    carica_articoli(dati::select_articoli_tipologie() +
+                        QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo"),
                     {modello_like(Text21->text(), false)});
 }
 
@@ -709,22 +669,22 @@ void EditoreDocumento::text37_change()
         condizioni += QStringLiteral(" (articoli.modello") + QLatin1String(LIKE_ESCAPE) + QStringLiteral(") and");
         valori << modello_like(parola, true);
     }
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where (") + condizioni
-                        + QStringLiteral(" 1=1 ) order by tipologie.nome"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where (") + condizioni +
+                        QStringLiteral(" 1=1 ) order by tipologie.nome"),
                     valori);
 }
 
 void EditoreDocumento::Text10_change()
 {
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.marca")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.marca") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
                     {modello_like(Text10->text(), false)});
 }
 
 void EditoreDocumento::Text11_change()
 {
-    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello")
-                        + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello"),
+    carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello") +
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello"),
                     {modello_like(Text11->text(), false)});
 }
 
@@ -732,14 +692,15 @@ void EditoreDocumento::Combo1_click(int indice)
 {
     if (indice < 0)
         return;
-    carica_articoli(dati::select_articoli_tipologie()
-                        + QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
+    carica_articoli(dati::select_articoli_tipologie() +
+                        QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
                     {Combo1->itemData(indice)});
 }
 
 void EditoreDocumento::carica_tipologie()
 {
-    riempi_combo(Combo1, dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+    riempi_combo(Combo1,
+                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
     svuota_combo(Combo1);
 }
 
@@ -752,9 +713,7 @@ void EditoreDocumento::List4_click()
     articolo_scelto(id_articolo_corrente);
 }
 
-void EditoreDocumento::articolo_scelto(qint64)
-{
-}
+void EditoreDocumento::articolo_scelto(qint64) {}
 
 void EditoreDocumento::List4_doppio_click()
 {
@@ -768,19 +727,26 @@ void EditoreDocumento::List4_doppio_click()
     if (!q.next())
         return;
     const QString codice = testo(q.value(1)).toUpper();
-    QString t = QStringLiteral("Tipologia: ") + testo(q.value(0)).toUpper() + QString(37, QLatin1Char(' '))
-                + QLatin1Char('\n') + QStringLiteral("Codice: ") + codice + QLatin1Char('\n') + QStringLiteral("Marca: ")
-                + testo(q.value(2)).toUpper() + QLatin1Char('\n') + QStringLiteral("Modello: ")
-                + testo(q.value(3)).toUpper() + QLatin1Char('\n') + QStringLiteral("Prezzo Acquisto: € ")
-                + testo_numero(q.value(4)) + QLatin1Char('\n') + QStringLiteral("Prezzo Vendita: € ")
-                + testo_numero(q.value(5)) + QLatin1Char('\n') + QStringLiteral("Unità di Misura: ")
-                + testo(q.value(6)).toUpper() + QLatin1Char('\n');
-    if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("1"))
-        t += QStringLiteral("Magazzino: MOVIMENTA MAGAZZINO\n");
-    else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
-        t += QStringLiteral("Magazzino: NON MOVIMENTA MAGAZZINO\n");
+    QString t = QStringLiteral("Tipologia: ") + testo(q.value(0)).toUpper() + QString(37, QLatin1Char(' ')) +
+                QLatin1Char('\n') + QStringLiteral("Codice: ") + codice + QLatin1Char('\n') +
+                QStringLiteral("Marca: ") + testo(q.value(2)).toUpper() + QLatin1Char('\n') +
+                QStringLiteral("Modello: ") + testo(q.value(3)).toUpper() + QLatin1Char('\n') +
+                QStringLiteral("Prezzo Acquisto: € ") + testo_numero(q.value(4)) + QLatin1Char('\n') +
+                QStringLiteral("Prezzo Vendita: € ") + testo_numero(q.value(5)) + QLatin1Char('\n') +
+                QStringLiteral("Unità di Misura: ") + testo(q.value(6)).toUpper() + QLatin1Char('\n');
+    if (scheda_con_magazzino()) {
+        if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("1"))
+            t += QStringLiteral("Magazzino: MOVIMENTA MAGAZZINO\n");
+        else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
+            t += QStringLiteral("Magazzino: NON MOVIMENTA MAGAZZINO\n");
+    }
     t += QStringLiteral("\n\n\n\n");
-    piattaforma::messaggio(t, QStringLiteral("Brivao Art. ") + codice, piattaforma::Icona::Informazione);
+    piattaforma::messaggio(t, titolo_scheda_articolo(codice), piattaforma::Icona::Informazione);
+}
+
+QString EditoreDocumento::titolo_scheda_articolo(const QString &codice) const
+{
+    return QStringLiteral("Brivao Art. ") + codice;
 }
 
 // ======================================================================================
@@ -821,8 +787,8 @@ void EditoreDocumento::Combo6_click(int indice)
     if (indice < 0)
         return;
     id_conto_bancario = Combo6->itemData(indice).toLongLong();
-    const QVariant iban =
-        valore_singolo(QStringLiteral("select coordinate_conto from conti_bancari where id_conto = ?"), {id_conto_bancario});
+    const QVariant iban = valore_singolo(
+        QStringLiteral("select coordinate_conto from conti_bancari where id_conto = ?"), {id_conto_bancario});
     Label22->setText(iban.isValid() ? QStringLiteral(" ") + testo(iban) : QString());
 }
 
@@ -855,35 +821,6 @@ void EditoreDocumento::Command13_click()
         picker->imposta_editore(this);
 }
 
-QWidget *EditoreDocumento::apri_movimenti_articolo()
-{
-    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
-    if (!movimenti)
-        return nullptr;
-    // The movements window lists only the chosen article, when it is stock-managed.
-    QMetaObject::invokeMethod(
-        movimenti, "carica_articoli", Qt::DirectConnection,
-        Q_ARG(QString, dati::select_articoli_tipologie() +
-                           QStringLiteral(" where articoli.mov_magazzino = 1"
-                                          " and articoli.id_articolo = ? order by articoli.marca")),
-        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
-    return movimenti;
-}
-
-QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
-{
-    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
-    QString citta = t("citta_dest");
-    while (!citta.isEmpty() && citta.back().isSpace())
-        citta.chop(1);
-    return (QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest") +
-            QLatin1Char(' ') + citta + QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") +
-            t("partita_iva_dest") + QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n') +
-            QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ") +
-            t("destinazione_indirizzo").replace(QLatin1Char('\n'), QLatin1Char(' ')))
-        .toUpper();
-}
-
 void EditoreDocumento::Command11_click()
 {
     if (id_fattura_corrente.isEmpty()) {
@@ -908,7 +845,8 @@ void EditoreDocumento::Command9_click()
 
 QString EditoreDocumento::messaggio_salvato(bool nuovo) const
 {
-    return nuovo ? QStringLiteral("Documento INSERITO in archivio.") : QStringLiteral("Documento MODIFICATO in archivio. \n");
+    return nuovo ? QStringLiteral("Documento INSERITO in archivio.")
+                 : QStringLiteral("Documento MODIFICATO in archivio. \n");
 }
 
 void EditoreDocumento::inserisci_fattura()
@@ -939,12 +877,101 @@ void EditoreDocumento::inserisci_fattura()
     mostra_messaggio(messaggio_salvato(esito.nuovo));
     List1->setVisible(false);
     carica_clienti();
-    if (offre_stampa()
-        && piattaforma::domanda_si_no(QStringLiteral("Vuoi stampare il documento?"),
-                                      titolo_programma + QStringLiteral(" - Stampa del documento.")))
+    if (offre_stampa() && piattaforma::domanda_si_no(QStringLiteral("Vuoi stampare il documento?"),
+                                                     titolo_programma + QStringLiteral(" - Stampa del documento.")))
         stampa_fattura(CrystalReport1, chiave);
     reset_fattura();
     reset_elemento();
+}
+
+QList<Colonna> EditoreDocumento::colonne_comuni(bool nuovo) const
+{
+    const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
+    QList<Colonna> c;
+    c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
+      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
+      << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())}
+      << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
+      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
+      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(Combo5->currentText())}
+      << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
+      << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
+      << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
+      << Colonna{QStringLiteral("codice_destinatario"), Text8->text()} << Colonna{QStringLiteral("cig"), Text22->text()}
+      << Colonna{QStringLiteral("cup"), Text38->text()} << Colonna{QStringLiteral("agente"), id_agente_corrente}
+      << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
+      << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente};
+    if (id_cliente_corrente != 0) {
+        if (const auto cl = leggi_cliente(id_cliente_corrente)) {
+            c << Colonna{QStringLiteral("ragione_sociale_dest"), maiuscolo(cl->ragione_sociale)}
+              << Colonna{QStringLiteral("indirizzo_dest"), maiuscolo(cl->indirizzo)}
+              << Colonna{QStringLiteral("cap_dest"), maiuscolo(cl->cap)}
+              << Colonna{QStringLiteral("citta_dest"), maiuscolo(cl->citta)}
+              << Colonna{QStringLiteral("provincia_dest"), maiuscolo(cl->provincia)}
+              << Colonna{QStringLiteral("partita_iva_dest"), maiuscolo(cl->pi)}
+              << Colonna{QStringLiteral("cf_dest"), maiuscolo(cl->codfis)}
+              << Colonna{QStringLiteral("cliente"), id_cliente_corrente};
+        }
+    }
+    if (nuovo) {
+        const QVariant modalita = valore_singolo(
+            QStringLiteral("select coalesce(modalita, '') from modalita_pagamenti where id_modalita = ?"),
+            {modalita_pagamento_corrente});
+        if (modalita.isValid())
+            c << Colonna{QStringLiteral("modalita_pagamento"), modalita};
+    } else {
+        c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(Combo2->currentText())};
+    }
+    if (const auto scadenza = leggi_data(Text34->text()))
+        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
+
+    QSqlQuery agente =
+        esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id_agente_corrente});
+    if (agente.next())
+        c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
+                     agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
+
+    QSqlQuery conto = esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
+                                            " coalesce(swift, '') from conti_bancari where id_conto = ?"),
+                             {id_conto_bancario});
+    if (conto.next()) {
+        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
+          << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
+          << Colonna{QStringLiteral("swift"), conto.value(2)};
+    } else if (!nuovo && id_conto_bancario == -1) {
+        // The empty entry chosen: the document has no bank account any more. An account that is
+        // gone from the register since leaves the stored bank data as they were.
+        c << Colonna{QStringLiteral("abi_cab_cc"), QString()} << Colonna{QStringLiteral("codice_conto"), QString()}
+          << Colonna{QStringLiteral("swift"), QString()};
+    }
+    return c;
+}
+
+QWidget *EditoreDocumento::apri_movimenti_articolo()
+{
+    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
+    if (!movimenti)
+        return nullptr;
+    // The movements window lists only the chosen article, when it is stock-managed.
+    QMetaObject::invokeMethod(
+        movimenti, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, dati::select_articoli_tipologie() +
+                           QStringLiteral(" where articoli.mov_magazzino = 1"
+                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    return movimenti;
+}
+
+QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
+{
+    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
+    return (QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest") +
+            QLatin1Char(' ') + QString(t("citta_dest")).remove(QRegularExpression(QStringLiteral("\\s+$"))) +
+            QStringLiteral(" C.A.P. ") + t("cap_dest") + QStringLiteral(" P.I. ") + t("partita_iva_dest") +
+            QStringLiteral(" C.F. ") + t("cf_dest") + QLatin1Char('\n') +
+            QStringLiteral("INDIRIZZO DESTINAZIONE MERCE: ") +
+            QString(t("destinazione_indirizzo")).replace(QLatin1Char('\n'), QLatin1Char(' ')))
+        .toUpper();
 }
 
 void EditoreDocumento::aggiorna_fattura()
@@ -1007,9 +1034,10 @@ void EditoreDocumento::aggiorna_fattura()
     }
     Combo6->setEditText(t("codice_conto"));
     Label22->setText(QStringLiteral(" ") + t("abi_cab_cc"));
-    const QVariant conto = valore_singolo(QStringLiteral("select id_conto from conti_bancari where nome_conto = ?"
-                                                         " and coalesce(coordinate_conto, '') = ? order by id_conto limit 1"),
-                                          {t("codice_conto"), t("abi_cab_cc")});
+    const QVariant conto =
+        valore_singolo(QStringLiteral("select id_conto from conti_bancari where nome_conto = ?"
+                                      " and coalesce(coordinate_conto, '') = ? order by id_conto limit 1"),
+                       {t("codice_conto"), t("abi_cab_cc")});
     if (conto.isValid() && !t("codice_conto").isEmpty()) {
         id_conto_bancario = conto.toLongLong();
         mostra_voce(Combo6, id_conto_bancario);
@@ -1081,6 +1109,129 @@ void EditoreDocumento::azzera_campi()
     modalita_pagamento_corrente = 0;
     id_conto_bancario = 0;
     Label22->clear();
+}
+
+// ======================================================================================
+// Layout pieces
+// ======================================================================================
+
+QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+{
+    auto *alto = new QHBoxLayout;
+    auto *sinistra = new QVBoxLayout;
+    auto *intestazione = new QLabel(titolo);
+    QFont f = intestazione->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    intestazione->setFont(f);
+    sinistra->addWidget(intestazione);
+    auto *riga_tipo = new QHBoxLayout;
+    riga_tipo->addWidget(Combo5, 1);
+    riga_tipo->addWidget(Command6);
+    sinistra->addLayout(riga_tipo);
+    Label25->setMinimumHeight(64);
+    sinistra->addWidget(Label25, 1);
+    sinistra->addWidget(Label17);
+    alto->addLayout(sinistra, 2);
+    auto *destra = new QGridLayout;
+    destra->addWidget(new QLabel(QStringLiteral("Ragione Sociale")), 0, 0);
+    destra->addWidget(Text4, 0, 1);
+    destra->addWidget(new QLabel(QStringLiteral("Partita IVA")), 0, 2);
+    destra->addWidget(Text40, 0, 3);
+    destra->addWidget(Command1, 0, 4);
+    destra->addWidget(Check1, 1, 0);
+    destra->addWidget(Command20, 1, 1);
+    destra->addWidget(Command14, 1, 2);
+    List3->setMinimumHeight(70);
+    destra->addWidget(List3, 2, 0, 1, 5);
+    alto->addLayout(destra, 3);
+    return alto;
+}
+
+void EditoreDocumento::coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
+                              const QString &etichetta2, QWidget *w2)
+{
+    griglia->addWidget(new QLabel(etichetta1), riga, 0);
+    griglia->addWidget(w1, riga, 1);
+    if (w2) {
+        griglia->addWidget(new QLabel(etichetta2), riga, 2);
+        griglia->addWidget(w2, riga, 3);
+    }
+    ++riga;
+}
+
+QGridLayout *EditoreDocumento::nuova_griglia(QWidget *testata)
+{
+    auto *griglia = new QGridLayout(testata);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setVerticalSpacing(2);
+    griglia->setColumnStretch(1, 1);
+    griglia->setColumnStretch(3, 1);
+    return griglia;
+}
+
+QGridLayout *EditoreDocumento::griglia_testata(QWidget *testata, int &riga)
+{
+    QGridLayout *griglia = nuova_griglia(testata);
+    riga = 0;
+    coppia(griglia, riga, QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
+    coppia(griglia, riga, QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
+    griglia->addWidget(new QLabel(QStringLiteral("Riferimento")), riga, 0);
+    griglia->addWidget(Text17, riga, 1, 1, 2);
+    griglia->addWidget(Command13, riga++, 3);
+    coppia(griglia, riga, QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
+    return griglia;
+}
+
+QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima)
+{
+    auto *scorrimento = new QScrollArea;
+    scorrimento->setWidget(testata);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setMinimumWidth(larghezza_minima);
+    return scorrimento;
+}
+
+QHBoxLayout *EditoreDocumento::disponi_righe()
+{
+    auto *righe = new QHBoxLayout;
+    // The line list keeps its place while hidden, so the window does not jump when it shows.
+    QSizePolicy politica = List1->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    List1->setSizePolicy(politica);
+    righe->addWidget(List1, 1);
+    auto *pulsanti_righe = new QVBoxLayout;
+    pulsanti_righe->addWidget(Command3);
+    pulsanti_righe->addWidget(Command2);
+    pulsanti_righe->addWidget(Command5);
+    pulsanti_righe->addStretch();
+    righe->addLayout(pulsanti_righe);
+    return righe;
+}
+
+QVBoxLayout *EditoreDocumento::righe_e_articoli()
+{
+    auto *centro = new QVBoxLayout;
+    centro->addLayout(disponi_righe(), 3);
+    auto *cerca = new QGridLayout;
+    cerca->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
+    cerca->addWidget(Text21, 0, 1);
+    cerca->addWidget(new QLabel(QStringLiteral("Full text")), 0, 2);
+    cerca->addWidget(text37, 0, 3);
+    cerca->addWidget(new QLabel(QStringLiteral("Tipologia")), 0, 4);
+    cerca->addWidget(Combo1, 0, 5);
+    cerca->addWidget(Command10, 0, 6);
+    cerca->addWidget(new QLabel(QStringLiteral("Marca")), 1, 0);
+    cerca->addWidget(Text10, 1, 1);
+    cerca->addWidget(new QLabel(QStringLiteral("Modello")), 1, 2);
+    cerca->addWidget(Text11, 1, 3);
+    cerca->addWidget(Command17, 1, 4);
+    cerca->addWidget(Command21, 1, 5);
+    cerca->addWidget(Command4, 1, 6);
+    centro->addLayout(cerca);
+    centro->addWidget(List4, 3);
+    return centro;
 }
 
 void EditoreDocumento::Command1_click()

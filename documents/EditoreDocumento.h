@@ -6,18 +6,19 @@
 // the header columns written and read, the price rule, the direction (outgoing or incoming
 // archive), the list rows and the texts of the messages.
 //
-// The base makes the shared controls under the names the Parts give them (List3, Text21, Text5,
+// The base makes the shared controls under their established names (List3, Text21, Text5,
 // Combo5, Command6, ...) and connects them; the subclass lays them out with its own controls and
 // may rename the few that differ. Other windows hand work to an editor through its public members
 // (the article picker, the quick new-article windows, the related-documents picker, the lists).
 //
-// Hooks for the editors still to come:
+// How the editors differ through the hooks:
 //  - professional: calcolo_fattura with the fund contribution, its VAT and the withholding (the
 //    totals engine's Cassa), colonne_testata with the fp_ columns, reset_elemento's "22", no
 //    further discount (DatiControllo::sconto_ulteriore left nullopt), the type query (uscita = 2);
 //  - incoming: archivio() Entrata, con_totale_riga() false (no net amount on buffer rows),
 //    stato_zero() false, controllo_elementi and controllo_fattura with its own order and texts,
-//    riempi_celle_elemento with the purchase price, riga_cliente with its own row, no print.
+//    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
+//    number proposed, no due date proposed, the party kept at the reset, no print.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
@@ -39,6 +40,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSqlRecord;
+class QVBoxLayout;
 
 namespace documenti {
 
@@ -51,19 +53,19 @@ public:
     explicit EditoreDocumento(QWidget *parent = nullptr);
     ~EditoreDocumento() override;
 
-    // ---- editor state: the public variables of the Parts ----
-    QString id_fattura_corrente;            // document key; empty = no document
-    int tipologia_fattura = 0;              // tipologie_documenti.tipo, 0 = none
-    int numerazione = -1;                   // numbering series, -1 = none
-    qint64 id_cliente_corrente = -1;        // party, -1 = none
-    qint64 id_articolo_corrente = -1;       // article in the line editor, -1 = none
-    qint64 id_elemento_corrente = -1;       // line chosen in List1, -1 = none
-    qint64 id_numero_passato = 0;           // record number that aggiorna_fattura opens
-    qint64 id_magazzino_uscita = 0;         // goods-out deposit, 0 = none
-    qint64 id_agente_corrente = -1;         // agent, -1 = none
-    qint64 modalita_pagamento_corrente = 0; // payment method, 0 = none
+    // ---- editor state: the public variables other windows read and set ----
+    QString id_fattura_corrente;               // document key; empty = no document
+    int tipologia_fattura = 0;                 // tipologie_documenti.tipo, 0 = none
+    int numerazione = -1;                      // numbering series, -1 = none
+    qint64 id_cliente_corrente = -1;           // party, -1 = none
+    qint64 id_articolo_corrente = -1;          // article in the line editor, -1 = none
+    qint64 id_elemento_corrente = -1;          // line chosen in List1, -1 = none
+    qint64 id_numero_passato = 0;              // record number that aggiorna_fattura opens
+    qint64 id_magazzino_uscita = 0;            // goods-out deposit, 0 = none
+    qint64 id_agente_corrente = -1;            // agent, -1 = none
+    qint64 modalita_pagamento_corrente = 0;    // payment method, 0 = none
     qint64 condizione_pagamento_corrente = -1; // payment condition, -1 = none
-    qint64 id_conto_bancario = 0;           // firm's bank account: 0 = none chosen, -1 = the empty entry
+    qint64 id_conto_bancario = 0;              // firm's bank account: 0 = none chosen, -1 = the empty entry
 
     // ---- what other windows call ----
     // Opens the stored document id_numero_passato.
@@ -129,20 +131,20 @@ public:
 
     // ---- handlers (connected to the controls; public so that other windows and tests reach them) ----
     void Combo5_click(int indice);
-    void Command6_click();   // "Genera "
-    void Command3_click();   // "Inserisci Riga"
-    void Command2_click();   // "Salva Riga"
-    void Command5_click();   // "Elimina Riga"
+    void Command6_click(); // "Genera "
+    void Command3_click(); // "Inserisci Riga"
+    void Command2_click(); // "Salva Riga"
+    void Command5_click(); // "Elimina Riga"
     void List1_click();
     void List3_click();
     void List4_click();
     void List4_doppio_click();
-    void Command9_click();   // "Salva "
-    void Command7_click();   // "Elimina Documento"
-    void Command1_click();   // "Azzera tutto / Nuovo"
-    void Command11_click();  // "Stampa"
-    void Command13_click();  // "Documenti Correlati"
-    void Text34_focus();     // due-date proposal
+    void Command9_click();  // "Salva "
+    void Command7_click();  // "Elimina Documento"
+    void Command1_click();  // "Azzera tutto / Nuovo"
+    void Command11_click(); // "Stampa"
+    void Command13_click(); // "Documenti Correlati"
+    void Text34_focus();    // due-date proposal
     // The party and article searches (an editor with other searches overrides them).
     virtual void Text4_change();
     virtual void Text40_change();
@@ -191,6 +193,10 @@ protected:
     virtual QString messaggio_salvato(bool nuovo) const;
     // The shown party panel of a stored document.
     virtual QString pannello_cliente(const DatiCliente &c) const;
+    // The title of the article card a double click in the article list shows, and whether the
+    // card tells if the article moves stock.
+    virtual QString titolo_scheda_articolo(const QString &codice) const;
+    virtual bool scheda_con_magazzino() const { return true; }
     // The quick new-article window that "Nuovo Articolo" opens.
     virtual QString finestra_nuovo_articolo() const { return QStringLiteral("articolo_inserimento"); }
     // The rows of the line list (two caption rows, then the key's buffer lines).
@@ -211,7 +217,12 @@ protected:
     // After "Salva Riga" has rewritten line `id_elemento` and rebuilt the list: the line is chosen
     // again in the list and the change confirmed.
     virtual void conferma_modifica_elemento(qint64 id_elemento);
-    // The upper-cased panel of a stored document's party snapshot and delivery address.
+
+    // The header columns the outgoing editors write alike (date, number, reference, party
+    // snapshot, order, type, notes, series, deposit, codes, agent, payment, due date, bank).
+    QList<Colonna> colonne_comuni(bool nuovo) const;
+    // The upper-cased panel of a stored document's party snapshot and delivery address, as its
+    // open shows it.
     static QString pannello_destinatario(const QSqlRecord &testata);
     // Opens the movements of one article (without bringing it forward) on the current article,
     // when that window is built; nullptr otherwise.
@@ -219,32 +230,16 @@ protected:
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 
-    // ---- helpers of the editors' own controls and layouts ----
-    // A combo that takes typed text too (the text is what is stored where the text is saved).
+    // Named controls; the combos take typed text too (a typed text is
+    // stored as it stands where the text is saved).
     static QComboBox *nuova_combo(QWidget *padre, const char *nome);
     static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
     static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
     static QLabel *etichetta(const QString &testo);
-    // Empties a combo's shown text (or shows `testo`) without choosing an entry.
+    // Empties a combo's shown text without choosing an entry.
     static void svuota_combo(QComboBox *c, const QString &testo = QString());
-    // Shows the entry carrying `id` as chosen, without running its choice handling; false when none.
+    // Shows an entry of a combo as chosen, without running its choice handling.
     static bool mostra_voce(QComboBox *c, qint64 id);
-    // The line list with its three buttons beside it.
-    QHBoxLayout *disponi_righe();
-    // The header data: label and box pairs, two a row, in a frameless scroll area (on a screen too
-    // low for them they scroll; nothing else is cut).
-    struct GrigliaTestata
-    {
-        GrigliaTestata();
-        // One row: a label and its control, and a second pair when `w2` is given (an empty `e2`
-        // puts no label before it).
-        void coppia(const QString &e1, QWidget *w1, const QString &e2 = QString(), QWidget *w2 = nullptr);
-        // Ends the grid: the scroll area that holds it.
-        QScrollArea *area(int larghezza_minima);
-        QWidget *pagina;
-        QGridLayout *griglia;
-        int r = 0; // the next row
-    };
 
     // Shows the failure of a write; the box the core's critical messages use.
     void mostra_errore(const QString &errore) const;
@@ -256,7 +251,7 @@ protected:
     void closeEvent(class QCloseEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
-    // ---- the shared controls (named as the Parts name them) ----
+    // ---- the shared controls, by their established names ----
     // Top band
     QComboBox *Combo5 = nullptr;      // document type
     QPushButton *Command6 = nullptr;  // "Genera "
@@ -298,12 +293,12 @@ protected:
     QPushButton *Command21 = nullptr; // "Nuovo Articolo"
     QPushButton *Command4 = nullptr;  // "Articoli in nuova finestra"
     // Line editor
-    QLineEdit *Text13 = nullptr;      // hidden: article of the loaded line
-    QLineEdit *Text19 = nullptr;      // unit
-    QLineEdit *Text5 = nullptr;       // quantity
-    QLineEdit *Text6 = nullptr;       // unit price
-    QLineEdit *Text31 = nullptr;      // discount %
-    QLineEdit *Text7 = nullptr;       // VAT rate
+    QLineEdit *Text13 = nullptr; // hidden: article of the loaded line
+    QLineEdit *Text19 = nullptr; // unit
+    QLineEdit *Text5 = nullptr;  // quantity
+    QLineEdit *Text6 = nullptr;  // unit price
+    QLineEdit *Text31 = nullptr; // discount %
+    QLineEdit *Text7 = nullptr;  // VAT rate
     // Lower part
     QPlainTextEdit *Text33 = nullptr; // notes, several lines
     QPushButton *Command9 = nullptr;  // "Salva "
@@ -312,6 +307,25 @@ protected:
 
     // The line the line editor's boxes give.
     RigaElemento riga_editor() const;
+
+    // ---- layout pieces the outgoing editors share ----
+    // The top band: the heading, the type and "Genera ", the party panel | the party searches
+    // and the party list.
+    QHBoxLayout *banda_superiore(const QString &titolo);
+    // The header grid of `testata`, two label-and-box pairs a row, holding the rows every outgoing
+    // editor starts with (date and number, due date and order number, reference, payment method
+    // and condition); `riga` is then the next free row.
+    QGridLayout *griglia_testata(QWidget *testata, int &riga);
+    // The same grid, empty.
+    static QGridLayout *nuova_griglia(QWidget *testata);
+    static void coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
+                       const QString &etichetta2 = QString(), QWidget *w2 = nullptr);
+    // The header in a frame that scrolls on a screen too low for it.
+    static QScrollArea *scorrevole(QWidget *testata, int larghezza_minima);
+    // The line list with its buttons, the article finder and the article list.
+    QVBoxLayout *righe_e_articoli();
+    // The line list with its three buttons beside it.
+    QHBoxLayout *disponi_righe();
 
 private:
     // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.

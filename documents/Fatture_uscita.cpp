@@ -6,14 +6,11 @@
 #include "app/modulo.h"
 #include "articles/giacenza.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,29 +62,25 @@ void Fatture_uscita::costruisci()
     Combo7 = nuova_combo(this, "Combo7");
     Combo8 = nuova_combo(this, "Combo8");
     Combo4 = nuova_combo(this, "Combo4");
-    for (QLineEdit **t : {&Text23, &Text24, &Text25, &Text26, &Text27, &Text28, &Text29, &Text30, &Text20})
-        *t = new QLineEdit(this);
-    Text23->setObjectName(QStringLiteral("Text23"));
-    Text24->setObjectName(QStringLiteral("Text24"));
-    Text25->setObjectName(QStringLiteral("Text25"));
-    Text26->setObjectName(QStringLiteral("Text26"));
-    Text27->setObjectName(QStringLiteral("Text27"));
-    Text28->setObjectName(QStringLiteral("Text28"));
-    Text29->setObjectName(QStringLiteral("Text29"));
-    Text30->setObjectName(QStringLiteral("Text30"));
-    Text20->setObjectName(QStringLiteral("Text20"));
+    Text23 = nuova_casella(this, "Text23");
+    Text24 = nuova_casella(this, "Text24");
+    Text25 = nuova_casella(this, "Text25");
+    Text26 = nuova_casella(this, "Text26");
+    Text27 = nuova_casella(this, "Text27");
+    Text28 = nuova_casella(this, "Text28");
+    Text29 = nuova_casella(this, "Text29");
+    Text30 = nuova_casella(this, "Text30");
+    Text20 = nuova_casella(this, "Text20");
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
     Text9 = nuova_casella(this, "Text9");
     Text9->setReadOnly(true);
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
-    Command12 = new QPushButton(QStringLiteral("Movimenti"), this);
-    Command12->setObjectName(QStringLiteral("Command12"));
+    Command12 = nuovo_pulsante(this, "Command12", QStringLiteral("Movimenti"));
     Text32 = new QPlainTextEdit(this);
     Text32->setObjectName(QStringLiteral("Text32"));
     Text32->setTabChangesFocus(true);
-    Command8 = new QPushButton(QStringLiteral("<--"), this);
-    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8 = nuovo_pulsante(this, "Command8", QStringLiteral("<--"));
     Text1 = nuova_casella(this, "Text1");
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");
@@ -104,83 +97,30 @@ void Fatture_uscita::costruisci()
     auto *principale = new QVBoxLayout(this);
     principale->setContentsMargins(6, 6, 6, 6);
     principale->setSpacing(4);
-
-    // ---- top band: type, "Genera ", party panel | party searches and list ----
-    auto *alto = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
-    auto *titolo = etichetta(QStringLiteral("Documenti in USCITA"));
-    QFont f = titolo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titolo->setFont(f);
-    sinistra->addWidget(titolo);
-    auto *riga_tipo = new QHBoxLayout;
-    riga_tipo->addWidget(Combo5, 1);
-    riga_tipo->addWidget(Command6);
-    sinistra->addLayout(riga_tipo);
-    Label25->setMinimumHeight(64);
-    sinistra->addWidget(Label25, 1);
-    sinistra->addWidget(Label17);
-    alto->addLayout(sinistra, 2);
-    auto *destra = new QGridLayout;
-    destra->addWidget(etichetta(QStringLiteral("Ragione Sociale")), 0, 0);
-    destra->addWidget(Text4, 0, 1);
-    destra->addWidget(etichetta(QStringLiteral("Partita IVA")), 0, 2);
-    destra->addWidget(Text40, 0, 3);
-    destra->addWidget(Command1, 0, 4);
-    destra->addWidget(Check1, 1, 0);
-    destra->addWidget(Command20, 1, 1);
-    destra->addWidget(Command14, 1, 2);
-    List3->setMinimumHeight(70);
-    destra->addWidget(List3, 2, 0, 1, 5);
-    alto->addLayout(destra, 3);
-    principale->addLayout(alto, 2);
+    principale->addLayout(banda_superiore(QStringLiteral("Documenti in USCITA")), 2);
 
     // ---- middle: header data | lines, article finder, line editor ----
     auto *mezzo = new QHBoxLayout;
-    GrigliaTestata testata;
-    testata.coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
-    testata.coppia(QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
-    testata.griglia->addWidget(etichetta(QStringLiteral("Riferimento")), testata.r, 0);
-    testata.griglia->addWidget(Text17, testata.r, 1, 1, 2);
-    testata.griglia->addWidget(Command13, testata.r++, 3);
-    testata.coppia(QStringLiteral("Pagamento"), Combo2, QStringLiteral("Condizione"), Combo9);
-    testata.coppia(QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
-    testata.griglia->addWidget(Label22, testata.r++, 1, 1, 3);
-    testata.coppia(QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
-    testata.coppia(QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
-    testata.coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    testata.coppia(QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
-    testata.coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
-    testata.coppia(QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
-    testata.coppia(QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
-    testata.coppia(QStringLiteral("Cup"), Text38);
-    auto *scorrimento = testata.area(500);
-    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3}) {
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(c == Combo8 ? 14 : 10);
-    }
-    mezzo->addWidget(scorrimento, 3);
+    auto *testata = new QWidget;
+    int r = 0;
+    QGridLayout *griglia = griglia_testata(testata, r);
+    coppia(griglia, r, QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
+    griglia->addWidget(Label22, r++, 1, 1, 3);
+    coppia(griglia, r, QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
+    coppia(griglia, r, QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
+    coppia(griglia, r, QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
+    coppia(griglia, r, QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
+    coppia(griglia, r, QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    coppia(griglia, r, QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
+    coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
+    coppia(griglia, r, QStringLiteral("Cup"), Text38);
+    griglia->setRowStretch(r, 1);
+    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3})
+        c->setMinimumWidth(c == Combo8 ? 150 : 120);
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, 500), 3);
 
-    auto *centro = new QVBoxLayout;
-    centro->addLayout(disponi_righe(), 3);
-    auto *cerca = new QGridLayout;
-    cerca->addWidget(etichetta(QStringLiteral("Codice")), 0, 0);
-    cerca->addWidget(Text21, 0, 1);
-    cerca->addWidget(etichetta(QStringLiteral("Full text")), 0, 2);
-    cerca->addWidget(text37, 0, 3);
-    cerca->addWidget(etichetta(QStringLiteral("Tipologia")), 0, 4);
-    cerca->addWidget(Combo1, 0, 5);
-    cerca->addWidget(Command10, 0, 6);
-    cerca->addWidget(etichetta(QStringLiteral("Marca")), 1, 0);
-    cerca->addWidget(Text10, 1, 1);
-    cerca->addWidget(etichetta(QStringLiteral("Modello")), 1, 2);
-    cerca->addWidget(Text11, 1, 3);
-    cerca->addWidget(Command17, 1, 4);
-    cerca->addWidget(Command21, 1, 5);
-    cerca->addWidget(Command4, 1, 6);
-    centro->addLayout(cerca);
-    centro->addWidget(List4, 3);
+    QVBoxLayout *centro = righe_e_articoli();
     auto *editor = new QGridLayout;
     editor->addWidget(Label_giacenza, 0, 0);
     editor->addWidget(etichetta(QStringLiteral("Quantita")), 0, 3);
@@ -216,7 +156,7 @@ void Fatture_uscita::costruisci()
     totali->addWidget(etichetta(QStringLiteral("I.V.A.")), 0, 2);
     totali->addWidget(Text3, 0, 3);
     totali->addWidget(etichetta(QStringLiteral("Esigibilta I.V.A.")), 0, 4);
-    Combo10->setMinimumContentsLength(2);
+    Combo10->setMinimumWidth(50);
     totali->addWidget(Combo10, 0, 5);
     totali->addWidget(etichetta(QStringLiteral("Totale generale")), 1, 0);
     totali->addWidget(Text12, 1, 1);
@@ -306,8 +246,8 @@ void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
     const QString indirizzo = testo(q.value(0));
     if (indirizzo.size() <= 5)
         return;
-    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ')
-                          + testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
+    Text32->setPlainText((indirizzo + QLatin1Char('\n') + testo(q.value(1)) + QLatin1Char(' ') +
+                          testo(q.value(2)).trimmed() + QStringLiteral(" (") + testo(q.value(3)) + QLatin1Char(')'))
                              .trimmed());
 }
 
@@ -319,8 +259,8 @@ void Fatture_uscita::Command8_click()
 void Fatture_uscita::articolo_scelto(qint64 id_articolo)
 {
     const bool movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo}).toInt()
-        == 1;
+        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
+            .toInt() == 1;
     Label_giacenza->setVisible(movimenta);
     Text9->setVisible(movimenta);
     Command12->setVisible(movimenta);
@@ -357,7 +297,8 @@ void Fatture_uscita::carica_agenti()
     QSqlQuery q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
                                         " order by id_agente"));
     while (q.next())
-        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) + QStringLiteral("%)"),
+        v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +
+                            QStringLiteral("%)"),
                         q.value(0).toLongLong()};
     riempi_combo(Combo7, v);
     svuota_combo(Combo7, QStringLiteral("nessuno"));
@@ -377,7 +318,8 @@ void Fatture_uscita::carica_causali()
 
 void Fatture_uscita::carica_MEZZI()
 {
-    riempi_combo(Combo3, dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
+    riempi_combo(Combo3,
+                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
     svuota_combo(Combo3);
 }
 
@@ -413,64 +355,29 @@ void Fatture_uscita::prima_di_scrivere()
 QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
 {
     const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
-    const auto importo = [](const QLineEdit *t) { return QVariant(importo_casella(t->text()).value_or(Currency()).db()); };
-    QList<Colonna> c;
-    c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
-      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
-      << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)}
-      << Colonna{QStringLiteral("iva"), importo(Text3)}
-      << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())};
+    const auto importo = [](const QLineEdit *t) {
+        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
+    };
+    QList<Colonna> c = colonne_comuni(nuovo);
+    c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)};
     if (id_cliente_corrente != 0) {
-        if (const auto cl = leggi_cliente(id_cliente_corrente)) {
-            c << Colonna{QStringLiteral("ragione_sociale_dest"), maiuscolo(cl->ragione_sociale)}
-              << Colonna{QStringLiteral("indirizzo_dest"), maiuscolo(cl->indirizzo)}
-              << Colonna{QStringLiteral("cap_dest"), maiuscolo(cl->cap)}
-              << Colonna{QStringLiteral("citta_dest"), maiuscolo(cl->citta)}
-              << Colonna{QStringLiteral("provincia_dest"), maiuscolo(cl->provincia)}
-              << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)}
-              << Colonna{QStringLiteral("partita_iva_dest"), maiuscolo(cl->pi)}
-              << Colonna{QStringLiteral("cf_dest"), maiuscolo(cl->codfis)}
-              << Colonna{QStringLiteral("cliente"), id_cliente_corrente};
-        }
+        if (const auto cl = leggi_cliente(id_cliente_corrente))
+            c << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)};
     }
     c << Colonna{QStringLiteral("numero_colli"), maiuscolo(Text23->text())}
       << Colonna{QStringLiteral("modalita_trasporto"), maiuscolo(Combo3->currentText())}
       << Colonna{QStringLiteral("forma_merce"), maiuscolo(Text25->text())}
       << Colonna{QStringLiteral("porto"), maiuscolo(Text24->text())}
       << Colonna{QStringLiteral("causale"), maiuscolo(Combo4->currentText())}
-      << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
       << Colonna{QStringLiteral("luogo_ritiro"), maiuscolo(Text26->text())}
       << Colonna{QStringLiteral("data_ora_inizio_ritiro"), maiuscolo(Text27->text())}
       << Colonna{QStringLiteral("peso_lordo"), maiuscolo(Text28->text())}
       << Colonna{QStringLiteral("peso_netto"), maiuscolo(Text29->text())}
       << Colonna{QStringLiteral("vettore"), maiuscolo(Text30->text())}
-      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(Combo5->currentText())}
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(Text32->toPlainText())}
-      << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
-      << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
-      << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
-      << Colonna{QStringLiteral("codice_destinatario"), Text8->text()}
       << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
-      << Colonna{QStringLiteral("cig"), Text22->text()}
-      << Colonna{QStringLiteral("cup"), Text38->text()}
-      << Colonna{QStringLiteral("agente"), id_agente_corrente}
-      << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
-      << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente}
       << Colonna{QStringLiteral("esigibilita_iva"), Combo10->currentText()};
-
-    if (nuovo) {
-        const QVariant modalita = valore_singolo(
-            QStringLiteral("select coalesce(modalita, '') from modalita_pagamenti where id_modalita = ?"),
-            {modalita_pagamento_corrente});
-        if (modalita.isValid())
-            c << Colonna{QStringLiteral("modalita_pagamento"), modalita};
-    } else {
-        c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(Combo2->currentText())};
-    }
-    if (const auto scadenza = leggi_data(Text34->text()))
-        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
 
     // Split payment: the amount due is the taxable amount alone.
     const bool split = Combo10->currentText() == QStringLiteral("S");
@@ -478,24 +385,6 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
       << Colonna{QStringLiteral("dicituraart17"),
                  split ? sentenza_split_payment + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
       << Colonna{QStringLiteral("totale_fattura"), split ? importo(Text1) : importo(Text12)};
-
-    QSqlQuery agente = esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"),
-                              {id_agente_corrente});
-    if (agente.next())
-        c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
-                     agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
-
-    QSqlQuery conto = esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
-                                            " coalesce(swift, '') from conti_bancari where id_conto = ?"),
-                             {id_conto_bancario});
-    if (conto.next()) {
-        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)} << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
-          << Colonna{QStringLiteral("swift"), conto.value(2)};
-    } else if (!nuovo && id_conto_bancario == -1) {
-        // The empty entry chosen: the document has no bank account any more.
-        c << Colonna{QStringLiteral("abi_cab_cc"), QString()} << Colonna{QStringLiteral("codice_conto"), QString()}
-          << Colonna{QStringLiteral("swift"), QString()};
-    }
     return c;
 }
 

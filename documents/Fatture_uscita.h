@@ -31,8 +31,8 @@ public:
     qint64 calcola_esistenza(qint64 id_articolo) const;
 
     // ---- handlers ----
-    void Command12_click();  // "Movimenti"
-    void Command8_click();   // "<--"
+    void Command12_click(); // "Movimenti"
+    void Command8_click();  // "<--"
     void Combo7_click(int indice);
     void Combo8_click(int indice);
 
@@ -49,12 +49,12 @@ private:
     void costruisci();
 
     // Header: transport, agent, deposit
-    QComboBox *Combo3 = nullptr;   // means of transport
-    QComboBox *Combo7 = nullptr;   // agent
-    QComboBox *Combo8 = nullptr;   // goods-out deposit
-    QComboBox *Combo4 = nullptr;   // transport reason
+    QComboBox *Combo3 = nullptr; // means of transport
+    QComboBox *Combo7 = nullptr; // agent
+    QComboBox *Combo8 = nullptr; // goods-out deposit
+    QComboBox *Combo4 = nullptr; // transport reason
     QLineEdit *Text23 = nullptr, *Text24 = nullptr, *Text25 = nullptr, *Text26 = nullptr, *Text27 = nullptr,
-              *Text28 = nullptr, *Text29 = nullptr, *Text30 = nullptr, *Text20 = nullptr;   // transport data
+              *Text28 = nullptr, *Text29 = nullptr, *Text30 = nullptr, *Text20 = nullptr; // transport data
     // Stock of the chosen article
     QLabel *Label_giacenza = nullptr;
     QLineEdit *Text9 = nullptr;
@@ -63,11 +63,11 @@ private:
     QPlainTextEdit *Text32 = nullptr;
     QPushButton *Command8 = nullptr;
     // Totals
-    QLineEdit *Text1 = nullptr;    // taxable amount
-    QLineEdit *Text3 = nullptr;    // VAT
-    QComboBox *Combo10 = nullptr;  // VAT chargeability
-    QLineEdit *Text12 = nullptr;   // total
-    QLineEdit *Text2 = nullptr;    // hidden: further discount %
+    QLineEdit *Text1 = nullptr;   // taxable amount
+    QLineEdit *Text3 = nullptr;   // VAT
+    QComboBox *Combo10 = nullptr; // VAT chargeability
+    QLineEdit *Text12 = nullptr;  // total
+    QLineEdit *Text2 = nullptr;   // hidden: further discount %
 };
 
 } // namespace documenti

@@ -22,9 +22,9 @@ namespace documenti {
 
 namespace {
 
-const QString SELECT_BOLLE = QStringLiteral(
-    "select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
-    " totale_fattura from v_fatture_uscita ");
+const QString SELECT_BOLLE =
+    QStringLiteral("select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
+                   " totale_fattura from v_fatture_uscita ");
 const QString TUTTE_PER_TIPO = SELECT_BOLLE + QStringLiteral("order by tipologia_fattura, data desc, numero desc");
 
 } // namespace
@@ -71,8 +71,14 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     // Each filter replaces the list: they do not combine.
     ritardo_numero = crea_ritardo_digitazione(this, [this] { filtro_numero(); });
     ritardo_nome = crea_ritardo_digitazione(this, [this] { filtro_ragione_sociale(); });
-    connect(Text20, &QLineEdit::textChanged, this, [this] { ritardo_nome->stop(); ritardo_numero->start(); });
-    connect(Text22, &QLineEdit::textChanged, this, [this] { ritardo_numero->stop(); ritardo_nome->start(); });
+    connect(Text20, &QLineEdit::textChanged, this, [this] {
+        ritardo_nome->stop();
+        ritardo_numero->start();
+    });
+    connect(Text22, &QLineEdit::textChanged, this, [this] {
+        ritardo_numero->stop();
+        ritardo_nome->start();
+    });
     connect(Combo7, &QComboBox::activated, this, [this](int i) {
         const int tipo = Combo7->itemData(i).toInt();
         const QString ordine = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
@@ -81,8 +87,10 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
         else
             carica_bolle(SELECT_BOLLE + QStringLiteral("where tipologia_fattura = ?") + ordine, {tipo});
     });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &i) { if (i.isValid()) scegli(i.row()); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            scegli(i.row());
+    });
     connect(List1, &QListView::clicked, this, [this](const QModelIndex &i) { scegli(i.row()); });
     connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         scegli(i.row());
@@ -105,7 +113,8 @@ void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &val
 
 void Selezione_Bolla::carica_tipologie_fattura()
 {
-    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
+    carica_filtro_tipologie(
+        Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
 }
 
 void Selezione_Bolla::filtro_numero()
@@ -150,12 +159,11 @@ void Selezione_Bolla::Command1_click()
     if (!ed || ed->id_fattura_corrente.isEmpty())
         return;
     id_fattura = ed->id_fattura_corrente;
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
-                             " fatture_uscita.cliente, fatture_uscita.note_fattura"
-                             " from fatture_uscita, tipologie_documenti"
-                             " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                             " and fatture_uscita.id_numero = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
+                                        " fatture_uscita.cliente, fatture_uscita.note_fattura"
+                                        " from fatture_uscita, tipologie_documenti"
+                                        " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                                        " and fatture_uscita.id_numero = ?"),
                          {id_numero_scelto});
     // A document deleted since the list was filled, or without its type, is not taken over.
     if (!q.next())
@@ -196,16 +204,15 @@ dati::Esito Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura
 
     // Lines whose article was deleted are not taken over (the join drops them). The copies take
     // the article's current VAT rate and unit.
-    QSqlQuery righe = esegui(QStringLiteral(
-                                 "select articoli.id_articolo, elementi_fatturati.quantita,"
-                                 " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
-                                 " articoli.unita_misura, elementi_fatturati.sconto,"
-                                 " elementi_fatturati.perc_deducibile,"
-                                 " elementi_fatturati.perc_deducibile_contropartita"
-                                 " from elementi_fatturati, articoli"
-                                 " where elementi_fatturati.id_articolo = articoli.id_articolo"
-                                 " and elementi_fatturati.id_fattura = ?"
-                                 " order by elementi_fatturati.id_elemento_fatturato"),
+    QSqlQuery righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
+                                            " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
+                                            " articoli.unita_misura, elementi_fatturati.sconto,"
+                                            " elementi_fatturati.perc_deducibile,"
+                                            " elementi_fatturati.perc_deducibile_contropartita"
+                                            " from elementi_fatturati, articoli"
+                                            " where elementi_fatturati.id_articolo = articoli.id_articolo"
+                                            " and elementi_fatturati.id_fattura = ?"
+                                            " order by elementi_fatturati.id_elemento_fatturato"),
                              {chiave});
     QList<QVariantList> nuove;
     while (righe.next()) {

@@ -59,9 +59,9 @@ private:
 
     ModelloDocumenti *bolle = nullptr;
     QListView *List1 = nullptr;
-    QComboBox *Combo7 = nullptr;  // type filter
-    QLineEdit *Text20 = nullptr;  // number filter
-    QLineEdit *Text22 = nullptr;  // party-name filter
+    QComboBox *Combo7 = nullptr; // type filter
+    QLineEdit *Text20 = nullptr; // number filter
+    QLineEdit *Text22 = nullptr; // party-name filter
     QTimer *ritardo_numero = nullptr;
     QTimer *ritardo_nome = nullptr;
     qint64 id_numero_scelto = 0;

@@ -25,11 +25,10 @@ namespace documenti {
 
 namespace {
 
-const QString SELECT_LISTA = QStringLiteral(
-    "select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
-    " totale_fattura, nome_file from v_fatture_uscita ");
-const QString ORDINE_APERTURA =
-    QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
+const QString SELECT_LISTA =
+    QStringLiteral("select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
+                   " totale_fattura, nome_file from v_fatture_uscita ");
+const QString ORDINE_APERTURA = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
 
 QPushButton *bottone(const QString &nome, const QString &testo, QWidget *parent)
 {
@@ -165,8 +164,8 @@ void Zoom_fatture_uscita::carica_combo_tipologie_da_stampare()
 {
     Combo2->clear();
     Combo2->addItem(QStringLiteral("Tutti i tipi di documenti"), 1000);
-    QSqlQuery q = esegui(QStringLiteral(
-        "select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine"));
+    QSqlQuery q =
+        esegui(QStringLiteral("select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine"));
     while (q.next())
         Combo2->addItem(testo(q.value(0)) + QStringLiteral(") ") + testo(q.value(1)), q.value(0).toInt());
     Combo2->setCurrentIndex(-1);
@@ -191,8 +190,8 @@ void Zoom_fatture_uscita::filtra_lista()
         where += QStringLiteral(" numero = ? and ");
         valori << *numero;
     }
-    carica_fatture(SELECT_LISTA + QStringLiteral("where ") + where
-                       + QStringLiteral(" 1=1 order by data desc, numero desc"),
+    carica_fatture(SELECT_LISTA + QStringLiteral("where ") + where +
+                       QStringLiteral(" 1=1 order by data desc, numero desc"),
                    valori);
 }
 
@@ -214,15 +213,14 @@ void Zoom_fatture_uscita::apri_documento(int riga)
     if (id <= 0)
         return;
     id_numero_selezionato = id;
-    QSqlQuery q = esegui(QStringLiteral(
-                             "select tipologie_documenti.uscita from fatture_uscita, tipologie_documenti"
-                             " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                             " and fatture_uscita.id_numero = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select tipologie_documenti.uscita from fatture_uscita, tipologie_documenti"
+                                        " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                                        " and fatture_uscita.id_numero = ?"),
                          {id});
     if (!q.next())
         return;
-    const QString editore = q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista")
-                                                    : QStringLiteral("Fatture_uscita");
+    const QString editore =
+        q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista") : QStringLiteral("Fatture_uscita");
     auto *ed = apri<EditoreDocumento>(editore);
     if (!ed)
         return;
@@ -237,8 +235,8 @@ void Zoom_fatture_uscita::Command4_click()
 
 void Zoom_fatture_uscita::Command11_click()
 {
-    QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"),
-                         {id_numero_selezionato});
+    QSqlQuery q =
+        esegui(QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero_selezionato});
     if (q.next())
         stampa_fattura(testo(q.value(0)));
 }
@@ -251,11 +249,11 @@ bool Zoom_fatture_uscita::stampa_su(ControlloReport &report, const QString &id_f
 
 bool Zoom_fatture_uscita::stampa_fattura(const QString &id_fattura_da_stampare)
 {
-    const QVariant tipo = valore_singolo(
-        QStringLiteral("select tipologie_documenti.tipo from tipologie_documenti, fatture_uscita"
-                       " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                       " and fatture_uscita.id_numero = ?"),
-        {id_numero_selezionato});
+    const QVariant tipo =
+        valore_singolo(QStringLiteral("select tipologie_documenti.tipo from tipologie_documenti, fatture_uscita"
+                                      " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                                      " and fatture_uscita.id_numero = ?"),
+                       {id_numero_selezionato});
     if (!tipo.isValid())
         mostra_messaggio(QStringLiteral("Impostare i percorsi dei report nella sezione azienda"));
     return stampa_su(CrystalReport1, id_fattura_da_stampare);
@@ -292,11 +290,9 @@ void Zoom_fatture_uscita::Command3_click()
 
 void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fine, int anno, int tipo)
 {
-    QString sql = QStringLiteral(
-        "select id_fattura, numero, data from fatture_uscita"
-        " where numero >= ? and numero <= ? and data >= ? and data <= ?");
-    QVariantList valori{numero_inizio, numero_fine,
-                        QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0')),
+    QString sql = QStringLiteral("select id_fattura, numero, data from fatture_uscita"
+                                 " where numero >= ? and numero <= ? and data >= ? and data <= ?");
+    QVariantList valori{numero_inizio, numero_fine, QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0')),
                         QStringLiteral("%1-12-31").arg(anno, 4, 10, QLatin1Char('0'))};
     if (tipo != 1000) {
         sql += QStringLiteral(" and numerazione_fattura = ?");

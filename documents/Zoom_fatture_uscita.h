@@ -55,22 +55,22 @@ public:
     static QString riga_documento(const QSqlRecord &r);
 
 private:
-    void Command2_click();   // "Tutti"
-    void Command3_click();   // "Stampa Selezione Multipla"
-    void Command4_click();   // "CREA FATTURA PA"
-    void Command11_click();  // "Stampa Documento Selezionato"
+    void Command2_click();  // "Tutti"
+    void Command3_click();  // "Stampa Selezione Multipla"
+    void Command4_click();  // "CREA FATTURA PA"
+    void Command11_click(); // "Stampa Documento Selezionato"
     void List1_click(const QModelIndex &indice);
     bool stampa_su(ControlloReport &report, const QString &id_fattura);
 
     ModelloDocumenti *fatture = nullptr;
     QListView *List1 = nullptr;
-    QComboBox *Combo7 = nullptr;  // type filter
-    QLineEdit *Text20 = nullptr;  // number filter
-    QLineEdit *Text22 = nullptr;  // party-name filter
-    QLineEdit *Text1 = nullptr;   // first number to print
-    QLineEdit *Text2 = nullptr;   // last number to print
-    QComboBox *Combo1 = nullptr;  // year to print
-    QComboBox *Combo2 = nullptr;  // numbering series to print
+    QComboBox *Combo7 = nullptr; // type filter
+    QLineEdit *Text20 = nullptr; // number filter
+    QLineEdit *Text22 = nullptr; // party-name filter
+    QLineEdit *Text1 = nullptr;  // first number to print
+    QLineEdit *Text2 = nullptr;  // last number to print
+    QComboBox *Combo1 = nullptr; // year to print
+    QComboBox *Combo2 = nullptr; // numbering series to print
     QTimer *ritardo = nullptr;
 
     ControlloReport CrystalReport1;

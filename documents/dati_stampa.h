@@ -10,7 +10,7 @@ namespace documenti {
 struct QueryStampa
 {
     QString sql;
-    QVariantList valori;   // bound in order; the document key is the last
+    QVariantList valori; // bound in order; the document key is the last
 };
 
 // One row per stored line whose article still exists, with the line, its article and the

@@ -48,8 +48,8 @@ bool chiave_usata(const QString &chiave)
 // longer runs is taken over; one held by a running copy is refused.
 Esito prendi(const QString &chiave)
 {
-    const QVariant chi = valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"),
-                                        {chiave});
+    const QVariant chi =
+        valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {chiave});
     if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
         return Esito::fallito(APERTO_ALTROVE);
     return scrivi(QStringLiteral("insert or replace into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
@@ -129,7 +129,12 @@ Esito prendi_chiave(const QString &id_fattura)
 
 Esito lascia_chiave(const QString &id_fattura)
 {
-    if (id_fattura.isEmpty())
+    // Nothing held and nothing in the buffer (after a save, say): no write to make.
+    if (id_fattura.isEmpty() ||
+        !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
+                                       " or exists (select 1 from elementi where id_fattura = ?)"),
+                        {id_fattura, id_fattura})
+             .isValid())
         return Esito{true, -1, 0, {}};
     return in_transazione([&] { return lascia(id_fattura); });
 }
@@ -144,9 +149,10 @@ void pulisci_buffer_abbandonati()
             if (!dati::sessione_attiva(testo(q.value(0))))
                 terminate << testo(q.value(0));
     }
-    const bool orfane = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi"
-                                                      " where id_fattura not in (select id_fattura from documenti_aperti))"))
-                            .isValid();
+    const bool orfane =
+        valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi"
+                                      " where id_fattura not in (select id_fattura from documenti_aperti))"))
+            .isValid();
     if (terminate.isEmpty() && !orfane)
         return;
     // Housekeeping: when the database is busy it waits for the next time.
@@ -188,13 +194,15 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
     if (!std::isfinite(riga.quantita) || std::fabs(riga.quantita) > QUANTITA_MASSIMA)
         return QStringLiteral("Errore: la quantità è fuori dai limiti ammessi.");
     if (!std::isfinite(riga.prezzo_unitario) || std::fabs(riga.prezzo_unitario) > IMPORTO_MASSIMO.toDouble())
-        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).").arg(testo_importo_massimo());
+        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).")
+            .arg(testo_importo_massimo());
     QList<RigaImporto> righe;
     QSqlQuery q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
                                         " where id_fattura = ? and id_elemento <> ?"),
                          {id_fattura, sostituisce});
     while (q.next())
-        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                             q.value(3).toDouble()};
     righe << RigaImporto{riga.quantita, riga.prezzo_unitario, riga.sconto, riga.aliquota_iva};
     QString errore;
     calcola_totali(righe, ParametriTotali{}, &errore);
@@ -332,11 +340,11 @@ QList<RigaLista> righe_elementi(const QString &id_fattura)
 {
     using app::colonna;
     QList<RigaLista> righe;
-    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35)
-                           + colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6)
-                           + colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13)
-                           + colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE")
-                           + QStringLiteral(" €"),
+    righe << RigaLista{colonna(QStringLiteral("Co.Art."), 15) + colonna(QStringLiteral("Articolo"), 35) +
+                           colonna(QStringLiteral("U.M."), 4) + colonna(QStringLiteral("Q.ta"), 6) +
+                           colonna(QStringLiteral("Ali."), 6) + colonna(QStringLiteral("P.Unitario"), 13) +
+                           colonna(QStringLiteral("Sc."), 5) + QStringLiteral("%") + QStringLiteral("TOTALE") +
+                           QStringLiteral(" €"),
                        -1};
     righe << RigaLista{QString(131, QLatin1Char('-')), -1};
     for (const ElementoLista &e : elementi_lista(id_fattura))
@@ -461,6 +469,9 @@ EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, b
         e = scrivi_testata_corrente(esito.nuovo);
     if (e)
         e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
+    // The editor lets the document go once it is saved.
+    if (e)
+        e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
     if (!e) {
         esito.errore = e.errore;
         return esito;
@@ -486,9 +497,9 @@ std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &
 
 QString domanda_cancellazione(const TestataDocumento &t)
 {
-    return QStringLiteral("Confermi la cancellazione del documento? \n") + QStringLiteral("Tipo documento: ")
-           + t.descrizione_tipologia.toUpper() + QStringLiteral("\nNumero documento: ") + QString::number(t.id_numero)
-           + QStringLiteral("\nCliente: ") + t.ragione_sociale_dest;
+    return QStringLiteral("Confermi la cancellazione del documento? \n") + QStringLiteral("Tipo documento: ") +
+           t.descrizione_tipologia.toUpper() + QStringLiteral("\nNumero documento: ") + QString::number(t.id_numero) +
+           QStringLiteral("\nCliente: ") + t.ragione_sociale_dest;
 }
 
 QString messaggio_con_pagamenti()

@@ -65,7 +65,7 @@ struct Tipologia
     int numerazione = -1;
     int segno = 1;
     int magazzino = 0;
-    QVariant proponi_prezzi;   // may be Null: then no price rule applies
+    QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;
 };
 // The tipologie_documenti row of `tipo`, nullopt when there is none (also for tipo 0).
@@ -94,7 +94,7 @@ struct CaselleRiga
     QString quantita, prezzo, aliquota, sconto, unita_misura;
 };
 
-// The range checks of a line that the Part's checks passed: quantity and price within what exact
+// The range checks of a line that the editor's own checks passed: quantity and price within what exact
 // money holds, the line's net amount and VAT, and the document's totals with this line (in place
 // of line `sostituisce`, -1 for a new line) within IMPORTO_MASSIMO. Empty when it fits.
 QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &riga, qint64 sostituisce = -1);
@@ -180,15 +180,16 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura);
 struct EsitoSalvataggio
 {
     bool riuscito = false;
-    bool nuovo = false;      // the header did not exist before the save
-    QString errore;          // "Errore: ..." when it failed (a failed check's message too)
-    QStringList avvisi;      // warnings of the checks, to show before the confirmation
+    bool nuovo = false; // the header did not exist before the save
+    QString errore;     // "Errore: ..." when it failed (a failed check's message too)
+    QStringList avvisi; // warnings of the checks, to show before the confirmation
 };
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
 // `controllo(nuovo)` runs the save checks inside it, so the numbering checks see what is stored
 // when the document is written; then the stored lines are replaced from the buffer and the counts
-// compared, `scrivi(nuovo)` writes the header, and the buffer of the key is emptied. Any failure
+// compared, `scrivi(nuovo)` writes the header, the buffer of the key is emptied and the key let go
+// (the editor resets after a save). Any failure
 // rolls everything back (stored lines, header and buffer as they were): the editor keeps its lines
 // and boxes, shows the error and never the success message.
 EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,

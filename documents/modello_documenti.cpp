@@ -13,9 +13,10 @@
 namespace documenti {
 
 ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
-    : QAbstractListModel(parent), formato(std::move(f)), colonna_id(id)
-{
-}
+    : QAbstractListModel(parent)
+    , formato(std::move(f))
+    , colonna_id(id)
+{}
 
 bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
 {
@@ -161,8 +162,7 @@ int ModelloRighe::riga_di(qint64 id_cercato)
 
 ModelloDocumenti::ModelloDocumenti(FormatoRiga f, QObject *parent)
     : ModelloRighe(std::move(f), QStringLiteral("id_numero"), parent)
-{
-}
+{}
 
 QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *parent, bool grassetto)
 {
@@ -190,11 +190,11 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
 QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file)
 {
     const QVariant totale = r.value(QStringLiteral("totale_fattura"));
-    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore
-        + colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore
-        + colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore
-        + colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ")
-        + colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
+    QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore +
+                   colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore +
+                   colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore +
+                   colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ") +
+                   colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
     if (nome_file)
         riga += colonna(r.value(QStringLiteral("nome_file")), 20);
     return riga.toUpper();

@@ -61,9 +61,9 @@ QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
 
 QString messaggio_discontinuita(const Discontinuita &d)
 {
-    return QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare ") + QString::number(d.precedente)
-           + QStringLiteral("....") + QString::number(d.successivo) + QStringLiteral(" rif. anno: ")
-           + QString::number(d.anno);
+    return QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare ") +
+           QString::number(d.precedente) + QStringLiteral("....") + QString::number(d.successivo) +
+           QStringLiteral(" rif. anno: ") + QString::number(d.anno);
 }
 
 QStringList avvisi_discontinuita(int numerazione, int anno)
@@ -120,14 +120,15 @@ Verifica controllo_fattura(const DatiControllo &d)
     QSqlQuery salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura from fatture_uscita"
                                               " where id_fattura = ?"),
                                {d.id_fattura});
-    const bool immutato = salvato.next() && salvato.value(0).toLongLong() == *numero
-                          && salvato.value(1).toString().left(4) == il.left(4) && salvato.value(2).toInt() == d.numerazione;
+    const bool immutato = salvato.next() && salvato.value(0).toLongLong() == *numero &&
+                          salvato.value(1).toString().left(4) == il.left(4) &&
+                          salvato.value(2).toInt() == d.numerazione;
     salvato.finish();
-    if (!immutato
-        && valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
-                                         " and data >= ? and data <= ? and id_fattura <> ? limit 1"),
-                          {*numero, d.numerazione, dal, al, d.id_fattura})
-               .isValid())
+    if (!immutato &&
+        valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
+                                      " and data >= ? and data <= ? and id_fattura <> ? limit 1"),
+                       {*numero, d.numerazione, dal, al, d.id_fattura})
+            .isValid())
         return fallito("Errore: Numero documento esistente.");
     const QVariant data_precedente = valore_singolo(QStringLiteral("select data from fatture_uscita where numero < ?"
                                                                    " and numerazione_fattura = ? and data >= ?"
@@ -137,8 +138,9 @@ Verifica controllo_fattura(const DatiControllo &d)
         return fallito("Errore: La data inserita è precedente alla data del documento con numero immediatamente "
                        "precedente! Documento non inserito. ");
     Verifica v;
-    if (!valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
-                        {dal, al})
+    if (!valore_singolo(
+             QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
+             {dal, al})
              .isValid())
         v.avvisi << QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ");
     const QVariant data_successiva = valore_singolo(QStringLiteral("select data from fatture_uscita where numero > ?"

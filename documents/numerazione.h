@@ -34,14 +34,14 @@ struct DatiControllo
     int numerazione = -1;
     qint64 id_cliente = -1;
     qint64 id_magazzino = 0;
-    QString errore_totali;             // the totals engine's refusal, when the totals are out of range
-    QString imponibile, iva, totale;   // Text1, Text3, Text12
-    QString numero;                    // Text15
+    QString errore_totali;           // the totals engine's refusal, when the totals are out of range
+    QString imponibile, iva, totale; // Text1, Text3, Text12
+    QString numero;                  // Text15
     // Text2, the further discount; nullopt in an editor without one (the check is left out).
     std::optional<QString> sconto_ulteriore;
-    QString data;                      // Text14
-    QString scadenza;                  // Text34
-    QString numero_ordine, cig, cup;   // Text18, Text22, Text38
+    QString data;                    // Text14
+    QString scadenza;                // Text34
+    QString numero_ordine, cig, cup; // Text18, Text22, Text38
 };
 
 // The save checks of the outgoing documents in their fixed order (the editor has recomputed its

@@ -9,11 +9,11 @@ void prepara_stampa_fattura(ControlloReport &report, const QString &id_fattura)
 {
     // No header (a document not saved yet) leaves the layout name empty: the print then fails
     // on the missing file and says so.
-    const QString nome_report = testo(valore_singolo(
-        QStringLiteral("select tipologie_documenti.report from tipologie_documenti, fatture_uscita"
-                       " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                       " and fatture_uscita.id_fattura = ?"),
-        {id_fattura}));
+    const QString nome_report =
+        testo(valore_singolo(QStringLiteral("select tipologie_documenti.report from tipologie_documenti, fatture_uscita"
+                                            " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
+                                            " and fatture_uscita.id_fattura = ?"),
+                             {id_fattura}));
     const QueryStampa q = query_stampa_fattura(id_fattura);
     report.reset();
     report.imposta_query(q.sql, q.valori);

@@ -14,7 +14,7 @@ using app::dividi;
 using app::intero_esatto;
 
 constexpr qint64 MILIONE = 1'000'000;
-constexpr qint64 CENTESIMO = 100;   // ten-thousandths in a cent
+constexpr qint64 CENTESIMO = 100; // ten-thousandths in a cent
 
 // A percent as ten-thousandths of a percent (22 -> 220000), half to even.
 std::optional<qint64> percento(double p)
@@ -69,10 +69,10 @@ QList<qint64> ripartisci(const QList<__int128> &numeratori, __int128 denominator
 
 struct Gruppo
 {
-    qint64 aliquota = 0;       // ten-thousandths of a percent
+    qint64 aliquota = 0; // ten-thousandths of a percent
     double percento = 0;
-    __int128 netti = 0;        // ten-thousandths of a euro
-    __int128 iva = 0;          // ten-thousandths of a euro x ten-thousandths of a percent
+    __int128 netti = 0; // ten-thousandths of a euro
+    __int128 iva = 0;   // ten-thousandths of a euro x ten-thousandths of a percent
     bool con_cassa = false;
 };
 
@@ -109,8 +109,8 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
             *errore = messaggio;
         return std::nullopt;
     };
-    const QString oltre = QStringLiteral("Errore: il totale del documento supera il massimo ammesso (%1).")
-                              .arg(testo_importo_massimo());
+    const QString oltre =
+        QStringLiteral("Errore: il totale del documento supera il massimo ammesso (%1).").arg(testo_importo_massimo());
 
     QList<Gruppo> gruppi;
     __int128 netti = 0, iva = 0;
@@ -135,14 +135,15 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     const auto s = percento(p.sconto_ulteriore);
     if (!s)
         return fuori(QStringLiteral("Errore: lo sconto ulteriore è fuori dai limiti ammessi."));
-    const __int128 resto = MILIONE - *s;   // (100 - s) percent, in ten-thousandths of a percent
+    const __int128 resto = MILIONE - *s; // (100 - s) percent, in ten-thousandths of a percent
     const __int128 imponibile_lordo = p.segno * netti;
     const auto iva_lorda = dividi(p.segno * iva, MILIONE, Arrotondamento::MetaPari);
     if (!entro_i_limiti(imponibile_lordo) || !iva_lorda || !entro_i_limiti(*iva_lorda))
         return fuori(oltre);
     const auto iva_scontata = dividi(*iva_lorda * resto, MILIONE, Arrotondamento::MetaPari);
     const auto imponibile_scontato = dividi(imponibile_lordo * resto, MILIONE, Arrotondamento::MetaPari);
-    if (!iva_scontata || !imponibile_scontato || !entro_i_limiti(*iva_scontata) || !entro_i_limiti(*imponibile_scontato))
+    if (!iva_scontata || !imponibile_scontato || !entro_i_limiti(*iva_scontata) ||
+        !entro_i_limiti(*imponibile_scontato))
         return fuori(oltre);
 
     Totali t;
@@ -158,25 +159,26 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
         if (!pc || !aic || !ar)
             return fuori(QStringLiteral("Errore: le aliquote della cassa e della ritenuta sono fuori dai limiti "
                                         "ammessi."));
-        // The fee, the contribution and the withholding are figures of the cent, as shown and
-        // stored: a stored document gives back the same totals, and they add up as printed.
-        const qint64 compenso = al_centesimo(imponibile).db();
-        const auto contributo_calcolato = dividi(static_cast<__int128>(compenso) * *pc, MILIONE * CENTESIMO,
-                                                 Arrotondamento::MetaLontanoDaZero);
-        const auto ritenuta_calcolata = dividi(static_cast<__int128>(compenso) * *ar, MILIONE * CENTESIMO,
-                                               Arrotondamento::MetaLontanoDaZero);
-        if (!contributo_calcolato || !ritenuta_calcolata
-            || !entro_i_limiti(static_cast<__int128>(*contributo_calcolato) * CENTESIMO)
-            || !entro_i_limiti(static_cast<__int128>(*ritenuta_calcolata) * CENTESIMO))
+        const qint64 compenso = imponibile;
+        const auto contributo_calcolato =
+            dividi(static_cast<__int128>(compenso) * *pc, MILIONE, Arrotondamento::MetaPari);
+        const auto ritenuta_calcolata =
+            dividi(static_cast<__int128>(compenso) * *ar, MILIONE * CENTESIMO, Arrotondamento::MetaLontanoDaZero);
+        if (!contributo_calcolato || !ritenuta_calcolata || !entro_i_limiti(*contributo_calcolato) ||
+            !entro_i_limiti(static_cast<__int128>(*ritenuta_calcolata) * CENTESIMO))
             return fuori(oltre);
-        contributo = c.contributo ? c.contributo->db() : *contributo_calcolato * CENTESIMO;
+        contributo = *contributo_calcolato;
+        // A stored document kept its contribution to the cent only: the rate's figure stands when
+        // it is the one stored (the taxable amount and VAT then come back as they were saved),
+        // the stored cents when the rate has changed since.
+        if (c.contributo && al_centesimo(contributo) != *c.contributo)
+            contributo = c.contributo->db();
         const auto iva_cassa = dividi(static_cast<__int128>(contributo) * *aic, MILIONE, Arrotondamento::MetaPari);
         if (!iva_cassa || !entro_i_limiti(*iva_cassa))
             return fuori(oltre);
         iva_contributo = *iva_cassa;
-        imponibile = compenso;
-        t.compenso = Currency::daDb(compenso);
-        t.contributo_cassa = Currency::daDb(contributo);
+        t.compenso = al_centesimo(compenso);
+        t.contributo_cassa = al_centesimo(contributo);
         t.iva_cassa = al_centesimo(iva_contributo);
         t.ritenuta = c.ritenuta ? *c.ritenuta : Currency::daDb(*ritenuta_calcolata * CENTESIMO);
         Gruppo &g = gruppo(gruppi, *aic, c.aliquota_iva_cassa);
@@ -208,8 +210,8 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     const int verso = p.segno < 0 ? -1 : 1;
     QList<__int128> quote_imponibile, quote_iva;
     for (const Gruppo &g : gruppi) {
-        __int128 qi = verso * p.segno * g.netti * resto;           // over MILIONE ten-thousandths
-        __int128 qv = verso * p.segno * g.iva * resto;             // over MILIONE^2 ten-thousandths
+        __int128 qi = verso * p.segno * g.netti * resto; // over MILIONE ten-thousandths
+        __int128 qv = verso * p.segno * g.iva * resto;   // over MILIONE^2 ten-thousandths
         if (g.con_cassa) {
             qi += verso * static_cast<__int128>(contributo) * MILIONE;
             qv += verso * static_cast<__int128>(iva_contributo) * MILIONE * MILIONE;
@@ -219,8 +221,8 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     }
     const QList<qint64> parti_imponibile =
         ripartisci(quote_imponibile, static_cast<__int128>(MILIONE) * CENTESIMO, verso * t.imponibile.db() / CENTESIMO);
-    const QList<qint64> parti_iva = ripartisci(quote_iva, static_cast<__int128>(MILIONE) * MILIONE * CENTESIMO,
-                                               verso * t.iva.db() / CENTESIMO);
+    const QList<qint64> parti_iva =
+        ripartisci(quote_iva, static_cast<__int128>(MILIONE) * MILIONE * CENTESIMO, verso * t.iva.db() / CENTESIMO);
     for (qsizetype i = 0; i < gruppi.size(); ++i) {
         RiepilogoAliquota r;
         r.aliquota = gruppi[i].percento;
@@ -243,7 +245,8 @@ QList<RigaImporto> leggi_righe(const QString &tabella, const QString &ordine, co
                                    .arg(tabella, ordine),
                                {id_fattura});
     while (q.next())
-        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()};
+        righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                             q.value(3).toDouble()};
     return righe;
 }
 
@@ -262,12 +265,14 @@ QList<RigaImporto> righe_archiviate(const QString &id_fattura)
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
 {
     QSqlQuery q = dati::esegui(
-        QStringLiteral("select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
-                       " coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
-                       " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
-                       " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda)"
-                       " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                       " where f.id_fattura = ?"),
+        QStringLiteral(
+            "select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
+            " coalesce(t.uscita, 0) = 2 or coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
+            " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
+            " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda),"
+            " (select coalesce(fp_al_cassa, 0) from azienda)"
+            " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+            " where f.id_fattura = ?"),
         {id_fattura});
     if (!q.next()) {
         if (errore)
@@ -281,6 +286,7 @@ std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *erro
     if (q.value(3).toInt() != 0) {
         Cassa c;
         c.aliquota_iva_cassa = q.value(6).toDouble();
+        c.percentuale_cassa = q.value(7).toDouble();
         c.contributo = Currency::daDb(q.value(4).toLongLong());
         c.ritenuta = Currency::daDb(q.value(5).toLongLong());
         p.cassa = c;

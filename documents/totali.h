@@ -13,13 +13,15 @@
 //     half to even: there is no rounding per rate.
 //  4. A further discount s takes VAT - VAT x s / 100 and then taxable - taxable x s / 100, each
 //     rounded half to even to ten-thousandths.
-//  5. A professional's fee is the taxable amount of the lines to the cent; the contribution and the
-//     withholding are the fee x their rate / 100, to the cent half away from zero (so the fee and
-//     the contribution add up to the taxable amount as printed); the contribution's VAT is the
-//     contribution x its rate / 100, half to even to ten-thousandths, added to the lines' VAT.
+//  5. A professional's fee is the taxable amount of the lines, in ten-thousandths. The
+//     contribution is the fee x its rate / 100, half to even to ten-thousandths, and its VAT the
+//     contribution x its rate / 100, rounded the same way and added to the lines' VAT; the taxable
+//     amount is the fee and the contribution together, each rounded to the cent only as a whole (a
+//     fee of 10.125 shows 10,13 and its 4 % contribution 0,41, the taxable amount 10.53). The
+//     withholding is the fee x its rate / 100 to the cent, half away from zero.
 //  6. What is shown and stored is each amount rounded to the cent half away from zero; the
 //     document total is the sum of the rounded taxable amount and VAT (less the rounded
-//     withholding for a professional), so the figures a user reads always add up.
+//     withholding for a professional), so the total a user reads always adds up.
 //  7. The summary per VAT rate shares the rounded taxable amount and VAT out over the rates: each
 //     rate gets its exact share rounded down to the cent, and the cents left go one by one to the
 //     largest remainders. The rates add up to the document's figures to the cent, and each is
@@ -34,7 +36,7 @@ namespace documenti {
 
 // The largest amount a document, a line, a price or a quantity may reach: sums of many documents
 // still fit exact money many times over.
-inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900);  // 999.999.999,99
+inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900); // 999.999.999,99
 inline constexpr double QUANTITA_MASSIMA = 999'999'999.0;
 // "999.999.999,99 €", as the messages show it.
 QString testo_importo_massimo();
@@ -57,47 +59,48 @@ struct RigaImporto
 // A professional's pension-fund contribution and withholding tax.
 struct Cassa
 {
-    double percentuale_cassa = 0;    // contribution rate, percent of the fee
-    double aliquota_iva_cassa = 0;   // VAT rate charged on the contribution
-    double aliquota_ritenuta = 0;    // withholding rate, percent of the fee
-    // A stored document's own contribution and withholding, in the document's sign: they stand
-    // instead of the rates' figures, so the document reads back as it was saved.
+    double percentuale_cassa = 0;  // contribution rate, percent of the fee
+    double aliquota_iva_cassa = 0; // VAT rate charged on the contribution
+    double aliquota_ritenuta = 0;  // withholding rate, percent of the fee
+    // A stored document's own contribution and withholding, to the cent, in the document's sign:
+    // the withholding stands instead of the rate's figure, the contribution whenever the rate's
+    // figure to the cent is not the one stored, so the document reads back as it was saved.
     std::optional<Currency> contributo;
     std::optional<Currency> ritenuta;
 };
 
 struct ParametriTotali
 {
-    int segno = 1;                     // the document type's segno
-    double sconto_ulteriore = 0;       // further discount, percent (business documents)
-    bool scissione_pagamenti = false;  // split payment: the amount due is the taxable amount alone
-    std::optional<Cassa> cassa;        // professional documents
+    int segno = 1;                    // the document type's segno
+    double sconto_ulteriore = 0;      // further discount, percent (business documents)
+    bool scissione_pagamenti = false; // split payment: the amount due is the taxable amount alone
+    std::optional<Cassa> cassa;       // professional documents
 };
 
 // One VAT rate of the summary, in the document's sign.
 struct RiepilogoAliquota
 {
-    double aliquota = 0;           // percent
-    Currency imponibile_righe;     // the rate's line nets before the further discount (policy 1)
-    Currency imponibile;           // to the cent: the rates add up to Totali::imponibile
-    Currency imposta;              // to the cent: the rates add up to Totali::iva
-    bool con_cassa = false;        // the professional contribution is part of this rate
+    double aliquota = 0;       // percent
+    Currency imponibile_righe; // the rate's line nets before the further discount (policy 1)
+    Currency imponibile;       // to the cent: the rates add up to Totali::imponibile
+    Currency imposta;          // to the cent: the rates add up to Totali::iva
+    bool con_cassa = false;    // the professional contribution is part of this rate
 };
 
 // Every figure in the document's sign (a credit note's are negative); cents unless said.
 struct Totali
 {
-    Currency netto_righe;        // sign x the line nets, ten-thousandths (policy 2)
-    Currency imponibile;         // taxable amount (with the contribution for a professional)
-    Currency iva;                // VAT (with the contribution's VAT)
-    Currency totale;             // imponibile + iva: the business editor's "Totale generale"
-    Currency sconto_ulteriore;   // what the further discount took off the taxable amount
-    Currency compenso;           // a professional's net fee
+    Currency netto_righe;      // sign x the line nets, ten-thousandths (policy 2)
+    Currency imponibile;       // taxable amount (with the contribution for a professional)
+    Currency iva;              // VAT (with the contribution's VAT)
+    Currency totale;           // imponibile + iva: the business editor's "Totale generale"
+    Currency sconto_ulteriore; // what the further discount took off the taxable amount
+    Currency compenso;         // a professional's net fee
     Currency contributo_cassa;
     Currency iva_cassa;
     Currency ritenuta;
-    Currency da_pagare;          // what is due: totale_fattura and the electronic invoice's payment
-    QList<RiepilogoAliquota> riepilogo;   // by rate, in the order the lines bring them
+    Currency da_pagare;                 // what is due: totale_fattura and the electronic invoice's payment
+    QList<RiepilogoAliquota> riepilogo; // by rate, in the order the lines bring them
 };
 
 // The totals of a document's lines. nullopt, with an "Errore: ..." in `errore`, when a line or a
@@ -113,9 +116,10 @@ QList<RigaImporto> righe_buffer(const QString &id_fattura);
 QList<RigaImporto> righe_archiviate(const QString &id_fattura);
 
 // The figures of a stored outgoing document, from its stored lines and its header (type sign,
-// further discount, split payment, and for a professional type the stored contribution and
-// withholding with the company's contribution VAT rate). nullopt with `errore` when there is no
-// such document or its figures are out of range.
+// further discount, split payment, and for a professional type -- one of the professional
+// editor's, or one subject to the fund or the withholding -- the stored contribution and
+// withholding with the company's rates). nullopt with `errore` when there is no such document or
+// its figures are out of range.
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
 
 // ---- the boxes of the business editor ----

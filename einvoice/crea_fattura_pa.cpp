@@ -36,9 +36,10 @@ bool crea_fattura_pa(qint64 id_numero)
 
     const QString cartella = percorso_applicazione(QStringLiteral("fatture_pa"));
     if (!QFileInfo(cartella).isDir()) {
-        messaggio_semplice(QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
-                                          "il file non è stato creato.")
-                               .arg(QDir::toNativeSeparators(cartella)));
+        messaggio_semplice(
+            QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
+                           "il file non è stato creato.")
+                .arg(QDir::toNativeSeparators(cartella)));
         return false;
     }
     // Written whole or not at all: an earlier file of the name is replaced only by a complete one.

@@ -23,10 +23,9 @@ using dati::testo;
 const QString NS_FATTURA = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 const QString NS_FIRMA = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString NS_ISTANZA = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-const QString POSIZIONE_SCHEMA = NS_FATTURA
-    + QStringLiteral(" http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
-                     "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
-
+const QString POSIZIONE_SCHEMA =
+    NS_FATTURA + QStringLiteral(" http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
+                                "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
 
 // ---- stopping ----
 
@@ -67,8 +66,14 @@ QSqlRecord prima_riga(const QString &sql, const QVariantList &valori)
     return q.next() ? q.record() : QSqlRecord();
 }
 
-QString campo(const QSqlRecord &r, const char *nome) { return testo(r.value(QLatin1String(nome))); }
-double numero(const QSqlRecord &r, const char *nome) { return r.value(QLatin1String(nome)).toDouble(); }
+QString campo(const QSqlRecord &r, const char *nome)
+{
+    return testo(r.value(QLatin1String(nome)));
+}
+double numero(const QSqlRecord &r, const char *nome)
+{
+    return r.value(QLatin1String(nome)).toDouble();
+}
 Currency soldi(const QSqlRecord &r, const char *nome)
 {
     return Currency::daDb(r.value(QLatin1String(nome)).toLongLong());
@@ -90,13 +95,30 @@ bool ammesso(QChar c, Alfabeto alfabeto)
 QString sostituto(QChar c, Alfabeto alfabeto)
 {
     switch (c.unicode()) {
-    case 0x00A0: return QStringLiteral(" ");
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return QStringLiteral("'");
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return QStringLiteral("\"");
-    case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return QStringLiteral("-");
-    case 0x2026: return QStringLiteral("...");
-    case 0x20AC: return QStringLiteral("EUR");
-    default: break;
+    case 0x00A0:
+        return QStringLiteral(" ");
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+        return QStringLiteral("'");
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+        return QStringLiteral("\"");
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2015:
+    case 0x2212:
+        return QStringLiteral("-");
+    case 0x2026:
+        return QStringLiteral("...");
+    case 0x20AC:
+        return QStringLiteral("EUR");
+    default:
+        break;
     }
     const QString scomposto = QString(c).normalized(QString::NormalizationForm_D);
     if (!scomposto.isEmpty() && ammesso(scomposto.at(0), alfabeto))
@@ -172,8 +194,14 @@ QString testo_richiesto(const QString &valore, int lunghezza, const QString &dat
 
 // ---- number and date forms ----
 
-QString importo(Currency c) { return c.arrotondato(2).testoPunto(2); }
-QString aliquota(double valore) { return Currency::daDouble(valore).testoPunto(2); }
+QString importo(Currency c)
+{
+    return c.arrotondato(2).testoPunto(2);
+}
+QString aliquota(double valore)
+{
+    return Currency::daDouble(valore).testoPunto(2);
+}
 
 // Quantities and prices keep up to four decimals (at least two), so that Quantita ×
 // PrezzoUnitario gives PrezzoTotale as the exchange system checks it.
@@ -208,7 +236,9 @@ struct Riga
 class Composizione
 {
 public:
-    explicit Composizione(qint64 id_numero) : id_numero(id_numero) {}
+    explicit Composizione(qint64 id_numero)
+        : id_numero(id_numero)
+    {}
 
     QByteArray componi();
     QString nome_file() const { return nome; }
@@ -259,12 +289,13 @@ private:
 
 void Composizione::leggi_e_controlla()
 {
-    az = prima_riga(QStringLiteral(
-        "select a.codice_fiscale_utilizzatore, a.pi, a.codfis, a.nome, a.cognome, a.ragione_sociale, "
-        "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, a.fp_tipo_ritenuta, "
-        "a.fp_aliquota_ritenuta, a.fp_tipo_cassa, a.fp_al_cassa, a.fp_aliquota_iva_cassa, "
-        "a.natura_esenzione_cassa, a.natura_esenzione_iva "
-        "from azienda a, comuni c where c.id_comune = a.citta"), {});
+    az = prima_riga(
+        QStringLiteral("select a.codice_fiscale_utilizzatore, a.pi, a.codfis, a.nome, a.cognome, a.ragione_sociale, "
+                       "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, a.fp_tipo_ritenuta, "
+                       "a.fp_aliquota_ritenuta, a.fp_tipo_cassa, a.fp_al_cassa, a.fp_aliquota_iva_cassa, "
+                       "a.natura_esenzione_cassa, a.natura_esenzione_iva "
+                       "from azienda a, comuni c where c.id_comune = a.citta"),
+        {});
     controlla(campo(az, "codice_fiscale_utilizzatore").isEmpty(), "Il codice fiscale dell'utilizzatore non è esatto");
     controlla(campo(az, "pi").isEmpty(), "La partita iva dell'utilizzatore impostata non è esatta");
     controlla(campo(az, "indirizzo").isEmpty(), "Indirizzo Prestatore non impostato");
@@ -274,22 +305,23 @@ void Composizione::leggi_e_controlla()
     controlla(campo(az, "ragione_sociale").isEmpty(), "Ragione Sociale Prestatore NON impostata");
     controlla(campo(az, "regime_fiscale").isEmpty(), "Regime Fiscale NON impostato");
 
-    doc = prima_riga(QStringLiteral(
-        "select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
-        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, causale, "
-        "numero_ordine, cig, cup, vettore, partita_iva_vettore, scadenza_fattura, art17, "
-        "esigibilita_iva, abi_cab_cc, ult_perc_sconto, fp_importo_ritenuta, fp_contributo_cassa, "
-        "compenso_netto from fatture_uscita where id_numero = ?"), {id_numero});
+    doc = prima_riga(
+        QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
+                       "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, causale, "
+                       "numero_ordine, cig, cup, vettore, partita_iva_vettore, scadenza_fattura, art17, "
+                       "esigibilita_iva, abi_cab_cc, ult_perc_sconto, fp_importo_ritenuta, fp_contributo_cassa, "
+                       "compenso_netto from fatture_uscita where id_numero = ?"),
+        {id_numero});
     controlla(campo(doc, "codice_destinatario").isEmpty(), "Codice Ufficio destinatario NON impostato");
     controlla(campo(doc, "cf_dest").isEmpty(), "Codice Fiscale del destinatario NON impostato");
-    controlla(campo(doc, "numero_ordine").isEmpty()
-                  && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
+    controlla(campo(doc, "numero_ordine").isEmpty() && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, soggetto_cassa, segno "
                                      "from tipologie_documenti where tipo = ?"),
                       {doc.value(QStringLiteral("tipologia_fattura"))});
-    controlla(campo(tipo, "codice_pa").isEmpty(), "Per questo tipo di documento non può essere emessa Fattura Elettronica");
+    controlla(campo(tipo, "codice_pa").isEmpty(),
+              "Per questo tipo di documento non può essere emessa Fattura Elettronica");
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     cassa = numero(tipo, "soggetto_cassa") != 0;
@@ -302,12 +334,12 @@ void Composizione::leggi_e_controlla()
 void Composizione::leggi_righe()
 {
     // A line whose article is gone is still read: it counts in the totals, so it must be written.
-    QSqlQuery q = esegui(QStringLiteral(
-        "select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
-        "e.sconto, e.aliquota_iva from elementi_fatturati e "
-        "left join articoli a on a.id_articolo = e.id_articolo "
-        "where e.id_fattura = ? order by e.id_elemento_fatturato"),
-        {campo(doc, "id_fattura")});
+    QSqlQuery q =
+        esegui(QStringLiteral("select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
+                              "e.sconto, e.aliquota_iva from elementi_fatturati e "
+                              "left join articoli a on a.id_articolo = e.id_articolo "
+                              "where e.id_fattura = ? order by e.id_elemento_fatturato"),
+               {campo(doc, "id_fattura")});
     while (q.next()) {
         const QSqlRecord r = q.record();
         Riga riga;
@@ -373,7 +405,8 @@ void Composizione::scrivi_intestazione()
     apri("DatiAnagrafici");
     apri("IdFiscaleIVA");
     foglia("IdPaese", QStringLiteral("IT"));
-    const QString pi = codice_richiesto(campo(az, "pi"), "[A-Z0-9]{1,28}", QStringLiteral("la partita IVA dell'utilizzatore"));
+    const QString pi =
+        codice_richiesto(campo(az, "pi"), "[A-Z0-9]{1,28}", QStringLiteral("la partita IVA dell'utilizzatore"));
     foglia("IdCodice", pi);
     chiudi();
     const QString codfis = codice(campo(az, "codfis"));
@@ -387,7 +420,8 @@ void Composizione::scrivi_intestazione()
         foglia("Nome", nome_persona);
         foglia("Cognome", cognome);
     } else {
-        foglia("Denominazione", testo_richiesto(campo(az, "ragione_sociale"), 80, QStringLiteral("la ragione sociale del prestatore")));
+        foglia("Denominazione",
+               testo_richiesto(campo(az, "ragione_sociale"), 80, QStringLiteral("la ragione sociale del prestatore")));
     }
     chiudi();
     foglia("RegimeFiscale", codice(campo(az, "regime_fiscale")));
@@ -401,7 +435,8 @@ void Composizione::scrivi_intestazione()
     foglia("CodiceFiscale", codice_richiesto(campo(doc, "cf_dest"), "[A-Z0-9]{11,16}",
                                              QStringLiteral("il codice fiscale del destinatario")));
     apri("Anagrafica");
-    foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80, QStringLiteral("la ragione sociale del destinatario")));
+    foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80,
+                                            QStringLiteral("la ragione sociale del destinatario")));
     chiudi();
     chiudi();
     scrivi_sede(campo(doc, "indirizzo_dest"), campo(doc, "cap_dest"), campo(doc, "citta_dest"),
@@ -429,7 +464,8 @@ void Composizione::scrivi_dati_generali()
     foglia("Numero", numero_documento);
     if (ritenuta) {
         apri("DatiRitenuta");
-        foglia("TipoRitenuta", codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
+        foglia("TipoRitenuta",
+               codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
         foglia("ImportoRitenuta", importo(importo_ritenuta));
         foglia("AliquotaRitenuta", aliquota(numero(az, "fp_aliquota_ritenuta")));
         foglia("CausalePagamento", QStringLiteral("A"));
@@ -437,7 +473,8 @@ void Composizione::scrivi_dati_generali()
     }
     if (cassa) {
         apri("DatiCassaPrevidenziale");
-        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"), QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
+        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"),
+                                            QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
         foglia("AlCassa", aliquota(numero(az, "fp_al_cassa")));
         foglia("ImportoContributoCassa", importo(importo_professionale("fp_contributo_cassa")));
         foglia("ImponibileCassa", importo(importo_professionale("compenso_netto")));
@@ -499,7 +536,8 @@ void Composizione::scrivi_beni_servizi()
         const Riga &r = righe[i];
         apri("DettaglioLinee");
         foglia("NumeroLinea", QString::number(i + 1));
-        const QString descrizione = r.articolo ? testo_xml(r.marca + QStringLiteral(" - ") + r.modello, 1000) : QString();
+        const QString descrizione =
+            r.articolo ? testo_xml(r.marca + QStringLiteral(" - ") + r.modello, 1000) : QString();
         if (descrizione.isEmpty())
             manca(QStringLiteral("la descrizione della riga %1 (articolo non trovato)").arg(i + 1));
         foglia("Descrizione", descrizione);
@@ -546,19 +584,23 @@ void Composizione::scrivi_beni_servizi()
 void Composizione::scrivi_pagamento()
 {
     const QString id_fattura = campo(doc, "id_fattura");
-    const QSqlRecord modalita = prima_riga(QStringLiteral(
-        "select m.codice from fatture_uscita f, modalita_pagamenti m "
-        "where m.id_modalita = f.id_modalita_pagamento and f.id_fattura = ?"), {id_fattura});
+    const QSqlRecord modalita =
+        prima_riga(QStringLiteral("select m.codice from fatture_uscita f, modalita_pagamenti m "
+                                  "where m.id_modalita = f.id_modalita_pagamento and f.id_fattura = ?"),
+                   {id_fattura});
     if (modalita.isEmpty())
         interrompi(QStringLiteral("necessario tipo pagamento"), true);
-    const QSqlRecord condizione = prima_riga(QStringLiteral(
-        "select c.codice from fatture_uscita f, condizioni_pagamento c "
-        "where f.id_condizione_pagamento = c.id_condizione and f.id_fattura = ?"), {id_fattura});
+    const QSqlRecord condizione =
+        prima_riga(QStringLiteral("select c.codice from fatture_uscita f, condizioni_pagamento c "
+                                  "where f.id_condizione_pagamento = c.id_condizione and f.id_fattura = ?"),
+                   {id_fattura});
     if (condizione.isEmpty())
         interrompi(QStringLiteral("necessario modalita pagamento"), true);
 
-    const QString codice_condizione = codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
-    const QString codice_modalita = codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
+    const QString codice_condizione =
+        codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
+    const QString codice_modalita =
+        codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
 
     const Currency da_pagare = positivo(totali.da_pagare);
 

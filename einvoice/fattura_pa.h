@@ -11,9 +11,9 @@ namespace fatturapa {
 // its summaries meet the stored totals to the cent.
 struct DocumentoFatturaPA
 {
-    QByteArray xml;     // the file's bytes; empty when a check or a lookup stopped the building
-    QString nome_file;  // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
-    QString messaggio;  // what stopped it
+    QByteArray xml;    // the file's bytes; empty when a check or a lookup stopped the building
+    QString nome_file; // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
+    QString messaggio; // what stopped it
     // The payment lookups speak through the program's information box; every other stop
     // through the plain box titled with the application's name.
     bool messaggio_programma = false;

@@ -168,26 +168,29 @@ void Fatture_Entrata::costruisci()
 
     // ---- middle: header data | lines, article finder, line editor ----
     auto *mezzo = new QHBoxLayout;
-    GrigliaTestata testata;
-    testata.coppia(QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
-    testata.coppia(QStringLiteral("Scadenza fattura"), Text34, QStringLiteral("Riferimento"), Text32);
-    testata.coppia(QStringLiteral("Rif. Bolla"), Text17, QStringLiteral("N. Ordine"), Text18);
-    testata.coppia(QStringLiteral("Pag."), Combo2, QStringLiteral("Causale"), Combo4);
-    testata.coppia(QStringLiteral("Beni viaggianti a mezzo"), Combo3, QStringLiteral("N. Colli"), Text23);
-    testata.coppia(QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    testata.coppia(QStringLiteral("Luogo Ritiro"), Text26, QString(), Text27);
-    testata.coppia(QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
-    testata.griglia->addWidget(etichetta(QStringLiteral("Vettore")), testata.r, 0);
+    auto *testata = new QWidget;
+    QGridLayout *griglia = nuova_griglia(testata);
+    int r = 0;
+    coppia(griglia, r, QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
+    coppia(griglia, r, QStringLiteral("Scadenza fattura"), Text34, QStringLiteral("Riferimento"), Text32);
+    coppia(griglia, r, QStringLiteral("Rif. Bolla"), Text17, QStringLiteral("N. Ordine"), Text18);
+    coppia(griglia, r, QStringLiteral("Pag."), Combo2, QStringLiteral("Causale"), Combo4);
+    coppia(griglia, r, QStringLiteral("Beni viaggianti a mezzo"), Combo3, QStringLiteral("N. Colli"), Text23);
+    coppia(griglia, r, QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
+    coppia(griglia, r, QStringLiteral("Luogo Ritiro"), Text26, QString(), Text27);
+    coppia(griglia, r, QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    griglia->addWidget(etichetta(QStringLiteral("Vettore")), r, 0);
     Text30->setMaximumHeight(48);
-    testata.griglia->addWidget(Text30, testata.r++, 1, 1, 3);
-    testata.griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), testata.r, 0);
-    testata.griglia->addWidget(Combo6, testata.r++, 1, 1, 3);
-    auto *scorrimento = testata.area(480);
+    griglia->addWidget(Text30, r++, 1, 1, 3);
+    griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), r, 0);
+    griglia->addWidget(Combo6, r++, 1, 1, 3);
+    griglia->setRowStretch(r, 1);
     for (QComboBox *c : {Combo2, Combo3, Combo4, Combo6}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(10);
     }
-    mezzo->addWidget(scorrimento, 3);
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, 480), 3);
 
     auto *centro = new QVBoxLayout;
     centro->addLayout(disponi_righe(), 3);
@@ -257,8 +260,6 @@ void Fatture_Entrata::costruisci()
     connect(Command5, &QPushButton::clicked, this, &Fatture_Entrata::Command5_click);
     ricollega(List1);
     connect(List1, &QListWidget::currentRowChanged, this, &Fatture_Entrata::List1_click);
-    disconnect(List4, &QListView::doubleClicked, this, nullptr);
-    connect(List4, &QListView::doubleClicked, this, &Fatture_Entrata::List4_doppio_click);
     ricollega(Command1);
     connect(Command1, &QPushButton::clicked, this, &Fatture_Entrata::Command11_click);
     ricollega(EditoreDocumento::Command14);
@@ -464,27 +465,9 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     }
 }
 
-void Fatture_Entrata::List4_doppio_click()
+QString Fatture_Entrata::titolo_scheda_articolo(const QString &codice) const
 {
-    if (!List4->currentIndex().isValid())
-        return;
-    id_articolo_corrente = id_riga_corrente(List4);
-    QSqlQuery q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
-                                        " prezzo_vendita, unita_misura from articoli join tipologie"
-                                        " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
-                         {id_articolo_corrente});
-    if (!q.next())
-        return;
-    const auto maiuscolo = [&](int i) { return testo(q.value(i)).toUpper(); };
-    const QString t = QStringLiteral("Tipologia: ") + maiuscolo(0) + QString(37, QLatin1Char(' ')) + QLatin1Char('\n') +
-                      QStringLiteral("Codice: ") + maiuscolo(1) + QLatin1Char('\n') + QStringLiteral("Marca: ") +
-                      maiuscolo(2) + QLatin1Char('\n') + QStringLiteral("Modello: ") + maiuscolo(3) +
-                      QLatin1Char('\n') + QStringLiteral("Prezzo Acquisto: € ") + testo_numero(q.value(4)) +
-                      QLatin1Char('\n') + QStringLiteral("Prezzo Vendita: € ") + testo_numero(q.value(5)) +
-                      QLatin1Char('\n') + QStringLiteral("Unità di Misura: ") + maiuscolo(6) + QLatin1Char('\n') +
-                      QStringLiteral("\n\n\n\n");
-    piattaforma::messaggio(t, titolo_programma + QStringLiteral(" Art. ") + maiuscolo(1),
-                           piattaforma::Icona::Informazione);
+    return titolo_programma + QStringLiteral(" Art. ") + codice;
 }
 
 void Fatture_Entrata::Command17_click()

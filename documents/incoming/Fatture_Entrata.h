@@ -47,7 +47,6 @@ public:
     void Command6_click();         // "Genera"
     void Command5_click();         // "Elimina" (the line)
     void List1_click();
-    void List4_doppio_click();     // the article's information box
     void Command11_click();        // "Azzera tutto/nuovo"
     void Command13_click();        // "Tutti i documenti"
     void Command14_click();        // "Sc."
@@ -75,6 +74,8 @@ protected:
     bool stato_zero() const override { return false; }
     bool offre_stampa() const override { return false; }
     QString messaggio_salvato(bool nuovo) const override;
+    QString titolo_scheda_articolo(const QString &codice) const override;
+    bool scheda_con_magazzino() const override { return false; }
     QString finestra_nuovo_articolo() const override { return QStringLiteral("articolo_inserimento_entrata"); }
     QList<RigaLista> righe_lista_elementi() const override;
     void documento_salvato(const QString &chiave) override;
@@ -98,8 +99,8 @@ private:
     // The party chosen shown in the panel (kept across a reset, so it is always seen).
     void mostra_cliente();
 
-    // This window's own controls. Combo6, Command4, Command14 and Command17 are the Part's names
-    // here; the base's controls of those names (bank account, article picker, "Tutti i clienti",
+    // This window's own controls. Combo6, Command4, Command14 and Command17 are controls of this
+    // window here; the base's controls of those names (bank account, article picker, "Tutti i clienti",
     // "Tutti") stand under other names or hidden, reached as EditoreDocumento::...
     // Header
     QComboBox *Combo3 = nullptr; // means of transport (free text)

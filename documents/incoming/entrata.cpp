@@ -81,7 +81,14 @@ Verifica controllo_fattura_entrata(const DatiControlloEntrata &d, bool nuovo)
     // The year is the date's own, whatever separators the date was typed with.
     if (numero_entrata_esistente(d.id_cliente, *numero, d.numerazione, data->year(), d.id_fattura))
         return fallito("Errore: Numero documento esistente.");
-    if (!leggi_cliente(d.id_cliente))
+    // The header copies the supplier with its town: a supplier whose town has left the register
+    // (the party lists show it, with an empty town) cannot be written.
+    const bool con_comune =
+        valore_singolo(QStringLiteral("select 1 from clienti join comuni on clienti.citta = comuni.id_comune"
+                                      " where clienti.id_cliente = ?"),
+                       {d.id_cliente})
+            .isValid();
+    if (!con_comune)
         return nuovo ? fallito("impossibile trovare il fornitore")
                      : fallito("Errore: Impossibile trovare il fornitore.");
     return Verifica{};

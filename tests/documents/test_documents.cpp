@@ -34,7 +34,7 @@ struct Riga
 {
     double quantita;
     double prezzo;
-    QVariant sconto;   // Null = a line with no discount stored
+    QVariant sconto; // Null = a line with no discount stored
     double aliquota;
 };
 
@@ -48,7 +48,8 @@ namespace {
 qint64 documento(AmbienteTest &amb, int tipo, int numerazione, qint64 numero, const QString &data_iso,
                  const QString &chiave = QString())
 {
-    const QString k = chiave.isEmpty() ? QStringLiteral("D%1-%2-%3").arg(numerazione).arg(numero).arg(data_iso) : chiave;
+    const QString k =
+        chiave.isEmpty() ? QStringLiteral("D%1-%2-%3").arg(numerazione).arg(numero).arg(data_iso) : chiave;
     return amb.sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
                                   " numerazione_fattura) values (?, ?, ?, ?, ?)"),
                    {k, numero, data_iso, tipo, numerazione});
@@ -120,7 +121,8 @@ QStringList righe_di(QWidget *f, const char *lista)
 }
 
 // A new invoice in the editor, with deposit, party and lines: ready to be saved.
-void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente, const QList<QPair<qint64, QString>> &righe)
+void prepara_fattura(AmbienteTest &amb, Fatture_uscita *f, qint64 id_cliente,
+                     const QList<QPair<qint64, QString>> &righe)
 {
     const qint64 deposito = amb.sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
     f->carica_magazzini();
@@ -176,7 +178,8 @@ private:
     std::thread filo;
 };
 
-const QString OCCUPATO = QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
+const QString OCCUPATO =
+    QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
 
 } // namespace
 
@@ -246,25 +249,45 @@ void TestDocuments::totali_data()
     QTest::addColumn<QString>("iva");
     QTest::addColumn<QString>("totale");
 
-    QTest::newRow("nessuna riga") << 1 << QList<Riga>{} << QString() << "0,00" << "0,00" << "00,00";
-    QTest::newRow("due aliquote") << 1 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}} << QString() << "25,00" << "4,90"
+    QTest::newRow("nessuna riga") << 1 << QList<Riga>{} << QString() << "0,00"
+                                  << "0,00"
+                                  << "00,00";
+    QTest::newRow("due aliquote") << 1 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}} << QString() << "25,00"
+                                  << "4,90"
                                   << "29,90";
-    QTest::newRow("segno -1") << 4 << QList<Riga>{{1, 100, 0, 22}} << QString() << "-100,00" << "-22,00" << "-122,00";
-    QTest::newRow("ulteriore sconto") << 1 << QList<Riga>{{1, 100, 0, 22}} << "10" << "90,00" << "19,80" << "109,80";
-    QTest::newRow("ulteriore sconto con virgola") << 1 << QList<Riga>{{1, 100, 0, 22}} << "2,5" << "97,50" << "21,45"
+    QTest::newRow("segno -1") << 4 << QList<Riga>{{1, 100, 0, 22}} << QString() << "-100,00"
+                              << "-22,00"
+                              << "-122,00";
+    QTest::newRow("ulteriore sconto") << 1 << QList<Riga>{{1, 100, 0, 22}} << "10"
+                                      << "90,00"
+                                      << "19,80"
+                                      << "109,80";
+    QTest::newRow("ulteriore sconto con virgola") << 1 << QList<Riga>{{1, 100, 0, 22}} << "2,5"
+                                                  << "97,50"
+                                                  << "21,45"
                                                   << "118,95";
-    QTest::newRow("ulteriore sconto non numerico") << 1 << QList<Riga>{{1, 100, 0, 22}} << "x" << "100,00" << "22,00"
+    QTest::newRow("ulteriore sconto non numerico") << 1 << QList<Riga>{{1, 100, 0, 22}} << "x"
+                                                   << "100,00"
+                                                   << "22,00"
                                                    << "122,00";
-    QTest::newRow("sconto di riga") << 1 << QList<Riga>{{2, 10, 50, 22}} << QString() << "10,00" << "2,20" << "12,20";
+    QTest::newRow("sconto di riga") << 1 << QList<Riga>{{2, 10, 50, 22}} << QString() << "10,00"
+                                    << "2,20"
+                                    << "12,20";
     QTest::newRow("sconto NULL") << 1 << QList<Riga>{{1, 100, QVariant(), 22}, {1, 10, 0, 22}} << QString() << "110,00"
-                                 << "24,20" << "134,20";
+                                 << "24,20"
+                                 << "134,20";
     // 10.125 shows as 10,13 and its VAT 2.025 as 2,03: the total is their sum, not 12,15.
     QTest::newRow("totale delle cifre mostrate") << 1 << QList<Riga>{{1, 10.125, 0, 20}} << QString() << "10,13"
-                                                 << "2,03" << "12,16";
-    QTest::newRow("totale sotto dieci") << 1 << QList<Riga>{{1, 4, 0, 22}} << QString() << "4,00" << "0,88" << "04,88";
+                                                 << "2,03"
+                                                 << "12,16";
+    QTest::newRow("totale sotto dieci") << 1 << QList<Riga>{{1, 4, 0, 22}} << QString() << "4,00"
+                                        << "0,88"
+                                        << "04,88";
     // Two rates whose taxes are each half a cent: the document rounds once (0,24), not per rate.
-    QTest::newRow("iva arrotondata una volta") << 1 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}} << QString()
-                                               << "3,65" << "0,24" << "03,89";
+    QTest::newRow("iva arrotondata una volta")
+        << 1 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}} << QString() << "3,65"
+        << "0,24"
+        << "03,89";
 }
 
 void TestDocuments::totali()
@@ -305,7 +328,7 @@ void TestDocuments::riepilogo_per_aliquota_data()
     QTest::addColumn<int>("segno");
     QTest::addColumn<double>("sconto_ulteriore");
     QTest::addColumn<QList<Riga>>("righe");
-    QTest::addColumn<QStringList>("riepilogo");   // "rate:taxable:tax" in cents, document sign
+    QTest::addColumn<QStringList>("riepilogo"); // "rate:taxable:tax" in cents, document sign
 
     QTest::newRow("tre aliquote") << 1 << 0.0 << QList<Riga>{{2, 10, 0, 22}, {1, 5, 0, 10}, {3, 7, 0, 4}}
                                   << QStringList{"22:2000:440", "10:500:50", "4:2100:84"};
@@ -313,13 +336,14 @@ void TestDocuments::riepilogo_per_aliquota_data()
     // rounded down, and the cent left goes to the first of the equal remainders.
     QTest::newRow("mezzo centesimo") << 1 << 0.0 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}}
                                      << QStringList{"10:115:12", "5:250:12"};
-    QTest::newRow("nota di credito speculare") << -1 << 0.0 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}}
-                                               << QStringList{"10:-115:-12", "5:-250:-12"};
+    QTest::newRow("nota di credito speculare")
+        << -1 << 0.0 << QList<Riga>{{1, 1.15, 0, 10}, {1, 2.5, 0, 5}} << QStringList{"10:-115:-12", "5:-250:-12"};
     // 0.027 + 0.028 + 0.029 of VAT: 0.08 for the document, the two cents to the largest remainders.
-    QTest::newRow("resti diversi") << 1 << 0.0 << QList<Riga>{{1, 0.27, 0, 10}, {1, 0.28, 0, 10.0001}, {1, 0.29, 0, 10.0002}}
+    QTest::newRow("resti diversi") << 1 << 0.0
+                                   << QList<Riga>{{1, 0.27, 0, 10}, {1, 0.28, 0, 10.0001}, {1, 0.29, 0, 10.0002}}
                                    << QStringList{"10:27:2", "10.0001:28:3", "10.0002:29:3"};
-    QTest::newRow("sconto ulteriore su due aliquote") << 1 << 10.0 << QList<Riga>{{1, 33.33, 0, 22}, {1, 66.67, 0, 10}}
-                                                      << QStringList{"22:3000:660", "10:6000:600"};
+    QTest::newRow("sconto ulteriore su due aliquote")
+        << 1 << 10.0 << QList<Riga>{{1, 33.33, 0, 22}, {1, 66.67, 0, 10}} << QStringList{"22:3000:660", "10:6000:600"};
 }
 
 void TestDocuments::riepilogo_per_aliquota()
@@ -352,7 +376,7 @@ void TestDocuments::netto_riga_come_la_vista()
 {
     // Random lines and the awkward ones (exact half ten-thousandths, negative discounts and
     // quantities, weighed quantities): the view's imponibile_netto is the engine's line net.
-    QList<RigaImporto> righe{{1, 0.00005, 0, 22}, {1, 0.00015, 0, 22}, {-1, 0.00025, 0, 22}, {3, 1.1, 0, 22},
+    QList<RigaImporto> righe{{1, 0.00005, 0, 22},    {1, 0.00015, 0, 22},  {-1, 0.00025, 0, 22},   {3, 1.1, 0, 22},
                              {2.5, 19.99, 12.5, 22}, {1.234, 7.05, -5, 4}, {0.1, 0.3, 33.333, 10}, {7, 0, 100, 0}};
     QRandomGenerator caso(12);
     for (int i = 0; i < 500; ++i)
@@ -362,8 +386,9 @@ void TestDocuments::netto_riga_come_la_vista()
         amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto,"
                                 " aliquota_iva) values ('V', ?, ?, ?, ?)"),
                  {r.quantita, r.prezzo_unitario, r.sconto, r.aliquota_iva});
-    QSqlQuery q = esegui(QStringLiteral("select cast(round(imponibile_netto * 10000) as integer) from v_elementi_fatturati"
-                                        " where id_fattura = 'V' order by id_elemento_fatturato"));
+    QSqlQuery q =
+        esegui(QStringLiteral("select cast(round(imponibile_netto * 10000) as integer) from v_elementi_fatturati"
+                              " where id_fattura = 'V' order by id_elemento_fatturato"));
     for (const RigaImporto &r : righe) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), netto_riga(r.quantita, r.prezzo_unitario, r.sconto)->db());
@@ -382,14 +407,29 @@ void TestDocuments::importi_fuori_limite_data()
     QTest::addColumn<QString>("sconto");
     QTest::addColumn<QString>("messaggio");
     const QString riga = QStringLiteral("Errore: l'importo di una riga supera il massimo ammesso (999.999.999,99 €).");
-    const QString totale = QStringLiteral("Errore: il totale del documento supera il massimo ammesso (999.999.999,99 €).");
-    QTest::newRow("prezzo enorme") << "1" << "900000000000000" << "0"
+    const QString totale =
+        QStringLiteral("Errore: il totale del documento supera il massimo ammesso (999.999.999,99 €).");
+    QTest::newRow("prezzo enorme") << "1"
+                                   << "900000000000000"
+                                   << "0"
                                    << "Errore: il prezzo è fuori dai limiti ammessi (massimo 999.999.999,99 €).";
-    QTest::newRow("quantità enorme") << "1000000000000" << "1" << "0" << "Errore: la quantità è fuori dai limiti ammessi.";
-    QTest::newRow("riga oltre il massimo") << "2" << "600000000" << "0" << riga;
-    QTest::newRow("maggiorazione oltre il massimo") << "1" << "600000000" << "-100" << riga;
-    QTest::newRow("somma oltre il massimo") << "1" << "900000000" << "0" << totale;
-    QTest::newRow("al massimo") << "1" << "999.999.999,99" << "0" << "";
+    QTest::newRow("quantità enorme") << "1000000000000"
+                                     << "1"
+                                     << "0"
+                                     << "Errore: la quantità è fuori dai limiti ammessi.";
+    QTest::newRow("riga oltre il massimo") << "2"
+                                           << "600000000"
+                                           << "0" << riga;
+    QTest::newRow("maggiorazione oltre il massimo") << "1"
+                                                    << "600000000"
+                                                    << "-100" << riga;
+    QTest::newRow("somma oltre il massimo") << "1"
+                                            << "900000000"
+                                            << "0" << totale;
+    QTest::newRow("al massimo") << "1"
+                                << "999.999.999,99"
+                                << "0"
+                                << "";
 }
 
 void TestDocuments::importi_fuori_limite()
@@ -404,7 +444,7 @@ void TestDocuments::importi_fuori_limite()
     prepara_fattura(*amb, f, c, {});
     const QString chiave = f->id_fattura_corrente;
     if (messaggio.endsWith(QStringLiteral("documento supera il massimo ammesso (999.999.999,99 €).")))
-        riga_buffer(*amb, chiave, 1, 500'000'000, 0, 0, a);   // what the document already holds
+        riga_buffer(*amb, chiave, 1, 500'000'000, 0, 0, a); // what the document already holds
     const int prima = conta_elementi(chiave);
     scegli_riga(f, "List4", a);
     scrivi(f, "Text5", quantita);
@@ -416,7 +456,7 @@ void TestDocuments::importi_fuori_limite()
     QCOMPARE(amb->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     QCOMPARE(conta_elementi(chiave), prima + (messaggio.isEmpty() ? 1 : 0));
     if (!messaggio.isEmpty())
-        QCOMPARE(testo_di(f, "Text6"), prezzo);   // nothing typed is lost
+        QCOMPARE(testo_di(f, "Text6"), prezzo); // nothing typed is lost
 
     // Money never wraps: beyond 64 bits of ten-thousandths it is refused.
     const Currency grande = Currency::daDb(std::numeric_limits<qint64>::max() - 5);
@@ -435,7 +475,8 @@ void TestDocuments::chiave_gia_usata_si_ripesca_data()
     QTest::newRow("elementi_fatturati") << "insert into elementi_fatturati (id_fattura) values (?)";
     QTest::newRow("fatture_uscita") << "insert into fatture_uscita (id_fattura) values (?)";
     QTest::newRow("fatture_entrata") << "insert into fatture_entrata (id_fattura) values (?)";
-    QTest::newRow("aperta da un'altra copia") << "insert into documenti_aperti (id_fattura, id_sessione) values (?, 'X')";
+    QTest::newRow("aperta da un'altra copia")
+        << "insert into documenti_aperti (id_fattura, id_sessione) values (?, 'X')";
 }
 
 void TestDocuments::chiave_gia_usata_si_ripesca()
@@ -464,11 +505,11 @@ void TestDocuments::prossimo_numero_data()
     QTest::addColumn<qint64>("atteso");
     QTest::newRow("serie vuota") << QStringList{} << qint64(1);
     QTest::newRow("solo anno prima") << QStringList{"1:41:2014-12-31"} << qint64(1);
-    QTest::newRow("ultima data dell'anno") << QStringList{"1:3:2015-03-01", "1:7:2015-03-01", "1:9:2015-02-01"}
-                                           << qint64(8);
+    QTest::newRow("ultima data dell'anno")
+        << QStringList{"1:3:2015-03-01", "1:7:2015-03-01", "1:9:2015-02-01"} << qint64(8);
     QTest::newRow("altra serie") << QStringList{"1:4:2015-01-10", "2:50:2015-02-10"} << qint64(5);
-    QTest::newRow("31 dicembre compreso") << QStringList{"1:4:2015-01-10", "1:12:2015-12-31", "1:1:2016-01-01"}
-                                          << qint64(13);
+    QTest::newRow("31 dicembre compreso")
+        << QStringList{"1:4:2015-01-10", "1:12:2015-12-31", "1:1:2016-01-01"} << qint64(13);
 }
 
 void TestDocuments::prossimo_numero()
@@ -486,15 +527,16 @@ void TestDocuments::discontinuita_data()
     // Stored documents as "type:number:ISO date"; warnings for series 1 in 2015.
     QTest::addColumn<QStringList>("documenti");
     QTest::addColumn<QStringList>("avvisi");
-    const QString m = QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare %1....%2 rif. anno: 2015");
+    const QString m =
+        QStringLiteral("Errore: Discontinuità o incongruenze numeriche da sistemare %1....%2 rif. anno: 2015");
     QTest::newRow("buco") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:4:2015-01-03", "1:5:2015-01-04"}
                           << QStringList{m.arg(2).arg(4)};
     QTest::newRow("ripetuto") << QStringList{"1:1:2015-01-01", "1:2:2015-01-02", "1:2:2015-01-03", "1:3:2015-01-04"}
                               << QStringList{m.arg(2).arg(2)};
     QTest::newRow("inizia da 5") << QStringList{"1:5:2015-01-01", "1:6:2015-01-02"} << QStringList{};
     // A credit note shares series 1 with the invoices.
-    QTest::newRow("tipi della stessa serie") << QStringList{"1:1:2015-01-01", "4:2:2015-01-02", "1:3:2015-01-03"}
-                                             << QStringList{};
+    QTest::newRow("tipi della stessa serie")
+        << QStringList{"1:1:2015-01-01", "4:2:2015-01-02", "1:3:2015-01-03"} << QStringList{};
     QTest::newRow("altre serie e anni ignorati")
         << QStringList{"1:1:2015-01-01", "2:7:2015-01-02", "1:9:2014-05-05", "1:2:2015-01-03", "1:9:2016-01-01"}
         << QStringList{};
@@ -554,39 +596,83 @@ void TestDocuments::controlli_data()
     // Each row changes one thing of a document that passes every check.
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("valore");
-    QTest::addColumn<QString>("messaggio");   // empty = the document may be stored
+    QTest::addColumn<QString>("messaggio"); // empty = the document may be stored
 
-    QTest::newRow("tutto valido") << "" << "" << "";
-    QTest::newRow("1 tipologia") << "tipologia" << "0" << "Errore: Selezionare la tipologia del documento.";
-    QTest::newRow("2 chiave") << "chiave" << "" << "Errore: Numero documento non valido.";
-    QTest::newRow("3 cliente") << "cliente" << "-1" << "Errore: Selezionare un cliente.";
-    QTest::newRow("totali fuori limite") << "totali" << "Errore: il totale del documento supera il massimo ammesso."
+    QTest::newRow("tutto valido") << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("1 tipologia") << "tipologia"
+                                 << "0"
+                                 << "Errore: Selezionare la tipologia del documento.";
+    QTest::newRow("2 chiave") << "chiave"
+                              << ""
+                              << "Errore: Numero documento non valido.";
+    QTest::newRow("3 cliente") << "cliente"
+                               << "-1"
+                               << "Errore: Selezionare un cliente.";
+    QTest::newRow("totali fuori limite") << "totali"
+                                         << "Errore: il totale del documento supera il massimo ammesso."
                                          << "Errore: il totale del documento supera il massimo ammesso.";
-    QTest::newRow("4 imponibile") << "imponibile" << "abc" << "Errore: Imponibile errato.";
-    QTest::newRow("5 iva") << "iva" << "" << "Errore: IVA errata.";
-    QTest::newRow("6 totale") << "totale" << "1,2,3" << "Errore: Totale documento errato.";
-    QTest::newRow("7 numero") << "numero" << "dieci" << "Errore: Numero Documento errato.";
-    QTest::newRow("7 numero con decimali") << "numero" << "11,5" << "Errore: Numero Documento errato.";
-    QTest::newRow("8 sconto ulteriore") << "sconto" << "x" << "Errore: Sconto ulteriore errato.";
-    QTest::newRow("9 data") << "data" << "31/02/2015" << "Errore: Inserire una data corretta. ";
-    QTest::newRow("10 scadenza") << "scadenza" << "domani"
+    QTest::newRow("4 imponibile") << "imponibile"
+                                  << "abc"
+                                  << "Errore: Imponibile errato.";
+    QTest::newRow("5 iva") << "iva"
+                           << ""
+                           << "Errore: IVA errata.";
+    QTest::newRow("6 totale") << "totale"
+                              << "1,2,3"
+                              << "Errore: Totale documento errato.";
+    QTest::newRow("7 numero") << "numero"
+                              << "dieci"
+                              << "Errore: Numero Documento errato.";
+    QTest::newRow("7 numero con decimali") << "numero"
+                                           << "11,5"
+                                           << "Errore: Numero Documento errato.";
+    QTest::newRow("8 sconto ulteriore") << "sconto"
+                                        << "x"
+                                        << "Errore: Sconto ulteriore errato.";
+    QTest::newRow("9 data") << "data"
+                            << "31/02/2015"
+                            << "Errore: Inserire una data corretta. ";
+    QTest::newRow("10 scadenza") << "scadenza"
+                                 << "domani"
                                  << "Avvertimento: Inserire una data di scadenza fattura corretta. ";
-    QTest::newRow("10 scadenza vuota") << "scadenza" << "" << "";
-    QTest::newRow("11 cig senza ordine") << "cig" << "CIG1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
-    QTest::newRow("11 cup senza ordine") << "cup" << "CUP1" << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
-    QTest::newRow("12 numero esistente") << "numero" << "12" << "Errore: Numero documento esistente.";
-    QTest::newRow("12 esistente il 1 gennaio") << "numero" << "1" << "Errore: Numero documento esistente.";
-    QTest::newRow("12 esistente il 31 dicembre") << "numero" << "40" << "Errore: Numero documento esistente.";
-    QTest::newRow("13 prima del precedente") << "data" << "28/02/2015"
+    QTest::newRow("10 scadenza vuota") << "scadenza"
+                                       << ""
+                                       << "";
+    QTest::newRow("11 cig senza ordine") << "cig"
+                                         << "CIG1"
+                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("11 cup senza ordine") << "cup"
+                                         << "CUP1"
+                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("12 numero esistente") << "numero"
+                                         << "12"
+                                         << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 1 gennaio") << "numero"
+                                               << "1"
+                                               << "Errore: Numero documento esistente.";
+    QTest::newRow("12 esistente il 31 dicembre") << "numero"
+                                                 << "40"
+                                                 << "Errore: Numero documento esistente.";
+    QTest::newRow("13 prima del precedente") << "data"
+                                             << "28/02/2015"
                                              << "Errore: La data inserita è precedente alla data del documento con "
                                                 "numero immediatamente precedente! Documento non inserito. ";
-    QTest::newRow("15 dopo il successivo") << "data" << "11/03/2015"
+    QTest::newRow("15 dopo il successivo") << "data"
+                                           << "11/03/2015"
                                            << "Errore: La data inserita è successiva alla data del documento con "
                                               "numero immediatamente successivo! Documento non inserito. ";
-    QTest::newRow("16 senza deposito") << "magazzino" << "0"
-                                       << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
-    QTest::newRow("16 tipo senza magazzino") << "tipo_ordine" << "" << "";
-    QTest::newRow("17 senza righe") << "righe" << "" << "Errore: Bisogna inserire almeno un articolo nel documento.";
+    QTest::newRow("16 senza deposito")
+        << "magazzino"
+        << "0"
+        << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
+    QTest::newRow("16 tipo senza magazzino") << "tipo_ordine"
+                                             << ""
+                                             << "";
+    QTest::newRow("17 senza righe") << "righe"
+                                    << ""
+                                    << "Errore: Bisogna inserire almeno un articolo nel documento.";
 }
 
 void TestDocuments::controlli()
@@ -619,21 +705,36 @@ void TestDocuments::controlli()
     d.scadenza = QStringLiteral("04/04/2015");
     bool righe = true;
 
-    if (campo == QLatin1String("tipologia")) d.tipologia_fattura = valore.toInt();
-    else if (campo == QLatin1String("chiave")) d.id_fattura = valore;
-    else if (campo == QLatin1String("cliente")) d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("totali")) d.errore_totali = valore;
-    else if (campo == QLatin1String("imponibile")) d.imponibile = valore;
-    else if (campo == QLatin1String("iva")) d.iva = valore;
-    else if (campo == QLatin1String("totale")) d.totale = valore;
-    else if (campo == QLatin1String("numero")) d.numero = valore;
-    else if (campo == QLatin1String("sconto")) d.sconto_ulteriore = valore;
-    else if (campo == QLatin1String("data")) d.data = valore;
-    else if (campo == QLatin1String("scadenza")) d.scadenza = valore;
-    else if (campo == QLatin1String("cig")) d.cig = valore;
-    else if (campo == QLatin1String("cup")) d.cup = valore;
-    else if (campo == QLatin1String("magazzino")) d.id_magazzino = valore.toLongLong();
-    else if (campo == QLatin1String("righe")) righe = false;
+    if (campo == QLatin1String("tipologia"))
+        d.tipologia_fattura = valore.toInt();
+    else if (campo == QLatin1String("chiave"))
+        d.id_fattura = valore;
+    else if (campo == QLatin1String("cliente"))
+        d.id_cliente = valore.toLongLong();
+    else if (campo == QLatin1String("totali"))
+        d.errore_totali = valore;
+    else if (campo == QLatin1String("imponibile"))
+        d.imponibile = valore;
+    else if (campo == QLatin1String("iva"))
+        d.iva = valore;
+    else if (campo == QLatin1String("totale"))
+        d.totale = valore;
+    else if (campo == QLatin1String("numero"))
+        d.numero = valore;
+    else if (campo == QLatin1String("sconto"))
+        d.sconto_ulteriore = valore;
+    else if (campo == QLatin1String("data"))
+        d.data = valore;
+    else if (campo == QLatin1String("scadenza"))
+        d.scadenza = valore;
+    else if (campo == QLatin1String("cig"))
+        d.cig = valore;
+    else if (campo == QLatin1String("cup"))
+        d.cup = valore;
+    else if (campo == QLatin1String("magazzino"))
+        d.id_magazzino = valore.toLongLong();
+    else if (campo == QLatin1String("righe"))
+        righe = false;
     else if (campo == QLatin1String("tipo_ordine")) {
         d.tipologia_fattura = 5;
         d.numerazione = 5;
@@ -646,24 +747,38 @@ void TestDocuments::controlli()
     const Verifica v = controllo_fattura(d);
     QCOMPARE(v.errore, messaggio);
     QVERIFY(v.avvisi.isEmpty());
-    QVERIFY(amb->messaggi.testi().isEmpty());   // the core opens no box
+    QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box
 }
+
+namespace {
+
+// A document of type 5 (no deposit needed) with one buffer line, for the numbering checks.
+DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int numerazione, const QString &numero,
+                                  const QString &data)
+{
+    DatiControllo d;
+    d.id_fattura = chiave;
+    d.tipologia_fattura = 5;
+    d.numerazione = numerazione;
+    d.id_cliente = 1;
+    d.imponibile = d.iva = d.totale = QStringLiteral("0");
+    d.numero = numero;
+    d.data = data;
+    riga_buffer(amb, chiave, 1, 100, 0, 22);
+    return d;
+}
+
+} // namespace
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    DatiControllo d;
-    d.id_fattura = QStringLiteral("K");
-    d.tipologia_fattura = 5;
-    d.numerazione = 5;
-    d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
-    d.numero = QStringLiteral("1");
-    d.data = QStringLiteral("05/03/2015");
-    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    const DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
     // The first document of the year: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
-    QCOMPARE(v.avvisi, QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
+    QCOMPARE(v.avvisi,
+             QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
 
     // Re-saving a stored document with its number unchanged is not a duplicate.
     documento(*amb, 5, 5, 1, QStringLiteral("2015-03-05"), QStringLiteral("K"));
@@ -678,15 +793,8 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 1, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 1, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    DatiControllo d;
-    d.id_fattura = QStringLiteral("K15");
-    d.tipologia_fattura = 5;
-    d.numerazione = 1;
-    d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
-    d.numero = QStringLiteral("3");
-    d.data = QStringLiteral("10/06/2016");
-    riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+    DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
     d.data = QStringLiteral("10/06/2015");
@@ -731,7 +839,7 @@ void TestDocuments::salvataggio_con_guasto()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QCOMPARE(conta_elementi(chiave), 2);
-    QCOMPARE(amb->messaggi.mostrati.size(), 2);   // the year-start warning, then the failure
+    QCOMPARE(amb->messaggi.mostrati.size(), 2); // the year-start warning, then the failure
     QCOMPARE(amb->messaggi.mostrati.last().testo, messaggio);
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
     QCOMPARE(f->id_fattura_corrente, chiave);
@@ -769,8 +877,8 @@ void TestDocuments::modifica_con_guasto()
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Errore: disco pieno"));
     QVERIFY(!amb->messaggi.testi().join(QLatin1Char('|')).contains(QStringLiteral("MODIFICATO")));
-    QCOMPARE(conta_elementi_fatturati(chiave), 2);   // the stored lines as they were
-    QCOMPARE(conta_elementi(chiave), 1);             // the edit kept
+    QCOMPARE(conta_elementi_fatturati(chiave), 2); // the stored lines as they were
+    QCOMPARE(conta_elementi(chiave), 1);           // the edit kept
     QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong(), 500000);
 }
 
@@ -804,8 +912,9 @@ void TestDocuments::apertura_non_eredita()
     scegli_riga(f, "List4", a1);
     QVERIFY(premi(f, "Command3"));
     QVERIFY(premi(f, "Command9"));
-    const QString sql = QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
-                                       " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
+    const QString sql =
+        QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
+                       " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
     const auto riga = [&](int numero) {
         QSqlQuery q = esegui(sql, {numero});
         q.next();
@@ -817,22 +926,26 @@ void TestDocuments::apertura_non_eredita()
     QCOMPARE(b.mid(0, 4), (QVariantList{qint64(0), qint64(-1), QString(), qint64(-1)}));
 
     // Open A, then B, re-save B: nothing of A comes along.
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QCOMPARE(f->modalita_pagamento_corrente, metodo);
     QCOMPARE(f->id_conto_bancario, conto);
     QCOMPARE(f->id_agente_corrente, agente);
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 2")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 2")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(riga(2).mid(0, 4), b.mid(0, 4));
 
     // Re-saving A keeps its own choices; an agent without a percentage stores 0.
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(riga(1), a);
-    f->id_numero_passato = amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
+    f->id_numero_passato =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where numero = 1")).toLongLong();
     f->aggiorna_fattura();
     QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo7"), agente_senza));
     QVERIFY(premi(f, "Command9"));
@@ -875,27 +988,27 @@ void TestDocuments::chiavi_lasciate_senza_righe()
     const qint64 archiviato = prova::documento(d);
     Fatture_uscita *f = apri_editore();
     const auto lasciata = [&](const QString &chiave) {
-        return conta_elementi(chiave) == 0
-               && !amb->valore(QStringLiteral("select 1 from documenti_aperti where id_fattura = ?"), {chiave}).isValid();
+        return conta_elementi(chiave) == 0 &&
+               !amb->valore(QStringLiteral("select 1 from documenti_aperti where id_fattura = ?"), {chiave}).isValid();
     };
 
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
     const QString prima = f->id_fattura_corrente;
-    QVERIFY(premi(f, "Command6"));                   // "Genera " again
+    QVERIFY(premi(f, "Command6")); // "Genera " again
     QVERIFY(lasciata(prima));
     const QString seconda = f->id_fattura_corrente;
     scegli_riga(f, "List4", a1);
     QVERIFY(premi(f, "Command3"));
-    f->id_numero_passato = archiviato;                // another document opened
+    f->id_numero_passato = archiviato; // another document opened
     f->aggiorna_fattura();
     QVERIFY(lasciata(seconda));
     const QString terza = f->id_fattura_corrente;
     QCOMPARE(conta_elementi(terza), 1);
-    QVERIFY(premi(f, "Command1"));                   // reset
+    QVERIFY(premi(f, "Command1")); // reset
     QVERIFY(lasciata(terza));
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("2")}});
     const QString quarta = f->id_fattura_corrente;
-    f->close();                                       // the window closed
+    f->close(); // the window closed
     QVERIFY(lasciata(quarta));
     // The stored document's lines were never touched.
     QCOMPARE(conta_elementi_fatturati(prova::chiave(archiviato)), 1);
@@ -905,14 +1018,16 @@ void TestDocuments::eliminazione_con_pagamento()
 {
     const qint64 id = documento(*amb, 1, 1, 1, QStringLiteral("2015-01-01"), QStringLiteral("K"));
     amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, stato) values ('K', 0)"));
-    amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato) values (?, 10000)"), {id});
+    amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato) values (?, 10000)"),
+             {id});
     Fatture_uscita *f = apri_editore();
     f->id_numero_passato = id;
     f->aggiorna_fattura();
     amb->messaggi.svuota();
     QVERIFY(premi(f, "Command7"));
-    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è "
-                                                               "registrato uno o più pagamenti per quest'ultimo.")});
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi è "
+                                        "registrato uno o più pagamenti per quest'ultimo.")});
     QCOMPARE(conta_elementi_fatturati(QStringLiteral("K")), 1);
     // A document never stored: nothing happens, nothing is said.
     QVERIFY(premi(f, "Command1"));
@@ -932,12 +1047,18 @@ void TestDocuments::ricerche_clienti_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("fornitori");
     QTest::addColumn<QStringList>("trovati");
-    QTest::newRow("nome con apostrofo") << "Text4" << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("nome in mezzo") << "Text4" << "ange" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("percento letterale") << "Text4" << "100%" << false << QStringList{"SCONTO 100% SPA"};
-    QTest::newRow("fornitori") << "Text4" << "srl" << true << QStringList{"FORNITORE SRL"};
-    QTest::newRow("partita iva all'inizio") << "Text40" << "0123" << false << QStringList{"D'ANGELO SRL"};
-    QTest::newRow("partita iva non in mezzo") << "Text40" << "4567" << false << QStringList{};
+    QTest::newRow("nome con apostrofo") << "Text4"
+                                        << "d'angelo" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("nome in mezzo") << "Text4"
+                                   << "ange" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("percento letterale") << "Text4"
+                                        << "100%" << false << QStringList{"SCONTO 100% SPA"};
+    QTest::newRow("fornitori") << "Text4"
+                               << "srl" << true << QStringList{"FORNITORE SRL"};
+    QTest::newRow("partita iva all'inizio") << "Text40"
+                                            << "0123" << false << QStringList{"D'ANGELO SRL"};
+    QTest::newRow("partita iva non in mezzo") << "Text40"
+                                              << "4567" << false << QStringList{};
 }
 
 void TestDocuments::ricerche_clienti()
@@ -1027,12 +1148,12 @@ void TestDocuments::percorso_completo()
     QCOMPARE(testo_di(f, "Text1"), QStringLiteral("25,00"));
     QCOMPARE(testo_di(f, "Text3"), QStringLiteral("4,90"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
-    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20"));   // the line editor emptied
+    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20")); // the line editor emptied
     // Notes of several lines are kept as typed.
     controllo<QPlainTextEdit>(f, "Text33")->setPlainText(QStringLiteral("Consegna al mattino\nCitofonare"));
 
     amb->messaggi.svuota();
-    amb->messaggi.risposte.enqueue(false);   // no print
+    amb->messaggi.risposte.enqueue(false); // no print
     QVERIFY(premi(f, "Command9"));
     QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
@@ -1055,23 +1176,28 @@ void TestDocuments::percorso_completo()
     QCOMPARE(q.value(11).toString(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
     q.finish();
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ? and stato = 0"),
-                         {chiave}).toInt(), 2);
+                         {chiave})
+                 .toInt(),
+             2);
     QCOMPARE(conta_elementi(chiave), 0);
     // Each stored line carries the engine's net amount.
-    QCOMPARE(amb->valore(QStringLiteral("select sum(totale_imponibile_riga) from elementi_fatturati where id_fattura = ?"),
-                         {chiave}).toLongLong(), qint64(250000));
+    QCOMPARE(
+        amb->valore(QStringLiteral("select sum(totale_imponibile_riga) from elementi_fatturati where id_fattura = ?"),
+                    {chiave})
+            .toLongLong(),
+        qint64(250000));
 
     // Open it again from code, as the list does, and change a line.
     f->id_numero_passato = id_numero;
     f->aggiorna_fattura();
-    f->aggiorna_fattura();   // opened twice: still one copy of the lines
+    f->aggiorna_fattura(); // opened twice: still one copy of the lines
     QCOMPARE(f->id_fattura_corrente, chiave);
     QCOMPARE(conta_elementi(chiave), 2);
     QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
     QCOMPARE(controllo<QPlainTextEdit>(f, "Text33")->toPlainText(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
     auto *righe = controllo<QListWidget>(f, "List1");
-    QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1")));   // insertion order
+    QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1"))); // insertion order
     seleziona_riga(righe, 2);
     QCOMPARE(testo_di(f, "Text5"), QStringLiteral("2"));
     scrivi(f, "Text5", QStringLiteral("3"));
@@ -1094,7 +1220,8 @@ void TestDocuments::percorso_completo()
     amb->messaggi.svuota();
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(f, "Command7"));
-    QVERIFY(amb->messaggi.mostrati.first().testo.startsWith(QStringLiteral("Confermi la cancellazione del documento? ")));
+    QVERIFY(
+        amb->messaggi.mostrati.first().testo.startsWith(QStringLiteral("Confermi la cancellazione del documento? ")));
     QVERIFY(amb->messaggi.mostrati.first().testo.contains(QStringLiteral("Numero documento: %1").arg(id_numero)));
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Cancellazione e effettuata con successo."));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
@@ -1231,7 +1358,8 @@ void TestDocuments::seconda_copia_chiave_e_documento_aperto()
     f->id_numero_passato = id;
     amb->messaggi.svuota();
     f->aggiorna_fattura();
-    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: il documento è aperto in un'altra copia del programma.")});
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: il documento è aperto in un'altra copia del programma.")});
     QVERIFY(f->id_fattura_corrente.isEmpty());
     dati::sblocca_sessione(QStringLiteral("ALTRA"), false);
     amb->messaggi.svuota();
@@ -1248,7 +1376,7 @@ void TestDocuments::seconda_copia_terminata_non_blocca_articoli()
     QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
     amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values ('SUA', 'ALTRA')"));
     riga_buffer(*amb, QStringLiteral("SUA"), 1, 10, 0, 22, a1);
-    riga_buffer(*amb, QStringLiteral("DI NESSUNO"), 1, 10, 0, 22, a1);   // a key no copy holds
+    riga_buffer(*amb, QStringLiteral("DI NESSUNO"), 1, 10, 0, 22, a1); // a key no copy holds
 
     registra_finestre_articles();
     auto *finestra = apri<articoli>(QStringLiteral("articoli"));
@@ -1269,7 +1397,7 @@ void TestDocuments::seconda_copia_terminata_non_blocca_articoli()
     QCOMPARE(conta_elementi(QStringLiteral("SUA")), 1);
     QCOMPARE(conta_elementi(QStringLiteral("DI NESSUNO")), 0);
 
-    dati::sblocca_sessione(QStringLiteral("ALTRA"), false);   // the other copy crashes
+    dati::sblocca_sessione(QStringLiteral("ALTRA"), false); // the other copy crashes
     elimina();
     QVERIFY(!amb->messaggi.testi().contains(QStringLiteral("Impossibile eliminare! Articolo movimentato")));
     QVERIFY(!amb->valore(QStringLiteral("select 1 from articoli where id_articolo = ?"), {a1}).isValid());

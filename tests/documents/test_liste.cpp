@@ -41,8 +41,7 @@ class EditoreFinto : public EditoreDocumento
 public:
     explicit EditoreFinto(bool ricerca_contiene = false)
         : contiene(ricerca_contiene)
-    {
-    }
+    {}
 
     void calcolo_fattura() override {}
     void riempi_celle_elemento(qint64 id_articolo) override { riempiti << id_articolo; }
@@ -55,9 +54,10 @@ public:
     {
         if (!contiene)
             return EditoreDocumento::Text21_change();
-        carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.stato = 1 and"
-                                                                           " articoli.codice_articolo")
-                            + QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by articoli.id_articolo"),
+        carica_articoli(dati::select_articoli_tipologie() +
+                            QStringLiteral(" where articoli.stato = 1 and"
+                                           " articoli.codice_articolo") +
+                            QLatin1String(LIKE_ESCAPE) + QStringLiteral(" order by articoli.id_articolo"),
                         {modello_like(casella_codice_articolo()->text(), true)});
     }
 
@@ -91,8 +91,10 @@ void registra_editori_finti()
     registra_finestre_documents();
     registra_finestre_articles();
     for (const char *nome : {"Fatture_uscita", "fattura_professionista"})
-        registra_finestra(QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
-    registra_finestra(QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
+        registra_finestra(
+            QString::fromLatin1(nome), [] { return new EditoreFinto; }, TipoFinestra::Separata);
+    registra_finestra(
+        QStringLiteral("Fatture_Entrata"), [] { return new EditoreFinto(true); }, TipoFinestra::Separata);
 }
 
 EditoreFinto *editore(const char *nome)
@@ -158,11 +160,10 @@ private slots:
 
 private:
     // A document stored through the core: `righe`, or one line of `totale` at rate 0.
-    qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data,
-                     const QString &ragione, double totale, const QString &nome_file = QString(),
-                     const QList<prova::Riga> &righe = {});
-    qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo,
-                    int stato = 1, double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
+    qint64 documento(const QString &etichetta, int tipo, qint64 numero, const QString &data, const QString &ragione,
+                     double totale, const QString &nome_file = QString(), const QList<prova::Riga> &righe = {});
+    qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo, int stato = 1,
+                    double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
 
     std::unique_ptr<AmbienteTest> amb;
     QHash<qint64, QString> nomi;
@@ -228,16 +229,26 @@ void TestListe::lista_filtri_e_ordini_data()
     QTest::addColumn<QString>("attesi");
 
     // Opening: by series, then date and number newest first. Filters: newest first across series.
-    QTest::newRow("apertura") << "" << 1000 << "" << "BAECDF";
-    QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << "" << "FAC";
-    QTest::newRow("apostrofo") << "d'ang" << 1000 << "" << "B";
-    QTest::newRow("percento letterale") << "%" << 1000 << "" << "";
-    QTest::newRow("tipo") << "" << 2 << "" << "CD";
-    QTest::newRow("numero in ogni serie e anno") << "" << 1000 << "12" << "DE";
-    QTest::newRow("numero 0 non filtra") << "" << 1000 << "0" << "FBACDE";
-    QTest::newRow("testo non numero non filtra") << "" << 1000 << "abc" << "FBACDE";
-    QTest::newRow("filtri combinati") << "ROSSI" << 1 << "" << "A";
-    QTest::newRow("numero inesistente") << "" << 1000 << "99" << "";
+    QTest::newRow("apertura") << "" << 1000 << ""
+                              << "BAECDF";
+    QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << ""
+                                                    << "FAC";
+    QTest::newRow("apostrofo") << "d'ang" << 1000 << ""
+                               << "B";
+    QTest::newRow("percento letterale") << "%" << 1000 << ""
+                                        << "";
+    QTest::newRow("tipo") << "" << 2 << ""
+                          << "CD";
+    QTest::newRow("numero in ogni serie e anno") << "" << 1000 << "12"
+                                                 << "DE";
+    QTest::newRow("numero 0 non filtra") << "" << 1000 << "0"
+                                         << "FBACDE";
+    QTest::newRow("testo non numero non filtra") << "" << 1000 << "abc"
+                                                 << "FBACDE";
+    QTest::newRow("filtri combinati") << "ROSSI" << 1 << ""
+                                      << "A";
+    QTest::newRow("numero inesistente") << "" << 1000 << "99"
+                                        << "";
 }
 
 void TestListe::lista_filtri_e_ordini()
@@ -311,7 +322,7 @@ void TestListe::lista_apre_nell_editore()
         EditoreFinto *ed = editore(nome);
         if (atteso == QLatin1String(nome)) {
             QVERIFY(ed);
-            QCOMPARE(ed->id_fattura_corrente, QStringLiteral("KA"));   // the document opened in it
+            QCOMPARE(ed->id_fattura_corrente, QStringLiteral("KA")); // the document opened in it
         } else {
             QVERIFY(!ed);
         }
@@ -324,12 +335,20 @@ void TestListe::lista_controllo_stampa_multipla_data()
     QTest::addColumn<QString>("da");
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("anno");
-    QTest::addColumn<int>("serie");   // index of Combo2 chosen, -1 none
+    QTest::addColumn<int>("serie"); // index of Combo2 chosen, -1 none
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("inizio vuoto") << "" << "10" << "2015" << 0 << "Un numero di inizio corretto.";
-    QTest::newRow("fine non numero") << "1" << "x" << "2015" << 0 << "Un numero di fine corretto.";
-    QTest::newRow("anno mancante") << "1" << "10" << "" << 0 << "Inserire l'anno di riferimento corretto.";
-    QTest::newRow("serie non scelta") << "1" << "10" << "2015" << -1 << "Inserire il tipo di numerazione da stampare.";
+    QTest::newRow("inizio vuoto") << ""
+                                  << "10"
+                                  << "2015" << 0 << "Un numero di inizio corretto.";
+    QTest::newRow("fine non numero") << "1"
+                                     << "x"
+                                     << "2015" << 0 << "Un numero di fine corretto.";
+    QTest::newRow("anno mancante") << "1"
+                                   << "10"
+                                   << "" << 0 << "Inserire l'anno di riferimento corretto.";
+    QTest::newRow("serie non scelta") << "1"
+                                      << "10"
+                                      << "2015" << -1 << "Inserire il tipo di numerazione da stampare.";
 }
 
 void TestListe::lista_controllo_stampa_multipla()
@@ -361,9 +380,9 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
     documento("C", 1, 3, "2015-03-10", "ROSSI", 10);
     documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
     documento("B", 1, 2, "2015-02-10", "ROSSI", 10);
-    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);   // another series
-    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);   // another year
-    documento("F", 1, 11, "2015-05-10", "ROSSI", 10);  // past the range
+    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);  // another series
+    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);  // another year
+    documento("F", 1, 11, "2015-05-10", "ROSSI", 10); // past the range
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     QStringList stampati;
     lista->esegui_report = [&](ControlloReport &r) {
@@ -441,7 +460,11 @@ void TestListe::query_di_stampa()
     QSqlQuery q = esegui(stampa.sql, stampa.valori);
     QVERIFY2(q.isActive(), qPrintable(q.lastError().text()));
     const double totale = amb->valore(QStringLiteral("select totale_fattura from v_fatture_uscita")).toDouble();
-    struct Riga { QString codice; double sconto, importo, iva, imponibile_aliquota; };
+    struct Riga
+    {
+        QString codice;
+        double sconto, importo, iva, imponibile_aliquota;
+    };
     QList<Riga> righe;
     while (q.next()) {
         righe << Riga{q.value("codice_articolo").toString(), q.value("sconto").toDouble(),
@@ -480,18 +503,29 @@ void TestListe::stampa_fattura_impaginata_data()
     // The lines, the VAT summary by rate and the totals add up; a credit note prints them all
     // with its lines' sign; a further discount shows between the lines and the taxable amount.
     QTest::newRow("fattura") << 1 << 0.0
-                             << QStringList{"FATTURA N. 15 del 05/03/2015", "270,00", "34,00", "Riepilogo IVA",
-                                            "22 % | 304,00 | 66,88", "4 % | 10,00 | 0,40", "Totale merce € | 314,00",
-                                            "Sconto ulteriore € | 0,00", "Totale imponibile € | 314,00",
-                                            "Totale IVA € | 67,28", "TOTALE DOCUMENTO € | 381,28",
+                             << QStringList{"FATTURA N. 15 del 05/03/2015",
+                                            "270,00",
+                                            "34,00",
+                                            "Riepilogo IVA",
+                                            "22 % | 304,00 | 66,88",
+                                            "4 % | 10,00 | 0,40",
+                                            "Totale merce € | 314,00",
+                                            "Sconto ulteriore € | 0,00",
+                                            "Totale imponibile € | 314,00",
+                                            "Totale IVA € | 67,28",
+                                            "TOTALE DOCUMENTO € | 381,28",
                                             "NETTO A PAGARE € | 381,28"};
     QTest::newRow("nota di credito") << 4 << 0.0
                                      << QStringList{"NOTA DI CREDITO N. 15 del 05/03/2015", "22 % | 304,00 | 66,88",
                                                     "Totale imponibile € | 314,00", "TOTALE DOCUMENTO € | 381,28"};
     QTest::newRow("sconto ulteriore") << 1 << 10.0
-                                      << QStringList{"270,00", "22 % | 273,60 | 60,19", "4 % | 9,00 | 0,36",
-                                                     "Totale merce € | 314,00", "Sconto ulteriore € | 31,40",
-                                                     "Totale imponibile € | 282,60", "Totale IVA € | 60,55",
+                                      << QStringList{"270,00",
+                                                     "22 % | 273,60 | 60,19",
+                                                     "4 % | 9,00 | 0,36",
+                                                     "Totale merce € | 314,00",
+                                                     "Sconto ulteriore € | 31,40",
+                                                     "Totale imponibile € | 282,60",
+                                                     "Totale IVA € | 60,55",
                                                      "TOTALE DOCUMENTO € | 343,15"};
 }
 
@@ -507,9 +541,10 @@ void TestListe::stampa_fattura_impaginata()
     d.numero = 15;
     d.cliente = cliente;
     d.sconto_ulteriore = sconto_ulteriore;
-    d.righe = {prova::Riga{2, 150, 22, 10, articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ")},
-               prova::Riga{4, 8.5, 22, 0, articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF")},
-               prova::Riga{1, 10, 4, 0, articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ")}};
+    d.righe = {
+        prova::Riga{2, 150, 22, 10, articolo("TRAP-18V", "MAKITA", "Trapano avvitatore 18V", 150, 1, 22, "PZ")},
+        prova::Riga{4, 8.5, 22, 0, articolo("VITI-4X40", "FISCHER", "Viti legno 4x40 conf. 200", 8.5, 1, 22, "CF")},
+        prova::Riga{1, 10, 4, 0, articolo("MANUALE", "HOEPLI", "Manuale del carpentiere", 10, 1, 4, "PZ")}};
     d.colonne = {{QStringLiteral("ragione_sociale_dest"), QStringLiteral("BIANCHI COSTRUZIONI SRL")},
                  {QStringLiteral("cap_dest"), QStringLiteral("20121")},
                  {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
@@ -575,9 +610,9 @@ void TestListe::correlati_copia()
     const qint64 tolto = articolo("TOLTO", "X", "Cancellato", 1);
     const qint64 dado = articolo("DADO-10", "FISCHER", "Dado", 1);
     // The first line's rate and unit changed on the article since.
-    const qint64 bolla = documento("DDT", 2, 4, "2015-02-03", "ROSSI SPA", 0, QString(),
-                                   {prova::Riga{10, 2.5, 10, 10, vite}, prova::Riga{1, 5, 22, 0, tolto},
-                                    prova::Riga{2, 1.5, 22, 0, dado}});
+    const qint64 bolla = documento(
+        "DDT", 2, 4, "2015-02-03", "ROSSI SPA", 0, QString(),
+        {prova::Riga{10, 2.5, 10, 10, vite}, prova::Riga{1, 5, 22, 0, tolto}, prova::Riga{2, 1.5, 22, 0, dado}});
     amb->sql(QStringLiteral("update elementi_fatturati set unita_misura = 'SC' where id_articolo = ?"), {vite});
     amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
 
@@ -603,7 +638,7 @@ void TestListe::correlati_copia()
     QList<QVariantList> righe;
     while (q.next())
         righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
-    QCOMPARE(righe.size(), 3);  // the line already there, and two copies: the deleted article is skipped
+    QCOMPARE(righe.size(), 3); // the line already there, and two copies: the deleted article is skipped
     const double p = proponi_prezzi ? 2.5 : 0;
     QCOMPARE(righe[1], (QVariantList{vite, 10.0, p, 22.0, "PZ", 10.0, p * 10 * 0.9}));
     QCOMPARE(righe[2][0].toLongLong(), dado);
@@ -611,7 +646,7 @@ void TestListe::correlati_copia()
 
     QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral("Rif. DDT - Bolla di consegna 4 del 03/02/2015"));
     QCOMPARE(ed->testo_note(), QStringLiteral("Note di DDT"));
-    QCOMPARE(ed->righe_documento(), 2 + 3);   // the line list rebuilt from the buffer
+    QCOMPARE(ed->righe_documento(), 2 + 3); // the line list rebuilt from the buffer
     QCOMPARE(ed->clienti_listati(), QList<qint64>{cliente});
     QCOMPARE(ed->clienti_scelti, QList<qint64>{cliente});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -639,7 +674,8 @@ void TestListe::correlati_seleziona_due_volte()
         QVERIFY(premi(sel, "Command1"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QCOMPARE(amb->valore(QStringLiteral("select group_concat(quantita, ',') from elementi where id_fattura = 'PROF'")).toString(),
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(quantita, ',') from elementi where id_fattura = 'PROF'"))
+                 .toString(),
              QStringLiteral("1.0,2.0"));
     QCOMPARE(prof->casella_riferimento()->text(),
              QStringLiteral(" DDT - Bolla di consegna 1 del 03/02/2015 DDT - Bolla di consegna 2 del 04/02/2015"));
@@ -662,12 +698,24 @@ void TestListe::correlati_filtri_data()
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("attesi");
-    QTest::newRow("numero") << "Text20" << "1" << "AC";
-    QTest::newRow("numero che nessuno ha") << "Text20" << "9" << "";
-    QTest::newRow("numero vuoto: tutti per tipo") << "Text20" << "" << "BAC";
-    QTest::newRow("testo non numero: tutti") << "Text20" << "xy" << "BAC";
-    QTest::newRow("nome all'inizio") << "Text22" << "d'an" << "C";
-    QTest::newRow("nome non all'inizio") << "Text22" << "angelo" << "";
+    QTest::newRow("numero") << "Text20"
+                            << "1"
+                            << "AC";
+    QTest::newRow("numero che nessuno ha") << "Text20"
+                                           << "9"
+                                           << "";
+    QTest::newRow("numero vuoto: tutti per tipo") << "Text20"
+                                                  << ""
+                                                  << "BAC";
+    QTest::newRow("testo non numero: tutti") << "Text20"
+                                             << "xy"
+                                             << "BAC";
+    QTest::newRow("nome all'inizio") << "Text22"
+                                     << "d'an"
+                                     << "C";
+    QTest::newRow("nome non all'inizio") << "Text22"
+                                         << "angelo"
+                                         << "";
 }
 
 void TestListe::correlati_filtri()
@@ -679,7 +727,7 @@ void TestListe::correlati_filtri()
     documento("B", 1, 2, "2015-01-11", "ROSSI SPA", 10);
     documento("C", 2, 1, "2015-01-12", "D'ANGELO", 10);
     auto *sel = apri<Selezione_Bolla>(QStringLiteral("Selezione_Bolla"));
-    QCOMPARE(etichette(sel->modello(), nomi), QStringLiteral("CBA"));  // type and number, descending
+    QCOMPARE(etichette(sel->modello(), nomi), QStringLiteral("CBA")); // type and number, descending
     QLineEdit *box = ::controllo<QLineEdit>(sel, qPrintable(controllo));
     box->setText(QStringLiteral("x"));
     box->setText(testo);
@@ -693,11 +741,21 @@ void TestListe::picker_ricerche_data()
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("attesi");
-    QTest::newRow("codice: attivi, all'inizio, ogni maiuscola") << "Text21" << "ab" << "AB1,aB2";
-    QTest::newRow("codice vuoto: attivi in ordine di codice") << "Text21" << "" << "AB1,aB2,ZZ";
-    QTest::newRow("marca con apostrofo, anche inattivi") << "Text10" << "d'a" << "AB1,XAB";
-    QTest::newRow("asterisco: tutto") << "Text10" << "*" << "ZZ,aB2,AB1,XAB";
-    QTest::newRow("modello") << "Text11" << "vit" << "ZZ,aB2";
+    QTest::newRow("codice: attivi, all'inizio, ogni maiuscola") << "Text21"
+                                                                << "ab"
+                                                                << "AB1,aB2";
+    QTest::newRow("codice vuoto: attivi in ordine di codice") << "Text21"
+                                                              << ""
+                                                              << "AB1,aB2,ZZ";
+    QTest::newRow("marca con apostrofo, anche inattivi") << "Text10"
+                                                         << "d'a"
+                                                         << "AB1,XAB";
+    QTest::newRow("asterisco: tutto") << "Text10"
+                                      << "*"
+                                      << "ZZ,aB2,AB1,XAB";
+    QTest::newRow("modello") << "Text11"
+                             << "vit"
+                             << "ZZ,aB2";
 }
 
 void TestListe::picker_ricerche()
@@ -710,7 +768,7 @@ void TestListe::picker_ricerche()
     articolo("AB1", "D'ANGELO", "Dado", 1);
     articolo("XAB", "D'ARCO", "Rondella", 1, 0);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
-    QCOMPARE(picker->modello()->rowCount(), 4);  // inactive ones too
+    QCOMPARE(picker->modello()->rowCount(), 4); // inactive ones too
     QLineEdit *box = ::controllo<QLineEdit>(picker, qPrintable(controllo));
     box->setText(QStringLiteral("q"));
     box->setText(testo);
@@ -736,8 +794,8 @@ void TestListe::picker_riga_e_prezzo()
     QFETCH(QString, atteso);
     const qint64 id = articolo("CODICE-LUNGO-DI-20CH", "Marca", QString(50, QLatin1Char('m')), prezzo);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
-    QCOMPARE(picker->modello()->testo_riga(0), (colonna(id, 5) + " FERRAMENTA      CODICE-LUNGO-DI MARCA           "
-                                                + QString(45, QLatin1Char('M')) + "    € " + atteso));
+    QCOMPARE(picker->modello()->testo_riga(0), (colonna(id, 5) + " FERRAMENTA      CODICE-LUNGO-DI MARCA           " +
+                                                QString(45, QLatin1Char('M')) + "    € " + atteso));
     QCOMPARE(picker->modello()->data(picker->modello()->index(0, 0), Qt::UserRole).toLongLong(), id);
 }
 
@@ -747,7 +805,8 @@ void TestListe::picker_passa_all_editore()
     const qint64 id = articolo("B2", "M", "Y", 1);
     auto *picker = apri<zoom_articoli>(QStringLiteral("zoom_articoli"));
     QPointer<zoom_articoli> guardia(picker);
-    emit controllo<QListView>(picker, "List4")->doubleClicked(picker->modello()->index(picker->modello()->riga_di(id), 0));
+    emit controllo<QListView>(picker, "List4")
+        ->doubleClicked(picker->modello()->index(picker->modello()->riga_di(id), 0));
     EditoreFinto *ed = editore("Fatture_uscita");
     QVERIFY(ed);
     QCOMPARE(ed->id_articolo_corrente, id);
@@ -771,7 +830,8 @@ struct Compilazione
 void compila(QWidget *w, const Compilazione &c)
 {
     if (c.tipologia)
-        seleziona_combo(controllo<QComboBox>(w, "Combo1"), valore_singolo("select min(id_tipologia) from tipologie").toLongLong());
+        seleziona_combo(controllo<QComboBox>(w, "Combo1"),
+                        valore_singolo("select min(id_tipologia) from tipologie").toLongLong());
     if (c.magazzino)
         seleziona_combo(controllo<QComboBox>(w, "Combo3"), 0);
     controllo<QLineEdit>(w, "Text7")->setText(c.codice);
@@ -792,7 +852,9 @@ void TestListe::nuovo_articolo_controlli_data()
     const auto riga = [](bool e, const char *campo, const char *valore, const char *msg) {
         QTest::addRow("%s %s=%s", e ? "entrata" : "uscita", campo, valore) << e << campo << valore << msg;
     };
-    riga(false, "codice", "esiste", "Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso codice di un'altro articolo.");
+    riga(false, "codice", "esiste",
+         "Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso codice di un'altro "
+         "articolo.");
     riga(true, "codice", "esiste", "Codice Articolo esistente.");
     riga(false, "tipologia", "", "Errore: Selezionare una tipologia.");
     riga(false, "magazzino", "", "Errore: Decidere se l'articolo movimenta o no il magazzino");
@@ -817,15 +879,23 @@ void TestListe::nuovo_articolo_controlli()
     QWidget *w = entrata ? apri_finestra(QStringLiteral("articolo_inserimento_entrata"))
                          : apri_finestra(QStringLiteral("articolo_inserimento"));
     Compilazione c;
-    if (campo == "codice") c.codice = valore;
-    if (campo == "tipologia") c.tipologia = false;
-    if (campo == "magazzino") c.magazzino = false;
-    if (campo == "acquisto") c.acquisto = valore;
-    if (campo == "vendita") c.vendita = valore;
-    if (campo.startsWith("marca")) c.marca = valore;
-    if (campo == "marca e modello") c.modello = valore;
-    if (campo == "aliquota") c.aliquota = valore;
-    if (valore == "esiste") {  // refused first, whatever else is wrong
+    if (campo == "codice")
+        c.codice = valore;
+    if (campo == "tipologia")
+        c.tipologia = false;
+    if (campo == "magazzino")
+        c.magazzino = false;
+    if (campo == "acquisto")
+        c.acquisto = valore;
+    if (campo == "vendita")
+        c.vendita = valore;
+    if (campo.startsWith("marca"))
+        c.marca = valore;
+    if (campo == "marca e modello")
+        c.modello = valore;
+    if (campo == "aliquota")
+        c.aliquota = valore;
+    if (valore == "esiste") { // refused first, whatever else is wrong
         c.tipologia = false;
         c.codice = QStringLiteral("esiste");
     }
@@ -842,10 +912,18 @@ void TestListe::nuovo_articolo_ricarico_data()
     QTest::addColumn<QString>("acquisto");
     QTest::addColumn<QString>("ricarico");
     QTest::addColumn<QString>("vendita");
-    QTest::newRow("100 + 10%") << "100" << "10" << "110";
-    QTest::newRow("decimali") << "12,5" << "33" << "16,625";
-    QTest::newRow("ricarico non numero") << "100" << "x" << "";
-    QTest::newRow("acquisto vuoto") << "" << "10" << "";
+    QTest::newRow("100 + 10%") << "100"
+                               << "10"
+                               << "110";
+    QTest::newRow("decimali") << "12,5"
+                              << "33"
+                              << "16,625";
+    QTest::newRow("ricarico non numero") << "100"
+                                         << "x"
+                                         << "";
+    QTest::newRow("acquisto vuoto") << ""
+                                    << "10"
+                                    << "";
 }
 
 void TestListe::nuovo_articolo_ricarico()
@@ -867,8 +945,10 @@ void TestListe::nuovo_articolo_passa_all_editore_data()
 {
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("editore");
-    QTest::newRow("uscita") << "articolo_inserimento" << "Fatture_uscita";
-    QTest::newRow("entrata") << "articolo_inserimento_entrata" << "Fatture_Entrata";
+    QTest::newRow("uscita") << "articolo_inserimento"
+                            << "Fatture_uscita";
+    QTest::newRow("entrata") << "articolo_inserimento_entrata"
+                             << "Fatture_Entrata";
 }
 
 void TestListe::nuovo_articolo_passa_all_editore()
@@ -878,7 +958,7 @@ void TestListe::nuovo_articolo_passa_all_editore()
     // An article whose code contains the new code, listed first by the incoming search.
     articolo("XXvite-nuova", "M", "X", 1);
     auto *ed = apri<EditoreFinto>(editore);
-    ed->casella_codice_articolo()->setText(QStringLiteral("vite-nuova"));  // the code box already holds the code
+    ed->casella_codice_articolo()->setText(QStringLiteral("vite-nuova")); // the code box already holds the code
     QPointer<QWidget> w = apri_finestra(finestra);
     Compilazione c;
     c.codice = QStringLiteral("vite-nuova");
@@ -911,11 +991,19 @@ void TestListe::nuovo_articolo_passa_all_editore()
 
 void TestListe::con_l_editore_vero()
 {
-    registra_finestra(QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
-    struct Ripristina { ~Ripristina() { chiudi_tutte_le_finestre(); registra_editori_finti(); } } ripristina;
+    registra_finestra(
+        QStringLiteral("Fatture_uscita"), [] { return new Fatture_uscita; }, TipoFinestra::Separata);
+    struct Ripristina
+    {
+        ~Ripristina()
+        {
+            chiudi_tutte_le_finestre();
+            registra_editori_finti();
+        }
+    } ripristina;
     const qint64 sede = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('Sede', 1)"));
     const qint64 trapano = articolo("TRAP-18V", "MAKITA", "Trapano", 150, 1, 22, "PZ");
-    amb->messaggi.risposta_predefinita = false;   // no print after each save
+    amb->messaggi.risposta_predefinita = false; // no print after each save
 
     auto *ed = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
     QVERIFY(ed);
@@ -947,31 +1035,36 @@ void TestListe::con_l_editore_vero()
     c.codice = QStringLiteral("VITI-4X40");
     compila(nuovo, c);
     QVERIFY(premi(nuovo, "Command3"));
-    const qint64 viti = amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'")).toLongLong();
+    const qint64 viti =
+        amb->valore(QStringLiteral("select id_articolo from articoli where codice_articolo = 'VITI-4X40'"))
+            .toLongLong();
     QCOMPARE(ed->id_articolo_corrente, viti);
     QCOMPARE(controllo<QLineEdit>(ed, "Text6")->text().toDouble(), 12.0);
     QVERIFY(premi(ed, "Command3"));
     QVERIFY(premi(ed, "Command9"));
     QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
              qPrintable(amb->messaggi.testi().join('|')));
-    const QString ddt = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(), 2);
+    const QString ddt =
+        amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 2")).toString();
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ?"), {ddt}).toInt(),
+             2);
 
     // An invoice made from it with "Documenti Correlati".
     amb->messaggi.svuota();
     nuovo_documento(1);
-    ed->carica_clienti(QString());   // the party list shows every customer again; the picker narrows it
+    ed->carica_clienti(QString()); // the party list shows every customer again; the picker narrows it
     QVERIFY(premi(ed, "Command13"));
     auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
     QVERIFY(sel);
     sel->modello()->carica_tutto();
     sel->scegli(0);
     QVERIFY(premi(sel, "Command1"));
-    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4);   // two caption rows and two lines
+    QCOMPARE(controllo<QListWidget>(ed, "List1")->count(), 4); // two caption rows and two lines
     QCOMPARE(ed->casella_riferimento()->text(), QStringLiteral(" DDT - Bolla di consegna 1 del 05/03/2015"));
     QVERIFY(controllo<QLabel>(ed, "Label25")->text().contains(QStringLiteral("ROSSI SPA")));
     QVERIFY(premi(ed, "Command9"));
-    const QString fattura = amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
+    const QString fattura =
+        amb->valore(QStringLiteral("select id_fattura from fatture_uscita where tipologia_fattura = 1")).toString();
     QVERIFY(!fattura.isEmpty());
 
     // The list finds it by name, opens it in the editor, and it prints.

@@ -5,8 +5,8 @@
 #include "documents/dati_stampa.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
-#include "tests/einvoice/valida_schema.h"
 #include "platform/programmi_esterni.h"
+#include "tests/einvoice/valida_schema.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -101,7 +101,10 @@ private:
     // Validates against the schema (when it is there) and fails the test with the messages.
     void valida(const QByteArray &xml);
     void crea_cartella() { QVERIFY(QDir(amb->cartella()).mkdir(QStringLiteral("fatture_pa"))); }
-    QString percorso(const QString &nome) const { return QDir(amb->cartella()).filePath(QStringLiteral("fatture_pa/") + nome); }
+    QString percorso(const QString &nome) const
+    {
+        return QDir(amb->cartella()).filePath(QStringLiteral("fatture_pa/") + nome);
+    }
 
     std::unique_ptr<AmbienteTest> amb;
     qint64 articolo = 0;
@@ -112,8 +115,9 @@ void TestEinvoice::init()
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
     prova::azienda();
-    articolo = amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
-                        {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
+    articolo =
+        amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
+                 {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
 }
 
 void TestEinvoice::cleanup()
@@ -167,7 +171,8 @@ void TestEinvoice::valida(const QByteArray &xml)
 {
     const QString cartella = cartella_schemi_fatturapa();
     QVERIFY2(!cartella.isEmpty(), "mancano i file dello schema FatturaPA in tests/einvoice/schema");
-    const QString errori = errori_schema(QDir(cartella).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), xml);
+    const QString errori =
+        errori_schema(QDir(cartella).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), xml);
     if (!errori.isEmpty())
         qWarning().noquote() << xml;
     QVERIFY2(errori.isEmpty(), qPrintable(errori));
@@ -175,7 +180,7 @@ void TestEinvoice::valida(const QByteArray &xml)
 
 void TestEinvoice::documenti_data()
 {
-    QTest::addColumn<QStringList>("prima");  // SQL run before the document is stored
+    QTest::addColumn<QStringList>("prima"); // SQL run before the document is stored
     QTest::addColumn<QVariantMap>("campi");
     QTest::addColumn<QList<RigaDoc>>("righe");
     QTest::addColumn<Attesi>("attesi");
@@ -186,88 +191,102 @@ void TestEinvoice::documenti_data()
     const QString gen = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/");
     const QString pag = QStringLiteral("FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/");
     const QString trasporto = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiTrasporto");
-    QTest::newRow("fattura semplice")
-        << QStringList{}
-        << QVariantMap({{QStringLiteral("causale"), QStringLiteral("VENDITA")},
-                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")}})
-        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
-        << Attesi{gen + "TipoDocumento=TD01", gen + "Data=2024-03-05", gen + "Numero=12", gen + "Causale=VENDITA",
-                  linea + "Descrizione=ACME - Martello 500g", linea + "Quantita=2.00", linea + "PrezzoUnitario=10.00",
-                  linea + "PrezzoTotale=20.00", riep + "AliquotaIVA=22.00", riep + "EsigibilitaIVA=I",
-                  "FatturaElettronicaBody/DatiPagamento/CondizioniPagamento=TP02", pag + "ModalitaPagamento=MP01",
-                  pag + "DataScadenzaPagamento=2024-04-04"}
-        << QStringList{linea + "ScontoMaggiorazione", pag + "IBAN", gen + "DatiRitenuta", gen + "DatiCassaPrevidenziale",
-                       trasporto, linea + "Natura", "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
+    QTest::newRow("fattura semplice") << QStringList{}
+                                      << QVariantMap({{QStringLiteral("causale"), QStringLiteral("VENDITA")},
+                                                      {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")}})
+                                      << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
+                                      << Attesi{gen + "TipoDocumento=TD01",
+                                                gen + "Data=2024-03-05",
+                                                gen + "Numero=12",
+                                                gen + "Causale=VENDITA",
+                                                linea + "Descrizione=ACME - Martello 500g",
+                                                linea + "Quantita=2.00",
+                                                linea + "PrezzoUnitario=10.00",
+                                                linea + "PrezzoTotale=20.00",
+                                                riep + "AliquotaIVA=22.00",
+                                                riep + "EsigibilitaIVA=I",
+                                                "FatturaElettronicaBody/DatiPagamento/CondizioniPagamento=TP02",
+                                                pag + "ModalitaPagamento=MP01",
+                                                pag + "DataScadenzaPagamento=2024-04-04"}
+                                      << QStringList{linea + "ScontoMaggiorazione",
+                                                     pag + "IBAN",
+                                                     gen + "DatiRitenuta",
+                                                     gen + "DatiCassaPrevidenziale",
+                                                     trasporto,
+                                                     linea + "Natura",
+                                                     "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
 
-    QTest::newRow("sconti di riga")
-        << QStringList{} << QVariantMap{}
-        << QList<RigaDoc>{{2, 10, 22, 10}, {3, 9.99, 22, 5}, {1, 0.53, 22, 0}}
-        << Attesi{linea + "ScontoMaggiorazione/Tipo=SC", linea + "ScontoMaggiorazione/Percentuale=10.00",
-                  linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "PrezzoTotale=18.00",
-                  linea + "PrezzoTotale=28.4715", linea + "PrezzoTotale=0.53"}
-        << QStringList{};
+    QTest::newRow("sconti di riga") << QStringList{} << QVariantMap{}
+                                    << QList<RigaDoc>{{2, 10, 22, 10}, {3, 9.99, 22, 5}, {1, 0.53, 22, 0}}
+                                    << Attesi{linea + "ScontoMaggiorazione/Tipo=SC",
+                                              linea + "ScontoMaggiorazione/Percentuale=10.00",
+                                              linea + "ScontoMaggiorazione/Percentuale=5.00",
+                                              linea + "PrezzoTotale=18.00",
+                                              linea + "PrezzoTotale=28.4715",
+                                              linea + "PrezzoTotale=0.53"}
+                                    << QStringList{};
 
-    QTest::newRow("ulteriore sconto")
-        << QStringList{} << QVariantMap({{QStringLiteral("ult_perc_sconto"), 10}})
-        << QList<RigaDoc>{{10, 10, 22, 5}}
-        << Attesi{linea + "ScontoMaggiorazione/Percentuale=5.00", linea + "ScontoMaggiorazione/Percentuale=10.00",
-                  linea + "PrezzoTotale=85.50", riep + "ImponibileImporto=85.50", riep + "Imposta=18.81"}
-        << QStringList{};
+    QTest::newRow("ulteriore sconto") << QStringList{} << QVariantMap({{QStringLiteral("ult_perc_sconto"), 10}})
+                                      << QList<RigaDoc>{{10, 10, 22, 5}}
+                                      << Attesi{linea + "ScontoMaggiorazione/Percentuale=5.00",
+                                                linea + "ScontoMaggiorazione/Percentuale=10.00",
+                                                linea + "PrezzoTotale=85.50", riep + "ImponibileImporto=85.50",
+                                                riep + "Imposta=18.81"}
+                                      << QStringList{};
 
-    QTest::newRow("piu aliquote")
-        << QStringList{} << QVariantMap{}
-        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 10, 0}, {3, 7, 4, 0}}
-        << Attesi{riep + "AliquotaIVA=22.00", riep + "AliquotaIVA=10.00", riep + "AliquotaIVA=4.00",
-                  riep + "Imposta=4.40", riep + "Imposta=0.50", riep + "Imposta=0.84"}
-        << QStringList{};
+    QTest::newRow("piu aliquote") << QStringList{} << QVariantMap{}
+                                  << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 10, 0}, {3, 7, 4, 0}}
+                                  << Attesi{riep + "AliquotaIVA=22.00", riep + "AliquotaIVA=10.00",
+                                            riep + "AliquotaIVA=4.00",  riep + "Imposta=4.40",
+                                            riep + "Imposta=0.50",      riep + "Imposta=0.84"}
+                                  << QStringList{};
 
     // Two rates whose taxes are each half a cent: the document rounds once (0.24), not per rate.
     QTest::newRow("arrotondamento del documento")
-        << QStringList{} << QVariantMap{}
-        << QList<RigaDoc>{{1, 1.15, 10, 0}, {1, 2.5, 5, 0}}
-        << Attesi{riep + "ImponibileImporto=1.15", riep + "ImponibileImporto=2.50"}
-        << QStringList{};
+        << QStringList{} << QVariantMap{} << QList<RigaDoc>{{1, 1.15, 10, 0}, {1, 2.5, 5, 0}}
+        << Attesi{riep + "ImponibileImporto=1.15", riep + "ImponibileImporto=2.50"} << QStringList{};
 
     // 2.675 as a double is a hair below; the stored amount rounds to 2.68.
     QTest::newRow("aliquota zero con natura")
-        << QStringList{} << QVariantMap{}
-        << QList<RigaDoc>{{1, 2.675, 0, 0}, {1, 50, 22, 0}}
-        << Attesi{linea + "Natura=N2", linea + "PrezzoUnitario=2.675", riep + "AliquotaIVA=0.00", riep + "Natura=N2",
-                  riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
+        << QStringList{} << QVariantMap{} << QList<RigaDoc>{{1, 2.675, 0, 0}, {1, 50, 22, 0}}
+        << Attesi{linea + "Natura=N2", linea + "PrezzoUnitario=2.675",  riep + "AliquotaIVA=0.00",
+                  riep + "Natura=N2",  riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
         << QStringList{};
 
-    QTest::newRow("split payment")
-        << QStringList{}
-        << QVariantMap({{QStringLiteral("art17"), 1}, {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}})
-        << QList<RigaDoc>{{10, 10, 22, 0}}
-        << Attesi{riep + "EsigibilitaIVA=S", gen + "ImportoTotaleDocumento=122.00", pag + "ImportoPagamento=100.00"}
-        << QStringList{};
+    QTest::newRow("split payment") << QStringList{}
+                                   << QVariantMap({{QStringLiteral("art17"), 1},
+                                                   {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}})
+                                   << QList<RigaDoc>{{10, 10, 22, 0}}
+                                   << Attesi{riep + "EsigibilitaIVA=S", gen + "ImportoTotaleDocumento=122.00",
+                                             pag + "ImportoPagamento=100.00"}
+                                   << QStringList{};
 
     QTest::newRow("bonifico con IBAN e ordine")
         << QStringList{}
         << QVariantMap({{QStringLiteral("id_modalita_pagamento"), 4},
-                                       {QStringLiteral("abi_cab_cc"), QStringLiteral(" it89 J050 3401 6000 0000 0123 456")},
-                                       {QStringLiteral("numero_ordine"), QStringLiteral("ORD-7")},
-                                       {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
+                        {QStringLiteral("abi_cab_cc"), QStringLiteral(" it89 J050 3401 6000 0000 0123 456")},
+                        {QStringLiteral("numero_ordine"), QStringLiteral("ORD-7")},
+                        {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
         << Attesi{pag + "ModalitaPagamento=MP05", pag + "IBAN=IT89J0503401600000000123456",
                   "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/IdDocumento=ORD-7",
                   "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/CodiceCUP=J11B12000000001"}
         << QStringList{"FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/CodiceCIG"};
 
-    QTest::newRow("nota di credito")
-        << QStringList{}
-        << QVariantMap({{QStringLiteral("tipologia_fattura"), 4},
-                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
-                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
-        << QList<RigaDoc>{{1, 50, 22, 0}}
-        << Attesi{gen + "TipoDocumento=TD04", riep + "ImponibileImporto=50.00", pag + "ImportoPagamento=61.00"}
-        << QStringList{trasporto};
+    QTest::newRow("nota di credito") << QStringList{}
+                                     << QVariantMap(
+                                            {{QStringLiteral("tipologia_fattura"), 4},
+                                             {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+                                             {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+                                     << QList<RigaDoc>{{1, 50, 22, 0}}
+                                     << Attesi{gen + "TipoDocumento=TD04", riep + "ImponibileImporto=50.00",
+                                               pag + "ImportoPagamento=61.00"}
+                                     << QStringList{trasporto};
 
     QTest::newRow("fattura con vettore")
         << QStringList{}
         << QVariantMap({{QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
-                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+                        {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
         << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
         << Attesi{trasporto + "/DatiAnagraficiVettore/IdFiscaleIVA/IdCodice=01234567890",
                   trasporto + "/DatiAnagraficiVettore/Anagrafica/Denominazione=TRASPORTI SRL"}
@@ -277,35 +296,41 @@ void TestEinvoice::documenti_data()
     QTest::newRow("documento di trasporto")
         << QStringList{"update tipologie_documenti set codice_pa = 'TD24' where tipo = 2"}
         << QVariantMap({{QStringLiteral("tipologia_fattura"), 2},
-                                       {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
-                                       {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
-        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}}
-        << Attesi{gen + "TipoDocumento=TD24"}
+                        {QStringLiteral("vettore"), QStringLiteral("TRASPORTI SRL")},
+                        {QStringLiteral("partita_iva_vettore"), QStringLiteral("01234567890")}})
+        << QList<RigaDoc>{{2, 10, 22, 0}, {1, 5, 22, 0}} << Attesi{gen + "TipoDocumento=TD24"}
         << QStringList{trasporto};
 
     // Fee 1000, contribution 4% (40), its VAT 22% (8.80), withholding 20% of the fee (200): the
     // engine's figures from the company's rates.
-    QTest::newRow("professionista")
-        << QStringList{}
-        << QVariantMap({{QStringLiteral("tipologia_fattura"), 6},
-                        {QStringLiteral("causale"), QStringLiteral("PRESTAZIONE")}})
-        << QList<RigaDoc>{{1, 1000, 22, 0}}
-        << Attesi{gen + "DatiRitenuta/TipoRitenuta=RT01", gen + "DatiRitenuta/ImportoRitenuta=200.00",
-                  gen + "DatiRitenuta/AliquotaRitenuta=20.00", gen + "DatiRitenuta/CausalePagamento=A",
-                  gen + "DatiCassaPrevidenziale/TipoCassa=TC22", gen + "DatiCassaPrevidenziale/AlCassa=4.00",
-                  gen + "DatiCassaPrevidenziale/ImportoContributoCassa=40.00",
-                  gen + "DatiCassaPrevidenziale/ImponibileCassa=1000.00",
-                  gen + "DatiCassaPrevidenziale/AliquotaIVA=22.00", linea + "Ritenuta=SI",
-                  riep + "ImponibileImporto=1040.00", riep + "Imposta=228.80", gen + "ImportoTotaleDocumento=1268.80"}
-        << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
+    QTest::newRow("professionista") << QStringList{}
+                                    << QVariantMap({{QStringLiteral("tipologia_fattura"), 6},
+                                                    {QStringLiteral("causale"), QStringLiteral("PRESTAZIONE")}})
+                                    << QList<RigaDoc>{{1, 1000, 22, 0}}
+                                    << Attesi{gen + "DatiRitenuta/TipoRitenuta=RT01",
+                                              gen + "DatiRitenuta/ImportoRitenuta=200.00",
+                                              gen + "DatiRitenuta/AliquotaRitenuta=20.00",
+                                              gen + "DatiRitenuta/CausalePagamento=A",
+                                              gen + "DatiCassaPrevidenziale/TipoCassa=TC22",
+                                              gen + "DatiCassaPrevidenziale/AlCassa=4.00",
+                                              gen + "DatiCassaPrevidenziale/ImportoContributoCassa=40.00",
+                                              gen + "DatiCassaPrevidenziale/ImponibileCassa=1000.00",
+                                              gen + "DatiCassaPrevidenziale/AliquotaIVA=22.00",
+                                              linea + "Ritenuta=SI",
+                                              riep + "ImponibileImporto=1040.00",
+                                              riep + "Imposta=228.80",
+                                              gen + "ImportoTotaleDocumento=1268.80"}
+                                    << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
 
     // The contribution at a VAT rate no line has gets its own summary.
     QTest::newRow("professionista, cassa esente")
         << QStringList{"update azienda set fp_aliquota_iva_cassa = 0"}
-        << QVariantMap({{QStringLiteral("tipologia_fattura"), 6}})
-        << QList<RigaDoc>{{1, 1000, 22, 0}}
-        << Attesi{gen + "DatiCassaPrevidenziale/AliquotaIVA=0.00", gen + "DatiCassaPrevidenziale/Natura=N4",
-                  riep + "AliquotaIVA=0.00", riep + "Natura=N4", riep + "ImponibileImporto=40.00",
+        << QVariantMap({{QStringLiteral("tipologia_fattura"), 6}}) << QList<RigaDoc>{{1, 1000, 22, 0}}
+        << Attesi{gen + "DatiCassaPrevidenziale/AliquotaIVA=0.00",
+                  gen + "DatiCassaPrevidenziale/Natura=N4",
+                  riep + "AliquotaIVA=0.00",
+                  riep + "Natura=N4",
+                  riep + "ImponibileImporto=40.00",
                   riep + "ImponibileImporto=1000.00"}
         << QStringList{};
 }
@@ -339,7 +364,8 @@ void TestEinvoice::documenti()
     const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
     QCOMPARE(somma(f.xml, riep + "ImponibileImporto"), imponibile);
     QCOMPARE(somma(f.xml, riep + "Imposta"), iva);
-    QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento"), imponibile + iva);
+    QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento"),
+             imponibile + iva);
     QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento"),
              memorizzato(*amb, id, "totale_fattura"));
     const Currency linee = somma(f.xml, "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale");
@@ -381,12 +407,16 @@ void TestEinvoice::documenti_casuali()
         const QString etichetta = QStringLiteral("documento %1 (tipo %2)").arg(n).arg(tipo);
 
         // The engine on the stored lines gives back the stored totals.
-        const Currency imponibile = Currency::daDb(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita"
-                                                                              " where id_numero = ?"), {id}).toLongLong());
-        const Currency iva = Currency::daDb(amb->valore(QStringLiteral("select iva from fatture_uscita where id_numero = ?"),
-                                                        {id}).toLongLong());
+        const Currency imponibile =
+            Currency::daDb(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita"
+                                                      " where id_numero = ?"),
+                                       {id})
+                               .toLongLong());
+        const Currency iva = Currency::daDb(
+            amb->valore(QStringLiteral("select iva from fatture_uscita where id_numero = ?"), {id}).toLongLong());
         const Currency dovuto = Currency::daDb(
-            amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_numero = ?"), {id}).toLongLong());
+            amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_numero = ?"), {id})
+                .toLongLong());
         const auto t = documenti::totali_archiviati(chiave);
         QVERIFY2(t, qPrintable(etichetta));
         QVERIFY2(t->imponibile == imponibile && t->iva == iva && t->da_pagare == dovuto, qPrintable(etichetta));
@@ -428,7 +458,8 @@ void TestEinvoice::documenti_casuali()
         QVERIFY2(!f.xml.isEmpty(), qPrintable(etichetta + QStringLiteral(": ") + f.messaggio));
         QVERIFY2(somma(f.xml, riep + "ImponibileImporto") == stampa_imponibile, qPrintable(etichetta));
         QVERIFY2(somma(f.xml, riep + "Imposta") == stampa_iva, qPrintable(etichetta));
-        QVERIFY2(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento") == stampa_dovuto,
+        QVERIFY2(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento") ==
+                     stampa_dovuto,
                  qPrintable(etichetta));
         if (n % 25 == 0)
             valida(f.xml);
@@ -442,7 +473,8 @@ void TestEinvoice::controlli_in_ordine()
     // Everything wrong at once; each step mends the datum of the message just shown.
     amb->sql(QStringLiteral("update azienda set codice_fiscale_utilizzatore = '', pi = '', indirizzo = '', "
                             "ragione_sociale = '', regime_fiscale = null"));
-    amb->sql(QStringLiteral("update comuni set capcomune = '', nomcomune = '', provcomune = null where id_comune = 3986"));
+    amb->sql(
+        QStringLiteral("update comuni set capcomune = '', nomcomune = '', provcomune = null where id_comune = 3986"));
     amb->sql(QStringLiteral("update fatture_uscita set codice_destinatario = null, cf_dest = '', numero_ordine = '', "
                             "cig = 'Z1234567890', tipologia_fattura = 2, id_modalita_pagamento = 99, "
                             "id_condizione_pagamento = 99 where id_numero = ?"),
@@ -456,7 +488,8 @@ void TestEinvoice::controlli_in_ordine()
         QString correzione;
         QVariant valore;
     } passi[] = {
-        {"Il codice fiscale dell'utilizzatore non è esatto", azienda.arg("codice_fiscale_utilizzatore"), "RSSMRA70A01F205V"},
+        {"Il codice fiscale dell'utilizzatore non è esatto", azienda.arg("codice_fiscale_utilizzatore"),
+         "RSSMRA70A01F205V"},
         {"La partita iva dell'utilizzatore impostata non è esatta", azienda.arg("pi"), "07342150963"},
         {"Indirizzo Prestatore non impostato", azienda.arg("indirizzo"), "VIA DANTE 12"},
         {"CAP Prestatore NON impostato", comune.arg("capcomune"), "20121"},
@@ -506,12 +539,13 @@ void TestEinvoice::controlli_su_dati_mancanti()
     QVERIFY(!componi_fattura_pa(documento({{QStringLiteral("numero_ordine"), QStringLiteral("ORD-2")}})).xml.isEmpty());
     // A company town that is not in the towns table empties every company value.
     amb->sql(QStringLiteral("update azienda set citta = 999999"));
-    QCOMPARE(componi_fattura_pa(documento()).messaggio, QStringLiteral("Il codice fiscale dell'utilizzatore non è esatto"));
+    QCOMPARE(componi_fattura_pa(documento()).messaggio,
+             QStringLiteral("Il codice fiscale dell'utilizzatore non è esatto"));
 }
 
 void TestEinvoice::dati_obbligatori_data()
 {
-    QTest::addColumn<QString>("modifica");  // SQL, ? = the document's record number
+    QTest::addColumn<QString>("modifica"); // SQL, ? = the document's record number
     QTest::addColumn<QString>("messaggio");
 
     QTest::newRow("CAP vuoto") << "update fatture_uscita set cap_dest = '' where id_numero = ?"
@@ -539,8 +573,9 @@ void TestEinvoice::dati_obbligatori_data()
     QTest::newRow("natura") << "update azienda set natura_esenzione_iva = '' where ? > 0; "
                                "update elementi_fatturati set aliquota_iva = 0"
                             << "Errore: manca la natura di esenzione IVA dell'azienda.";
-    QTest::newRow("IBAN") << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
-                          << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
+    QTest::newRow("IBAN")
+        << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
+        << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
     QTest::newRow("codice modalità") << "update modalita_pagamenti set codice = null where ? > 0"
                                      << "Errore: manca il codice della modalità di pagamento.";
 }
@@ -568,13 +603,25 @@ void TestEinvoice::anagrafica_prestatore_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("cognome");
     QTest::addColumn<QString>("codfis");
-    QTest::addColumn<QString>("denominazione");  // empty: Nome and Cognome expected
+    QTest::addColumn<QString>("denominazione"); // empty: Nome and Cognome expected
     QTest::addColumn<bool>("codice_fiscale");
 
-    QTest::newRow("persona") << "MARIO" << "ROSSI" << "RSSMRA70A01F205V" << "" << true;
-    QTest::newRow("solo il nome") << "MARIO" << "" << "RSSMRA70A01F205V" << "ROSSI FORNITURE SRL" << true;
-    QTest::newRow("nomi corti") << "AB" << "CD" << "07342150963" << "ROSSI FORNITURE SRL" << false;
-    QTest::newRow("ditta") << "" << "" << "07342150963" << "ROSSI FORNITURE SRL" << false;
+    QTest::newRow("persona") << "MARIO"
+                             << "ROSSI"
+                             << "RSSMRA70A01F205V"
+                             << "" << true;
+    QTest::newRow("solo il nome") << "MARIO"
+                                  << ""
+                                  << "RSSMRA70A01F205V"
+                                  << "ROSSI FORNITURE SRL" << true;
+    QTest::newRow("nomi corti") << "AB"
+                                << "CD"
+                                << "07342150963"
+                                << "ROSSI FORNITURE SRL" << false;
+    QTest::newRow("ditta") << ""
+                           << ""
+                           << "07342150963"
+                           << "ROSSI FORNITURE SRL" << false;
 }
 
 void TestEinvoice::anagrafica_prestatore()
@@ -605,16 +652,18 @@ void TestEinvoice::testi_e_codici()
 {
     amb->sql(QStringLiteral("update articoli set marca = ?, modello = ?"),
              {QStringLiteral("PERÒ & C"), QStringLiteral("Chiave <10> \u201Cinglese\u201D \u2013 \u03A9")});
-    const qint64 id = documento({
-        {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI & FIGLI DI CITTÀ SRL")},
-        {QStringLiteral("indirizzo_dest"), QString(70, QLatin1Char('V'))},
-        {QStringLiteral("codice_destinatario"), QStringLiteral(" ufabcd ")},
-        {QStringLiteral("provincia_dest"), QStringLiteral("mi")},
-        {QStringLiteral("cap_dest"), QStringLiteral(" 20121")},
-        {QStringLiteral("numero_ordine"), QStringLiteral("ORDINE N\u00B0 2024/\u00C0BC-LUNGHISSIMO")},
-        {QStringLiteral("causale"), QStringLiteral("RIGA 1\r\nRIGA 2")},
-        {QStringLiteral("scadenza_fattura"), QStringLiteral("")},
-    }, {{1, 10, 22, 0}});
+    const qint64 id = documento(
+        {
+            {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI & FIGLI DI CITTÀ SRL")},
+            {QStringLiteral("indirizzo_dest"), QString(70, QLatin1Char('V'))},
+            {QStringLiteral("codice_destinatario"), QStringLiteral(" ufabcd ")},
+            {QStringLiteral("provincia_dest"), QStringLiteral("mi")},
+            {QStringLiteral("cap_dest"), QStringLiteral(" 20121")},
+            {QStringLiteral("numero_ordine"), QStringLiteral("ORDINE N\u00B0 2024/\u00C0BC-LUNGHISSIMO")},
+            {QStringLiteral("causale"), QStringLiteral("RIGA 1\r\nRIGA 2")},
+            {QStringLiteral("scadenza_fattura"), QStringLiteral("")},
+        },
+        {{1, 10, 22, 0}});
     const DocumentoFatturaPA f = componi_fattura_pa(id);
     QVERIFY2(!f.xml.isEmpty(), qPrintable(f.messaggio));
 
@@ -631,7 +680,8 @@ void TestEinvoice::testi_e_codici()
     QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Causale"),
              QStringList{QStringLiteral("RIGA 1  RIGA 2")});
     // Codes trimmed and upper-cased.
-    QCOMPARE(valori(f.xml, "FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario"), QStringList{QStringLiteral("UFABCD")});
+    QCOMPARE(valori(f.xml, "FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario"),
+             QStringList{QStringLiteral("UFABCD")});
     QCOMPARE(valori(f.xml, cessionario + "Sede/Provincia"), QStringList{QStringLiteral("MI")});
     QCOMPARE(valori(f.xml, cessionario + "Sede/CAP"), QStringList{QStringLiteral("20121")});
     // No due date: the optional element is left out.
@@ -659,9 +709,12 @@ void TestEinvoice::forma_del_file()
     while (!r.isStartElement())
         r.readNext();
     QCOMPARE(r.name().toString(), QStringLiteral("FatturaElettronica"));
-    QCOMPARE(r.namespaceUri().toString(), QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2"));
+    QCOMPARE(r.namespaceUri().toString(),
+             QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2"));
     QCOMPARE(r.attributes().value(QStringLiteral("versione")).toString(), QStringLiteral("FPA12"));
-    QCOMPARE(r.attributes().value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("schemaLocation")).toString(),
+    QCOMPARE(r.attributes()
+                 .value(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("schemaLocation"))
+                 .toString(),
              QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2 "
                             "http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/"
                             "Schema_del_file_xml_FatturaPA_versione_1.2.xsd"));
@@ -682,7 +735,8 @@ void TestEinvoice::scrive_registra_e_apre()
     QVERIFY(crea_fattura_pa(id));
 
     const QString nome = QStringLiteral("IT07342150963_412.xml");
-    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString(), nome);
+    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString(),
+             nome);
     QFile file(percorso(nome));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), componi_fattura_pa(id).xml);
@@ -697,8 +751,10 @@ void TestEinvoice::stesso_nome_sostituisce()
     crea_cartella();
     // Only the letters and digits of the VAT number make the name.
     amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" 0734 2150963 ")});
-    const qint64 primo = documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-06-01")}});
-    const qint64 secondo = documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-02-01")},
+    const qint64 primo =
+        documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-06-01")}});
+    const qint64 secondo = documento({{QStringLiteral("numero"), 7},
+                                      {QStringLiteral("data"), QStringLiteral("2024-02-01")},
                                       {QStringLiteral("ragione_sociale_dest"), QStringLiteral("SECONDO ENTE")}});
     QVERIFY(crea_fattura_pa(primo));
     QVERIFY(crea_fattura_pa(secondo));

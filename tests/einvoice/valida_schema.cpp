@@ -16,13 +16,12 @@ const char *const SCHEMA = "Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
 void raccogli(void *destinazione, const xmlError *errore)
 {
     auto *testo = static_cast<QString *>(destinazione);
-    *testo += QStringLiteral("riga %1: %2").arg(errore->line).arg(QString::fromUtf8(errore->message).trimmed())
-              + QLatin1Char('\n');
+    *testo += QStringLiteral("riga %1: %2").arg(errore->line).arg(QString::fromUtf8(errore->message).trimmed()) +
+              QLatin1Char('\n');
 }
 
 // libxml2 changed the constness of the structured-error callback; take either form.
-template<class E>
-void raccogli_errore(void *destinazione, E *errore)
+template <class E> void raccogli_errore(void *destinazione, E *errore)
 {
     raccogli(destinazione, errore);
 }
@@ -34,7 +33,8 @@ xmlSchemaPtr schema(const QString &xsd, QString *errori)
     if (letti.contains(xsd))
         return letti.value(xsd);
     xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(xsd).constData());
-    xmlSchemaSetParserStructuredErrors(ctx, raccogli_errore<std::remove_pointer_t<decltype(xmlGetLastError())>>, errori);
+    xmlSchemaSetParserStructuredErrors(ctx, raccogli_errore<std::remove_pointer_t<decltype(xmlGetLastError())>>,
+                                       errori);
     xmlSchemaPtr s = xmlSchemaParse(ctx);
     xmlSchemaFreeParserCtxt(ctx);
     if (s)
@@ -61,7 +61,8 @@ QString errori_schema(const QString &xsd, const QByteArray &xml)
     if (!documento)
         return QStringLiteral("XML non leggibile");
     xmlSchemaValidCtxtPtr ctx = xmlSchemaNewValidCtxt(s);
-    xmlSchemaSetValidStructuredErrors(ctx, raccogli_errore<std::remove_pointer_t<decltype(xmlGetLastError())>>, &errori);
+    xmlSchemaSetValidStructuredErrors(ctx, raccogli_errore<std::remove_pointer_t<decltype(xmlGetLastError())>>,
+                                      &errori);
     const int esito = xmlSchemaValidateDoc(ctx, documento);
     xmlSchemaFreeValidCtxt(ctx);
     xmlFreeDoc(documento);

@@ -21,8 +21,8 @@ qint64 inserisci(const QString &tabella, const dati::Colonne &colonne)
 // The article the lines without one of their own name.
 qint64 articolo_predefinito()
 {
-    const QVariant id = dati::valore_singolo(QStringLiteral("select id_articolo from articoli where codice_articolo = ?"),
-                                             {QStringLiteral("ART-PROVA")});
+    const QVariant id = dati::valore_singolo(
+        QStringLiteral("select id_articolo from articoli where codice_articolo = ?"), {QStringLiteral("ART-PROVA")});
     if (id.isValid())
         return id.toLongLong();
     Articolo a;
@@ -35,26 +35,26 @@ qint64 articolo_predefinito()
 
 void azienda()
 {
-    const dati::Esito e = dati::aggiorna(
-        QStringLiteral("azienda"),
-        {{QStringLiteral("ragione_sociale"), QStringLiteral("ROSSI FORNITURE SRL")},
-         {QStringLiteral("indirizzo"), QStringLiteral("VIA DANTE ALIGHIERI 12")},
-         {QStringLiteral("citta"), 3986},
-         {QStringLiteral("pi"), QStringLiteral("07342150963")},
-         {QStringLiteral("codfis"), QStringLiteral("07342150963")},
-         {QStringLiteral("nome"), QString()},
-         {QStringLiteral("cognome"), QString()},
-         {QStringLiteral("codice_fiscale_utilizzatore"), QStringLiteral("RSSMRA70A01F205V")},
-         {QStringLiteral("regime_fiscale"), QStringLiteral("RF01")},
-         {QStringLiteral("fp_tipo_cassa"), QStringLiteral("TC22")},
-         {QStringLiteral("fp_tipo_ritenuta"), QStringLiteral("RT01")},
-         {QStringLiteral("fp_aliquota_ritenuta"), 20},
-         {QStringLiteral("fp_al_cassa"), 4},
-         {QStringLiteral("fp_aliquota_iva"), 22},
-         {QStringLiteral("fp_aliquota_iva_cassa"), 22},
-         {QStringLiteral("natura_esenzione_cassa"), QStringLiteral("N4")},
-         {QStringLiteral("natura_esenzione_iva"), QStringLiteral("N2")}},
-        QStringLiteral("id_azienda = 1"), {});
+    const dati::Esito e =
+        dati::aggiorna(QStringLiteral("azienda"),
+                       {{QStringLiteral("ragione_sociale"), QStringLiteral("ROSSI FORNITURE SRL")},
+                        {QStringLiteral("indirizzo"), QStringLiteral("VIA DANTE ALIGHIERI 12")},
+                        {QStringLiteral("citta"), 3986},
+                        {QStringLiteral("pi"), QStringLiteral("07342150963")},
+                        {QStringLiteral("codfis"), QStringLiteral("07342150963")},
+                        {QStringLiteral("nome"), QString()},
+                        {QStringLiteral("cognome"), QString()},
+                        {QStringLiteral("codice_fiscale_utilizzatore"), QStringLiteral("RSSMRA70A01F205V")},
+                        {QStringLiteral("regime_fiscale"), QStringLiteral("RF01")},
+                        {QStringLiteral("fp_tipo_cassa"), QStringLiteral("TC22")},
+                        {QStringLiteral("fp_tipo_ritenuta"), QStringLiteral("RT01")},
+                        {QStringLiteral("fp_aliquota_ritenuta"), 20},
+                        {QStringLiteral("fp_al_cassa"), 4},
+                        {QStringLiteral("fp_aliquota_iva"), 22},
+                        {QStringLiteral("fp_aliquota_iva_cassa"), 22},
+                        {QStringLiteral("natura_esenzione_cassa"), QStringLiteral("N4")},
+                        {QStringLiteral("natura_esenzione_iva"), QStringLiteral("N2")}},
+                       QStringLiteral("id_azienda = 1"), {});
     if (!e || e.righe != 1)
         qFatal("azienda non impostata: %s", qPrintable(e.errore));
 }
@@ -73,7 +73,8 @@ qint64 cliente(const Cliente &c)
 
 qint64 articolo(const Articolo &a)
 {
-    QVariant categoria = dati::valore_singolo(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
+    QVariant categoria =
+        dati::valore_singolo(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
     if (!categoria.isValid())
         categoria = inserisci(QStringLiteral("tipologie"), {{QStringLiteral("nome"), QStringLiteral("VARIE")}});
     return inserisci(QStringLiteral("articoli"), {{QStringLiteral("codice_articolo"), a.codice},
@@ -91,8 +92,9 @@ qint64 documento(const Documento &d)
 {
     static int progressivo = 0;
     QString chiave = d.chiave;
-    while (chiave.isEmpty() || dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"),
-                                                    {chiave}).isValid())
+    while (
+        chiave.isEmpty() ||
+        dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
         chiave = QStringLiteral("PROVA%1").arg(++progressivo);
     const qint64 id_cliente = d.cliente ? d.cliente : cliente();
     const qint64 predefinito = articolo_predefinito();
@@ -124,8 +126,9 @@ qint64 documento(const Documento &d)
     const bool professionista = tipo.value(3).toBool();
     tipo.finish();
     if (professionista) {
-        QSqlQuery az = dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
-                                                   " coalesce(fp_aliquota_ritenuta, 0) from azienda"));
+        QSqlQuery az =
+            dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
+                                        " coalesce(fp_aliquota_ritenuta, 0) from azienda"));
         documenti::Cassa c;
         if (az.next()) {
             c.percentuale_cassa = az.value(0).toDouble();
@@ -141,26 +144,26 @@ qint64 documento(const Documento &d)
         qFatal("totali non calcolati: %s", qPrintable(errore));
     const auto c = dati::leggi_cliente(id_cliente);
 
-    dati::Colonne colonne{{QStringLiteral("numero"), d.numero},
-                          {QStringLiteral("data"), d.data},
-                          {QStringLiteral("tipologia_fattura"), d.tipo},
-                          {QStringLiteral("descrizione_tipologia"), nome_tipo},
-                          {QStringLiteral("numerazione_fattura"), numerazione},
-                          {QStringLiteral("cliente"), id_cliente},
-                          {QStringLiteral("ragione_sociale_dest"), c ? c->ragione_sociale.toUpper() : QString()},
-                          {QStringLiteral("indirizzo_dest"), c ? c->indirizzo.toUpper() : QString()},
-                          {QStringLiteral("cap_dest"), c ? c->cap : QString()},
-                          {QStringLiteral("citta_dest"), c ? c->citta.toUpper() : QString()},
-                          {QStringLiteral("provincia_dest"), c ? c->provincia.toUpper() : QString()},
-                          {QStringLiteral("partita_iva_dest"), c ? c->pi : QString()},
-                          {QStringLiteral("cf_dest"), c ? c->codfis : QString()},
-                          {QStringLiteral("totale_imponibile"), t->imponibile.db()},
-                          {QStringLiteral("iva"), t->iva.db()},
-                          {QStringLiteral("totale_fattura"), t->da_pagare.db()},
-                          {QStringLiteral("ult_perc_sconto"), d.sconto_ulteriore},
-                          {QStringLiteral("art17"), d.scissione_pagamenti ? 1 : 0},
-                          {QStringLiteral("esigibilita_iva"),
-                           d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I")}};
+    dati::Colonne colonne{
+        {QStringLiteral("numero"), d.numero},
+        {QStringLiteral("data"), d.data},
+        {QStringLiteral("tipologia_fattura"), d.tipo},
+        {QStringLiteral("descrizione_tipologia"), nome_tipo},
+        {QStringLiteral("numerazione_fattura"), numerazione},
+        {QStringLiteral("cliente"), id_cliente},
+        {QStringLiteral("ragione_sociale_dest"), c ? c->ragione_sociale.toUpper() : QString()},
+        {QStringLiteral("indirizzo_dest"), c ? c->indirizzo.toUpper() : QString()},
+        {QStringLiteral("cap_dest"), c ? c->cap : QString()},
+        {QStringLiteral("citta_dest"), c ? c->citta.toUpper() : QString()},
+        {QStringLiteral("provincia_dest"), c ? c->provincia.toUpper() : QString()},
+        {QStringLiteral("partita_iva_dest"), c ? c->pi : QString()},
+        {QStringLiteral("cf_dest"), c ? c->codfis : QString()},
+        {QStringLiteral("totale_imponibile"), t->imponibile.db()},
+        {QStringLiteral("iva"), t->iva.db()},
+        {QStringLiteral("totale_fattura"), t->da_pagare.db()},
+        {QStringLiteral("ult_perc_sconto"), d.sconto_ulteriore},
+        {QStringLiteral("art17"), d.scissione_pagamenti ? 1 : 0},
+        {QStringLiteral("esigibilita_iva"), d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I")}};
     if (professionista)
         colonne << dati::Colonna{QStringLiteral("compenso_netto"), t->compenso.db()}
                 << dati::Colonna{QStringLiteral("fp_contributo_cassa"), t->contributo_cassa.db()}
@@ -178,7 +181,9 @@ qint64 documento(const Documento &d)
     }
     const documenti::EsitoSalvataggio s = documenti::salva_documento(
         documenti::Archivio::Uscita, chiave, true, [](bool) { return documenti::Verifica{}; },
-        [&](bool nuovo) { return documenti::scrivi_testata(QStringLiteral("fatture_uscita"), chiave, nuovo, colonne); });
+        [&](bool nuovo) {
+            return documenti::scrivi_testata(QStringLiteral("fatture_uscita"), chiave, nuovo, colonne);
+        });
     if (!s.riuscito)
         qFatal("documento non salvato: %s", qPrintable(s.errore));
     return dati::valore_singolo(QStringLiteral("select id_numero from fatture_uscita where id_fattura = ?"), {chiave})

@@ -55,15 +55,15 @@ struct Riga
 // A stored outgoing document.
 struct Documento
 {
-    int tipo = 1;                        // tipologie_documenti.tipo
+    int tipo = 1; // tipologie_documenti.tipo
     qint64 numero = 1;
     QString data = QStringLiteral("2015-03-05");
-    qint64 cliente = 0;                  // 0: the builder makes one
+    qint64 cliente = 0; // 0: the builder makes one
     double sconto_ulteriore = 0;
-    bool scissione_pagamenti = false;    // split payment
+    bool scissione_pagamenti = false; // split payment
     QList<Riga> righe{Riga{1, 100, 22, 0}};
-    QVariantMap colonne;                 // other header columns, written as given
-    QString chiave;                      // empty: one is made
+    QVariantMap colonne; // other header columns, written as given
+    QString chiave;      // empty: one is made
 };
 
 // Stores the document through the core: its lines through the edit buffer, its header with the

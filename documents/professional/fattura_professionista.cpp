@@ -1,0 +1,277 @@
+#include "documents/professional/fattura_professionista.h"
+
+#include "app/controlli.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace documenti {
+
+namespace {
+
+const QString PERCENTUALE_CASSA_RIFIUTATA = QStringLiteral("impossibile trovare la percentuale cassa");
+
+} // namespace
+
+fattura_professionista::fattura_professionista(QWidget *parent)
+    : EditoreDocumento(parent)
+{
+    setObjectName(QStringLiteral("fattura_professionista"));
+    // The window list of the main window names it by its heading.
+    setWindowTitle(QStringLiteral("Documenti Professionista"));
+    costruisci();
+
+    // Load, in this order; the rates last.
+    id_fattura_corrente.clear();
+    carica_tipologie();
+    carica_tipologie_fattura();
+    carica_clienti();
+    carica_articoli();
+    reset_elemento();
+    reset_fattura();
+    carica_pagamenti();
+    carica_conti_bancari();
+    reset_fattura();
+    carica_condizioni_pagamento();
+    carica_combo_esigibilita();
+    leggi_aliquote();
+}
+
+void fattura_professionista::costruisci()
+{
+    Combo3 = nuova_combo(this, "Combo3");
+    const auto totale = [this](const char *nome) {
+        QLineEdit *t = nuova_casella(this, nome);
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+        return t;
+    };
+    Text2 = totale("Text2");
+    Text23 = totale("Text23");
+    Text1 = totale("Text1");
+    Text3 = totale("Text3");
+    Text20 = totale("Text20");
+    Text12 = totale("Text12");
+
+    // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,
+    // and the totals and the document's buttons stay at the bottom whatever the height.
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(6, 6, 6, 6);
+    principale->setSpacing(4);
+
+    principale->addLayout(banda_superiore(QStringLiteral("Documenti Professionista")), 2);
+
+    // ---- middle: header data | lines, article finder, line editor ----
+    auto *mezzo = new QHBoxLayout;
+    auto *testata = new QWidget;
+    int r = 0;
+    QGridLayout *griglia = griglia_testata(testata, r);
+    griglia->addWidget(new QLabel(QStringLiteral("Banca")), r, 0);
+    griglia->addWidget(Combo6, r++, 1, 1, 3);
+    griglia->addWidget(Label22, r++, 1, 1, 3);
+    coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
+    coppia(griglia, r, QStringLiteral("Cup"), Text38, QStringLiteral("Esigibilita I.V.A."), Combo3);
+    griglia->addWidget(new QLabel(QStringLiteral("Note")), r++, 0);
+    griglia->addWidget(Text33, r, 0, 1, 4);
+    griglia->setRowStretch(r, 1);
+    for (QComboBox *c : {Combo2, Combo9, Combo6}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(10);
+    }
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, 470), 3);
+
+    QVBoxLayout *centro = righe_e_articoli();
+    auto *editor = new QGridLayout;
+    editor->addWidget(new QLabel(QStringLiteral("Quantita")), 0, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Prezzo Unitario")), 0, 2);
+    editor->addWidget(new QLabel(QStringLiteral("%Sconto")), 0, 3);
+    editor->addWidget(new QLabel(QStringLiteral("Aliquota IVA")), 0, 4);
+    editor->addWidget(Text19, 1, 0);
+    editor->addWidget(Text5, 1, 1);
+    editor->addWidget(Text6, 1, 2);
+    editor->addWidget(Text31, 1, 3);
+    editor->addWidget(Text7, 1, 4);
+    editor->addWidget(Text13, 1, 5);
+    centro->addLayout(editor);
+    mezzo->addLayout(centro, 6);
+    principale->addLayout(mezzo, 6);
+
+    // ---- bottom: the six totals in the order of the computation, the document's buttons ----
+    auto *basso = new QHBoxLayout;
+    auto *totali = new QGridLayout;
+    const QList<std::pair<QString, QLineEdit *>> caselle{
+        {QStringLiteral("Compenso netto"), Text2}, {QStringLiteral("Cassa"), Text23},
+        {QStringLiteral("Imponibile"), Text1},     {QStringLiteral("IVA"), Text3},
+        {QStringLiteral("Ritenuta"), Text20},      {QStringLiteral("Totale generale"), Text12}};
+    for (int i = 0; i < caselle.size(); ++i) {
+        totali->addWidget(new QLabel(caselle[i].first), 0, i);
+        totali->addWidget(caselle[i].second, 1, i);
+    }
+    basso->addLayout(totali, 3);
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(Command9);
+    pulsanti->addWidget(Command11);
+    pulsanti->addWidget(Command7);
+    basso->addLayout(pulsanti, 1);
+    principale->addLayout(basso);
+}
+
+QString fattura_professionista::query_tipologie_fattura() const
+{
+    return QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 2 order by ordine");
+}
+
+void fattura_professionista::carica_combo_esigibilita()
+{
+    Combo3->clear();
+    Combo3->addItems({QStringLiteral("D"), QStringLiteral("I")});
+    Combo3->setCurrentIndex(0);
+}
+
+void fattura_professionista::leggi_aliquote()
+{
+    // A rate left empty counts as 0.
+    QSqlQuery q =
+        esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa"
+                              " from azienda order by id_azienda limit 1"));
+    if (!q.next())
+        return;
+    percentuale_cassa = q.value(0).toDouble();
+    aliquota_iva = q.value(1).toDouble();
+    aliquota_ritenuta = q.value(2).toDouble();
+    aliquota_iva_cassa = q.value(3).toDouble();
+}
+
+void fattura_professionista::reset_elemento()
+{
+    EditoreDocumento::reset_elemento();
+    Text7->setText(QStringLiteral("22"));
+}
+
+QString fattura_professionista::titolo_scheda_articolo(const QString &) const
+{
+    return titolo_programma;
+}
+
+// ======================================================================================
+// Totals
+// ======================================================================================
+
+void fattura_professionista::calcolo_fattura()
+{
+    ricalcola(true);
+}
+
+void fattura_professionista::ricalcola(bool avvisa)
+{
+    // A negative rate is refused at every recalculation; the boxes keep what they showed and the
+    // save is refused, so no document is stored with figures of another moment.
+    if (percentuale_cassa < 0) {
+        errore_totali = PERCENTUALE_CASSA_RIFIUTATA;
+        if (avvisa)
+            mostra_messaggio(PERCENTUALE_CASSA_RIFIUTATA);
+        return;
+    }
+    const auto tipologia = leggi_tipologia(tipologia_fattura);
+    if (!tipologia)
+        return;
+    ParametriTotali p;
+    p.segno = tipologia->segno;
+    Cassa c;
+    c.percentuale_cassa = percentuale_cassa;
+    c.aliquota_iva_cassa = aliquota_iva_cassa;
+    c.aliquota_ritenuta = aliquota_ritenuta;
+    p.cassa = c;
+    const auto t = calcola_totali(righe_buffer(id_fattura_corrente), p, &errore_totali);
+    if (!t) {
+        for (QLineEdit *casella : {Text2, Text23, Text1, Text3, Text20, Text12})
+            casella->clear();
+        return;
+    }
+    errore_totali.clear();
+    compenso = t->compenso;
+    cassa = t->contributo_cassa;
+    Text23->setText(formato_importo(t->contributo_cassa.toDouble()));
+    Text20->setText(formato_importo(t->ritenuta.toDouble()));
+    Text1->setText(testo_imponibile(*t));
+    Text3->setText(testo_iva(*t));
+    Text12->setText(formato_importo_due_cifre(t->da_pagare.toDouble()));
+    Text2->setText(formato_importo_due_cifre(t->compenso.toDouble()));
+}
+
+// ======================================================================================
+// Save checks, header, open, reset
+// ======================================================================================
+
+Verifica fattura_professionista::controllo_fattura(bool)
+{
+    ricalcola(false);
+    return documenti::controllo_fattura(dati_controllo());
+}
+
+DatiControllo fattura_professionista::dati_controllo() const
+{
+    // No further discount here: its check is left out.
+    DatiControllo d = EditoreDocumento::dati_controllo();
+    d.imponibile = Text1->text();
+    d.iva = Text3->text();
+    d.totale = Text12->text();
+    return d;
+}
+
+QList<Colonna> fattura_professionista::colonne_testata(bool nuovo) const
+{
+    const auto importo = [](const QLineEdit *t) {
+        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
+    };
+    QList<Colonna> c = colonne_comuni(nuovo);
+    c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
+      << Colonna{QStringLiteral("totale_fattura"), importo(Text12)}
+      << Colonna{QStringLiteral("compenso_netto"), importo(Text2)}
+      << Colonna{QStringLiteral("fp_contributo_cassa"), importo(Text23)}
+      << Colonna{QStringLiteral("fp_importo_ritenuta"), importo(Text20)}
+      << Colonna{QStringLiteral("esigibilita_iva"), Combo3->currentText()};
+    if (nuovo)
+        c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
+    return c;
+}
+
+void fattura_professionista::carica_testata(const QSqlRecord &r)
+{
+    // The document's own figures, as they were stored; the next change of lines recomputes them.
+    const auto importo = [&r](const char *nome) {
+        return formato_importo_migliaia(Currency::daDb(r.value(QString::fromLatin1(nome)).toLongLong()).toDouble());
+    };
+    Text1->setText(importo("totale_imponibile"));
+    Text3->setText(importo("iva"));
+    Text12->setText(importo("totale_fattura"));
+    Text20->setText(importo("fp_importo_ritenuta"));
+    Text2->setText(importo("compenso_netto"));
+    Text23->setText(importo("fp_contributo_cassa"));
+    Label25->setText(pannello_destinatario(r));
+    const QVariant esigibilita = r.value(QStringLiteral("esigibilita_iva"));
+    if (!esigibilita.isNull())
+        Combo3->setEditText(testo(esigibilita));
+}
+
+void fattura_professionista::azzera_campi()
+{
+    EditoreDocumento::azzera_campi();
+    for (QLineEdit *casella : {Text1, Text2, Text3, Text23, Text20, Text12})
+        casella->setText(QStringLiteral("0"));
+    Combo3->setEditText(QStringLiteral("D"));
+}
+
+} // namespace documenti

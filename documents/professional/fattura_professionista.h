@@ -1,0 +1,61 @@
+#pragma once
+// "Documenti in uscita Professionista": the editor of a professional's outgoing documents (types
+// with uscita = 2). The base editor holds the shared panels and flows; this window adds the
+// professional's totals -- the net fee, the pension-fund contribution and its VAT, the
+// withholding tax and the amount due, from the company's rates read once when it opens -- and
+// stores them in the header's fp_ columns. It has no agent, deposit, transport, delivery address,
+// further discount, split payment or stock display.
+#include "documents/EditoreDocumento.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace documenti {
+
+class fattura_professionista : public EditoreDocumento
+{
+    Q_OBJECT
+public:
+    explicit fattura_professionista(QWidget *parent = nullptr);
+
+    // The company's rates in percent, read when the window opens.
+    double percentuale_cassa = 0;  // fund contribution on the fee (azienda.fp_al_cassa)
+    double aliquota_ritenuta = 0;  // withholding on the fee (azienda.fp_aliquota_ritenuta)
+    double aliquota_iva_cassa = 0; // VAT on the contribution (azienda.fp_aliquota_iva_cassa)
+    double aliquota_iva = 0;       // azienda.fp_aliquota_iva: read with them; each line has its own rate
+    // The fee and the contribution of the last recalculation, to the cent.
+    Currency compenso;
+    Currency cassa;
+
+    void calcolo_fattura() override;
+    Verifica controllo_fattura(bool nuovo) override;
+    void reset_elemento() override;
+    void carica_combo_esigibilita();
+    void leggi_aliquote();
+
+protected:
+    QString query_tipologie_fattura() const override;
+    QList<Colonna> colonne_testata(bool nuovo) const override;
+    void carica_testata(const QSqlRecord &testata) override;
+    DatiControllo dati_controllo() const override;
+    void azzera_campi() override;
+    QString titolo_scheda_articolo(const QString &codice) const override;
+
+private:
+    void costruisci();
+    // The totals into the six boxes; `avvisa`: a refused fund rate is shown (the save's checks
+    // show it as their refusal instead).
+    void ricalcola(bool avvisa);
+
+    QComboBox *Combo3 = nullptr; // VAT chargeability, "D" or "I"
+    QLineEdit *Text2 = nullptr;  // net fee
+    QLineEdit *Text23 = nullptr; // fund contribution
+    QLineEdit *Text1 = nullptr;  // taxable amount: fee and contribution
+    QLineEdit *Text3 = nullptr;  // VAT of the lines and of the contribution
+    QLineEdit *Text20 = nullptr; // withholding tax
+    QLineEdit *Text12 = nullptr; // amount due
+};
+
+} // namespace documenti
+
+using documenti::fattura_professionista;

@@ -1,0 +1,517 @@
+// The professional editor fattura_professionista: its totals with the fund contribution, its VAT
+// and the withholding, the save checks in their order, numbering across years (with the date
+// "Genera " puts first, in both outgoing editors), and a document saved, printed, opened again
+// from the list, saved again and deleted as a user would.
+#include "app/finestre.h"
+#include "app/italiano.h"
+#include "app/modulo.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/Zoom_fatture_uscita.h"
+#include "documents/documento.h"
+#include "documents/modello_documenti.h"
+#include "documents/professional/fattura_professionista.h"
+#include "einvoice/fattura_pa.h"
+#include "reports/report.h"
+#include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QtTest>
+
+using namespace documenti;
+
+namespace {
+
+// The six totals boxes in the order the window shows them: fee, contribution, taxable amount,
+// VAT, withholding, amount due.
+const char *const TOTALI[] = {"Text2", "Text23", "Text1", "Text3", "Text20", "Text12"};
+
+EditoreDocumento *apri_editore(const char *nome = "fattura_professionista")
+{
+    registra_finestre_documents();
+    registra_finestre_articles();
+    return apri<EditoreDocumento>(QString::fromLatin1(nome));
+}
+
+QString testo_di(QWidget *f, const char *nome)
+{
+    return controllo<QLineEdit>(f, nome)->text();
+}
+
+QStringList caselle_totali(QWidget *f)
+{
+    QStringList t;
+    for (const char *nome : TOTALI)
+        t << testo_di(f, nome);
+    return t;
+}
+
+// A professional type besides the shipped one (tipo 6, series 6, sign 1).
+int tipo_professionale(AmbienteTest &amb, int tipo, int segno, int magazzino)
+{
+    amb.sql(QStringLiteral("insert into tipologie_documenti (tipo, nome, ordine, entrata, uscita, numerazione, segno,"
+                           " magazzino, proponi_prezzi, report) values (?, ?, ?, 0, 2, ?, ?, ?, 1,"
+                           " 'fattura_professionista.rpt')"),
+            {tipo, QStringLiteral("Professionale %1").arg(tipo), 20 + tipo, tipo, segno, magazzino});
+    return tipo;
+}
+
+qint64 cliente(const QString &nome)
+{
+    prova::Cliente c;
+    c.ragione_sociale = nome;
+    c.codfis = QStringLiteral("RSSMRA70A01F205V");
+    return prova::cliente(c);
+}
+
+// Chooses the row of a model-backed list whose record id is `id`, as a click does.
+bool scegli_riga(QWidget *f, const char *lista, qint64 id)
+{
+    auto *l = controllo<QListView>(f, lista);
+    const int r = qobject_cast<ModelloRighe *>(l->model())->riga_di(id);
+    if (r < 0)
+        return false;
+    seleziona_riga(l, r);
+    return true;
+}
+
+// A new document of type `tipo` for `id_cliente`, its lines put in the buffer and the line list
+// rebuilt (which recomputes the totals).
+void nuovo_documento(EditoreDocumento *f, int tipo, qint64 id_cliente, const QList<prova::Riga> &righe)
+{
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), tipo));
+    QVERIFY(premi(f, "Command6"));
+    QVERIFY(scegli_riga(f, "List3", id_cliente));
+    const qint64 articolo = prova::articolo();
+    for (const prova::Riga &r : righe) {
+        RigaElemento e;
+        e.id_articolo = articolo;
+        e.quantita = r.quantita;
+        e.prezzo_unitario = r.prezzo;
+        e.aliquota_iva = r.aliquota;
+        e.sconto = r.sconto;
+        QVERIFY(inserisci_elemento(f->id_fattura_corrente, e));
+    }
+    f->carica_elementi();
+}
+
+// A document stored through the core, with one line of 100 at 22 %.
+qint64 archiviato(int tipo, qint64 numero, const QString &data_iso)
+{
+    prova::Documento d;
+    d.tipo = tipo;
+    d.numero = numero;
+    d.data = data_iso;
+    return prova::documento(d);
+}
+
+// The money columns of the only stored document, in cents.
+QList<qint64> importi_archiviati(AmbienteTest &amb, const QString &chiave)
+{
+    QList<qint64> c;
+    for (const char *colonna :
+         {"compenso_netto", "fp_contributo_cassa", "totale_imponibile", "iva", "fp_importo_ritenuta", "totale_fattura"})
+        c << amb.valore(
+                    QStringLiteral("select %1 from fatture_uscita where id_fattura = ?").arg(QLatin1String(colonna)),
+                    {chiave})
+                     .toLongLong() /
+                 100;
+    return c;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(QList<prova::Riga>)
+
+class TestProfessionista : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
+    void cleanup()
+    {
+        chiudi_tutte_le_finestre();
+        amb.reset();
+    }
+
+    void totali_data();
+    void totali();
+    void percentuale_cassa_negativa();
+    void controlli_data();
+    void controlli();
+    void numerazione_tra_anni_data();
+    void numerazione_tra_anni();
+    void cliente_senza_comune();
+    void percorso_completo();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Totals: shown, stored, and adding up
+
+void TestProfessionista::totali_data()
+{
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<QList<prova::Riga>>("righe");
+    QTest::addColumn<QStringList>("attesi"); // the six boxes, in the window's order
+
+    // The company's rates: 4 % fund contribution, 22 % VAT on it, 20 % withholding on the fee.
+    QTest::newRow("mille al 22") << 1 << QList<prova::Riga>{{2, 300, 22, 0}, {1, 400, 22, 0}}
+                                 << QStringList{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"};
+    QTest::newRow("segno -1") << -1 << QList<prova::Riga>{{1, 1000, 22, 0}}
+                              << QStringList{"-1000,00", "-40,00", "-1040,00", "-228,80", "-200,00", "-1068,80"};
+    QTest::newRow("nessuna riga") << 1 << QList<prova::Riga>{}
+                                  << QStringList{"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"};
+    // A fee of 10.125 shows 10,13 and its contribution 0.405 shows 0,41, while their sum 10.53
+    // is rounded once; the withholding 2.025 shows 2,03.
+    QTest::newRow("mezzo centesimo") << 1 << QList<prova::Riga>{{1, 10.125, 22, 0}}
+                                     << QStringList{"10,13", "0,41", "10,53", "2,32", "2,03", "10,82"};
+    // The amount due is the sum of the figures shown: 104,07 + 22,90 - 20,01, not the 106,95
+    // of the unrounded amounts.
+    QTest::newRow("dovuto dalle cifre mostrate") << 1 << QList<prova::Riga>{{1, 100.07, 22, 0}}
+                                                 << QStringList{"100,07", "4,00", "104,07", "22,90", "20,01", "106,96"};
+    QTest::newRow("sconto e aliquote diverse") << 1 << QList<prova::Riga>{{3, 50, 22, 10}, {1, 200, 0, 0}}
+                                               << QStringList{"335,00", "13,40", "348,40", "32,65", "67,00", "314,05"};
+    QTest::newRow("sotto dieci") << 1 << QList<prova::Riga>{{1, 5, 22, 0}}
+                                 << QStringList{"05,00", "0,20", "5,20", "1,14", "1,00", "05,34"};
+}
+
+void TestProfessionista::totali()
+{
+    QFETCH(int, segno);
+    QFETCH(QList<prova::Riga>, righe);
+    QFETCH(QStringList, attesi);
+    const int tipo = segno == 1 ? 6 : tipo_professionale(*amb, 30, -1, 0);
+    const qint64 c = cliente(QStringLiteral("STUDIO BIANCHI"));
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    nuovo_documento(f, tipo, c, righe);
+    QCOMPARE(caselle_totali(f), attesi);
+    if (righe.isEmpty())
+        return;
+
+    // What is stored is what is shown, and the amount due is taxable + VAT - withholding.
+    const QString chiave = f->id_fattura_corrente;
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+             qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+    QList<qint64> mostrati;
+    for (const QString &a : attesi)
+        mostrati << qRound64(*leggi_numero(a) * 100);
+    const QList<qint64> archiviati = importi_archiviati(*amb, chiave);
+    QCOMPARE(archiviati, mostrati);
+    QCOMPARE(archiviati[5], archiviati[2] + archiviati[3] - archiviati[4]);
+    // The stored document reads back with the same figures.
+    const auto t = totali_archiviati(chiave);
+    QVERIFY(t);
+    QCOMPARE(t->imponibile.db() / 100, archiviati[2]);
+    QCOMPARE(t->iva.db() / 100, archiviati[3]);
+    QCOMPARE(t->da_pagare.db() / 100, archiviati[5]);
+}
+
+void TestProfessionista::percentuale_cassa_negativa()
+{
+    amb->sql(QStringLiteral("update azienda set fp_al_cassa = -4"));
+    const qint64 c = cliente(QStringLiteral("STUDIO BIANCHI"));
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    const QString rifiuto = QStringLiteral("impossibile trovare la percentuale cassa");
+    amb->messaggi.svuota();
+    nuovo_documento(f, 6, c, {{1, 1000, 22, 0}});
+    QCOMPARE(amb->messaggi.ultimo(), rifiuto);
+    // The boxes keep what they showed, and the save is refused: nothing is written.
+    QCOMPARE(caselle_totali(f), QStringList(6, QStringLiteral("0")));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(amb->messaggi.ultimo(), rifiuto);
+    QVERIFY(!amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(conta_elementi(f->id_fattura_corrente), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save checks, in their order
+
+void TestProfessionista::controlli_data()
+{
+    // Each row spoils a document that passes every check; where two things are wrong the
+    // earlier check speaks. Nothing is written when a check fails.
+    QTest::addColumn<QStringList>("guasti"); // "box=text", or "cliente", "tipo magazzino", "senza righe"
+    QTest::addColumn<QString>("messaggio");
+
+    QTest::newRow("valido") << QStringList{} << "Documento INSERITO in archivio.";
+    QTest::newRow("cliente prima del numero")
+        << QStringList{"cliente", "Text15=x"} << "Errore: Selezionare un cliente.";
+    QTest::newRow("numero prima della data")
+        << QStringList{"Text15=x", "Text14=31/02/2015"} << "Errore: Numero Documento errato.";
+    QTest::newRow("data prima della scadenza")
+        << QStringList{"Text14=31/02/2015", "Text34=domani"} << "Errore: Inserire una data corretta. ";
+    QTest::newRow("cig senza ordine") << QStringList{"Text22=Z1234567890"}
+                                      << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    QTest::newRow("numero esistente") << QStringList{"Text15=1", "esistente"} << "Errore: Numero documento esistente.";
+    QTest::newRow("tipo con magazzino")
+        << QStringList{"tipo magazzino"}
+        << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
+    QTest::newRow("senza righe") << QStringList{"senza righe"}
+                                 << "Errore: Bisogna inserire almeno un articolo nel documento.";
+}
+
+void TestProfessionista::controlli()
+{
+    QFETCH(QStringList, guasti);
+    QFETCH(QString, messaggio);
+    if (guasti.contains(QStringLiteral("esistente")))
+        archiviato(6, 1, QStringLiteral("2015-01-10"));
+    const int stored = amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt();
+    const int tipo = guasti.contains(QStringLiteral("tipo magazzino")) ? tipo_professionale(*amb, 31, 1, 1) : 6;
+    const qint64 c = cliente(QStringLiteral("STUDIO BIANCHI"));
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    nuovo_documento(f, tipo, c,
+                    guasti.contains(QStringLiteral("senza righe")) ? QList<prova::Riga>{}
+                                                                   : QList<prova::Riga>{{1, 1000, 22, 0}});
+    controllo<QLineEdit>(f, "Text15")->setText(QStringLiteral("2"));
+    for (const QString &g : guasti) {
+        if (g == QLatin1String("cliente"))
+            f->id_cliente_corrente = -1;
+        else if (g.contains(QLatin1Char('=')))
+            controllo<QLineEdit>(f, qPrintable(g.section(QLatin1Char('='), 0, 0)))
+                ->setText(g.section(QLatin1Char('='), 1));
+    }
+    const QString chiave = f->id_fattura_corrente;
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(messaggio), qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+    const bool salvato = messaggio == QLatin1String("Documento INSERITO in archivio.");
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), stored + (salvato ? 1 : 0));
+    QCOMPARE(conta_elementi_fatturati(chiave), salvato ? 1 : 0);
+    if (!salvato) {
+        // The window keeps the document as it was, to be mended and saved again.
+        QCOMPARE(f->id_fattura_corrente, chiave);
+        QCOMPARE(amb->messaggi.ultimo(), messaggio);
+    }
+    // A valid date and no due date: the due date is proposed 30 days on; a wrong date proposes none.
+    if (!guasti.contains(QStringLiteral("Text34=domani")) && !salvato)
+        QCOMPARE(testo_di(f, "Text34"),
+                 guasti.contains(QStringLiteral("Text14=31/02/2015")) ? QString() : QStringLiteral("04/04/2015"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering across years, and the date "Genera " puts first (both outgoing editors)
+
+void TestProfessionista::numerazione_tra_anni_data()
+{
+    QTest::addColumn<QString>("editore");
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("professionista") << "fattura_professionista" << 6;
+    QTest::newRow("impresa") << "Fatture_uscita" << 1;
+}
+
+void TestProfessionista::numerazione_tra_anni()
+{
+    QFETCH(QString, editore);
+    QFETCH(int, tipo);
+    // Last year's series ends at 7 on 30/12/2014 (two documents that day, the later numbered 7).
+    archiviato(tipo, 5, QStringLiteral("2014-11-02"));
+    archiviato(tipo, 6, QStringLiteral("2014-12-30"));
+    const qint64 ultimo = archiviato(tipo, 7, QStringLiteral("2014-12-30"));
+    EditoreDocumento *f = apri_editore(qPrintable(editore));
+    QVERIFY(f);
+    auto *combo = controllo<QComboBox>(f, "Combo5");
+
+    // Each year starts again at 1.
+    QVERIFY(seleziona_combo(combo, tipo));
+    QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("1"));
+
+    // A document of last year open, "Genera " starts one of this year with this year's number.
+    f->id_numero_passato = ultimo;
+    f->aggiorna_fattura();
+    QCOMPARE(testo_di(f, "Text14"), QStringLiteral("30/12/2014"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("7"));
+    const QString vecchia = f->id_fattura_corrente;
+    QVERIFY(premi(f, "Command6"));
+    QVERIFY(f->id_fattura_corrente != vecchia);
+    QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("1"));
+
+    // With this year's first document stored, the next is 2; editing the date proposes nothing.
+    archiviato(tipo, 1, QStringLiteral("2015-01-07"));
+    QVERIFY(premi(f, "Command1"));
+    QVERIFY(seleziona_combo(combo, tipo));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("2"));
+    controllo<QLineEdit>(f, "Text14")->setText(QStringLiteral("03/01/2014"));
+    QCOMPARE(testo_di(f, "Text15"), QStringLiteral("2"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A party whose town is not in the towns register
+
+void TestProfessionista::cliente_senza_comune()
+{
+    const qint64 c = cliente(QStringLiteral("STUDIO SENZA CITTA"));
+    amb->sql(QStringLiteral("update clienti set citta = 999999 where id_cliente = ?"), {c});
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    // Listed, chosen with its panel, and stored with the document.
+    nuovo_documento(f, 6, c, {{1, 100, 22, 0}});
+    QVERIFY(controllo<QLabel>(f, "Label25")->text().startsWith(QStringLiteral("STUDIO SENZA CITTA\n")));
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QSqlQuery q = esegui(QStringLiteral("select cliente, ragione_sociale_dest, citta_dest from fatture_uscita"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toLongLong(), c);
+    QCOMPARE(q.value(1).toString(), QStringLiteral("STUDIO SENZA CITTA"));
+    QCOMPARE(q.value(2).toString(), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// As a user: make, save and print, open from the list, save again, delete
+
+void TestProfessionista::percorso_completo()
+{
+    prova::azienda();
+    const qint64 c = cliente(QStringLiteral("Studio Bianchi"));
+    prova::Articolo a;
+    a.codice = QStringLiteral("CONSULENZA");
+    a.modello = QStringLiteral("ORA");
+    a.prezzo_vendita = 80.0;
+    a.mov_magazzino = 0;
+    const qint64 art = prova::articolo(a);
+    const qint64 metodo = 4; // "Bonifico", as shipped
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+
+    // Only the professional types, the chargeability "D" or "I", the line editor's VAT 22.
+    auto *tipi = controllo<QComboBox>(f, "Combo5");
+    QCOMPARE(tipi->count(), 1);
+    QCOMPARE(tipi->itemText(0), QStringLiteral("Fattura professionista"));
+    auto *esigibilita = controllo<QComboBox>(f, "Combo3");
+    QCOMPARE(esigibilita->currentText(), QStringLiteral("D"));
+    QCOMPARE(esigibilita->count(), 2);
+    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("22"));
+
+    // One line of 1.000,00 at 22 %, picked and typed as a user does.
+    QVERIFY(seleziona_combo(tipi, 6));
+    QVERIFY(premi(f, "Command6"));
+    QVERIFY(scegli_riga(f, "List3", c));
+    QVERIFY(scegli_riga(f, "List4", art));
+    QCOMPARE(testo_di(f, "Text6"), QStringLiteral("80"));
+    controllo<QLineEdit>(f, "Text6")->setText(QStringLiteral("1.000,00"));
+    QVERIFY(premi(f, "Command3"));
+    QCOMPARE(caselle_totali(f), (QStringList{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"}));
+    QCOMPARE(testo_di(f, "Text7"), QStringLiteral("22"));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), metodo));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo6"), 1));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo9"), 1));
+    esigibilita->setCurrentIndex(1);
+    controllo<QLineEdit>(f, "Text8")->setText(QStringLiteral("UFABCD"));
+    const QString chiave = f->id_fattura_corrente;
+
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true); // print it
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
+    QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
+    // The print: the professional layout with the stored figures.
+    QVERIFY(!anteprime_registrate().isEmpty());
+    const AnteprimaRegistrata &stampa = anteprime_registrate().last();
+    QVERIFY(stampa.file.endsWith(QStringLiteral("/fattura_professionista.rpt")));
+    for (const char *riga : {"Compenso professionale € | 1000,00", "Contributo cassa previdenza € | 40,00",
+                             "Totale imponibile € | 1040,00", "IVA € | 228,80", "Ritenuta d'acconto € | 200,00",
+                             "NETTO A PAGARE € | 1068,80"})
+        QVERIFY2(stampa.testo.contains(QString::fromUtf8(riga)), qPrintable(stampa.testo));
+
+    // The window is empty again.
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+    QCOMPARE(caselle_totali(f), QStringList(6, QStringLiteral("0")));
+    QCOMPARE(esigibilita->currentText(), QStringLiteral("D"));
+    QCOMPARE(f->modalita_pagamento_corrente, qint64(0));
+    QCOMPARE(f->id_conto_bancario, qint64(0));
+
+    QSqlQuery q = esegui(QStringLiteral("select id_numero, numero, data, scadenza_fattura, esigibilita_iva,"
+                                        " modalita_pagamento, codice_conto, abi_cab_cc, fp_causale_pagamento,"
+                                        " magazzino_uscita, agente, ragione_sociale_dest, descrizione_tipologia"
+                                        " from fatture_uscita where id_fattura = ?"),
+                         {chiave});
+    QVERIFY(q.next());
+    const qint64 id_numero = q.value(0).toLongLong();
+    const QVariantList attese{id_numero,
+                              1,
+                              "2015-03-05",
+                              "2015-04-04",
+                              "I",
+                              "Bonifico",
+                              "BANCO BPM - AGENZIA 16 MILANO",
+                              "IT89J0503401600000000123456",
+                              "",
+                              0,
+                              -1,
+                              "STUDIO BIANCHI",
+                              "FATTURA PROFESSIONISTA"};
+    for (int i = 1; i < attese.size(); ++i)
+        QCOMPARE(q.value(i).toString(), attese[i].toString());
+    q.finish();
+    QCOMPARE(importi_archiviati(*amb, chiave), (QList<qint64>{100000, 4000, 104000, 22880, 20000, 106880}));
+
+    // Its electronic invoice asks for the stored amount due.
+    const DocumentoFatturaPA pa = componi_fattura_pa(id_numero);
+    QVERIFY2(!pa.xml.isEmpty(), qPrintable(pa.messaggio));
+    QVERIFY(pa.xml.contains("<ImportoPagamento>1068.80</ImportoPagamento>"));
+
+    // Opened again from the outgoing list by a double click: the document's own figures, its
+    // payment method and its bank account, which a second save keeps.
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    emit controllo<QListView>(lista, "List1")->doubleClicked(lista->modello()->index(0, 0));
+    QCOMPARE(f->id_fattura_corrente, chiave);
+    QCOMPARE(caselle_totali(f), (QStringList{"1.000,00", "40,00", "1.040,00", "228,80", "200,00", "1.068,80"}));
+    QCOMPARE(f->modalita_pagamento_corrente, metodo);
+    QCOMPARE(f->id_conto_bancario, qint64(1));
+    QCOMPARE(esigibilita->currentText(), QStringLiteral("I"));
+    QCOMPARE(controllo<QListWidget>(f, "List1")->count(), 2 + 1);
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento MODIFICATO in archivio. \n")));
+    QCOMPARE(amb->valore(QStringLiteral("select abi_cab_cc || '|' || codice_conto || '|' || modalita_pagamento"
+                                        " from fatture_uscita"))
+                 .toString(),
+             QStringLiteral("IT89J0503401600000000123456|BANCO BPM - AGENZIA 16 MILANO|BONIFICO"));
+    QCOMPARE(importi_archiviati(*amb, chiave), (QList<qint64>{100000, 4000, 104000, 22880, 20000, 106880}));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 1);
+
+    // Deleted: refused while a payment is recorded on it, then on Yes everything goes.
+    const qint64 pagamento = amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato)"
+                                                     " values (?, 10000)"),
+                                      {id_numero});
+    f->id_numero_passato = id_numero;
+    f->aggiorna_fattura();
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command7"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: Il documento non può essere cancellato perchè vi "
+                                        "è registrato uno o più pagamenti per quest'ultimo.")});
+    amb->sql(QStringLiteral("delete from pagamenti where id_pagamento = ?"), {pagamento});
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QVERIFY(premi(f, "Command7"));
+    QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Cancellazione e effettuata con successo."));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(conta_elementi_fatturati(chiave), 0);
+    QCOMPARE(conta_elementi(chiave), 0);
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+}
+
+QTEST_MAIN(TestProfessionista)
+#include "test_professionista.moc"
