@@ -400,6 +400,48 @@ Verifica EditoreDocumento::controllo_elementi()
         id_articolo_corrente);
 }
 
+void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
+{
+    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
+    mezzo->setEditText(t("modalita_trasporto"));
+    colli->setText(t("numero_colli"));
+    aspetto->setText(t("forma_merce"));
+    porto->setText(t("porto"));
+    causale->setEditText(t("causale"));
+    luogo->setText(t("luogo_ritiro"));
+    inizio->setText(t("data_ora_inizio_ritiro"));
+    lordo->setText(t("peso_lordo"));
+    netto->setText(t("peso_netto"));
+}
+
+QList<Colonna> EditoreDocumento::CaselleTrasporto::colonne(bool maiuscolo) const
+{
+    const auto v = [maiuscolo](const QString &s) { return QVariant(maiuscolo ? s.toUpper() : s); };
+    return {Colonna{QStringLiteral("numero_colli"), v(colli->text())},
+            Colonna{QStringLiteral("modalita_trasporto"), v(mezzo->currentText())},
+            Colonna{QStringLiteral("forma_merce"), v(aspetto->text())},
+            Colonna{QStringLiteral("porto"), v(porto->text())},
+            Colonna{QStringLiteral("causale"), v(causale->currentText())},
+            Colonna{QStringLiteral("luogo_ritiro"), v(luogo->text())},
+            Colonna{QStringLiteral("data_ora_inizio_ritiro"), v(inizio->text())},
+            Colonna{QStringLiteral("peso_lordo"), v(lordo->text())},
+            Colonna{QStringLiteral("peso_netto"), v(netto->text())}};
+}
+
+void EditoreDocumento::CaselleTrasporto::svuota() const
+{
+    for (QLineEdit *t : {colli, porto, aspetto, luogo, inizio, lordo, netto})
+        t->clear();
+    svuota_combo(mezzo);
+    svuota_combo(causale);
+}
+
+void EditoreDocumento::CaselleTrasporto::carica_causali() const
+{
+    riempi_combo(causale, dati::voci(QStringLiteral("select causale from causali order by id_causale")));
+    svuota_combo(causale);
+}
+
 RigaElemento EditoreDocumento::riga_editor() const
 {
     return riga_da_caselle(id_articolo_corrente,

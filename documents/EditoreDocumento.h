@@ -108,8 +108,10 @@ public:
     // Adds the line editor's line to the buffer, without checks.
     dati::Esito inserisci();
     void MODIFICA_ELEMENTO();
-    void cancella_elemento(qint64 id_elemento);
-    void aggiorna_elementi(qint64 id_elemento);
+    // Deletes one buffer line after the question; the totals are recomputed whatever the answer.
+    virtual void cancella_elemento(qint64 id_elemento);
+    // Loads one buffer line into the line editor.
+    virtual void aggiorna_elementi(qint64 id_elemento);
     virtual void reset_elemento();
     // Recomputes the totals into the editor's boxes.
     virtual void calcolo_fattura() = 0;
@@ -307,6 +309,20 @@ protected:
 
     // The line the line editor's boxes give.
     RigaElemento riga_editor() const;
+
+    // The transport data the business and the incoming headers hold alike (Combo3, Combo4,
+    // Text23 to Text29): shown from a stored header, written, emptied and filled together.
+    struct CaselleTrasporto
+    {
+        QComboBox *mezzo, *causale;
+        QLineEdit *colli, *porto, *aspetto, *luogo, *inizio, *lordo, *netto;
+        void mostra(const QSqlRecord &testata) const;
+        // Their columns, the texts upper-cased when `maiuscolo`.
+        QList<Colonna> colonne(bool maiuscolo) const;
+        void svuota() const;
+        // The transport reasons into their combo, none chosen.
+        void carica_causali() const;
+    };
 
     // ---- layout pieces the outgoing editors share ----
     // The top band: the heading, the type and "Genera ", the party panel | the party searches

@@ -258,8 +258,6 @@ void Fatture_Entrata::costruisci()
     connect(Command6, &QPushButton::clicked, this, &Fatture_Entrata::Command6_click);
     ricollega(Command5);
     connect(Command5, &QPushButton::clicked, this, &Fatture_Entrata::Command5_click);
-    ricollega(List1);
-    connect(List1, &QListWidget::currentRowChanged, this, &Fatture_Entrata::List1_click);
     ricollega(Command1);
     connect(Command1, &QPushButton::clicked, this, &Fatture_Entrata::Command11_click);
     ricollega(EditoreDocumento::Command14);
@@ -497,14 +495,6 @@ void Fatture_Entrata::reset_elemento()
     Text11->clear();
 }
 
-void Fatture_Entrata::List1_click()
-{
-    if (List1->currentRow() < 0)
-        return;
-    id_elemento_corrente = id_riga_corrente(List1);
-    aggiorna_elementi(id_elemento_corrente);
-}
-
 void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
 {
     const auto e = leggi_elemento(id_elemento);
@@ -593,8 +583,7 @@ void Fatture_Entrata::carica_tipologie_fattura()
 
 void Fatture_Entrata::carica_causali()
 {
-    riempi_combo(Combo4, dati::voci(QStringLiteral("select causale from causali order by id_causale")));
-    svuota_combo(Combo4);
+    trasporto().carica_causali();
 }
 
 void Fatture_Entrata::carica_MEZZI()
@@ -633,20 +622,17 @@ void Fatture_Entrata::Command13_click()
 Verifica Fatture_Entrata::controllo_fattura(bool nuovo)
 {
     calcolo_fattura();
-    DatiControlloEntrata d;
-    d.id_fattura = id_fattura_corrente;
-    d.tipologia_fattura = tipologia_fattura;
-    d.numerazione = numerazione;
-    d.id_cliente = id_cliente_corrente;
+    return controllo_fattura_entrata(dati_controllo(), nuovo);
+}
+
+DatiControllo Fatture_Entrata::dati_controllo() const
+{
+    DatiControllo d = EditoreDocumento::dati_controllo();
     d.id_magazzino = id_magazzino_entrata;
-    d.errore_totali = errore_totali;
     d.imponibile = Text1->text();
     d.iva = Text3->text();
     d.totale = Text12->text();
-    d.numero = Text15->text();
-    d.data = Text14->text();
-    d.scadenza = Text34->text();
-    return controllo_fattura_entrata(d, nuovo);
+    return d;
 }
 
 QList<Colonna> Fatture_Entrata::colonne_testata(bool) const
@@ -672,14 +658,7 @@ QList<Colonna> Fatture_Entrata::colonne_testata(bool) const
           << Colonna{QStringLiteral("partita_iva_dest"), cl->pi} << Colonna{QStringLiteral("cf_dest"), cl->codfis};
     c << Colonna{QStringLiteral("riferimento_bolla"), Text17->text()}
       << Colonna{QStringLiteral("numero_ordine"), Text18->text()}
-      << Colonna{QStringLiteral("modalita_pagamento"), Combo2->currentText()}
-      << Colonna{QStringLiteral("modalita_trasporto"), Combo3->currentText()}
-      << Colonna{QStringLiteral("causale"), Combo4->currentText()}
-      << Colonna{QStringLiteral("numero_colli"), Text23->text()} << Colonna{QStringLiteral("porto"), Text24->text()}
-      << Colonna{QStringLiteral("forma_merce"), Text25->text()}
-      << Colonna{QStringLiteral("luogo_ritiro"), Text26->text()}
-      << Colonna{QStringLiteral("data_ora_inizio_ritiro"), Text27->text()}
-      << Colonna{QStringLiteral("peso_lordo"), Text28->text()} << Colonna{QStringLiteral("peso_netto"), Text29->text()}
+      << Colonna{QStringLiteral("modalita_pagamento"), Combo2->currentText()} << trasporto().colonne(false)
       << Colonna{QStringLiteral("vettore"), Text30->toPlainText()}
       << Colonna{QStringLiteral("riferimento_acquisto"), Text32->text()}
       << Colonna{QStringLiteral("scadenza_fattura"), data_iso(Text34->text())}
@@ -716,15 +695,7 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
-    Combo3->setEditText(t("modalita_trasporto"));
-    Text23->setText(t("numero_colli"));
-    Text25->setText(t("forma_merce"));
-    Text24->setText(t("porto"));
-    Combo4->setEditText(t("causale"));
-    Text26->setText(t("luogo_ritiro"));
-    Text27->setText(t("data_ora_inizio_ritiro"));
-    Text28->setText(t("peso_lordo"));
-    Text29->setText(t("peso_netto"));
+    trasporto().mostra(r);
     Text30->setPlainText(t("vettore"));
     Text32->setText(t("riferimento_acquisto"));
     id_magazzino_entrata = v("magazzino_entrata").toLongLong();
@@ -748,11 +719,9 @@ void Fatture_Entrata::azzera_campi()
     numerazione = serie;
     for (QLineEdit *t : {Text1, Text3, Text12})
         t->setText(QStringLiteral("0"));
-    for (QLineEdit *t : {Text23, Text24, Text25, Text26, Text27, Text28, Text29, Text32})
-        t->clear();
+    trasporto().svuota();
+    Text32->clear();
     Text30->clear();
-    for (QComboBox *c : {Combo3, Combo4})
-        svuota_combo(c);
     Label18->clear();
     Label19->clear();
     const MagazzinoPredefinito m = magazzino_predefinito();

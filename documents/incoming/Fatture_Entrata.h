@@ -37,16 +37,13 @@ public:
     void carica_magazzini();
     // Empties the party name search and the brand and model filters (each runs its search).
     void reset_ricerca();
-    // Loads one buffer line into the line editor.
-    void aggiorna_elementi(qint64 id_elemento);
-    // Deletes one buffer line after the question; the totals are recomputed whatever the answer.
-    void cancella_elemento(qint64 id_elemento);
+    void aggiorna_elementi(qint64 id_elemento) override;
+    void cancella_elemento(qint64 id_elemento) override;
 
     // ---- handlers ----
     void Combo5_click(int indice); // document type
     void Command6_click();         // "Genera"
     void Command5_click();         // "Elimina" (the line)
-    void List1_click();
     void Command11_click();        // "Azzera tutto/nuovo"
     void Command13_click();        // "Tutti i documenti"
     void Command14_click();        // "Sc."
@@ -70,6 +67,7 @@ protected:
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
     Verifica controllo_fattura(bool nuovo) override;
+    DatiControllo dati_controllo() const override;
     bool con_totale_riga() const override { return false; }
     bool stato_zero() const override { return false; }
     bool offre_stampa() const override { return false; }
@@ -90,6 +88,10 @@ protected:
 
 private:
     void costruisci();
+    CaselleTrasporto trasporto() const
+    {
+        return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
+    }
     // The parties of a kind (1 customers, 2 suppliers) whose `colonna` contains `cercato`.
     void cerca_clienti(int tipo_cf, const QString &colonna, const QString &cercato);
     // The active articles whose `colonna` contains `cercato`.

@@ -43,23 +43,11 @@ bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione,
         .isValid();
 }
 
-Verifica controllo_fattura_entrata(const DatiControlloEntrata &d, bool nuovo)
+Verifica controllo_fattura_entrata(const DatiControllo &d, bool nuovo)
 {
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
-    if (d.tipologia_fattura <= 0)
-        return fallito("Errore: Selezionare la tipologia del documento.");
-    if (d.id_fattura.isEmpty())
-        return fallito("Errore: Numero documento non valido.");
-    if (d.id_cliente <= 0)
-        return fallito("Errore: Selezionare un fornitore.");
-    if (!d.errore_totali.isEmpty())
-        return Verifica::fallita(d.errore_totali);
-    if (!leggi_numero(d.imponibile))
-        return fallito("Errore: Imponibile errato.");
-    if (!leggi_numero(d.iva))
-        return fallito("Errore: IVA errata.");
-    if (!leggi_numero(d.totale))
-        return fallito("Errore: Totale documento errato.");
+    if (const QString e = controlli_iniziali(d, "Errore: Selezionare un fornitore."); !e.isEmpty())
+        return Verifica::fallita(e);
     // The stored number is whole: a number with decimals is refused, not cut.
     const auto numero = numero_documento(d.numero);
     if (!numero)

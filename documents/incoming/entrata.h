@@ -3,6 +3,7 @@
 // checks (order and texts of their own), the duplicate-number rule of a supplier's numbers, the
 // line list, the type's sign and the price without VAT. Widget-free, like the core.
 #include "documents/documento.h"
+#include "documents/numerazione.h"
 
 #include <QList>
 #include <QString>
@@ -14,26 +15,11 @@ namespace documenti {
 // discount. `id_articolo` 0 or less means none chosen.
 Verifica controllo_elementi_entrata(const CaselleRiga &caselle, const QString &id_fattura, qint64 id_articolo);
 
-// What the incoming save checks read of the editor: its state and the texts of its boxes.
-struct DatiControlloEntrata
-{
-    QString id_fattura;
-    int tipologia_fattura = 0;
-    int numerazione = -1;
-    qint64 id_cliente = 0;
-    qint64 id_magazzino = 0;
-    QString errore_totali;           // the totals engine's refusal, when the totals are out of range
-    QString imponibile, iva, totale; // Text1, Text3, Text12
-    QString numero;                  // Text15
-    QString data;                    // Text14
-    QString scadenza;                // Text8
-};
-
 // The save checks in their fixed order (the editor has recomputed its totals first); the first
 // failure's message. Last, the party and its town must be readable, since the header copies them:
 // `nuovo` (no header stored yet) and a rewrite say so in their own words. Run inside the save's
 // transaction, so the duplicate search sees what is stored when the document is written.
-Verifica controllo_fattura_entrata(const DatiControlloEntrata &d, bool nuovo);
+Verifica controllo_fattura_entrata(const DatiControllo &d, bool nuovo);
 
 // True when another stored incoming document (key other than `escluso`) has the same party and
 // number, a type of series `numerazione`, and a date in `anno`.

@@ -38,27 +38,10 @@ zoom_fatture_entrata::zoom_fatture_entrata(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Fatture Entrata"));
 
-    auto *titolo = new QLabel(QStringLiteral("Documenti in Entrata"), this);
-    QFont ft = titolo->font();
-    ft.setPointSize(ft.pointSize() + 6);
-    ft.setBold(true);
-    titolo->setFont(ft);
-
-    Combo7 = new QComboBox(this);
-    Combo7->setObjectName(QStringLiteral("Combo7"));
-    Text20 = new QLineEdit(this);
-    Text20->setObjectName(QStringLiteral("Text20"));
-    Text22 = new QLineEdit(this);
-    Text22->setObjectName(QStringLiteral("Text22"));
+    auto *titolo = crea_titolo_lista(QStringLiteral("Documenti in Entrata"), this);
+    QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
     auto *Command1 = new QPushButton(QStringLiteral("Aggiorna"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-
-    auto *ricerca = new QHBoxLayout;
-    ricerca->addWidget(Combo7);
-    ricerca->addWidget(new QLabel(QStringLiteral("Numero"), this));
-    ricerca->addWidget(Text20);
-    ricerca->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), this));
-    ricerca->addWidget(Text22, 1);
     ricerca->addWidget(Command1);
 
     fatture = new ModelloDocumenti(&zoom_fatture_entrata::riga_documento, this);

@@ -401,7 +401,7 @@ void TestEntrata::controlli_salvataggio()
     testata(*amb, QStringLiteral("SALVATO"), f, 8, 30, QStringLiteral("2015-02-01"));
     testata(*amb, QStringLiteral("STESSO"), f, 7, 14, QStringLiteral("2015-02-01"));
 
-    DatiControlloEntrata d;
+    DatiControllo d;
     d.id_fattura = QStringLiteral("NUOVO");
     d.tipologia_fattura = 7;
     d.numerazione = 7;
