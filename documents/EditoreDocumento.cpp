@@ -1157,22 +1157,35 @@ void EditoreDocumento::azzera_campi()
 // Layout pieces
 // ======================================================================================
 
-QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+QVBoxLayout *EditoreDocumento::tipo_e_pannello(const QString &titolo, QWidget *accanto)
 {
-    auto *alto = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
+    auto *colonna = new QVBoxLayout;
     auto *intestazione = new QLabel(titolo);
     QFont f = intestazione->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     intestazione->setFont(f);
-    sinistra->addWidget(intestazione);
+    if (accanto) {
+        auto *riga_titolo = new QHBoxLayout;
+        riga_titolo->addWidget(intestazione, 1);
+        riga_titolo->addWidget(accanto);
+        colonna->addLayout(riga_titolo);
+    } else {
+        colonna->addWidget(intestazione);
+    }
     auto *riga_tipo = new QHBoxLayout;
     riga_tipo->addWidget(Combo5, 1);
     riga_tipo->addWidget(Command6);
-    sinistra->addLayout(riga_tipo);
+    colonna->addLayout(riga_tipo);
     Label25->setMinimumHeight(64);
-    sinistra->addWidget(Label25, 1);
+    colonna->addWidget(Label25, 1);
+    return colonna;
+}
+
+QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+{
+    auto *alto = new QHBoxLayout;
+    QVBoxLayout *sinistra = tipo_e_pannello(titolo);
     sinistra->addWidget(Label17);
     alto->addLayout(sinistra, 2);
     auto *destra = new QGridLayout;

@@ -328,6 +328,9 @@ protected:
     // The top band: the heading, the type and "Genera ", the party panel | the party searches
     // and the party list.
     QHBoxLayout *banda_superiore(const QString &titolo);
+    // Its left column: the heading (`accanto` beside it, when given), the type and "Genera ", the
+    // party panel.
+    QVBoxLayout *tipo_e_pannello(const QString &titolo, QWidget *accanto = nullptr);
     // The header grid of `testata`, two label-and-box pairs a row, holding the rows every outgoing
     // editor starts with (date and number, due date and order number, reference, payment method
     // and condition); `riga` is then the next free row.

@@ -131,22 +131,7 @@ void Fatture_Entrata::costruisci()
 
     // ---- top band: type, "Genera", party panel | party searches and list ----
     auto *alto = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
-    auto *riga_titolo = new QHBoxLayout;
-    auto *titolo = etichetta(QStringLiteral("Documenti in ENTRATA"));
-    QFont f = titolo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    titolo->setFont(f);
-    riga_titolo->addWidget(titolo, 1);
-    riga_titolo->addWidget(Command4);
-    sinistra->addLayout(riga_titolo);
-    auto *riga_tipo = new QHBoxLayout;
-    riga_tipo->addWidget(Combo5, 1);
-    riga_tipo->addWidget(Command6);
-    sinistra->addLayout(riga_tipo);
-    Label25->setMinimumHeight(64);
-    sinistra->addWidget(Label25, 1);
+    QVBoxLayout *sinistra = tipo_e_pannello(QStringLiteral("Documenti in ENTRATA"), Command4);
     auto *riga_chiave = new QHBoxLayout;
     riga_chiave->addWidget(etichetta(QStringLiteral("Id_fattura")));
     riga_chiave->addWidget(Label17, 1);

@@ -11,6 +11,7 @@
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -27,6 +28,7 @@
 #include <thread>
 
 using namespace documenti;
+using namespace prova_documenti;
 
 namespace {
 
@@ -87,26 +89,6 @@ Fatture_uscita *apri_editore()
     registra_finestre_documents();
     registra_finestre_articles();
     return apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
-}
-
-QString testo_di(QWidget *f, const char *nome)
-{
-    return controllo<QLineEdit>(f, nome)->text();
-}
-
-void scrivi(QWidget *f, const char *nome, const QString &t)
-{
-    controllo<QLineEdit>(f, nome)->setText(t);
-}
-
-// Selects the list row whose record id is `id` (running its click handling).
-void scegli_riga(QWidget *f, const char *lista, qint64 id)
-{
-    auto *l = controllo<QListView>(f, lista);
-    auto *m = qobject_cast<ModelloRighe *>(l->model());
-    const int r = m->riga_di(id);
-    QVERIFY2(r >= 0, "riga non trovata");
-    seleziona_riga(l, r);
 }
 
 // The texts of a model-backed list's rows.

@@ -11,6 +11,7 @@
 #include "documents/incoming/zoom_fatture_entrata.h"
 #include "documents/modello_documenti.h"
 #include "platform/messaggi.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 #include "warehouse/Movimenti_articoli.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using namespace documenti;
+using namespace prova_documenti;
 
 namespace {
 
@@ -75,25 +77,6 @@ Fatture_Entrata *apri_editore()
     registra_finestre_documents();
     registra_finestre_articles();
     return apri<Fatture_Entrata>(QStringLiteral("Fatture_Entrata"));
-}
-
-QString testo_di(QWidget *f, const char *nome)
-{
-    return controllo<QLineEdit>(f, nome)->text();
-}
-
-void scrivi(QWidget *f, const char *nome, const QString &t)
-{
-    controllo<QLineEdit>(f, nome)->setText(t);
-}
-
-// Selects the row of a model-backed list whose record id is `id` (running its click handling).
-void scegli_riga(QWidget *f, const char *lista, qint64 id)
-{
-    auto *l = controllo<QListView>(f, lista);
-    const int r = qobject_cast<ModelloRighe *>(l->model())->riga_di(id);
-    QVERIFY2(r >= 0, "riga non trovata");
-    seleziona_riga(l, r);
 }
 
 // The record ids a model-backed list holds, in order.
