@@ -1,5 +1,5 @@
 // Benchmarks of the incoming documents: the list and its filters, the editor, save and open.
-#include "bench/banco.h"
+#include "bench/banco_documenti.h"
 
 #include "app/modulo.h"
 #include "documents/incoming/Fatture_Entrata.h"
@@ -78,31 +78,14 @@ const char *const COMBO_SQL[] = {
     "SELECT id_magazzino, nome FROM magazzini ORDER BY priorita DESC LIMIT 1",
 };
 
-Righe fornitori_sql()
-{
-    Istruzione q(FORNITORI_SQL);
-    return tutte_le_righe(q);
-}
-
-Righe articoli_sql()
-{
-    Istruzione q(ARTICOLI_SQL);
-    return tutte_le_righe(q);
-}
-
 std::pair<Righe, Righe> editore_sql()
 {
-    for (const char *combo : COMBO_SQL) {
-        Istruzione q(combo);
-        benchmark::DoNotOptimize(tutte_le_righe(q));
-    }
-    Istruzione fornitori(FORNITORI_SQL), articoli(ARTICOLI_SQL);
-    return {pagina_sql(fornitori), pagina_sql(articoli)};
+    return editore_aperto_sql(COMBO_SQL, FORNITORI_SQL, ARTICOLI_SQL);
 }
 
 // Puts the 50 lines of a new document into the edit buffer, as the line editor leaves them
 // (purchase prices, no line total).
-void riempi_buffer(const std::string &chiave)
+void riempi_buffer_acquisto(const std::string &chiave)
 {
     Istruzione q("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
                  "unita_misura, sconto) "
@@ -112,18 +95,9 @@ void riempi_buffer(const std::string &chiave)
     q.esegui();
 }
 
-void elimina_documento(const std::string &chiave)
+void elimina(const std::string &chiave)
 {
-    sql("BEGIN");
-    Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
-    a.t(chiave).esegui();
-    Istruzione b("DELETE FROM fatture_entrata WHERE id_fattura = ?");
-    b.t(chiave).esegui();
-    Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
-    c.t(chiave).esegui();
-    Istruzione d("DELETE FROM documenti_aperti WHERE id_fattura = ?");
-    d.t(chiave).esegui();
-    sql("COMMIT");
+    elimina_documento(chiave, "fatture_entrata");
 }
 
 // The save of a new 50-line purchase invoice: the checks that read the database, the lines
@@ -166,13 +140,7 @@ qint64 sql_salva_documento(const std::string &chiave, qint64 numero)
     return id;
 }
 
-// A key and a number that nothing uses, different at every call.
-std::string nuova_chiave()
-{
-    static int contatore = 0;
-    return "BENCH-ES" + std::to_string(++contatore);
-}
-
+// A number that nothing uses, different at every call.
 qint64 nuovo_numero()
 {
     static qint64 numero = 900000;
@@ -184,11 +152,11 @@ void sql_salva(benchmark::State &stato)
     for (auto _ : stato) {
         stato.PauseTiming();
         const std::string chiave = nuova_chiave();
-        riempi_buffer(chiave);
+        riempi_buffer_acquisto(chiave);
         stato.ResumeTiming();
         sql_salva_documento(chiave, nuovo_numero());
         stato.PauseTiming();
-        elimina_documento(chiave);
+        elimina(chiave);
         stato.ResumeTiming();
     }
 }
@@ -198,43 +166,11 @@ void sql_salva(benchmark::State &stato)
 void sql_apri(benchmark::State &stato)
 {
     const std::string chiave = s(dati.chiave_50);
-    for (auto _ : stato) {
-        Istruzione testata("SELECT * FROM fatture_entrata WHERE id_numero = ?");
-        testata.i(dati.id_numero_50);
-        if (testata.riga())
-            testata.leggi_tutto();
-        sql("BEGIN");
-        Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
-        svuota.t(chiave).esegui();
-        Istruzione copia("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
-                         "unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita, contropartita, "
-                         "commessa) SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
-                         "unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita, contropartita, "
-                         "commessa FROM elementi_fatturati WHERE id_fattura = ?");
-        copia.t(chiave).esegui();
-        sql("COMMIT");
-        Istruzione righe("SELECT e.id_elemento, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
-                         "e.aliquota_iva, e.prezzo_unitario, e.sconto FROM elementi e "
-                         "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
-                         "ORDER BY e.id_elemento");
-        righe.t(chiave);
-        while (righe.riga())
-            righe.leggi_tutto();
-        Istruzione totali("SELECT sum(prezzo_unitario * quantita), sum(prezzo_unitario * quantita * aliquota_iva / "
-                          "100.0) FROM elementi WHERE id_fattura = ?");
-        totali.t(chiave);
-        if (totali.riga())
-            totali.leggi_tutto();
-    }
+    for (auto _ : stato)
+        apri_documento_sql(chiave, dati.id_numero_50, "SELECT * FROM fatture_entrata WHERE id_numero = ?", false);
 }
 
 // ---- the program's own code ----
-
-// The first page of a model-backed list, the text of each row as the view asks for it.
-void leggi_pagina(const ModelloRighe *m)
-{
-    benchmark::DoNotOptimize(righe_programma(m));
-}
 
 // The list as the menu opens it (its load runs the list query), and its first page of rows.
 void programma_lista_apertura(benchmark::State &stato)
@@ -265,16 +201,6 @@ void programma_lista_numero(benchmark::State &stato)
     }
 }
 
-// The editor as the menu opens it, and the first page of its party and article lists.
-void programma_editore_apertura(benchmark::State &stato)
-{
-    for (auto _ : stato) {
-        Fatture_Entrata finestra;
-        leggi_pagina(finestra.modello_clienti());
-        leggi_pagina(finestra.modello_articoli());
-    }
-}
-
 Fatture_Entrata *editore_aperto = nullptr;
 
 Fatture_Entrata *editore()
@@ -285,43 +211,31 @@ Fatture_Entrata *editore()
 }
 
 // "Salva " of a new purchase invoice of 50 lines: the checks, the one-transaction save, the reset.
-void programma_salva(benchmark::State &stato)
+void programma_salva_entrata(benchmark::State &stato)
 {
     Fatture_Entrata *e = editore();
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        e->Command11_click();
-        seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), TIPO);
-        e->Command6_click();
-        e->scegli_cliente(dati.fornitore);
-        e->findChild<QLineEdit *>(QStringLiteral("Text14"))->setText(QStringLiteral("31/12/2025"));
-        e->findChild<QLineEdit *>(QStringLiteral("Text15"))->setText(QString::number(nuovo_numero()));
-        const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave);
-        e->carica_elementi();
-        messaggi.svuota();
-        stato.ResumeTiming();
-        e->Command9_click();
-        stato.PauseTiming();
-        if (!messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio."))) {
-            stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
-            break;
-        }
-        elimina_documento(chiave);
-        stato.ResumeTiming();
-    }
+    programma_salva(
+        stato, e,
+        [e] {
+            e->Command11_click();
+            seleziona_combo(e->findChild<QComboBox *>(QStringLiteral("Combo5")), TIPO);
+            e->Command6_click();
+            e->scegli_cliente(dati.fornitore);
+            e->findChild<QLineEdit *>(QStringLiteral("Text14"))->setText(QStringLiteral("31/12/2025"));
+            e->findChild<QLineEdit *>(QStringLiteral("Text15"))->setText(QString::number(nuovo_numero()));
+            const std::string chiave = s(e->id_fattura_corrente);
+            riempi_buffer_acquisto(chiave);
+            e->carica_elementi();
+            return chiave;
+        },
+        "fatture_entrata");
 }
 
 // The list's double click on a stored document of 50 lines: the editor opens it.
-void programma_apri(benchmark::State &stato)
+void programma_apri_50(benchmark::State &stato)
 {
     Fatture_Entrata *e = editore();
-    for (auto _ : stato) {
-        e->id_numero_passato = dati.id_numero_50;
-        e->aggiorna_fattura();
-    }
-    if (e->id_fattura_corrente != dati.chiave_50)
-        stato.SkipWithError("documento non aperto");
+    programma_apri(stato, e, dati.id_numero_50, dati.chiave_50);
     e->Command11_click();
 }
 
@@ -336,10 +250,10 @@ std::vector<Operazione> operazioni()
          ogni_volta<lista_filtro_sql>},
         {"entrata_lista_numero", "Lista Documenti Entrata: filtro per numero", programma_lista_numero,
          ogni_volta<lista_numero_sql>},
-        {"entrata_editore_apertura", "Documenti in Entrata: apertura della finestra", programma_editore_apertura,
+        {"entrata_editore_apertura", "Documenti in Entrata: apertura della finestra", apertura_editore<Fatture_Entrata>,
          ogni_volta<editore_sql>},
-        {"entrata_salva_50", "Salvataggio di un documento in entrata di 50 righe", programma_salva, sql_salva},
-        {"entrata_apri_50", "Apertura di quel documento in entrata", programma_apri, sql_apri},
+        {"entrata_salva_50", "Salvataggio di un documento in entrata di 50 righe", programma_salva_entrata, sql_salva},
+        {"entrata_apri_50", "Apertura di quel documento in entrata", programma_apri_50, sql_apri},
     };
 }
 
@@ -354,7 +268,7 @@ bool prepara()
     }
     // The stored 50-line document that "open" reads.
     dati.chiave_50 = QStringLiteral("BENCH-E50");
-    riempi_buffer(s(dati.chiave_50));
+    riempi_buffer_acquisto(s(dati.chiave_50));
     dati.id_numero_50 = sql_salva_documento(s(dati.chiave_50), nuovo_numero());
 
     {
@@ -368,8 +282,7 @@ bool prepara()
         if (!stesse_righe("List1 (numero)", righe_programma(finestra.modello()), lista_numero_sql()))
             return false;
     }
-    if (!stesse_righe("List3", tutte_le_righe(editore()->modello_clienti()), fornitori_sql()) ||
-        !stesse_righe("List4", tutte_le_righe(editore()->modello_articoli()), articoli_sql()))
+    if (!stessi_elenchi(" (entrata)", editore(), FORNITORI_SQL, ARTICOLI_SQL))
         return false;
     std::printf("entrata: filtro per nome: %s; documento di 50 righe: %lld\n", qPrintable(dati.nome_filtro),
                 static_cast<long long>(dati.id_numero_50));
@@ -380,7 +293,7 @@ void chiudi()
 {
     delete editore_aperto;
     editore_aperto = nullptr;
-    elimina_documento(s(dati.chiave_50));
+    elimina(s(dati.chiave_50));
 }
 
 const bool registrato = registra_gruppo({35, "documenti in entrata", operazioni, prepara, chiudi});
