@@ -146,6 +146,17 @@ QString formato_massimo_due_decimali(double valore)
     return s;
 }
 
+QString formato_cancelletti(double valore)
+{
+    QString s = arrotonda_testo(valore, 2);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    const int inizio = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (s.mid(inizio).startsWith(QLatin1String("0,")))
+        s.remove(inizio, 1);
+    return s;
+}
+
 QString numero_testo(double valore)
 {
     if (!std::isfinite(valore))

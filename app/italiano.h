@@ -41,7 +41,10 @@ QString data_testo(const QDate &data);
 QString formato_importo(double valore);              // "###0.00": 1234,50  -0,50
 QString formato_importo_due_cifre(double valore);    // "###00.00": at least two integer digits: 05,00
 QString formato_massimo_due_decimali(double valore); // "####.##": 12,5  12  0,25
-QString numero_testo(double valore);                 // plain number-to-text: 12,5  3  0,333333333333333
+// "####.##" to the letter: no digit before the comma when the integer part is 0, the comma
+// always, then at most two decimals without trailing zeros: 100,  41,67  ,5  -,25
+QString formato_cancelletti(double valore);
+QString numero_testo(double valore); // plain number-to-text: 12,5  3  0,333333333333333
 // Two decimals with the thousands grouped, as the regional settings show amounts:
 // 1.200.000,00  -1.234,50  0,00
 QString formato_importo_migliaia(double valore);

@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
+#include "articles/zoom_articoli.h"
 #include "db/database.h"
 #include "documents/documento.h"
 #include "platform/messaggi.h"
@@ -232,7 +233,11 @@ void articoli::collega()
             duplica_articolo(id_articolo);
     });
     connect(Command10, &QPushButton::clicked, this, &articoli::elimina);
-    connect(Command5, &QPushButton::clicked, this, [] { apri_finestra(QStringLiteral("zoom_articoli")); });
+    // The picker hands its article to the business editor, whichever editor opened it before.
+    connect(Command5, &QPushButton::clicked, this, [] {
+        if (auto *w = apri<zoom_articoli>(QStringLiteral("zoom_articoli")))
+            w->imposta_editore(nullptr);
+    });
     connect(Command8, &QPushButton::clicked, this, [this] { carica_articoli(); });
 
     // Searches run on every change of their box.

@@ -33,19 +33,20 @@ void leggi_pagina(const documenti::ModelloRighe *m)
         benchmark::DoNotOptimize(m->testo_riga(r));
 }
 
-std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo)
+std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo, const char *clienti_sql,
+                                           const char *articoli_sql)
 {
     for (const char *c : combo) {
         Istruzione q(c);
         benchmark::DoNotOptimize(tutte_le_righe(q));
     }
-    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    Istruzione clienti(clienti_sql ? clienti_sql : CLIENTI_SQL), articoli(articoli_sql ? articoli_sql : ARTICOLI_SQL);
     return {pagina_sql(clienti), pagina_sql(articoli)};
 }
 
-bool stessi_elenchi(const char *chi, documenti::EditoreDocumento *e)
+bool stessi_elenchi(const char *chi, documenti::EditoreDocumento *e, const char *clienti_sql, const char *articoli_sql)
 {
-    Istruzione clienti(CLIENTI_SQL), articoli(ARTICOLI_SQL);
+    Istruzione clienti(clienti_sql ? clienti_sql : CLIENTI_SQL), articoli(articoli_sql ? articoli_sql : ARTICOLI_SQL);
     return stesse_righe((std::string("List3") + chi).c_str(), tutte_le_righe(e->modello_clienti()),
                         tutte_le_righe(clienti)) &&
            stesse_righe((std::string("List4") + chi).c_str(), tutte_le_righe(e->modello_articoli()),
@@ -108,15 +109,18 @@ qint64 salva_documento_sql(const std::string &chiave, qint64 numero, int serie, 
     return id;
 }
 
-void elimina_documento(const std::string &chiave)
+void elimina_documento(const std::string &chiave, const char *testate)
 {
     sql("BEGIN");
     Istruzione a("DELETE FROM elementi_fatturati WHERE id_fattura = ?");
     a.t(chiave).esegui();
-    Istruzione b("DELETE FROM fatture_uscita WHERE id_fattura = ?");
+    // The table's name is one of the program's own, never outside input.
+    Istruzione b(("DELETE FROM " + std::string(testate) + " WHERE id_fattura = ?").c_str());
     b.t(chiave).esegui();
     Istruzione c("DELETE FROM elementi WHERE id_fattura = ?");
     c.t(chiave).esegui();
+    Istruzione d("DELETE FROM documenti_aperti WHERE id_fattura = ?");
+    d.t(chiave).esegui();
     sql("COMMIT");
 }
 
@@ -146,14 +150,12 @@ void nuovo_documento(documenti::EditoreDocumento *e, int tipo)
     e->scegli_cliente(1);
 }
 
-void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, int tipo, int righe)
+void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e,
+                     const std::function<std::string()> &prepara, const char *testate)
 {
     for (auto _ : stato) {
         stato.PauseTiming();
-        nuovo_documento(e, tipo);
-        const std::string chiave = s(e->id_fattura_corrente);
-        riempi_buffer(chiave, righe);
-        e->carica_elementi();
+        const std::string chiave = prepara();
         messaggi.svuota();
         stato.ResumeTiming();
         e->Command9_click();
@@ -162,9 +164,71 @@ void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, in
             stato.SkipWithError(qPrintable(QStringLiteral("salvataggio non riuscito: ") + messaggi.testi().join(u'|')));
             break;
         }
-        elimina_documento(chiave);
+        elimina_documento(chiave, testate);
         stato.ResumeTiming();
     }
+}
+
+void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, int tipo, int righe)
+{
+    programma_salva(stato, e, [=] {
+        nuovo_documento(e, tipo);
+        const std::string chiave = s(e->id_fattura_corrente);
+        riempi_buffer(chiave, righe);
+        e->carica_elementi();
+        return chiave;
+    });
+}
+
+void apri_documento_sql(const std::string &chiave, qint64 id_numero, const char *testata, bool con_totale_riga)
+{
+    Istruzione intestazione(testata);
+    intestazione.i(id_numero);
+    if (intestazione.riga())
+        intestazione.leggi_tutto();
+    sql("BEGIN");
+    Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
+    svuota.t(chiave).esegui();
+    Istruzione copia(con_totale_riga
+                         ? "INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                           "unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
+                           "perc_deducibile_contropartita, contropartita, commessa) "
+                           "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
+                           "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
+                           "contropartita, commessa FROM elementi_fatturati WHERE id_fattura = ?"
+                         : "INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                           "unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita, contropartita, "
+                           "commessa) SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
+                           "unita_misura, sconto, perc_deducibile, perc_deducibile_contropartita, contropartita, "
+                           "commessa FROM elementi_fatturati WHERE id_fattura = ?");
+    copia.t(chiave).esegui();
+    sql("COMMIT");
+    Istruzione righe("SELECT e.id_elemento, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
+                     "e.aliquota_iva, e.prezzo_unitario, e.sconto FROM elementi e "
+                     "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
+                     "ORDER BY e.id_elemento");
+    righe.t(chiave);
+    while (righe.riga())
+        righe.leggi_tutto();
+    // The totals from the lines' stored net amounts, or from price and quantity.
+    Istruzione totali(con_totale_riga
+                          ? "SELECT sum(totale_imponibile_riga), sum(totale_imponibile_riga * aliquota_iva / 100.0) "
+                            "FROM elementi WHERE id_fattura = ?"
+                          : "SELECT sum(prezzo_unitario * quantita), sum(prezzo_unitario * quantita * aliquota_iva "
+                            "/ 100.0) FROM elementi WHERE id_fattura = ?");
+    totali.t(chiave);
+    if (totali.riga())
+        totali.leggi_tutto();
+}
+
+void programma_apri(benchmark::State &stato, documenti::EditoreDocumento *e, qint64 id_numero, const QString &chiave)
+{
+    for (auto _ : stato) {
+        e->id_numero_passato = id_numero;
+        e->aggiorna_fattura();
+    }
+    if (e->id_fattura_corrente != chiave)
+        stato.SkipWithError("documento non aperto");
 }
 
 } // namespace banco

@@ -1,9 +1,12 @@
 #pragma once
-// What the benchmarks of the outgoing editors share: their party and article lists as plain SQL
-// writes them, the opening of an editor, a document of many lines put into the edit buffer, and
-// the save and delete of a document, by the program and as plain SQL.
+// What the benchmarks of the document editors share: their party and article lists as plain SQL
+// writes them, the opening of an editor, a document of many lines put into the edit buffer, the
+// save, open and delete of a document, by the program and as plain SQL. The plain save serves the
+// outgoing editors; the incoming editor writes its own.
 #include "bench/banco.h"
 
+#include <QString>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -18,8 +21,10 @@ namespace banco {
 void leggi_pagina(const documenti::ModelloRighe *m);
 
 // Opening an editor: the combos its load fills (the queries `combo`), then the first page of its
-// party list (customers) and of its article list.
-std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo);
+// party list and of its article list; `clienti` and `articoli` give those lists as the editor
+// shows them (nullptr: the outgoing editors' customers and articles).
+std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo, const char *clienti = nullptr,
+                                           const char *articoli = nullptr);
 // The editor as the menu opens it (its load runs), and the first page of its party and article
 // lists as the view asks for them.
 template <class Editore> void apertura_editore(benchmark::State &stato)
@@ -30,9 +35,10 @@ template <class Editore> void apertura_editore(benchmark::State &stato)
         leggi_pagina(finestra.modello_articoli());
     }
 }
-// The editor's whole party and article lists are those plain SQL gives; false (and said, with
-// `chi` naming the editor) otherwise.
-bool stessi_elenchi(const char *chi, documenti::EditoreDocumento *e);
+// The editor's whole party and article lists are those plain SQL gives (`clienti` and `articoli`
+// as above); false (and said, with `chi` naming the editor) otherwise.
+bool stessi_elenchi(const char *chi, documenti::EditoreDocumento *e, const char *clienti = nullptr,
+                    const char *articoli = nullptr);
 
 // A key that nothing uses, different at every call.
 std::string nuova_chiave();
@@ -45,8 +51,8 @@ qint64 prossimo_numero(int serie);
 // buffer), the buffer lines moved to the stored lines, then the header written by `testata`, an
 // INSERT ... SELECT bound with ?1 key, ?2 number, ?3 date, ?4 series. Its id_numero.
 qint64 salva_documento_sql(const std::string &chiave, qint64 numero, int serie, const char *testata);
-// Deletes a stored document's lines, header and buffer rows.
-void elimina_documento(const std::string &chiave);
+// Deletes a stored document's lines, header (in `testate`) and buffer rows, and lets its key go.
+void elimina_documento(const std::string &chiave, const char *testate = "fatture_uscita");
 // The plain save of a new document of `righe` lines in series `serie`, and the party list the
 // window shows again after it, timed alone (the buffer filled before, the document deleted after).
 void sql_salva(benchmark::State &stato, int serie, int righe, const char *testata);
@@ -54,8 +60,21 @@ void sql_salva(benchmark::State &stato, int serie, int righe, const char *testat
 // A new document in an editor: the editor emptied, type `tipo` chosen, "Genera " pressed, the
 // first party chosen.
 void nuovo_documento(documenti::EditoreDocumento *e, int tipo);
-// "Salva " of a new document of `righe` lines of type `tipo` in an editor, timed alone: the
-// totals, the checks, the one-transaction save and the reset; the document is deleted after.
+// "Salva " of a new document in an editor, timed alone: the totals, the checks, the
+// one-transaction save and the reset. `prepara` readies the document (untimed) and gives its key;
+// the document is deleted from `testate` after.
+void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e,
+                     const std::function<std::string()> &prepara, const char *testate = "fatture_uscita");
+// The same for a new outgoing document of `righe` lines of type `tipo`.
 void programma_salva(benchmark::State &stato, documenti::EditoreDocumento *e, int tipo, int righe);
+
+// Opening stored document `id_numero` (key `chiave`) as plain SQL: its header read by `testata`
+// (a SELECT bound with the id_numero), its lines copied into the edit buffer, then the lines with
+// their articles and the totals read for the screen. `con_totale_riga`: the lines carry their net
+// amount (outgoing documents), copied with them and summed for the totals.
+void apri_documento_sql(const std::string &chiave, qint64 id_numero, const char *testata, bool con_totale_riga);
+// The list's double click on that document: the editor opens it, every iteration; the run fails
+// when it did not.
+void programma_apri(benchmark::State &stato, documenti::EditoreDocumento *e, qint64 id_numero, const QString &chiave);
 
 } // namespace banco

@@ -130,36 +130,8 @@ void sql_salva_fattura(benchmark::State &stato)
 void sql_apri(benchmark::State &stato)
 {
     const std::string chiave = s(dati.chiave_50);
-    for (auto _ : stato) {
-        Istruzione testata("SELECT * FROM v_fatture_uscita WHERE id_numero = ?");
-        testata.i(dati.id_numero_50);
-        if (testata.riga())
-            testata.leggi_tutto();
-        sql("BEGIN");
-        Istruzione svuota("DELETE FROM elementi WHERE id_fattura = ?");
-        svuota.t(chiave).esegui();
-        Istruzione copia("INSERT INTO elementi (id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, "
-                         "unita_misura, sconto, totale_imponibile_riga, perc_deducibile, "
-                         "perc_deducibile_contropartita, contropartita, commessa) "
-                         "SELECT id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura, "
-                         "sconto, totale_imponibile_riga, perc_deducibile, perc_deducibile_contropartita, "
-                         "contropartita, commessa FROM elementi_fatturati WHERE id_fattura = ?");
-        copia.t(chiave).esegui();
-        sql("COMMIT");
-        Istruzione righe("SELECT e.id_elemento, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita, "
-                         "e.aliquota_iva, e.prezzo_unitario, e.sconto FROM elementi e "
-                         "JOIN articoli a ON a.id_articolo = e.id_articolo WHERE e.id_fattura = ? "
-                         "ORDER BY e.id_elemento");
-        righe.t(chiave);
-        while (righe.riga())
-            righe.leggi_tutto();
-        // The totals from the lines' stored net amounts.
-        Istruzione totali("SELECT sum(totale_imponibile_riga), sum(totale_imponibile_riga * aliquota_iva / 100.0) "
-                          "FROM elementi WHERE id_fattura = ?");
-        totali.t(chiave);
-        if (totali.riga())
-            totali.leggi_tutto();
-    }
+    for (auto _ : stato)
+        apri_documento_sql(chiave, dati.id_numero_50, "SELECT * FROM v_fatture_uscita WHERE id_numero = ?", true);
 }
 
 // The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
@@ -244,15 +216,10 @@ void programma_salva_fattura(benchmark::State &stato)
 }
 
 // The list's double click on a stored document of 50 lines: the editor opens it.
-void programma_apri(benchmark::State &stato)
+void programma_apri_50(benchmark::State &stato)
 {
     Fatture_uscita *e = editore();
-    for (auto _ : stato) {
-        e->id_numero_passato = dati.id_numero_50;
-        e->aggiorna_fattura();
-    }
-    if (e->id_fattura_corrente != dati.chiave_50)
-        stato.SkipWithError("documento non aperto");
+    programma_apri(stato, e, dati.id_numero_50, dati.chiave_50);
     e->Command1_click();
 }
 
@@ -271,7 +238,7 @@ std::vector<Operazione> operazioni()
          ogni_volta<editore_sql>},
         {"genera", "\"Genera \": numero proposto e controllo buchi", programma_genera, sql_genera},
         {"salva_50", "Salvataggio di un documento di 50 righe", programma_salva_fattura, sql_salva_fattura},
-        {"apri_50", "Apertura di quel documento", programma_apri, sql_apri},
+        {"apri_50", "Apertura di quel documento", programma_apri_50, sql_apri},
     };
 }
 

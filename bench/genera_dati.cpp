@@ -131,7 +131,8 @@ std::string cifre(Casuale &rnd, int quante)
 
 std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
 
-// Money as the database keeps it: ten-thousandths, here always whole cents.
+// Money as the database keeps it: ten-thousandths, here always whole cents (the ledger's
+// manual entries).
 std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
 
 // ---- the registries ----

@@ -95,6 +95,11 @@ QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, 
     return b;
 }
 
+QLabel *EditoreDocumento::etichetta(const QString &testo)
+{
+    return new QLabel(testo);
+}
+
 void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
 {
     c->setCurrentIndex(-1);
@@ -171,7 +176,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Text10 = nuova_casella(this, "Text10");
     Text11 = nuova_casella(this, "Text11");
     Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Tutti"));
-    articoli = new ModelloRighe(&riga_articolo, QStringLiteral("id_articolo"), this);
+    articoli = new ModelloRighe([this](const QSqlRecord &r) { return riga_lista_articoli(r); },
+                                QStringLiteral("id_articolo"), this);
     List4 = crea_lista(articoli, QStringLiteral("List4"), this);
     Command21 = nuovo_pulsante(this, "Command21", QStringLiteral("Nuovo Articolo"));
     Command4 = nuovo_pulsante(this, "Command4", QStringLiteral("Articoli in nuova finestra"));
@@ -215,7 +221,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command10, &QPushButton::clicked, this, &EditoreDocumento::carica_tipologie);
     // The article windows act on the editor that opened them.
     connect(Command21, &QPushButton::clicked, this, [this] {
-        if (auto *w = apri<InserimentoArticolo>(QStringLiteral("articolo_inserimento")))
+        if (auto *w = apri<InserimentoArticolo>(finestra_nuovo_articolo()))
             w->imposta_editore(this);
     });
     connect(Command4, &QPushButton::clicked, this, [this] {
@@ -352,7 +358,8 @@ void EditoreDocumento::genera_fattura()
         return;
     }
     id_fattura_corrente = *chiave;
-    mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));
+    if (cerca_discontinuita())
+        mostra_avvisi(avvisi_discontinuita(numerazione, piattaforma::oggi().year()));
     List1->setVisible(true);
     const QSignalBlocker blocco(List1);
     List1->clear();
@@ -393,6 +400,48 @@ Verifica EditoreDocumento::controllo_elementi()
         id_articolo_corrente);
 }
 
+void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
+{
+    const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
+    mezzo->setEditText(t("modalita_trasporto"));
+    colli->setText(t("numero_colli"));
+    aspetto->setText(t("forma_merce"));
+    porto->setText(t("porto"));
+    causale->setEditText(t("causale"));
+    luogo->setText(t("luogo_ritiro"));
+    inizio->setText(t("data_ora_inizio_ritiro"));
+    lordo->setText(t("peso_lordo"));
+    netto->setText(t("peso_netto"));
+}
+
+QList<Colonna> EditoreDocumento::CaselleTrasporto::colonne(bool maiuscolo) const
+{
+    const auto v = [maiuscolo](const QString &s) { return QVariant(maiuscolo ? s.toUpper() : s); };
+    return {Colonna{QStringLiteral("numero_colli"), v(colli->text())},
+            Colonna{QStringLiteral("modalita_trasporto"), v(mezzo->currentText())},
+            Colonna{QStringLiteral("forma_merce"), v(aspetto->text())},
+            Colonna{QStringLiteral("porto"), v(porto->text())},
+            Colonna{QStringLiteral("causale"), v(causale->currentText())},
+            Colonna{QStringLiteral("luogo_ritiro"), v(luogo->text())},
+            Colonna{QStringLiteral("data_ora_inizio_ritiro"), v(inizio->text())},
+            Colonna{QStringLiteral("peso_lordo"), v(lordo->text())},
+            Colonna{QStringLiteral("peso_netto"), v(netto->text())}};
+}
+
+void EditoreDocumento::CaselleTrasporto::svuota() const
+{
+    for (QLineEdit *t : {colli, porto, aspetto, luogo, inizio, lordo, netto})
+        t->clear();
+    svuota_combo(mezzo);
+    svuota_combo(causale);
+}
+
+void EditoreDocumento::CaselleTrasporto::carica_causali() const
+{
+    riempi_combo(causale, dati::voci(QStringLiteral("select causale from causali order by id_causale")));
+    svuota_combo(causale);
+}
+
 RigaElemento EditoreDocumento::riga_editor() const
 {
     return riga_da_caselle(id_articolo_corrente,
@@ -421,7 +470,8 @@ void EditoreDocumento::Command3_click()
     }
     carica_elementi();
     calcolo_fattura();
-    seleziona_riga(List1, List1->count() - 1);
+    if (sceglie_riga_inserita())
+        seleziona_riga(List1, List1->count() - 1);
     reset_elemento();
 }
 
@@ -443,11 +493,16 @@ void EditoreDocumento::MODIFICA_ELEMENTO()
         return;
     }
     carica_elementi();
-    const QString codice = codice_articolo_elemento(id_elemento_corrente);
+    conferma_modifica_elemento(id_elemento_corrente);
+    reset_elemento();
+}
+
+void EditoreDocumento::conferma_modifica_elemento(qint64 id_elemento)
+{
+    const QString codice = codice_articolo_elemento(id_elemento);
     if (!codice.isEmpty())
         cerca_in_lista(List1, codice, 0);
     mostra_messaggio(QStringLiteral("Elemento Modificato."));
-    reset_elemento();
 }
 
 void EditoreDocumento::Command2_click()
@@ -510,7 +565,7 @@ void EditoreDocumento::carica_elementi()
     {
         const QSignalBlocker blocco(List1);
         List1->clear();
-        for (const RigaLista &r : righe_elementi(id_fattura_corrente)) {
+        for (const RigaLista &r : righe_lista_elementi()) {
             auto *item = new QListWidgetItem(r.testo, List1);
             item->setData(Qt::UserRole, r.id);
         }
@@ -553,6 +608,11 @@ void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 // ======================================================================================
 // Parties
 // ======================================================================================
+
+QString EditoreDocumento::riga_lista_articoli(const QSqlRecord &r) const
+{
+    return riga_articolo(r);
+}
 
 QString EditoreDocumento::query_clienti_predefinita() const
 {
@@ -716,10 +776,12 @@ void EditoreDocumento::List4_doppio_click()
                 QStringLiteral("Prezzo Acquisto: € ") + testo_numero(q.value(4)) + QLatin1Char('\n') +
                 QStringLiteral("Prezzo Vendita: € ") + testo_numero(q.value(5)) + QLatin1Char('\n') +
                 QStringLiteral("Unità di Misura: ") + testo(q.value(6)).toUpper() + QLatin1Char('\n');
-    if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("1"))
-        t += QStringLiteral("Magazzino: MOVIMENTA MAGAZZINO\n");
-    else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
-        t += QStringLiteral("Magazzino: NON MOVIMENTA MAGAZZINO\n");
+    if (scheda_con_magazzino()) {
+        if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("1"))
+            t += QStringLiteral("Magazzino: MOVIMENTA MAGAZZINO\n");
+        else if (!q.value(7).isNull() && testo(q.value(7)) == QStringLiteral("0"))
+            t += QStringLiteral("Magazzino: NON MOVIMENTA MAGAZZINO\n");
+    }
     t += QStringLiteral("\n\n\n\n");
     piattaforma::messaggio(t, titolo_scheda_articolo(codice), piattaforma::Icona::Informazione);
 }
@@ -784,6 +846,8 @@ void EditoreDocumento::Combo9_click(int indice)
 
 void EditoreDocumento::Text34_focus()
 {
+    if (!propone_scadenza())
+        return;
     if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
         Text34->setText(*s);
 }
@@ -814,8 +878,9 @@ void EditoreDocumento::Command11_click()
 
 void EditoreDocumento::Command9_click()
 {
-    if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-        Text34->setText(*s);
+    if (propone_scadenza())
+        if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
+            Text34->setText(*s);
     calcolo_fattura();
     inserisci_fattura();
 }
@@ -850,6 +915,7 @@ void EditoreDocumento::inserisci_fattura()
             mostra_messaggio(esito.errore);
         return;
     }
+    documento_salvato(chiave);
     mostra_messaggio(messaggio_salvato(esito.nuovo));
     List1->setVisible(false);
     carica_clienti();
@@ -921,6 +987,21 @@ QList<Colonna> EditoreDocumento::colonne_comuni(bool nuovo) const
           << Colonna{QStringLiteral("swift"), QString()};
     }
     return c;
+}
+
+QWidget *EditoreDocumento::apri_movimenti_articolo()
+{
+    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
+    if (!movimenti)
+        return nullptr;
+    // The movements window lists only the chosen article, when it is stock-managed.
+    QMetaObject::invokeMethod(
+        movimenti, "carica_articoli", Qt::DirectConnection,
+        Q_ARG(QString, dati::select_articoli_tipologie() +
+                           QStringLiteral(" where articoli.mov_magazzino = 1"
+                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    return movimenti;
 }
 
 QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
@@ -1020,7 +1101,7 @@ void EditoreDocumento::Command7_click()
         mostra_messaggio(messaggio_con_pagamenti());
         return;
     }
-    if (!piattaforma::domanda_si_no(domanda_cancellazione(*testata), titolo_programma))
+    if (!piattaforma::domanda_si_no(domanda_eliminazione(*testata), titolo_programma))
         return;
     const dati::Esito e = cancella_documento(archivio(), id_fattura_corrente);
     if (!e) {
@@ -1031,13 +1112,15 @@ void EditoreDocumento::Command7_click()
     if (e.righe < 1)
         return;
     reset_fattura();
-    mostra_messaggio(QStringLiteral("Cancellazione e effettuata con successo."));
+    if (const QString m = messaggio_eliminato(); !m.isEmpty())
+        mostra_messaggio(m);
     List1->setVisible(false);
 }
 
 void EditoreDocumento::reset_fattura()
 {
-    id_cliente_corrente = -1;
+    if (azzera_cliente())
+        id_cliente_corrente = -1;
     lascia_documento();
     id_fattura_corrente.clear();
     carica_elementi();
@@ -1074,22 +1157,35 @@ void EditoreDocumento::azzera_campi()
 // Layout pieces
 // ======================================================================================
 
-QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+QVBoxLayout *EditoreDocumento::tipo_e_pannello(const QString &titolo, QWidget *accanto)
 {
-    auto *alto = new QHBoxLayout;
-    auto *sinistra = new QVBoxLayout;
+    auto *colonna = new QVBoxLayout;
     auto *intestazione = new QLabel(titolo);
     QFont f = intestazione->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     intestazione->setFont(f);
-    sinistra->addWidget(intestazione);
+    if (accanto) {
+        auto *riga_titolo = new QHBoxLayout;
+        riga_titolo->addWidget(intestazione, 1);
+        riga_titolo->addWidget(accanto);
+        colonna->addLayout(riga_titolo);
+    } else {
+        colonna->addWidget(intestazione);
+    }
     auto *riga_tipo = new QHBoxLayout;
     riga_tipo->addWidget(Combo5, 1);
     riga_tipo->addWidget(Command6);
-    sinistra->addLayout(riga_tipo);
+    colonna->addLayout(riga_tipo);
     Label25->setMinimumHeight(64);
-    sinistra->addWidget(Label25, 1);
+    colonna->addWidget(Label25, 1);
+    return colonna;
+}
+
+QHBoxLayout *EditoreDocumento::banda_superiore(const QString &titolo)
+{
+    auto *alto = new QHBoxLayout;
+    QVBoxLayout *sinistra = tipo_e_pannello(titolo);
     sinistra->addWidget(Label17);
     alto->addLayout(sinistra, 2);
     auto *destra = new QGridLayout;
@@ -1119,13 +1215,19 @@ void EditoreDocumento::coppia(QGridLayout *griglia, int &riga, const QString &et
     ++riga;
 }
 
-QGridLayout *EditoreDocumento::griglia_testata(QWidget *testata, int &riga)
+QGridLayout *EditoreDocumento::nuova_griglia(QWidget *testata)
 {
     auto *griglia = new QGridLayout(testata);
     griglia->setContentsMargins(0, 0, 0, 0);
     griglia->setVerticalSpacing(2);
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(3, 1);
+    return griglia;
+}
+
+QGridLayout *EditoreDocumento::griglia_testata(QWidget *testata, int &riga)
+{
+    QGridLayout *griglia = nuova_griglia(testata);
     riga = 0;
     coppia(griglia, riga, QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
     coppia(griglia, riga, QStringLiteral("Scadenza "), Text34, QStringLiteral("N. Ordine"), Text18);
@@ -1146,9 +1248,8 @@ QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima
     return scorrimento;
 }
 
-QVBoxLayout *EditoreDocumento::righe_e_articoli()
+QHBoxLayout *EditoreDocumento::disponi_righe()
 {
-    auto *centro = new QVBoxLayout;
     auto *righe = new QHBoxLayout;
     // The line list keeps its place while hidden, so the window does not jump when it shows.
     QSizePolicy politica = List1->sizePolicy();
@@ -1161,7 +1262,13 @@ QVBoxLayout *EditoreDocumento::righe_e_articoli()
     pulsanti_righe->addWidget(Command5);
     pulsanti_righe->addStretch();
     righe->addLayout(pulsanti_righe);
-    centro->addLayout(righe, 3);
+    return righe;
+}
+
+QVBoxLayout *EditoreDocumento::righe_e_articoli()
+{
+    auto *centro = new QVBoxLayout;
+    centro->addLayout(disponi_righe(), 3);
     auto *cerca = new QGridLayout;
     cerca->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
     cerca->addWidget(Text21, 0, 1);

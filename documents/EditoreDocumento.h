@@ -6,18 +6,19 @@
 // the header columns written and read, the price rule, the direction (outgoing or incoming
 // archive), the list rows and the texts of the messages.
 //
-// The base makes the shared controls under the names the Parts give them (List3, Text21, Text5,
+// The base makes the shared controls under their established names (List3, Text21, Text5,
 // Combo5, Command6, ...) and connects them; the subclass lays them out with its own controls and
 // may rename the few that differ. Other windows hand work to an editor through its public members
 // (the article picker, the quick new-article windows, the related-documents picker, the lists).
 //
-// Hooks for the editors still to come:
+// How the editors differ through the hooks:
 //  - professional: calcolo_fattura with the fund contribution, its VAT and the withholding (the
 //    totals engine's Cassa), colonne_testata with the fp_ columns, reset_elemento's "22", no
 //    further discount (DatiControllo::sconto_ulteriore left nullopt), the type query (uscita = 2);
 //  - incoming: archivio() Entrata, con_totale_riga() false (no net amount on buffer rows),
 //    stato_zero() false, controllo_elementi and controllo_fattura with its own order and texts,
-//    riempi_celle_elemento with the purchase price, riga_cliente with its own row, no print.
+//    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
+//    number proposed, no due date proposed, the party kept at the reset, no print.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
@@ -52,7 +53,7 @@ public:
     explicit EditoreDocumento(QWidget *parent = nullptr);
     ~EditoreDocumento() override;
 
-    // ---- editor state: the public variables of the Parts ----
+    // ---- editor state: the public variables other windows read and set ----
     QString id_fattura_corrente;               // document key; empty = no document
     int tipologia_fattura = 0;                 // tipologie_documenti.tipo, 0 = none
     int numerazione = -1;                      // numbering series, -1 = none
@@ -107,8 +108,10 @@ public:
     // Adds the line editor's line to the buffer, without checks.
     dati::Esito inserisci();
     void MODIFICA_ELEMENTO();
-    void cancella_elemento(qint64 id_elemento);
-    void aggiorna_elementi(qint64 id_elemento);
+    // Deletes one buffer line after the question; the totals are recomputed whatever the answer.
+    virtual void cancella_elemento(qint64 id_elemento);
+    // Loads one buffer line into the line editor.
+    virtual void aggiorna_elementi(qint64 id_elemento);
     virtual void reset_elemento();
     // Recomputes the totals into the editor's boxes.
     virtual void calcolo_fattura() = 0;
@@ -169,6 +172,8 @@ protected:
     // The party list's default query, and a party list row.
     virtual QString query_clienti_predefinita() const;
     virtual QString riga_cliente(const QSqlRecord &r) const;
+    // An article list row.
+    virtual QString riga_lista_articoli(const QSqlRecord &r) const;
     // The header columns a save writes (id_fattura apart).
     virtual QList<Colonna> colonne_testata(bool nuovo) const = 0;
     // The boxes and variables a stored header fills on open (after the shared ones).
@@ -190,22 +195,49 @@ protected:
     virtual QString messaggio_salvato(bool nuovo) const;
     // The shown party panel of a stored document.
     virtual QString pannello_cliente(const DatiCliente &c) const;
-    // The title of the article card a double click in the article list shows.
+    // The title of the article card a double click in the article list shows, and whether the
+    // card tells if the article moves stock.
     virtual QString titolo_scheda_articolo(const QString &codice) const;
+    virtual bool scheda_con_magazzino() const { return true; }
+    // The quick new-article window that "Nuovo Articolo" opens.
+    virtual QString finestra_nuovo_articolo() const { return QStringLiteral("articolo_inserimento"); }
+    // The rows of the line list (two caption rows, then the key's buffer lines).
+    virtual QList<RigaLista> righe_lista_elementi() const { return righe_elementi(id_fattura_corrente); }
+    // A save has succeeded, before its confirmation is shown; the key is still the saved one.
+    virtual void documento_salvato(const QString &) {}
+    // The question before a stored document is deleted, and the confirmation after (empty: none).
+    virtual QString domanda_eliminazione(const TestataDocumento &t) const { return domanda_cancellazione(t); }
+    virtual QString messaggio_eliminato() const { return QStringLiteral("Cancellazione e effettuata con successo."); }
+    // The due date proposed from the document date (on entering the box and at the save).
+    virtual bool propone_scadenza() const { return true; }
+    // The reset lets the party go (the incoming editor keeps it, shown in its panel).
+    virtual bool azzera_cliente() const { return true; }
+    // "Genera " warns of the gaps in the numbering series.
+    virtual bool cerca_discontinuita() const { return true; }
+    // After "Inserisci Riga" the new line is chosen in the line list (loading it into the boxes).
+    virtual bool sceglie_riga_inserita() const { return true; }
+    // After "Salva Riga" has rewritten line `id_elemento` and rebuilt the list: the line is chosen
+    // again in the list and the change confirmed.
+    virtual void conferma_modifica_elemento(qint64 id_elemento);
 
     // The header columns the outgoing editors write alike (date, number, reference, party
     // snapshot, order, type, notes, series, deposit, codes, agent, payment, due date, bank).
     QList<Colonna> colonne_comuni(bool nuovo) const;
-    // The panel of a stored outgoing document's party and delivery address, as its open shows it.
+    // The upper-cased panel of a stored document's party snapshot and delivery address, as its
+    // open shows it.
     static QString pannello_destinatario(const QSqlRecord &testata);
+    // Opens the movements of one article (without bringing it forward) on the current article,
+    // when that window is built; nullptr otherwise.
+    QWidget *apri_movimenti_articolo();
     // The last error of the totals engine (empty when the totals are in range).
     QString errore_totali;
 
-    // Controls named as the Parts name them; the combos take typed text too (a typed text is
+    // Named controls; the combos take typed text too (a typed text is
     // stored as it stands where the text is saved).
     static QComboBox *nuova_combo(QWidget *padre, const char *nome);
     static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
     static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
+    static QLabel *etichetta(const QString &testo);
     // Empties a combo's shown text without choosing an entry.
     static void svuota_combo(QComboBox *c, const QString &testo = QString());
     // Shows an entry of a combo as chosen, without running its choice handling.
@@ -221,7 +253,7 @@ protected:
     void closeEvent(class QCloseEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
-    // ---- the shared controls (named as the Parts name them) ----
+    // ---- the shared controls, by their established names ----
     // Top band
     QComboBox *Combo5 = nullptr;      // document type
     QPushButton *Command6 = nullptr;  // "Genera "
@@ -278,20 +310,41 @@ protected:
     // The line the line editor's boxes give.
     RigaElemento riga_editor() const;
 
+    // The transport data the business and the incoming headers hold alike (Combo3, Combo4,
+    // Text23 to Text29): shown from a stored header, written, emptied and filled together.
+    struct CaselleTrasporto
+    {
+        QComboBox *mezzo, *causale;
+        QLineEdit *colli, *porto, *aspetto, *luogo, *inizio, *lordo, *netto;
+        void mostra(const QSqlRecord &testata) const;
+        // Their columns, the texts upper-cased when `maiuscolo`.
+        QList<Colonna> colonne(bool maiuscolo) const;
+        void svuota() const;
+        // The transport reasons into their combo, none chosen.
+        void carica_causali() const;
+    };
+
     // ---- layout pieces the outgoing editors share ----
     // The top band: the heading, the type and "Genera ", the party panel | the party searches
     // and the party list.
     QHBoxLayout *banda_superiore(const QString &titolo);
+    // Its left column: the heading (`accanto` beside it, when given), the type and "Genera ", the
+    // party panel.
+    QVBoxLayout *tipo_e_pannello(const QString &titolo, QWidget *accanto = nullptr);
     // The header grid of `testata`, two label-and-box pairs a row, holding the rows every outgoing
     // editor starts with (date and number, due date and order number, reference, payment method
     // and condition); `riga` is then the next free row.
     QGridLayout *griglia_testata(QWidget *testata, int &riga);
+    // The same grid, empty.
+    static QGridLayout *nuova_griglia(QWidget *testata);
     static void coppia(QGridLayout *griglia, int &riga, const QString &etichetta1, QWidget *w1,
                        const QString &etichetta2 = QString(), QWidget *w2 = nullptr);
     // The header in a frame that scrolls on a screen too low for it.
     static QScrollArea *scorrevole(QWidget *testata, int larghezza_minima);
     // The line list with its buttons, the article finder and the article list.
     QVBoxLayout *righe_e_articoli();
+    // The line list with its three buttons beside it.
+    QHBoxLayout *disponi_righe();
 
 private:
     // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.

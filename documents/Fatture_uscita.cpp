@@ -26,11 +26,6 @@ namespace {
 const QString sentenza_split_payment = QStringLiteral(
     "IVA versata dal committente ai sensi dell'art. 17-ter del D.P.R. 633/72-scissione pagamenti / SPLIT PAYMENT");
 
-QLabel *etichetta(const QString &testo)
-{
-    return new QLabel(testo);
-}
-
 } // namespace
 
 Fatture_uscita::Fatture_uscita(QWidget *parent)
@@ -275,16 +270,7 @@ void Fatture_uscita::articolo_scelto(qint64 id_articolo)
 
 void Fatture_uscita::Command12_click()
 {
-    QWidget *movimenti = apri_finestra(QStringLiteral("Movimenti_articoli"), false);
-    if (!movimenti)
-        return;
-    // The movements window lists only the chosen article.
-    QMetaObject::invokeMethod(
-        movimenti, "carica_articoli", Qt::DirectConnection,
-        Q_ARG(QString, dati::select_articoli_tipologie() +
-                           QStringLiteral(" where articoli.mov_magazzino = 1"
-                                          " and articoli.id_articolo = ? order by articoli.marca")),
-        Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
+    apri_movimenti_articolo();
 }
 
 qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
@@ -326,8 +312,7 @@ void Fatture_uscita::carica_magazzini()
 
 void Fatture_uscita::carica_causali()
 {
-    riempi_combo(Combo4, dati::voci(QStringLiteral("select causale from causali order by id_causale")));
-    svuota_combo(Combo4);
+    trasporto().carica_causali();
 }
 
 void Fatture_uscita::carica_MEZZI()
@@ -378,16 +363,8 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
         if (const auto cl = leggi_cliente(id_cliente_corrente))
             c << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)};
     }
-    c << Colonna{QStringLiteral("numero_colli"), maiuscolo(Text23->text())}
-      << Colonna{QStringLiteral("modalita_trasporto"), maiuscolo(Combo3->currentText())}
-      << Colonna{QStringLiteral("forma_merce"), maiuscolo(Text25->text())}
-      << Colonna{QStringLiteral("porto"), maiuscolo(Text24->text())}
-      << Colonna{QStringLiteral("causale"), maiuscolo(Combo4->currentText())}
-      << Colonna{QStringLiteral("luogo_ritiro"), maiuscolo(Text26->text())}
-      << Colonna{QStringLiteral("data_ora_inizio_ritiro"), maiuscolo(Text27->text())}
-      << Colonna{QStringLiteral("peso_lordo"), maiuscolo(Text28->text())}
-      << Colonna{QStringLiteral("peso_netto"), maiuscolo(Text29->text())}
-      << Colonna{QStringLiteral("vettore"), maiuscolo(Text30->text())}
+    c << trasporto().colonne(true);
+    c << Colonna{QStringLiteral("vettore"), maiuscolo(Text30->text())}
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(Text32->toPlainText())}
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
       << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
@@ -419,15 +396,7 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
-    Combo3->setEditText(t("modalita_trasporto"));
-    Text23->setText(t("numero_colli"));
-    Text25->setText(t("forma_merce"));
-    Text24->setText(t("porto"));
-    Combo4->setEditText(t("causale"));
-    Text26->setText(t("luogo_ritiro"));
-    Text27->setText(t("data_ora_inizio_ritiro"));
-    Text28->setText(t("peso_lordo"));
-    Text29->setText(t("peso_netto"));
+    trasporto().mostra(r);
     Text30->setText(t("vettore"));
     Text32->setPlainText(t("destinazione_indirizzo"));
     Text20->setText(t("partita_iva_vettore"));
@@ -445,11 +414,11 @@ void Fatture_uscita::azzera_campi()
     Text2->setText(QStringLiteral("0"));
     Text3->setText(QStringLiteral("0"));
     Text12->setText(QStringLiteral("0"));
-    for (QLineEdit *t : {Text23, Text24, Text25, Text26, Text27, Text28, Text29, Text30, Text20})
+    trasporto().svuota();
+    for (QLineEdit *t : {Text30, Text20})
         t->clear();
     Text32->clear();
-    for (QComboBox *c : {Combo3, Combo4, Combo8})
-        svuota_combo(c);
+    svuota_combo(Combo8);
     svuota_combo(Combo7, QStringLiteral("nessuno"));
     const MagazzinoPredefinito m = magazzino_predefinito();
     id_magazzino_uscita = m.id;

@@ -47,6 +47,10 @@ protected:
 
 private:
     void costruisci();
+    CaselleTrasporto trasporto() const
+    {
+        return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
+    }
 
     // Header: transport, agent, deposit
     QComboBox *Combo3 = nullptr; // means of transport

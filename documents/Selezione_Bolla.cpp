@@ -40,12 +40,7 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     setWindowTitle(QStringLiteral("Documenti In USCITA correlati"));
     setWindowState(Qt::WindowMaximized);
 
-    Combo7 = new QComboBox(this);
-    Combo7->setObjectName(QStringLiteral("Combo7"));
-    Text20 = new QLineEdit(this);
-    Text20->setObjectName(QStringLiteral("Text20"));
-    Text22 = new QLineEdit(this);
-    Text22->setObjectName(QStringLiteral("Text22"));
+    QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
     bolle = new ModelloDocumenti(&Selezione_Bolla::riga_documento, this);
     List1 = crea_lista_documenti(bolle, QStringLiteral("List1"), this);
     auto *Command1 = new QPushButton(QStringLiteral("Seleziona"), this);
@@ -53,12 +48,6 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     auto *Command4 = new QPushButton(QStringLiteral("Esci"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
 
-    auto *ricerca = new QHBoxLayout;
-    ricerca->addWidget(Combo7);
-    ricerca->addWidget(new QLabel(QStringLiteral("Numero"), this));
-    ricerca->addWidget(Text20);
-    ricerca->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), this));
-    ricerca->addWidget(Text22, 1);
     auto *bottoni = new QHBoxLayout;
     bottoni->addStretch();
     bottoni->addWidget(Command1);

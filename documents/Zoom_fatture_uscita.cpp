@@ -56,24 +56,9 @@ Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Documenti in Uscita"));
 
-    auto *titolo = new QLabel(QStringLiteral("Documenti in USCITA"), this);
-    QFont ft = titolo->font();
-    ft.setPointSize(ft.pointSize() + 6);
-    ft.setBold(true);
-    titolo->setFont(ft);
-
-    Combo7 = new QComboBox(this);
-    Combo7->setObjectName(QStringLiteral("Combo7"));
-    Text20 = casella(QStringLiteral("Text20"), this);
-    Text22 = casella(QStringLiteral("Text22"), this);
+    auto *titolo = crea_titolo_lista(QStringLiteral("Documenti in USCITA"), this);
+    QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
     auto *Command2 = bottone(QStringLiteral("Command2"), QStringLiteral("Tutti"), this);
-
-    auto *ricerca = new QHBoxLayout;
-    ricerca->addWidget(Combo7);
-    ricerca->addWidget(new QLabel(QStringLiteral("Numero"), this));
-    ricerca->addWidget(Text20);
-    ricerca->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), this));
-    ricerca->addWidget(Text22, 1);
     ricerca->addWidget(Command2);
 
     fatture = new ModelloDocumenti(&Zoom_fatture_uscita::riga_documento, this);

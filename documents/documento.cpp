@@ -309,6 +309,33 @@ QString numero_riga(const QVariant &v)
 
 } // namespace
 
+QList<ElementoLista> elementi_lista(const QString &id_fattura)
+{
+    QList<ElementoLista> elementi;
+    QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
+                                        " articoli.modello, articoli.unita_misura, elementi.quantita,"
+                                        " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
+                                        " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
+                                        " where elementi.id_fattura = ? order by elementi.id_elemento"),
+                         {id_fattura});
+    while (q.next()) {
+        const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
+        ElementoLista e;
+        e.id = q.value(0).toLongLong();
+        e.codice = testo(q.value(1));
+        e.marca = testo(q.value(2));
+        e.modello = testo(q.value(3));
+        e.unita = testo(q.value(4));
+        e.quantita = numero_riga(q.value(5));
+        e.aliquota = numero_riga(q.value(6));
+        e.prezzo = numero_riga(q.value(7));
+        e.sconto = numero_riga(q.value(8));
+        e.netto = netto ? numero_testo(netto->toDouble()) : QString();
+        elementi << e;
+    }
+    return elementi;
+}
+
 QList<RigaLista> righe_elementi(const QString &id_fattura)
 {
     using app::colonna;
@@ -320,21 +347,12 @@ QList<RigaLista> righe_elementi(const QString &id_fattura)
                            QStringLiteral(" €"),
                        -1};
     righe << RigaLista{QString(131, QLatin1Char('-')), -1};
-    QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
-                                        " articoli.modello, articoli.unita_misura, elementi.quantita,"
-                                        " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
-                                        " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
-                                        " where elementi.id_fattura = ? order by elementi.id_elemento"),
-                         {id_fattura});
-    while (q.next()) {
-        const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
-        righe << RigaLista{
-            colonna(q.value(1), 15) + colonna(testo(q.value(2)) + QStringLiteral(" - ") + testo(q.value(3)), 35) +
-                colonna(q.value(4), 4) + colonna(numero_riga(q.value(5)), 6) + colonna(numero_riga(q.value(6)), 6) +
-                QStringLiteral(" €") + colonna(numero_riga(q.value(7)), 13) + colonna(numero_riga(q.value(8)), 5) +
-                (netto ? numero_testo(netto->toDouble()) : QString()) + QStringLiteral(" €"),
-            q.value(0).toLongLong()};
-    }
+    for (const ElementoLista &e : elementi_lista(id_fattura))
+        righe << RigaLista{colonna(e.codice, 15) + colonna(e.marca + QStringLiteral(" - ") + e.modello, 35) +
+                               colonna(e.unita, 4) + colonna(e.quantita, 6) + colonna(e.aliquota, 6) +
+                               QStringLiteral(" €") + colonna(e.prezzo, 13) + colonna(e.sconto, 5) + e.netto +
+                               QStringLiteral(" €"),
+                           e.id};
     return righe;
 }
 
@@ -351,7 +369,7 @@ int conta_elementi_fatturati(const QString &id_fattura)
 
 // ---- copies ----
 
-Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
+Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio)
 {
     Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {fattura});
     if (!e)
@@ -372,8 +390,11 @@ Esito trasferisci_elementi(const QString &fattura, bool stato_zero)
     if (!e)
         return e;
     if (conta_elementi_fatturati(fattura) != nel_buffer)
-        return Esito::fallito(
-            QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la fattura."));
+        return Esito::fallito(archivio == Archivio::Entrata
+                                  ? QStringLiteral("Errore: Perdita di dati possibile per questo documento ricomporre"
+                                                   " la fattura.")
+                                  : QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la"
+                                                   " fattura."));
     return Esito{true, -1, nel_buffer, {}};
 }
 
@@ -443,7 +464,7 @@ EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, b
         esito.errore = v.errore;
         return esito;
     }
-    Esito e = trasferisci_elementi(id_fattura, stato_zero);
+    Esito e = trasferisci_elementi(id_fattura, stato_zero, archivio);
     if (e)
         e = scrivi_testata_corrente(esito.nuovo);
     if (e)

@@ -94,7 +94,7 @@ struct CaselleRiga
     QString quantita, prezzo, aliquota, sconto, unita_misura;
 };
 
-// The range checks of a line that the Part's checks passed: quantity and price within what exact
+// The range checks of a line that the editor's own checks passed: quantity and price within what exact
 // money holds, the line's net amount and VAT, and the document's totals with this line (in place
 // of line `sostituisce`, -1 for a new line) within IMPORTO_MASSIMO. Empty when it fits.
 QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &riga, qint64 sostituisce = -1);
@@ -122,6 +122,17 @@ std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento);
 // codice_articolo of the article of buffer row `id_elemento` ("" when none).
 QString codice_articolo_elemento(qint64 id_elemento);
 
+// The buffer lines of a key whose article exists, in insertion order, as the line lists show
+// them: the article's code, brand, model and current unit, each number of the line as its plain
+// text (empty when missing) and the line's net amount from the totals engine.
+struct ElementoLista
+{
+    qint64 id = -1;
+    QString codice, marca, modello, unita;
+    QString quantita, aliquota, prezzo, sconto, netto;
+};
+QList<ElementoLista> elementi_lista(const QString &id_fattura);
+
 // The rows of an editor's line list: two caption rows (id -1), then one row per buffer line of
 // the key whose article exists, in insertion order.
 struct RigaLista
@@ -140,8 +151,9 @@ int conta_elementi_fatturati(const QString &id_fattura);
 // Save copy: the buffer rows of `fattura` replace its stored lines, then the buffer rows go.
 // Runs inside the caller's transaction (salva_documento). `stato_zero`: the outgoing saves mark
 // each stored line stato 0, the incoming save leaves it empty. Fails when a statement fails or
-// the stored count differs from the buffer count.
-dati::Esito trasferisci_elementi(const QString &fattura, bool stato_zero);
+// the stored count differs from the buffer count (the message names a "fattura" or, for the
+// incoming archive, a "documento").
+dati::Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio = Archivio::Uscita);
 // Open copy: appends a buffer row for each stored line of `fattura`; deletes nothing. Its number
 // of lines in Esito::righe.
 dati::Esito trasferisci_elementi_fatturati(const QString &fattura);

@@ -5,6 +5,9 @@
 #include "app/modulo.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -176,6 +179,33 @@ QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *paren
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista->setModel(modello);
     return lista;
+}
+
+QLabel *crea_titolo_lista(const QString &testo, QWidget *parent)
+{
+    auto *titolo = new QLabel(testo, parent);
+    QFont f = titolo->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    titolo->setFont(f);
+    return titolo;
+}
+
+QHBoxLayout *crea_ricerca_documenti(QWidget *parent, QComboBox *&tipo, QLineEdit *&numero, QLineEdit *&nome)
+{
+    tipo = new QComboBox(parent);
+    tipo->setObjectName(QStringLiteral("Combo7"));
+    numero = new QLineEdit(parent);
+    numero->setObjectName(QStringLiteral("Text20"));
+    nome = new QLineEdit(parent);
+    nome->setObjectName(QStringLiteral("Text22"));
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(tipo);
+    riga->addWidget(new QLabel(QStringLiteral("Numero"), parent));
+    riga->addWidget(numero);
+    riga->addWidget(new QLabel(QStringLiteral("Ragione Sociale"), parent));
+    riga->addWidget(nome, 1);
+    return riga;
 }
 
 QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &azione)

@@ -12,6 +12,9 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QListView;
 class QTimer;
 
@@ -85,6 +88,13 @@ inline QListView *crea_lista_documenti(ModelloRighe *modello, const QString &nom
 {
     return crea_lista(modello, nome, parent, true);
 }
+
+// The large bold heading of a document list.
+QLabel *crea_titolo_lista(const QString &testo, QWidget *parent);
+// The search row of the document lists: the type filter, then "Numero" and "Ragione Sociale" with
+// their boxes, the last one stretching (a window adds its buttons after them); the controls are
+// made under the names the lists reach them by, Combo7, Text20 and Text22.
+QHBoxLayout *crea_ricerca_documenti(QWidget *parent, QComboBox *&tipo, QLineEdit *&numero, QLineEdit *&nome);
 
 // The fixed-width row of a stored document: type, party, date, number, "€", total (plain
 // number), each field cut or padded, joined by `separatore` (`prima_euro` before the euro sign),

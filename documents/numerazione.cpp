@@ -83,23 +83,30 @@ std::optional<qint64> numero_documento(const QString &testo)
     return static_cast<qint64>(*n);
 }
 
+QString controlli_iniziali(const DatiControllo &d, const char *senza_parte)
+{
+    if (d.tipologia_fattura <= 0)
+        return QStringLiteral("Errore: Selezionare la tipologia del documento.");
+    if (d.id_fattura.isEmpty())
+        return QStringLiteral("Errore: Numero documento non valido.");
+    if (d.id_cliente <= 0)
+        return QString::fromUtf8(senza_parte);
+    if (!d.errore_totali.isEmpty())
+        return d.errore_totali;
+    if (!leggi_numero(d.imponibile))
+        return QStringLiteral("Errore: Imponibile errato.");
+    if (!leggi_numero(d.iva))
+        return QStringLiteral("Errore: IVA errata.");
+    if (!leggi_numero(d.totale))
+        return QStringLiteral("Errore: Totale documento errato.");
+    return QString();
+}
+
 Verifica controllo_fattura(const DatiControllo &d)
 {
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
-    if (d.tipologia_fattura <= 0)
-        return fallito("Errore: Selezionare la tipologia del documento.");
-    if (d.id_fattura.isEmpty())
-        return fallito("Errore: Numero documento non valido.");
-    if (d.id_cliente <= 0)
-        return fallito("Errore: Selezionare un cliente.");
-    if (!d.errore_totali.isEmpty())
-        return Verifica::fallita(d.errore_totali);
-    if (!leggi_numero(d.imponibile))
-        return fallito("Errore: Imponibile errato.");
-    if (!leggi_numero(d.iva))
-        return fallito("Errore: IVA errata.");
-    if (!leggi_numero(d.totale))
-        return fallito("Errore: Totale documento errato.");
+    if (const QString e = controlli_iniziali(d, "Errore: Selezionare un cliente."); !e.isEmpty())
+        return Verifica::fallita(e);
     const auto numero = numero_documento(d.numero);
     if (!numero)
         return fallito("Errore: Numero Documento errato.");

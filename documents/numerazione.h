@@ -50,6 +50,11 @@ struct DatiControllo
 // the document is written.
 Verifica controllo_fattura(const DatiControllo &d);
 
+// The checks every save makes first, in this order: a type, a key, a party (`senza_parte` is the
+// message when there is none), the totals in range and readable. The first failure's message;
+// empty when they pass.
+QString controlli_iniziali(const DatiControllo &d, const char *senza_parte);
+
 // The number box as a document number: a whole number, nullopt otherwise.
 std::optional<qint64> numero_documento(const QString &testo);
 

@@ -11,6 +11,7 @@
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -27,6 +28,7 @@
 #include <thread>
 
 using namespace documenti;
+using namespace prova_documenti;
 
 namespace {
 
@@ -87,26 +89,6 @@ Fatture_uscita *apri_editore()
     registra_finestre_documents();
     registra_finestre_articles();
     return apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
-}
-
-QString testo_di(QWidget *f, const char *nome)
-{
-    return controllo<QLineEdit>(f, nome)->text();
-}
-
-void scrivi(QWidget *f, const char *nome, const QString &t)
-{
-    controllo<QLineEdit>(f, nome)->setText(t);
-}
-
-// Selects the list row whose record id is `id` (running its click handling).
-void scegli_riga(QWidget *f, const char *lista, qint64 id)
-{
-    auto *l = controllo<QListView>(f, lista);
-    auto *m = qobject_cast<ModelloRighe *>(l->model());
-    const int r = m->riga_di(id);
-    QVERIFY2(r >= 0, "riga non trovata");
-    seleziona_riga(l, r);
 }
 
 // The texts of a model-backed list's rows.
@@ -1151,6 +1133,23 @@ void TestDocuments::percorso_completo()
     QCOMPARE(testo_di(f, "Text7"), QStringLiteral("20")); // the line editor emptied
     // Notes of several lines are kept as typed.
     controllo<QPlainTextEdit>(f, "Text33")->setPlainText(QStringLiteral("Consegna al mattino\nCitofonare"));
+    // The transport data are stored upper-cased, each in its column.
+    const QStringList trasporto{"corriere", "vendita",  "3",     "franco", "scatole",
+                                "Milano",   "5/3 9.00", "12 kg", "10 kg"};
+    const char *const caselle_trasporto[] = {"Combo3", "Combo4", "Text23", "Text24", "Text25",
+                                             "Text26", "Text27", "Text28", "Text29"};
+    const auto trasporto_mostrato = [&] {
+        QStringList t;
+        for (const char *nome : caselle_trasporto)
+            t << (nome[0] == 'C' ? controllo<QComboBox>(f, nome)->currentText() : testo_di(f, nome));
+        return t;
+    };
+    for (int i = 0; i < trasporto.size(); ++i) {
+        if (caselle_trasporto[i][0] == 'C')
+            controllo<QComboBox>(f, caselle_trasporto[i])->setEditText(trasporto[i]);
+        else
+            scrivi(f, caselle_trasporto[i], trasporto[i]);
+    }
 
     amb->messaggi.svuota();
     amb->messaggi.risposte.enqueue(false); // no print
@@ -1175,6 +1174,19 @@ void TestDocuments::percorso_completo()
     QCOMPARE(q.value(10).toDouble(), 0.0);
     QCOMPARE(q.value(11).toString(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
     q.finish();
+    QStringList maiuscolo;
+    for (const QString &t : trasporto)
+        maiuscolo << t.toUpper();
+    QSqlQuery salvato = esegui(QStringLiteral("select modalita_trasporto, causale, numero_colli, porto, forma_merce,"
+                                              " luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto"
+                                              " from fatture_uscita"));
+    QVERIFY(salvato.next());
+    QStringList colonne_trasporto;
+    for (int i = 0; i < 9; ++i)
+        colonne_trasporto << salvato.value(i).toString();
+    salvato.finish();
+    QCOMPARE(colonne_trasporto, maiuscolo);
+    QCOMPARE(trasporto_mostrato(), QStringList(9, QString())); // the reset after the save
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi_fatturati where id_fattura = ? and stato = 0"),
                          {chiave})
                  .toInt(),
@@ -1196,6 +1208,7 @@ void TestDocuments::percorso_completo()
     QCOMPARE(testo_di(f, "Text14"), QStringLiteral("05/03/2015"));
     QCOMPARE(testo_di(f, "Text12"), QStringLiteral("29,90"));
     QCOMPARE(controllo<QPlainTextEdit>(f, "Text33")->toPlainText(), QStringLiteral("CONSEGNA AL MATTINO\nCITOFONARE"));
+    QCOMPARE(trasporto_mostrato(), maiuscolo);
     auto *righe = controllo<QListWidget>(f, "List1");
     QVERIFY(righe->item(2)->text().startsWith(QStringLiteral("A1"))); // insertion order
     seleziona_riga(righe, 2);

@@ -12,6 +12,7 @@
 #include "documents/professional/fattura_professionista.h"
 #include "einvoice/fattura_pa.h"
 #include "reports/report.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 using namespace documenti;
+using prova_documenti::testo_di;
 
 namespace {
 
@@ -35,11 +37,6 @@ EditoreDocumento *apri_editore(const char *nome = "fattura_professionista")
     registra_finestre_documents();
     registra_finestre_articles();
     return apri<EditoreDocumento>(QString::fromLatin1(nome));
-}
-
-QString testo_di(QWidget *f, const char *nome)
-{
-    return controllo<QLineEdit>(f, nome)->text();
 }
 
 QStringList caselle_totali(QWidget *f)
