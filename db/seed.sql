@@ -38,7 +38,7 @@ INSERT INTO azienda (
     'amministrazione@rossiforniture.it', 'www.rossiforniture.it', '02 8765433',
     '2024-01-02', 'backup', 'RSSMRA70A01F205V', 'RF01', 'IT89J0503401600000000123456',
     'TC22', 'RT01', 20, 4, 22,
-    22, 'N4', 'N2'
+    22, 'N4', 'N2.2'
 );
 
 INSERT INTO tipi_conto (id_tipo_conto, nome) VALUES

@@ -21,6 +21,7 @@ public:
 
     // ---- the business's own procedures ----
     void calcolo_fattura() override;
+    Verifica controllo_fattura(bool nuovo) override;
     void scegli_cliente(qint64 id_cliente) override;
     void aggiorna_cliente(qint64 id_cli);
     void carica_agenti();
@@ -47,6 +48,8 @@ protected:
 
 private:
     void costruisci();
+    // "Esigibilta I.V.A." as stored: D, I or S in upper case; empty when it is none of them.
+    QString esigibilita() const;
 
     // Header: transport, agent, deposit
     QComboBox *Combo3 = nullptr; // means of transport
