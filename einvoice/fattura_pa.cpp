@@ -244,14 +244,14 @@ QString importo(Currency c)
 {
     return c.arrotondato(2).testoPunto(2);
 }
-QString aliquota(double valore)
-{
-    return Currency::daDouble(valore).testoPunto(2);
-}
-// A rate as the file groups it: two decimals.
+// A rate or a percentage as the file holds it: two decimals.
 Currency aliquota_2(double valore)
 {
     return Currency::daDouble(valore).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+}
+QString aliquota(double valore)
+{
+    return aliquota_2(valore).testoPunto(2);
 }
 
 // Drops the zeros after the second decimal.
@@ -352,7 +352,7 @@ private:
     void scegli_nome();
     void scrivi_intestazione();
     void scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune, const QString &provincia,
-                     const QString &di_chi);
+                     const QString &di_chi, const QString &paese_estero = QString());
     void scrivi_dati_generali();
     void scrivi_beni_servizi();
     void scrivi_pagamento();
@@ -643,12 +643,12 @@ void Composizione::scegli_nome()
 }
 
 // The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left
-// out. Abroad: the country, a postal code of five digits as it is (the schema takes no other
-// form, so any other is "00000"), and no Italian province.
+// out. Abroad (`paese_estero` given): that country, a postal code of five digits as it is (the
+// schema takes no other form, so any other is "00000"), and no Italian province.
 void Composizione::scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune,
-                               const QString &provincia, const QString &di_chi)
+                               const QString &provincia, const QString &di_chi, const QString &paese_estero)
 {
-    const bool all_estero = estero && di_chi == QLatin1String("del destinatario");
+    const bool all_estero = !paese_estero.isEmpty();
     apri("Sede");
     foglia("Indirizzo", testo_richiesto(indirizzo, 60, QStringLiteral("l'indirizzo ") + di_chi));
     if (all_estero)
@@ -658,7 +658,7 @@ void Composizione::scrivi_sede(const QString &indirizzo, const QString &cap, con
     foglia("Comune", testo_richiesto(comune, 60, QStringLiteral("la città ") + di_chi));
     if (!all_estero)
         foglia_se("Provincia", codice_facoltativo(provincia, "[A-Z]{2}", QStringLiteral("la provincia ") + di_chi));
-    foglia("Nazione", all_estero ? paese : QStringLiteral("IT"));
+    foglia("Nazione", all_estero ? paese_estero : QStringLiteral("IT"));
     chiudi();
 }
 
@@ -720,7 +720,7 @@ void Composizione::scrivi_intestazione()
     chiudi();
     chiudi();
     scrivi_sede(campo(doc, "indirizzo_dest"), campo(doc, "cap_dest"), campo(doc, "citta_dest"),
-                campo(doc, "provincia_dest"), QStringLiteral("del destinatario"));
+                campo(doc, "provincia_dest"), QStringLiteral("del destinatario"), estero ? paese : QString());
     chiudi();
 
     chiudi();
@@ -845,7 +845,7 @@ void Composizione::scrivi_beni_servizi()
                                       "dalla quantità e dagli sconti scritti nel file.")
                            .arg(i + 1));
         foglia("PrezzoTotale", decimale(*totale));
-        foglia("AliquotaIVA", aliquota_2(r.aliquota).testoPunto(2));
+        foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
         if (aliquota_2(r.aliquota).isZero())

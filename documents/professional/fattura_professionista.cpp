@@ -219,7 +219,7 @@ void fattura_professionista::ricalcola(bool avvisa)
 Verifica fattura_professionista::controllo_fattura(bool)
 {
     ricalcola(false);
-    // The chargeability is the electronic invoice's code; a professional's fee is never split
+    // The chargeability is the electronic invoice's code; a fee subject to withholding is not split
     // payment, so only D and I are stored.
     Verifica v = documenti::controllo_fattura(dati_controllo());
     const auto e = fatturapa::esigibilita_iva(Combo3->currentText());
