@@ -514,6 +514,16 @@ CREATE INDEX ix_fatture_uscita_lista
 CREATE INDEX ix_fatture_uscita_data_numero_ragione
     ON fatture_uscita (data, numero, ragione_sociale_dest);
 
+-- The progressive part of the electronic invoices' file names, each given to one document for
+-- good: the exchange system refuses a file name it has received before, also after the document
+-- is deleted or renumbered.
+CREATE TABLE fatture_pa_progressivi (
+    progressivo TEXT PRIMARY KEY COLLATE NOCASE,
+    id_numero   INTEGER NOT NULL
+);
+
+CREATE INDEX ix_fatture_pa_progressivi_id_numero ON fatture_pa_progressivi (id_numero);
+
 -- end of documents
 
 

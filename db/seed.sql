@@ -38,7 +38,7 @@ INSERT INTO azienda (
 ) VALUES (
     1, '', 0, 0, 'backup', 'RF01',
     'TC22', 'RT01', 20, 4, 22,
-    22, 'N4', 'N2'
+    22, 'N4', 'N2.2'
 );
 
 INSERT INTO tipi_conto (id_tipo_conto, nome) VALUES

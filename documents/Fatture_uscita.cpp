@@ -5,6 +5,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/giacenza.h"
+#include "einvoice/fattura_pa.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -197,7 +198,7 @@ void Fatture_uscita::calcolo_fattura()
     p.segno = tipologia->segno;
     // A further discount that is not a number means none.
     p.sconto_ulteriore = leggi_numero(Text2->text()).value_or(0);
-    p.scissione_pagamenti = Combo10->currentText() == QStringLiteral("S");
+    p.scissione_pagamenti = esigibilita() == QLatin1String("S");
     const auto t = calcola_totali(righe_buffer(id_fattura_corrente), p, &errore_totali);
     if (!t) {
         for (QLineEdit *casella : {Text1, Text3, Text12})
@@ -208,6 +209,21 @@ void Fatture_uscita::calcolo_fattura()
     Text1->setText(testo_imponibile(*t));
     Text3->setText(testo_iva(*t));
     Text12->setText(testo_totale(*t));
+}
+
+QString Fatture_uscita::esigibilita() const
+{
+    return fatturapa::esigibilita_iva(Combo10->currentText()).value_or(QString());
+}
+
+Verifica Fatture_uscita::controllo_fattura(bool nuovo)
+{
+    // The chargeability is the electronic invoice's code, and S decides the split payment: only
+    // its three codes are stored.
+    Verifica v = EditoreDocumento::controllo_fattura(nuovo);
+    if (v.ok() && esigibilita().isEmpty())
+        v.errore = QStringLiteral("Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
+    return v;
 }
 
 DatiControllo Fatture_uscita::dati_controllo() const
@@ -368,10 +384,10 @@ QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(Text32->toPlainText())}
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
       << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
-      << Colonna{QStringLiteral("esigibilita_iva"), Combo10->currentText()};
+      << Colonna{QStringLiteral("esigibilita_iva"), esigibilita()};
 
     // Split payment: the amount due is the taxable amount alone.
-    const bool split = Combo10->currentText() == QStringLiteral("S");
+    const bool split = esigibilita() == QLatin1String("S");
     c << Colonna{QStringLiteral("art17"), split ? 1 : 0}
       << Colonna{QStringLiteral("dicituraart17"),
                  split ? sentenza_split_payment + (nuovo ? QString() : QStringLiteral(" ")) : QString()}

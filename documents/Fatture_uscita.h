@@ -21,6 +21,7 @@ public:
 
     // ---- the business's own procedures ----
     void calcolo_fattura() override;
+    Verifica controllo_fattura(bool nuovo) override;
     void scegli_cliente(qint64 id_cliente) override;
     void aggiorna_cliente(qint64 id_cli);
     void carica_agenti();
@@ -51,6 +52,8 @@ private:
     {
         return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
     }
+    // "Esigibilta I.V.A." as stored: D, I or S in upper case; empty when it is none of them.
+    QString esigibilita() const;
 
     // Header: transport, agent, deposit
     QComboBox *Combo3 = nullptr; // means of transport

@@ -56,12 +56,14 @@ bool crea_fattura_pa(qint64 id_numero)
         return true;
     }
     // The file is written: a name that cannot be stored is said, and the file still shown.
-    const dati::Esito e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
-                                       {f.nome_file, id_numero});
+    const dati::Esito e = registra_nome_file(id_numero, f);
     if (!e)
         mostra_messaggio(e.errore);
     messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));
-    piattaforma::apri_file(percorso);
+    // Without a program for it, the user still has to find the file.
+    if (!piattaforma::apri_file(percorso))
+        messaggio_semplice(QStringLiteral("Attenzione, nessun programma ha potuto aprire il file. Si trova in: %1")
+                               .arg(QDir::toNativeSeparators(percorso)));
     return true;
 }
 

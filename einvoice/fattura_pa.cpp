@@ -2,8 +2,10 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "documents/totali.h"
+#include "platform/orologio.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@ namespace {
 
 using dati::esegui;
 using dati::testo;
+using dati::valore_singolo;
 
 const QString NS_FATTURA = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 const QString NS_FIRMA = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
@@ -73,10 +76,6 @@ QString campo(const QSqlRecord &r, const char *nome)
 double numero(const QSqlRecord &r, const char *nome)
 {
     return r.value(QLatin1String(nome)).toDouble();
-}
-Currency soldi(const QSqlRecord &r, const char *nome)
-{
-    return Currency::daDb(r.value(QLatin1String(nome)).toLongLong());
 }
 
 // ---- keeping values within the schema ----
@@ -166,15 +165,6 @@ QString codice_richiesto(const QString &valore, const char *modello, const QStri
     return c;
 }
 
-// A mandatory code whose values the stored registries give (the FatturaPA codes).
-QString codice_presente(const QString &valore, const QString &dato)
-{
-    const QString c = codice(valore);
-    if (c.isEmpty())
-        manca(dato);
-    return c;
-}
-
 // An optional code: empty stays empty (the element is left out); a wrong form stops.
 QString codice_facoltativo(const QString &valore, const char *modello, const QString &dato)
 {
@@ -192,37 +182,141 @@ QString testo_richiesto(const QString &valore, int lunghezza, const QString &dat
     return t;
 }
 
+// ---- the codes the schema lists ----
+
+// "MP01", "MP02", ... "MP23".
+QStringList serie(const char *prefisso, int da, int a)
+{
+    QStringList r;
+    for (int i = da; i <= a; ++i)
+        r << QLatin1String(prefisso) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return r;
+}
+
+const QStringList &tipi_documento()
+{
+    static const QStringList t = serie("TD", 1, 6) + serie("TD", 16, 28);
+    return t;
+}
+const QStringList &regimi_fiscali()
+{
+    static const QStringList r = serie("RF", 1, 2) + serie("RF", 4, 19);
+    return r;
+}
+const QStringList &nature()
+{
+    static const QStringList n{"N1",   "N2",   "N2.1", "N2.2", "N3",   "N3.1", "N3.2", "N3.3",
+                               "N3.4", "N3.5", "N3.6", "N4",   "N5",   "N6",   "N6.1", "N6.2",
+                               "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"};
+    return n;
+}
+
+// A mandatory code that must be one of the schema's list.
+QString codice_elencato(const QString &valore, const QStringList &elenco, const QString &dato)
+{
+    const QString c = codice(valore);
+    if (c.isEmpty())
+        manca(dato);
+    if (!elenco.contains(c))
+        non_valido(dato, valore);
+    return c;
+}
+
+// An Italian tax code: a person's 16 characters, or the 11 digits of a firm or an office.
+bool codice_fiscale_italiano(const QString &c)
+{
+    return conforme(c, "[A-Z]{6}[0-9LMNPQRSTUV]{2}[A-Z][0-9LMNPQRSTUV]{2}[A-Z][0-9LMNPQRSTUV]{3}[A-Z]") ||
+           conforme(c, "[0-9]{11}");
+}
+
+// An Italian VAT number as the file writes it: 11 digits, an "IT" typed in front dropped.
+QString partita_iva_italiana(const QString &valore)
+{
+    QString c = codice(valore);
+    if (c.startsWith(QLatin1String("IT")))
+        c.remove(0, 2);
+    return c;
+}
+
 // ---- number and date forms ----
 
 QString importo(Currency c)
 {
     return c.arrotondato(2).testoPunto(2);
 }
+// A rate or a percentage as the file holds it: two decimals.
+Currency aliquota_2(double valore)
+{
+    return Currency::daDouble(valore).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+}
 QString aliquota(double valore)
 {
-    return Currency::daDouble(valore).testoPunto(2);
+    return aliquota_2(valore).testoPunto(2);
 }
 
-// Quantities and prices keep up to four decimals (at least two), so that Quantita ×
-// PrezzoUnitario gives PrezzoTotale as the exchange system checks it.
-QString decimale(Currency c)
+// Drops the zeros after the second decimal.
+QString senza_zeri(QString s)
 {
-    QString s = c.testoPunto(4);
     while (s.endsWith(QLatin1Char('0')) && s.indexOf(QLatin1Char('.')) < s.size() - 3)
         s.chop(1);
     return s;
 }
 
-// A stored date (ISO, or day/month/year as typed) as year-month-day; empty when it is none.
+// An amount of the engine with up to four decimals (at least two).
+QString decimale(Currency c)
+{
+    return senza_zeri(c.testoPunto(4));
+}
+
+// A stored quantity or price with up to eight decimals (at least two), as the schema allows:
+// a price of 0,123456 is written whole, so the line's total recomputes from what is written.
+QString decimale8(double valore)
+{
+    QString s = QString::number(valore, 'f', 8);
+    if (s.startsWith(QLatin1Char('-')) && !conforme(s, "-[0.]*[1-9].*"))
+        s.remove(0, 1);
+    return senza_zeri(s);
+}
+
+// A stored date (ISO, or day/month/year as typed); invalid when it is none.
+QDate data_memorizzata(const QString &valore)
+{
+    const QDate d = QDate::fromString(valore.trimmed(), Qt::ISODate);
+    return d.isValid() ? d : leggi_data(valore).value_or(QDate());
+}
+
+// A stored date as year-month-day; empty when it is none.
 QString data_xml(const QString &valore)
 {
-    QDate d = QDate::fromString(valore.trimmed(), Qt::ISODate);
-    if (!d.isValid())
-        d = leggi_data(valore).value_or(QDate());
+    const QDate d = data_memorizzata(valore);
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-// ---- amounts ----
+// ---- the file name's progressive ----
+
+const char *const PROGRESSIVO_ALFABETO = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const char *const PROGRESSIVO_ASSEGNATO = "[A-Z][0-9A-Z][0-9A-Z][0-9A-Z][0-9A-Z]";
+
+// The progressive after `p` among those that begin with a letter ("A0000", "A0001", ...
+// "A000Z", "A0010", ... "ZZZZZ"); empty after the last. Those made of digits alone are the
+// year-and-number names, so the two kinds never meet.
+QString successivo(QString p)
+{
+    const QString alfabeto = QLatin1String(PROGRESSIVO_ALFABETO);
+    for (qsizetype i = p.size() - 1; i >= 0; --i) {
+        const qsizetype k = alfabeto.indexOf(p.at(i));
+        if (k + 1 < alfabeto.size() && !(i == 0 && k + 1 < 10)) {
+            p[i] = alfabeto.at(k + 1);
+            return p;
+        }
+        p[i] = i == 0 ? QLatin1Char('A') : QLatin1Char('0');
+        if (i == 0)
+            return {};
+    }
+    return {};
+}
+
+// ---- the document ----
 
 struct Riga
 {
@@ -231,7 +325,13 @@ struct Riga
     double quantita = 0, prezzo = 0, sconto = 0, aliquota = 0;
 };
 
-// ---- the document ----
+// A summary entry as written: one per rate and nature.
+struct Riepilogo
+{
+    Currency aliquota; // two decimals
+    QString natura;
+    Currency imponibile, imposta;
+};
 
 class Composizione
 {
@@ -242,24 +342,21 @@ public:
 
     QByteArray componi();
     QString nome_file() const { return nome; }
+    QString progressivo() const { return progressivo_scelto; }
 
 private:
     void leggi_e_controlla();
+    void leggi_destinatario();
     void leggi_righe();
     void leggi_totali();
+    void scegli_nome();
     void scrivi_intestazione();
     void scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune, const QString &provincia,
-                     const QString &di_chi);
+                     const QString &di_chi, const QString &paese_estero = QString());
     void scrivi_dati_generali();
     void scrivi_beni_servizi();
     void scrivi_pagamento();
-
-    // The professional editor stores its amounts with the type's sign; the file has them positive
-    // like the lines.
-    Currency importo_professionale(const char *colonna) const
-    {
-        return Currency::daDb(soldi(doc, colonna).db() * segno);
-    }
+    QString natura_ammessa(const char *colonna, const QString &dato) const;
 
     void apri(const char *nome) { w.writeStartElement(QLatin1String(nome)); }
     void chiudi() { w.writeEndElement(); }
@@ -276,13 +373,19 @@ private:
 
     qint64 id_numero;
     QSqlRecord az, doc, tipo;
-    bool ritenuta = false, cassa = false;
+    bool ritenuta = false;
     int segno = 1;
     double sconto_ulteriore = 0;
+    QDate data_documento;
     QList<Riga> righe;
     documenti::Totali totali;
-    Currency importo_ritenuta;
-    QString natura_iva, data, numero_documento, nome;
+    QList<Riepilogo> riepiloghi;
+    bool contributo = false; // the document carries a fund contribution
+    QString natura_iva, natura_cassa, esigibilita, data, numero_documento, pi_prestatore;
+    // The recipient: abroad or not, its country, its tax identifiers and its office code.
+    bool estero = false;
+    QString paese, id_fiscale_destinatario, codice_fiscale_destinatario, codice_destinatario, formato;
+    QString nome, progressivo_scelto;
     QByteArray testo;
     QXmlStreamWriter w{&testo};
 };
@@ -307,28 +410,104 @@ void Composizione::leggi_e_controlla()
 
     doc = prima_riga(
         QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
-                       "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, causale, "
-                       "numero_ordine, cig, cup, vettore, partita_iva_vettore, scadenza_fattura, art17, "
-                       "esigibilita_iva, abi_cab_cc, ult_perc_sconto, fp_importo_ritenuta, fp_contributo_cassa, "
-                       "compenso_netto from fatture_uscita where id_numero = ?"),
+                       "partita_iva_dest, ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, "
+                       "provincia_dest, nazione_dest, causale, numero_ordine, cig, cup, vettore, "
+                       "partita_iva_vettore, scadenza_fattura, art17, esigibilita_iva, abi_cab_cc, ult_perc_sconto, "
+                       "fp_importo_ritenuta from fatture_uscita where id_numero = ?"),
         {id_numero});
     controlla(campo(doc, "codice_destinatario").isEmpty(), "Codice Ufficio destinatario NON impostato");
     controlla(campo(doc, "cf_dest").isEmpty(), "Codice Fiscale del destinatario NON impostato");
     controlla(campo(doc, "numero_ordine").isEmpty() && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
-    tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, soggetto_cassa, segno "
+    tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
                                      "from tipologie_documenti where tipo = ?"),
                       {doc.value(QStringLiteral("tipologia_fattura"))});
     controlla(campo(tipo, "codice_pa").isEmpty(),
               "Per questo tipo di documento non può essere emessa Fattura Elettronica");
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
-    cassa = numero(tipo, "soggetto_cassa") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
     sconto_ulteriore = numero(doc, "ult_perc_sconto");
-    importo_ritenuta = importo_professionale("fp_importo_ritenuta").arrotondato(2);
-    natura_iva = codice(campo(az, "natura_esenzione_iva"));
+
+    // The exchange system refuses an invoice dated after the day it receives it.
+    if (campo(doc, "data").trimmed().isEmpty())
+        manca(QStringLiteral("la data del documento"));
+    data_documento = data_memorizzata(campo(doc, "data"));
+    if (!data_documento.isValid())
+        non_valido(QStringLiteral("la data del documento"), campo(doc, "data"));
+    if (data_documento > piattaforma::oggi())
+        interrompi(QStringLiteral("Errore: la data del documento (%1) è successiva a oggi: il Sistema di "
+                                  "Interscambio non accetta fatture con una data futura.")
+                       .arg(data_testo(data_documento)));
+    data = data_documento.toString(QStringLiteral("yyyy-MM-dd"));
+
+    // Split payment ("S") is what the document's stored amount due was made with: the two agree.
+    const QString e = campo(doc, "esigibilita_iva");
+    if (!e.trimmed().isEmpty()) {
+        const auto valida = esigibilita_iva(e);
+        if (!valida)
+            non_valido(QStringLiteral("l'esigibilità IVA del documento"), e);
+        esigibilita = *valida;
+    }
+    if ((esigibilita == QLatin1String("S")) != (numero(doc, "art17") != 0))
+        interrompi(QStringLiteral("Errore: l'esigibilità IVA del documento (%1) non concorda con la scissione dei "
+                                  "pagamenti con cui è stato salvato: aprire il documento e salvarlo di nuovo.")
+                       .arg(esigibilita.isEmpty() ? QStringLiteral("vuota") : esigibilita));
+}
+
+// A party abroad is written with its own country and the office code of every party abroad; an
+// Italian one with its VAT number whenever it has one and its tax code when it is an Italian one.
+void Composizione::leggi_destinatario()
+{
+    const QString nazione = codice(campo(doc, "nazione_dest"));
+    estero = codice(campo(doc, "citta_dest")) == QLatin1String("ESTERO") ||
+             codice(campo(doc, "provincia_dest")) == QLatin1String("EE") ||
+             (!nazione.isEmpty() && nazione != QLatin1String("IT") && nazione != QLatin1String("ITALIA"));
+    const QString pi = codice(campo(doc, "partita_iva_dest"));
+    if (estero) {
+        // The country is the prefix of the VAT number as the EU writes it (Greece's EL is GR), or
+        // the town's country given as its two letters.
+        QString id = pi;
+        if (conforme(pi.left(2), "[A-Z]{2}") && pi.size() > 2) {
+            paese = pi.left(2);
+            id = pi.mid(2);
+        } else if (conforme(nazione, "[A-Z]{2}")) {
+            paese = nazione;
+        }
+        if (paese == QLatin1String("EL"))
+            paese = QStringLiteral("GR");
+        if (paese.isEmpty() || paese == QLatin1String("IT"))
+            interrompi(QStringLiteral("Errore: manca il paese del destinatario estero: scrivere la partita IVA del "
+                                      "cliente con la sigla del suo paese davanti (per esempio DE123456789)."));
+        if (id.isEmpty())
+            manca(QStringLiteral("la partita IVA del destinatario estero"));
+        if (!conforme(id, "[A-Z0-9]{1,28}"))
+            non_valido(QStringLiteral("la partita IVA del destinatario"), campo(doc, "partita_iva_dest"));
+        id_fiscale_destinatario = id;
+        codice_destinatario = QStringLiteral("XXXXXXX");
+    } else {
+        paese = QStringLiteral("IT");
+        if (!pi.isEmpty()) {
+            id_fiscale_destinatario = partita_iva_italiana(pi);
+            if (!conforme(id_fiscale_destinatario, "[0-9]{11}"))
+                non_valido(QStringLiteral("la partita IVA del destinatario"), campo(doc, "partita_iva_dest"));
+        }
+        codice_destinatario = codice_richiesto(campo(doc, "codice_destinatario"), "[A-Z0-9]{6,7}",
+                                               QStringLiteral("il codice ufficio del destinatario"));
+        if (codice_destinatario == QLatin1String("XXXXXXX"))
+            interrompi(QStringLiteral("Errore: il codice destinatario XXXXXXX è riservato ai destinatari esteri: "
+                                      "indicare il codice ufficio del cliente, oppure 0000000."));
+    }
+    // Abroad the VAT number identifies the party: a foreign number that looks like an Italian tax
+    // code would be looked up in the Italian registry.
+    const QString cf = codice(campo(doc, "cf_dest"));
+    if (!estero && codice_fiscale_italiano(cf))
+        codice_fiscale_destinatario = cf;
+    if (id_fiscale_destinatario.isEmpty() && codice_fiscale_destinatario.isEmpty())
+        non_valido(QStringLiteral("il codice fiscale del destinatario"), campo(doc, "cf_dest"));
+    // Six characters name a public office; seven a private recipient.
+    formato = codice_destinatario.size() == 6 ? QStringLiteral("FPA12") : QStringLiteral("FPR12");
 }
 
 void Composizione::leggi_righe()
@@ -354,34 +533,132 @@ void Composizione::leggi_righe()
     }
 }
 
+// The nature of an exemption the document carries: one of the schema's codes, and for a document
+// dated from 2021 none of the generic N2, N3 and N6, which the exchange system no longer takes.
+QString Composizione::natura_ammessa(const char *colonna, const QString &dato) const
+{
+    const QString n = codice_elencato(campo(az, colonna), nature(), dato);
+    if (data_documento.year() >= 2021 && (n == QLatin1String("N2") || n == QLatin1String("N3") ||
+                                          n == QLatin1String("N6"))) {
+        QStringList sotto;
+        for (const QString &s : nature())
+            if (s.startsWith(n + QLatin1Char('.')))
+                sotto << s;
+        interrompi(QStringLiteral("Errore: %1 è %2, un codice generico che il Sistema di Interscambio non accetta "
+                                  "più per i documenti dal 2021: impostare in azienda.%3 uno dei suoi sotto-codici "
+                                  "(%4).")
+                       .arg(dato, n, QLatin1String(colonna), sotto.join(QStringLiteral(", "))));
+    }
+    return n;
+}
+
 // The document's figures come from the totals engine, as the save stored them: its summary
 // per rate adds up to the stored taxable amount and VAT to the cent.
 void Composizione::leggi_totali()
 {
+    bool esente = false;
     for (qsizetype i = 0; i < righe.size(); ++i) {
-        const Currency a = Currency::daDouble(righe[i].aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
-        if (a < Currency() || a > Currency::daDb(100 * 10000))
-            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), aliquota(righe[i].aliquota));
-        if (a.isZero() && natura_iva.isEmpty())
-            manca(QStringLiteral("la natura di esenzione IVA dell'azienda"));
+        const Currency a = aliquota_2(righe[i].aliquota);
+        // A rate of more decimals than the file holds would be written as another rate.
+        if (a < Currency() || a > Currency::daDb(100 * 10000) ||
+            std::abs(righe[i].aliquota - a.toDouble()) > 1e-9 * std::max(1.0, std::abs(righe[i].aliquota)))
+            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), QString::number(righe[i].aliquota));
+        esente = esente || a.isZero();
     }
+    if (esente)
+        natura_iva = natura_ammessa("natura_esenzione_iva", QStringLiteral("la natura di esenzione IVA dell'azienda"));
+
     QString errore;
     const auto t = documenti::totali_archiviati(campo(doc, "id_fattura"), &errore);
     if (!t)
         interrompi(errore);
     totali = *t;
+
+    // A fund contribution is written when there is one; with none, neither its block nor a
+    // summary of its rate alone.
+    contributo = !totali.contributo_cassa.isZero();
+    const bool cassa_esente = aliquota_2(numero(az, "fp_aliquota_iva_cassa")).isZero();
+    if (contributo && cassa_esente)
+        natura_cassa = natura_ammessa("natura_esenzione_cassa",
+                                      QStringLiteral("la natura di esenzione della cassa previdenziale"));
+
+    // One summary per rate and nature: at rate 0 the lines' exemption and the contribution's are
+    // two entries when their natures differ, the contribution's amount in its own.
+    for (const documenti::RiepilogoAliquota &g : totali.riepilogo) {
+        const Currency a = aliquota_2(g.aliquota);
+        const bool di_righe = std::any_of(righe.cbegin(), righe.cend(),
+                                          [&a](const Riga &r) { return aliquota_2(r.aliquota) == a; });
+        const bool di_cassa = g.con_cassa && contributo;
+        if (!di_righe && !di_cassa && g.imponibile.isZero() && g.imposta.isZero())
+            continue;
+        const Currency imponibile = positivo(g.imponibile), imposta = positivo(g.imposta);
+        if (!a.isZero()) {
+            riepiloghi << Riepilogo{a, QString(), imponibile, imposta};
+        } else if (di_righe && di_cassa && natura_iva != natura_cassa) {
+            const Currency quota_cassa = positivo(totali.contributo_cassa);
+            riepiloghi << Riepilogo{a, natura_iva, imponibile - quota_cassa, imposta}
+                       << Riepilogo{a, natura_cassa, quota_cassa, Currency()};
+        } else {
+            riepiloghi << Riepilogo{a, di_righe ? natura_iva : natura_cassa, imponibile, imposta};
+        }
+    }
 }
 
-// The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left out.
-void Composizione::scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune,
-                               const QString &provincia, const QString &di_chi)
+// The file's name: "IT", the company's VAT number, "_" and a progressive of at most five
+// characters that no other document has had. The year's last digit and the number when that fits
+// and is free; otherwise the one this document was given before, or the next unused.
+void Composizione::scegli_nome()
 {
+    const QString testa = QStringLiteral("IT") + pi_prestatore + QLatin1Char('_');
+    const auto libero = [&](const QString &p) {
+        return !esegui(QStringLiteral("select 1 from fatture_pa_progressivi where progressivo = ? and id_numero <> ?"),
+                       {p, id_numero})
+                    .next() &&
+               !esegui(QStringLiteral("select 1 from fatture_uscita where nome_file = ? and id_numero <> ?"),
+                       {testa + p + QStringLiteral(".xml"), id_numero})
+                    .next();
+    };
+    QString p = data.at(3) + numero_documento;
+    if (!conforme(p, "[0-9]{1,5}") || !libero(p)) {
+        QSqlQuery proprio = esegui(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
+                                                  "and progressivo glob '%1' order by progressivo desc")
+                                       .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
+                                   {id_numero});
+        if (proprio.next()) {
+            p = proprio.value(0).toString();
+        } else {
+            const QString ultimo =
+                dati::testo(valore_singolo(QStringLiteral("select max(progressivo) from fatture_pa_progressivi "
+                                                    "where progressivo glob '%1'")
+                                         .arg(QLatin1String(PROGRESSIVO_ASSEGNATO))));
+            p = ultimo.isEmpty() ? QStringLiteral("A0000") : successivo(ultimo);
+            while (!p.isEmpty() && !libero(p))
+                p = successivo(p);
+            if (p.isEmpty())
+                interrompi(QStringLiteral("Errore: non restano progressivi liberi per il nome del file."));
+        }
+    }
+    progressivo_scelto = p;
+    nome = testa + p + QStringLiteral(".xml");
+}
+
+// The seat of a party (`di_chi`: "del prestatore", "del destinatario"); the province may be left
+// out. Abroad (`paese_estero` given): that country, a postal code of five digits as it is (the
+// schema takes no other form, so any other is "00000"), and no Italian province.
+void Composizione::scrivi_sede(const QString &indirizzo, const QString &cap, const QString &comune,
+                               const QString &provincia, const QString &di_chi, const QString &paese_estero)
+{
+    const bool all_estero = !paese_estero.isEmpty();
     apri("Sede");
     foglia("Indirizzo", testo_richiesto(indirizzo, 60, QStringLiteral("l'indirizzo ") + di_chi));
-    foglia("CAP", codice_richiesto(cap, "[0-9]{5}", QStringLiteral("il CAP ") + di_chi));
+    if (all_estero)
+        foglia("CAP", conforme(codice(cap), "[0-9]{5}") ? codice(cap) : QStringLiteral("00000"));
+    else
+        foglia("CAP", codice_richiesto(cap, "[0-9]{5}", QStringLiteral("il CAP ") + di_chi));
     foglia("Comune", testo_richiesto(comune, 60, QStringLiteral("la città ") + di_chi));
-    foglia_se("Provincia", codice_facoltativo(provincia, "[A-Z]{2}", QStringLiteral("la provincia ") + di_chi));
-    foglia("Nazione", QStringLiteral("IT"));
+    if (!all_estero)
+        foglia_se("Provincia", codice_facoltativo(provincia, "[A-Z]{2}", QStringLiteral("la provincia ") + di_chi));
+    foglia("Nazione", all_estero ? paese_estero : QStringLiteral("IT"));
     chiudi();
 }
 
@@ -396,21 +673,18 @@ void Composizione::scrivi_intestazione()
                                         QStringLiteral("il codice fiscale dell'utilizzatore")));
     chiudi();
     foglia("ProgressivoInvio", QString::number(id_numero));
-    foglia("FormatoTrasmissione", QStringLiteral("FPA12"));
-    foglia("CodiceDestinatario", codice_richiesto(campo(doc, "codice_destinatario"), "[A-Z0-9]{6,7}",
-                                                  QStringLiteral("il codice ufficio del destinatario")));
+    foglia("FormatoTrasmissione", formato);
+    foglia("CodiceDestinatario", codice_destinatario);
     chiudi();
 
     apri("CedentePrestatore");
     apri("DatiAnagrafici");
     apri("IdFiscaleIVA");
     foglia("IdPaese", QStringLiteral("IT"));
-    const QString pi =
-        codice_richiesto(campo(az, "pi"), "[A-Z0-9]{1,28}", QStringLiteral("la partita IVA dell'utilizzatore"));
-    foglia("IdCodice", pi);
+    foglia("IdCodice", pi_prestatore);
     chiudi();
     const QString codfis = codice(campo(az, "codfis"));
-    if (codfis.size() == 16 && conforme(codfis, "[A-Z0-9]{16}"))
+    if (codfis.size() == 16 && codice_fiscale_italiano(codfis))
         foglia("CodiceFiscale", codfis);
     apri("Anagrafica");
     // A person's name only when both parts are there; otherwise the firm's name.
@@ -424,7 +698,8 @@ void Composizione::scrivi_intestazione()
                testo_richiesto(campo(az, "ragione_sociale"), 80, QStringLiteral("la ragione sociale del prestatore")));
     }
     chiudi();
-    foglia("RegimeFiscale", codice(campo(az, "regime_fiscale")));
+    foglia("RegimeFiscale", codice_elencato(campo(az, "regime_fiscale"), regimi_fiscali(),
+                                            QStringLiteral("il regime fiscale dell'azienda")));
     chiudi();
     scrivi_sede(campo(az, "indirizzo"), campo(az, "capcomune"), campo(az, "nomcomune"), campo(az, "provcomune"),
                 QStringLiteral("del prestatore"));
@@ -432,15 +707,20 @@ void Composizione::scrivi_intestazione()
 
     apri("CessionarioCommittente");
     apri("DatiAnagrafici");
-    foglia("CodiceFiscale", codice_richiesto(campo(doc, "cf_dest"), "[A-Z0-9]{11,16}",
-                                             QStringLiteral("il codice fiscale del destinatario")));
+    if (!id_fiscale_destinatario.isEmpty()) {
+        apri("IdFiscaleIVA");
+        foglia("IdPaese", paese);
+        foglia("IdCodice", id_fiscale_destinatario);
+        chiudi();
+    }
+    foglia_se("CodiceFiscale", codice_fiscale_destinatario);
     apri("Anagrafica");
     foglia("Denominazione", testo_richiesto(campo(doc, "ragione_sociale_dest"), 80,
                                             QStringLiteral("la ragione sociale del destinatario")));
     chiudi();
     chiudi();
     scrivi_sede(campo(doc, "indirizzo_dest"), campo(doc, "cap_dest"), campo(doc, "citta_dest"),
-                campo(doc, "provincia_dest"), QStringLiteral("del destinatario"));
+                campo(doc, "provincia_dest"), QStringLiteral("del destinatario"), estero ? paese : QString());
     chiudi();
 
     chiudi();
@@ -450,38 +730,29 @@ void Composizione::scrivi_dati_generali()
 {
     apri("DatiGenerali");
     apri("DatiGeneraliDocumento");
-    foglia("TipoDocumento", codice(campo(tipo, "codice_pa")));
+    foglia("TipoDocumento", codice_elencato(campo(tipo, "codice_pa"), tipi_documento(),
+                                            QStringLiteral("il codice FatturaPA del tipo di documento")));
     foglia("Divisa", QStringLiteral("EUR"));
-    data = data_xml(campo(doc, "data"));
-    if (campo(doc, "data").trimmed().isEmpty())
-        manca(QStringLiteral("la data del documento"));
-    if (data.isEmpty())
-        non_valido(QStringLiteral("la data del documento"), campo(doc, "data"));
     foglia("Data", data);
-    numero_documento = campo(doc, "numero");
-    if (numero_documento.isEmpty())
-        manca(QStringLiteral("il numero del documento"));
     foglia("Numero", numero_documento);
     if (ritenuta) {
         apri("DatiRitenuta");
-        foglia("TipoRitenuta",
-               codice_presente(campo(az, "fp_tipo_ritenuta"), QStringLiteral("il tipo di ritenuta dell'azienda")));
-        foglia("ImportoRitenuta", importo(importo_ritenuta));
+        foglia("TipoRitenuta", codice_elencato(campo(az, "fp_tipo_ritenuta"), serie("RT", 1, 6),
+                                               QStringLiteral("il tipo di ritenuta dell'azienda")));
+        foglia("ImportoRitenuta", importo(positivo(totali.ritenuta)));
         foglia("AliquotaRitenuta", aliquota(numero(az, "fp_aliquota_ritenuta")));
         foglia("CausalePagamento", QStringLiteral("A"));
         chiudi();
     }
-    if (cassa) {
+    if (contributo) {
         apri("DatiCassaPrevidenziale");
-        foglia("TipoCassa", codice_presente(campo(az, "fp_tipo_cassa"),
+        foglia("TipoCassa", codice_elencato(campo(az, "fp_tipo_cassa"), serie("TC", 1, 22),
                                             QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
         foglia("AlCassa", aliquota(numero(az, "fp_al_cassa")));
-        foglia("ImportoContributoCassa", importo(importo_professionale("fp_contributo_cassa")));
-        foglia("ImponibileCassa", importo(importo_professionale("compenso_netto")));
+        foglia("ImportoContributoCassa", importo(positivo(totali.contributo_cassa)));
+        foglia("ImponibileCassa", importo(positivo(totali.compenso)));
         foglia("AliquotaIVA", aliquota(numero(az, "fp_aliquota_iva_cassa")));
-        if (Currency::daDouble(numero(az, "fp_aliquota_iva_cassa")).arrotondato(2).isZero())
-            foglia("Natura", codice_presente(campo(az, "natura_esenzione_cassa"),
-                                             QStringLiteral("la natura di esenzione della cassa previdenziale")));
+        foglia_se("Natura", natura_cassa);
         chiudi();
     }
     foglia("ImportoTotaleDocumento", importo(positivo(totali.totale)));
@@ -523,15 +794,6 @@ void Composizione::scrivi_beni_servizi()
     apri("DatiBeniServizi");
     if (righe.isEmpty())
         interrompi(QStringLiteral("Errore: il documento non ha righe."));
-    // A discount as a percentage, a negative one as a surcharge.
-    auto sconto = [this](double percentuale) {
-        if (Currency::daDouble(percentuale).arrotondato(2).isZero())
-            return;
-        apri("ScontoMaggiorazione");
-        foglia("Tipo", percentuale > 0 ? QStringLiteral("SC") : QStringLiteral("MG"));
-        foglia("Percentuale", aliquota(std::abs(percentuale)));
-        chiudi();
-    };
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const Riga &r = righe[i];
         apri("DettaglioLinee");
@@ -543,8 +805,34 @@ void Composizione::scrivi_beni_servizi()
         foglia("Descrizione", descrizione);
         // The schema takes no negative quantity: a returned quantity is written as a negative price.
         const bool reso = r.quantita < 0;
-        foglia("Quantita", decimale(Currency::daDouble(reso ? -r.quantita : r.quantita)));
-        foglia("PrezzoUnitario", decimale(Currency::daDouble(reso ? -r.prezzo : r.prezzo)));
+        const QString quantita = decimale8(reso ? -r.quantita : r.quantita);
+        const QString prezzo = decimale8(reso ? -r.prezzo : r.prezzo);
+        foglia("Quantita", quantita);
+        foglia("PrezzoUnitario", prezzo);
+
+        // The exchange system takes each discount off the unit price in turn and multiplies by the
+        // quantity; the file follows the same road. A percentage two decimals hold is written as
+        // it is, any other as the amount it takes off the unit price (a negative one, a surcharge).
+        double unitario = prezzo.toDouble();
+        const auto sconto = [&](double percentuale) {
+            if (percentuale == 0)
+                return;
+            const double centesimi = percentuale * 100;
+            apri("ScontoMaggiorazione");
+            if (std::abs(percentuale) <= 100 && std::abs(centesimi - std::round(centesimi)) < 1e-6) {
+                const QString p = aliquota(std::abs(percentuale));
+                foglia("Tipo", percentuale > 0 ? QStringLiteral("SC") : QStringLiteral("MG"));
+                foglia("Percentuale", p);
+                unitario -= unitario * (percentuale > 0 ? 1 : -1) * p.toDouble() / 100;
+            } else {
+                const double variazione = -unitario * percentuale / 100;
+                const QString importo_unitario = decimale8(std::abs(variazione));
+                foglia("Tipo", variazione < 0 ? QStringLiteral("SC") : QStringLiteral("MG"));
+                foglia("Importo", importo_unitario);
+                unitario += (variazione < 0 ? -1 : 1) * importo_unitario.toDouble();
+            }
+            chiudi();
+        };
         sconto(r.sconto);
         sconto(sconto_ulteriore);
         // The line's net amount of the totals engine, less the further discount.
@@ -552,30 +840,27 @@ void Composizione::scrivi_beni_servizi()
         const auto totale = netto ? netto->percentuale(100 - sconto_ulteriore, Arrotondamento::MetaPari) : std::nullopt;
         if (!totale)
             non_valido(QStringLiteral("l'importo della riga %1").arg(i + 1), QString::number(r.prezzo));
+        if (std::abs(unitario * quantita.toDouble() - totale->toDouble()) > 0.01)
+            interrompi(QStringLiteral("Errore: il prezzo totale della riga %1 non si ricava dal prezzo unitario, "
+                                      "dalla quantità e dagli sconti scritti nel file.")
+                           .arg(i + 1));
         foglia("PrezzoTotale", decimale(*totale));
         foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
-        if (Currency::daDouble(r.aliquota).arrotondato(2).isZero())
+        if (aliquota_2(r.aliquota).isZero())
             foglia("Natura", natura_iva);
         chiudi();
     }
-    const QString esigibilita = codice(campo(doc, "esigibilita_iva"));
-    for (const documenti::RiepilogoAliquota &g : totali.riepilogo) {
-        const Currency a = Currency::daDouble(g.aliquota).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
-        // A rate 0 names its exemption: the lines' one, or the contribution's when it stands alone.
-        QString natura;
-        if (a.isZero())
-            natura = g.imponibile_righe.isZero() && g.con_cassa
-                         ? codice_presente(campo(az, "natura_esenzione_cassa"),
-                                           QStringLiteral("la natura di esenzione della cassa previdenziale"))
-                         : natura_iva;
+    for (const Riepilogo &g : riepiloghi) {
         apri("DatiRiepilogo");
-        foglia("AliquotaIVA", a.testoPunto(2));
-        foglia_se("Natura", natura);
-        foglia("ImponibileImporto", importo(positivo(g.imponibile)));
-        foglia("Imposta", importo(positivo(g.imposta)));
-        foglia_se("EsigibilitaIVA", esigibilita);
+        foglia("AliquotaIVA", g.aliquota.testoPunto(2));
+        foglia_se("Natura", g.natura);
+        foglia("ImponibileImporto", importo(g.imponibile));
+        foglia("Imposta", importo(g.imposta));
+        // An exempt amount carries no tax to split: the exchange system refuses S with a nature.
+        if (!(g.natura.size() && esigibilita == QLatin1String("S")))
+            foglia_se("EsigibilitaIVA", esigibilita);
         chiudi();
     }
     chiudi();
@@ -597,19 +882,17 @@ void Composizione::scrivi_pagamento()
     if (condizione.isEmpty())
         interrompi(QStringLiteral("necessario modalita pagamento"), true);
 
-    const QString codice_condizione =
-        codice_presente(campo(condizione, "codice"), QStringLiteral("il codice della condizione di pagamento"));
-    const QString codice_modalita =
-        codice_presente(campo(modalita, "codice"), QStringLiteral("il codice della modalità di pagamento"));
-
-    const Currency da_pagare = positivo(totali.da_pagare);
+    const QString codice_condizione = codice_elencato(campo(condizione, "codice"), serie("TP", 1, 3),
+                                                      QStringLiteral("il codice della condizione di pagamento"));
+    const QString codice_modalita = codice_elencato(campo(modalita, "codice"), serie("MP", 1, 23),
+                                                    QStringLiteral("il codice della modalità di pagamento"));
 
     apri("DatiPagamento");
     foglia("CondizioniPagamento", codice_condizione);
     apri("DettaglioPagamento");
     foglia("ModalitaPagamento", codice_modalita);
     foglia_se("DataScadenzaPagamento", data_xml(campo(doc, "scadenza_fattura")));
-    foglia("ImportoPagamento", importo(da_pagare));
+    foglia("ImportoPagamento", importo(positivo(totali.da_pagare)));
     if (codice_modalita == QLatin1String("MP05"))
         foglia_se("IBAN", codice_facoltativo(campo(doc, "abi_cab_cc"), "[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}",
                                              QStringLiteral("l'IBAN del documento")));
@@ -620,6 +903,13 @@ void Composizione::scrivi_pagamento()
 QByteArray Composizione::componi()
 {
     leggi_e_controlla();
+    pi_prestatore = partita_iva_italiana(campo(az, "pi"));
+    if (!conforme(pi_prestatore, "[0-9]{11}"))
+        non_valido(QStringLiteral("la partita IVA dell'utilizzatore"), campo(az, "pi"));
+    numero_documento = campo(doc, "numero");
+    if (numero_documento.isEmpty())
+        manca(QStringLiteral("il numero del documento"));
+    leggi_destinatario();
     leggi_righe();
     leggi_totali();
 
@@ -630,7 +920,8 @@ QByteArray Composizione::componi()
     w.writeNamespace(NS_FATTURA, QStringLiteral("p"));
     w.writeNamespace(NS_ISTANZA, QStringLiteral("xsi"));
     w.writeStartElement(NS_FATTURA, QStringLiteral("FatturaElettronica"));
-    w.writeAttribute(QStringLiteral("versione"), QStringLiteral("FPA12"));
+    // The version the root declares is the transmission format.
+    w.writeAttribute(QStringLiteral("versione"), formato);
     w.writeAttribute(NS_ISTANZA, QStringLiteral("schemaLocation"), POSIZIONE_SCHEMA);
     scrivi_intestazione();
     apri("FatturaElettronicaBody");
@@ -639,14 +930,7 @@ QByteArray Composizione::componi()
     scrivi_pagamento();
     chiudi();
     w.writeEndDocument();
-
-    // The file's name: letters and digits of the VAT number only, whatever was typed; the last
-    // digit of the year is the fourth of the year-month-day date.
-    QString pi_nome;
-    for (QChar c : campo(az, "pi"))
-        if (c.unicode() < 0x80 && c.isLetterOrNumber())
-            pi_nome += c;
-    nome = QStringLiteral("IT") + pi_nome + QLatin1Char('_') + data.at(3) + numero_documento + QStringLiteral(".xml");
+    scegli_nome();
 
     // Lines end with CR LF, and the file with one more.
     testo.replace("\n", "\r\n");
@@ -664,6 +948,7 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
         Composizione c(id_numero);
         f.xml = c.componi();
         f.nome_file = c.nome_file();
+        f.progressivo = c.progressivo();
     } catch (const Interruzione &i) {
         f.messaggio = i.messaggio;
         f.messaggio_programma = i.programma;
@@ -671,6 +956,37 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
         f.messaggio = QStringLiteral("Errore: gli importi del documento sono fuori dai limiti ammessi.");
     }
     return f;
+}
+
+dati::Esito registra_nome_file(qint64 id_numero, const DocumentoFatturaPA &f)
+{
+    Transazione t;
+    if (!t.iniziata())
+        return dati::Esito::fallito(t.errore());
+    dati::Esito e = dati::scrivi(QStringLiteral("insert or ignore into fatture_pa_progressivi (progressivo, "
+                                                "id_numero) values (?, ?)"),
+                                 {f.progressivo, id_numero});
+    if (!e)
+        return e;
+    if (valore_singolo(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"),
+                       {f.progressivo})
+            .toLongLong() != id_numero)
+        return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
+    e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
+                     {f.nome_file, id_numero});
+    if (!e)
+        return e;
+    if (!t.conferma())
+        return dati::Esito::fallito(t.errore());
+    return e;
+}
+
+std::optional<QString> esigibilita_iva(const QString &testo)
+{
+    const QString c = testo.trimmed().toUpper();
+    if (c == QLatin1String("D") || c == QLatin1String("I") || c == QLatin1String("S"))
+        return c;
+    return std::nullopt;
 }
 
 } // namespace fatturapa

@@ -1,18 +1,25 @@
 #pragma once
+#include "db/query.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 namespace fatturapa {
 
 // The electronic invoice of a stored outgoing document, built from the stored rows without
 // showing anything and without touching a file. Its amounts are those of the totals engine, so
-// its summaries meet the stored totals to the cent.
+// its summaries meet the stored totals to the cent; everything the exchange system checks beyond
+// the schema is checked first, and a document it would refuse gets no file.
 struct DocumentoFatturaPA
 {
     QByteArray xml;    // the file's bytes; empty when a check or a lookup stopped the building
-    QString nome_file; // "IT" + company VAT number + "_" + last digit of the year + number + ".xml"
+    QString nome_file; // "IT" + company VAT number + "_" + progressive + ".xml"
+    // At most 5 characters, never another document's: the last digit of the year and the number
+    // when that fits and is free, otherwise the next unused one (a letter and four more).
+    QString progressivo;
     QString messaggio; // what stopped it
     // The payment lookups speak through the program's information box; every other stop
     // through the plain box titled with the application's name.
@@ -20,10 +27,19 @@ struct DocumentoFatturaPA
 };
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
 
+// Gives the document its file name for good: the progressive is remembered (so no other document
+// ever takes it) and the name stored in fatture_uscita.nome_file, in one transaction.
+dati::Esito registra_nome_file(qint64 id_numero, const DocumentoFatturaPA &f);
+
 // Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
 // into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells
 // the user and opens it. False when a check or the writing failed (the user has been told).
 bool crea_fattura_pa(qint64 id_numero);
+
+// The VAT chargeability typed in an editor's box as a document stores it: "D" (deferred), "I"
+// (immediate) or "S" (split payment), in upper case whatever the case typed; nullopt for
+// anything else.
+std::optional<QString> esigibilita_iva(const QString &testo);
 
 } // namespace fatturapa
 

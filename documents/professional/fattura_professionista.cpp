@@ -3,6 +3,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "einvoice/fattura_pa.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -218,7 +219,13 @@ void fattura_professionista::ricalcola(bool avvisa)
 Verifica fattura_professionista::controllo_fattura(bool)
 {
     ricalcola(false);
-    return documenti::controllo_fattura(dati_controllo());
+    // The chargeability is the electronic invoice's code; a fee subject to withholding is not split
+    // payment, so only D and I are stored.
+    Verifica v = documenti::controllo_fattura(dati_controllo());
+    const auto e = fatturapa::esigibilita_iva(Combo3->currentText());
+    if (v.ok() && (!e || *e == QLatin1String("S")))
+        v.errore = QStringLiteral("Errore: Esigibilita I.V.A. deve essere D oppure I.");
+    return v;
 }
 
 DatiControllo fattura_professionista::dati_controllo() const
@@ -242,7 +249,8 @@ QList<Colonna> fattura_professionista::colonne_testata(bool nuovo) const
       << Colonna{QStringLiteral("compenso_netto"), importo(Text2)}
       << Colonna{QStringLiteral("fp_contributo_cassa"), importo(Text23)}
       << Colonna{QStringLiteral("fp_importo_ritenuta"), importo(Text20)}
-      << Colonna{QStringLiteral("esigibilita_iva"), Combo3->currentText()};
+      << Colonna{QStringLiteral("esigibilita_iva"),
+                 fatturapa::esigibilita_iva(Combo3->currentText()).value_or(Combo3->currentText())};
     if (nuovo)
         c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
     return c;

@@ -206,6 +206,7 @@ private slots:
     void ricerche_clienti();
     void articolo_scelto_data();
     void articolo_scelto();
+    void pagamento_scisso_data();
     void pagamento_scisso();
     void percorso_completo();
 
@@ -1092,23 +1093,48 @@ void TestDocuments::articolo_scelto()
              caselle);
 }
 
+void TestDocuments::pagamento_scisso_data()
+{
+    QTest::addColumn<QString>("esigibilita"); // typed in "Esigibilta I.V.A."
+    QTest::addColumn<QString>("memorizzata"); // empty: the save is refused
+    QTest::newRow("S") << "S"
+                       << "S";
+    QTest::newRow("s minuscola") << " s " << "S";
+    QTest::newRow("immediata") << "i"
+                               << "I";
+    QTest::newRow("differita") << "D"
+                               << "D";
+    QTest::newRow("sconosciuta") << "X" << "";
+    QTest::newRow("vuota") << "" << "";
+}
+
 void TestDocuments::pagamento_scisso()
 {
+    QFETCH(QString, esigibilita);
+    QFETCH(QString, memorizzata);
     const qint64 c = cliente(QStringLiteral("COMUNE DI MILANO"));
     const qint64 a1 = articolo(QStringLiteral("A1"), 100, 22);
     Fatture_uscita *f = apri_editore();
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
-    controllo<QComboBox>(f, "Combo10")->setEditText(QStringLiteral("S"));
+    controllo<QComboBox>(f, "Combo10")->setEditText(esigibilita);
+    amb->messaggi.svuota();
     QVERIFY(premi(f, "Command9"));
+    if (memorizzata.isEmpty()) {
+        QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Errore: Esigibilta I.V.A. deve essere D, I oppure S."));
+        QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+        return;
+    }
+    // The split-payment flag, the sentence and the amount due always agree with the stored code.
+    const bool scissione = memorizzata == QLatin1String("S");
     QSqlQuery q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
                                         " esigibilita_iva from fatture_uscita"));
     QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 1);
-    QVERIFY(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")));
+    QCOMPARE(q.value(0).toInt(), scissione ? 1 : 0);
+    QCOMPARE(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")), scissione);
     QCOMPARE(q.value(2).toLongLong(), qint64(1000000));
     QCOMPARE(q.value(3).toLongLong(), qint64(220000));
-    QCOMPARE(q.value(4).toLongLong(), qint64(1000000));
-    QCOMPARE(q.value(5).toString(), QStringLiteral("S"));
+    QCOMPARE(q.value(4).toLongLong(), qint64(scissione ? 1000000 : 1220000));
+    QCOMPARE(q.value(5).toString(), memorizzata);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -261,6 +261,11 @@ void TestProfessionista::controlli_data()
         << "Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.";
     QTest::newRow("senza righe") << QStringList{"senza righe"}
                                  << "Errore: Bisogna inserire almeno un articolo nel documento.";
+    // The chargeability is stored upper-case; a fee subject to withholding is never split payment.
+    QTest::newRow("esigibilita minuscola") << QStringList{"Combo3=i"} << "Documento INSERITO in archivio.";
+    QTest::newRow("esigibilita S") << QStringList{"Combo3=S"} << "Errore: Esigibilita I.V.A. deve essere D oppure I.";
+    QTest::newRow("esigibilita sconosciuta")
+        << QStringList{"Combo3=X"} << "Errore: Esigibilita I.V.A. deve essere D oppure I.";
 }
 
 void TestProfessionista::controlli()
@@ -281,6 +286,9 @@ void TestProfessionista::controlli()
     for (const QString &g : guasti) {
         if (g == QLatin1String("cliente"))
             f->id_cliente_corrente = -1;
+        else if (g.startsWith(QLatin1String("Combo")))
+            controllo<QComboBox>(f, qPrintable(g.section(QLatin1Char('='), 0, 0)))
+                ->setEditText(g.section(QLatin1Char('='), 1));
         else if (g.contains(QLatin1Char('=')))
             controllo<QLineEdit>(f, qPrintable(g.section(QLatin1Char('='), 0, 0)))
                 ->setText(g.section(QLatin1Char('='), 1));
@@ -293,6 +301,11 @@ void TestProfessionista::controlli()
     const bool salvato = messaggio == QLatin1String("Documento INSERITO in archivio.");
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), stored + (salvato ? 1 : 0));
     QCOMPARE(conta_elementi_fatturati(chiave), salvato ? 1 : 0);
+    if (salvato)
+        QVERIFY(QStringList({"D", "I"})
+                    .contains(amb->valore(QStringLiteral("select esigibilita_iva from fatture_uscita where id_fattura = ?"),
+                                          {chiave})
+                                  .toString()));
     if (!salvato) {
         // The window keeps the document as it was, to be mended and saved again.
         QCOMPARE(f->id_fattura_corrente, chiave);

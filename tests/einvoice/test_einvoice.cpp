@@ -5,7 +5,9 @@
 #include "documents/dati_stampa.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
+#include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
+#include "tests/einvoice/controlli_interscambio.h"
 #include "tests/einvoice/valida_schema.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -81,6 +84,7 @@ private slots:
 
     void documenti_data();
     void documenti();
+    void tabella_documenti();
     void documenti_casuali();
     void controlli_in_ordine();
     void controlli_su_dati_mancanti();
@@ -91,7 +95,7 @@ private slots:
     void testi_e_codici();
     void forma_del_file();
     void scrive_registra_e_apre();
-    void stesso_nome_sostituisce();
+    void nomi_mai_riusati();
     void cartella_mancante();
     void file_non_scrivibile();
 
@@ -115,6 +119,9 @@ void TestEinvoice::init()
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
     prova::azienda();
+    // Documents of recent years, and the exemption a company sets for them.
+    piattaforma::imposta_orologio_fisso(QDate(2025, 6, 30), QTime(10, 20, 30));
+    amb->sql(QStringLiteral("update azienda set natura_esenzione_iva = 'N2.2'"));
     articolo =
         amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values (?, ?, ?, 1)"),
                  {QStringLiteral("MRT500"), QStringLiteral("ACME"), QStringLiteral("Martello 500g")});
@@ -249,8 +256,8 @@ void TestEinvoice::documenti_data()
     // 2.675 as a double is a hair below; the stored amount rounds to 2.68.
     QTest::newRow("aliquota zero con natura")
         << QStringList{} << QVariantMap{} << QList<RigaDoc>{{1, 2.675, 0, 0}, {1, 50, 22, 0}}
-        << Attesi{linea + "Natura=N2", linea + "PrezzoUnitario=2.675",  riep + "AliquotaIVA=0.00",
-                  riep + "Natura=N2",  riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
+        << Attesi{linea + "Natura=N2.2", linea + "PrezzoUnitario=2.675",  riep + "AliquotaIVA=0.00",
+                  riep + "Natura=N2.2",  riep + "ImponibileImporto=2.68", riep + "Imposta=0.00"}
         << QStringList{};
 
     QTest::newRow("split payment") << QStringList{}
@@ -372,6 +379,220 @@ void TestEinvoice::documenti()
     QCOMPARE((linee + memorizzato(*amb, id, "fp_contributo_cassa")).arrotondato(2), imponibile);
 
     valida(f.xml);
+    QCOMPARE(rifiuti_interscambio(f.xml, piattaforma::oggi()), QStringList());
+}
+
+void TestEinvoice::tabella_documenti()
+{
+    // Varied real documents, stored in one database as a firm would have them, each written as a
+    // user does from the list; every file validates, passes the exchange system's content checks,
+    // adds up to what was stored and has a name no other file has. The files are kept in the
+    // build folder, to be opened and checked outside the tests.
+    const QDir uscita(QStringLiteral(BRIVAO_TEST_OUTPUT_DIR "/fatture_pa"));
+    QVERIFY(QDir(uscita).removeRecursively() || !uscita.exists());
+    QVERIFY(QDir().mkpath(uscita.path()));
+    crea_cartella();
+
+    const QString ced = QStringLiteral("FatturaElettronicaHeader/CessionarioCommittente/");
+    const QString trasm = QStringLiteral("FatturaElettronicaHeader/DatiTrasmissione/");
+    const QString gen = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/");
+    const QString linea = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/");
+    const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
+    const auto privato = [](QVariantMap m) {
+        m.insert(QStringLiteral("codice_destinatario"), QStringLiteral("0000000"));
+        m.insert(QStringLiteral("partita_iva_dest"), QStringLiteral("01234567897"));
+        m.insert(QStringLiteral("cf_dest"), QStringLiteral("01234567897"));
+        m.insert(QStringLiteral("ragione_sociale_dest"), QStringLiteral("BIANCHI COSTRUZIONI SRL"));
+        return m;
+    };
+    const auto estero = [](const char *citta, const char *provincia, const char *cap, const char *nazione,
+                           const char *pi) {
+        return QVariantMap{{QStringLiteral("citta_dest"), QLatin1String(citta)},
+                           {QStringLiteral("provincia_dest"), QLatin1String(provincia)},
+                           {QStringLiteral("cap_dest"), QLatin1String(cap)},
+                           {QStringLiteral("nazione_dest"), QLatin1String(nazione)},
+                           {QStringLiteral("partita_iva_dest"), QLatin1String(pi)},
+                           {QStringLiteral("cf_dest"), QLatin1String(pi)},
+                           {QStringLiteral("codice_destinatario"), QStringLiteral("0000000")},
+                           {QStringLiteral("ragione_sociale_dest"), QStringLiteral("KUNDE GMBH")}};
+    };
+    const QVariantMap scissione{{QStringLiteral("art17"), 1}, {QStringLiteral("esigibilita_iva"), QStringLiteral("S")}};
+
+    struct Caso
+    {
+        QString nome;
+        QStringList prima; // SQL on the company before the document is stored
+        QVariantMap campi;
+        QList<RigaDoc> righe;
+        Attesi attesi;
+        QStringList assenti;
+    };
+    QList<Caso> casi{
+        {"privato, codice 0000000",
+         {},
+         privato({{QStringLiteral("id_modalita_pagamento"), 4},
+                  {QStringLiteral("abi_cab_cc"), QStringLiteral("IT89J0503401600000000123456")}}),
+         {{2, 10, 22, 0}, {1, 5, 22, 0}},
+         {trasm + "FormatoTrasmissione=FPR12", trasm + "CodiceDestinatario=0000000",
+          ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=IT", ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice=01234567897",
+          ced + "DatiAnagrafici/CodiceFiscale=01234567897"},
+         {}},
+        {"ente pubblico, scissione dei pagamenti con una riga esente",
+         {},
+         scissione,
+         {{3, 25, 22, 0}, {1, 15.5, 0, 0}},
+         {trasm + "FormatoTrasmissione=FPA12", trasm + "CodiceDestinatario=UFABCD", riep + "EsigibilitaIVA=S",
+          riep + "Natura=N2.2"},
+         {}},
+        {"estero, città ESTERO",
+         {},
+         estero("ESTERO", "EE", "00000", "", "DE123456789"),
+         {{1, 480, 0, 0}},
+         {trasm + "CodiceDestinatario=XXXXXXX", trasm + "FormatoTrasmissione=FPR12",
+          ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=DE", ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice=123456789",
+          ced + "Sede/CAP=00000", ced + "Sede/Nazione=DE"},
+         {ced + "DatiAnagrafici/CodiceFiscale", ced + "Sede/Provincia"}},
+        {"estero, con il proprio CAP",
+         {},
+         estero("PARIGI", "EE", "75008", "FR", "40303265045"),
+         {{2, 99.9, 0, 0}},
+         {ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=FR", ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice=40303265045",
+          ced + "Sede/CAP=75008", ced + "Sede/Nazione=FR"},
+         {ced + "DatiAnagrafici/CodiceFiscale", ced + "Sede/Provincia"}},
+        {"estero, CAP che il tracciato non prende",
+         {},
+         estero("LONDRA", "EE", "SW1A 1AA", "GB", "GB123456789"),
+         {{1, 300, 0, 0}},
+         {ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=GB", ced + "Sede/CAP=00000", ced + "Sede/Nazione=GB"},
+         {ced + "Sede/Provincia"}},
+        {"solo codice fiscale",
+         {},
+         {{QStringLiteral("codice_destinatario"), QStringLiteral("0000000")},
+          {QStringLiteral("partita_iva_dest"), QString()},
+          {QStringLiteral("cf_dest"), QStringLiteral("RSSMRA80A41H501U")},
+          {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI MARIA")}},
+         {{1, 120, 22, 0}},
+         {ced + "DatiAnagrafici/CodiceFiscale=RSSMRA80A41H501U", trasm + "FormatoTrasmissione=FPR12"},
+         {ced + "DatiAnagrafici/IdFiscaleIVA"}},
+        {"natura generica in un documento del 2020",
+         {"update azienda set natura_esenzione_iva = 'N2'"},
+         {{QStringLiteral("data"), QStringLiteral("2020-12-31")}},
+         {{1, 50, 0, 0}},
+         {linea + "Natura=N2", riep + "Natura=N2"},
+         {}},
+        // The case of the stored VAT 6,14 (6,1349... rounded once for the document).
+        {"più aliquote, quantità pesate",
+         {},
+         privato({}),
+         {{4.343, 5.37, 22, 0}, {3.877, 2.59, 10, 0}},
+         {riep + "ImponibileImporto=23.32", riep + "ImponibileImporto=10.04", linea + "Quantita=4.343"},
+         {}},
+        {"prezzi con 5 e 6 decimali",
+         {},
+         {},
+         {{3, 0.123456, 22, 0}, {7.5, 12.34567, 10, 0}, {1000, 0.00125, 4, 0}},
+         {linea + "PrezzoUnitario=0.123456", linea + "PrezzoUnitario=12.34567", linea + "PrezzoUnitario=0.00125",
+          linea + "Quantita=7.50"},
+         {}},
+        {"sconto del 33,333 %, maggiorazione e sconto ulteriore",
+         {},
+         {{QStringLiteral("ult_perc_sconto"), 12.5}},
+         {{3, 19.99, 22, 33.333}, {2, 10, 22, -33.333}, {1, 40, 22, 10}},
+         {linea + "ScontoMaggiorazione/Importo=6.6632667", linea + "ScontoMaggiorazione/Tipo=MG",
+          linea + "ScontoMaggiorazione/Importo=3.3333", linea + "ScontoMaggiorazione/Percentuale=12.50"},
+         {}},
+        {"nota di credito con sconto ulteriore",
+         {},
+         {{QStringLiteral("tipologia_fattura"), 4}, {QStringLiteral("ult_perc_sconto"), 5}},
+         {{2, 50, 22, 10}, {1.25, 8.4, 10, 0}},
+         {gen + "TipoDocumento=TD04"},
+         {}},
+        {"professionista",
+         {},
+         {{QStringLiteral("tipologia_fattura"), 6}},
+         {{1, 1000, 22, 0}},
+         {gen + "DatiCassaPrevidenziale/ImportoContributoCassa=40.00", gen + "DatiRitenuta/ImportoRitenuta=200.00"},
+         {}},
+        {"professionista, cassa al 0 %",
+         {"update azienda set fp_al_cassa = 0"},
+         {{QStringLiteral("tipologia_fattura"), 6}},
+         {{1, 1000, 22, 0}},
+         {gen + "DatiRitenuta/ImportoRitenuta=200.00", riep + "ImponibileImporto=1000.00"},
+         {gen + "DatiCassaPrevidenziale"}},
+        {"professionista, cassa e righe esenti di nature diverse",
+         {"update azienda set fp_aliquota_iva_cassa = 0"},
+         {{QStringLiteral("tipologia_fattura"), 6}},
+         {{1, 1000, 22, 0}, {1, 200, 0, 0}},
+         {gen + "DatiCassaPrevidenziale/Natura=N4", riep + "Natura=N4", riep + "ImponibileImporto=48.00",
+          riep + "Natura=N2.2", riep + "ImponibileImporto=200.00"},
+         {}},
+        {"numero oltre 99.999",
+         {},
+         {{QStringLiteral("numero"), 123456}},
+         {{1, 10, 22, 0}},
+         {gen + "Numero=123456"},
+         {}},
+        {"numero 7 del 2014", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-05-02")}},
+         {{1, 10, 22, 0}}, {}, {}},
+        {"numero 7 del 2024", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
+         {{1, 10, 22, 0}}, {}, {}},
+    };
+    // Every nature a company may set, on a 2025 document with an exempt line; every other one
+    // with split payment, which its exempt summary must not carry.
+    bool alterna = false;
+    for (const char *n : {"N1", "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5", "N6.1",
+                          "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"}) {
+        casi << Caso{QStringLiteral("natura ") + QLatin1String(n),
+                     {QStringLiteral("update azienda set natura_esenzione_iva = '%1'").arg(QLatin1String(n))},
+                     (alterna = !alterna) ? scissione : QVariantMap{},
+                     {{2, 10, 22, 0}, {1, 7.5, 0, 0}},
+                     {linea + "Natura=" + QLatin1String(n), riep + "Natura=" + QLatin1String(n)},
+                     {}};
+    }
+
+    QSet<QString> nomi;
+    qint64 numero = 100;
+    for (const Caso &c : casi) {
+        const QByteArray etichetta = c.nome.toUtf8();
+        for (const QString &s : c.prima)
+            amb->sql(s);
+        QVariantMap campi = c.campi;
+        if (!campi.contains(QStringLiteral("numero")))
+            campi.insert(QStringLiteral("numero"), ++numero);
+        if (!campi.contains(QStringLiteral("data")))
+            campi.insert(QStringLiteral("data"), QStringLiteral("2025-06-%1").arg(numero % 30 + 1, 2, 10, QLatin1Char('0')));
+        const qint64 id = documento(campi, c.righe);
+        amb->messaggi.svuota();
+        QVERIFY2(crea_fattura_pa(id), etichetta + ": " + amb->messaggi.testi().join(QLatin1Char('|')).toUtf8());
+        const QString nome =
+            amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
+        QVERIFY2(nome_file_accettato(nome), etichetta + ": " + nome.toUtf8());
+        QVERIFY2(!nomi.contains(nome), etichetta + ": nome già usato " + nome.toUtf8());
+        nomi << nome;
+        QFile file(percorso(nome));
+        QVERIFY2(file.open(QIODevice::ReadOnly), etichetta);
+        const QByteArray xml = file.readAll();
+        QVERIFY(QFile::copy(percorso(nome), uscita.filePath(nome)));
+
+        valida(xml);
+        const QStringList rifiuti = rifiuti_interscambio(xml, piattaforma::oggi());
+        QVERIFY2(rifiuti.isEmpty(), etichetta + ": " + rifiuti.join(QStringLiteral("; ")).toUtf8());
+        const TotaliMemorizzati t{memorizzato(*amb, id, "totale_imponibile"), memorizzato(*amb, id, "iva"),
+                                  memorizzato(*amb, id, "totale_fattura"), memorizzato(*amb, id, "fp_contributo_cassa")};
+        const QStringList differenze = differenze_dai_totali(xml, t);
+        QVERIFY2(differenze.isEmpty(), etichetta + ": " + differenze.join(QStringLiteral("; ")).toUtf8());
+        for (const QString &a : c.attesi) {
+            const QString p = a.section(QLatin1Char('='), 0, 0);
+            QVERIFY2(valori(xml, p).contains(a.section(QLatin1Char('='), 1)),
+                     etichetta + ": " + a.toUtf8() + " <> " + valori(xml, p).join(QLatin1Char(',')).toUtf8());
+        }
+        for (const QString &a : c.assenti)
+            QVERIFY2(valori(xml, a).isEmpty(), etichetta + ": " + a.toUtf8());
+
+        // The company as it was, for the next document.
+        prova::azienda();
+        amb->sql(QStringLiteral("update azienda set natura_esenzione_iva = 'N2.2'"));
+    }
 }
 
 void TestEinvoice::documenti_casuali()
@@ -461,6 +682,8 @@ void TestEinvoice::documenti_casuali()
         QVERIFY2(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento") ==
                      stampa_dovuto,
                  qPrintable(etichetta));
+        const QStringList rifiuti = rifiuti_interscambio(f.xml, piattaforma::oggi());
+        QVERIFY2(rifiuti.isEmpty(), qPrintable(etichetta + QStringLiteral(": ") + rifiuti.join(QStringLiteral("; "))));
         if (n % 25 == 0)
             valida(f.xml);
     }
@@ -560,7 +783,8 @@ void TestEinvoice::dati_obbligatori_data()
                                      << "Errore: manca la ragione sociale del destinatario.";
     QTest::newRow("codice ufficio") << "update fatture_uscita set codice_destinatario = 'UF-1' where id_numero = ?"
                                     << "Errore: valore non valido per il codice ufficio del destinatario: \"UF-1\".";
-    QTest::newRow("codice fiscale") << "update fatture_uscita set cf_dest = 'ABC' where id_numero = ?"
+    QTest::newRow("codice fiscale")
+        << "update fatture_uscita set cf_dest = 'ABC', partita_iva_dest = '' where id_numero = ?"
                                     << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
     QTest::newRow("provincia") << "update fatture_uscita set provincia_dest = 'Milano' where id_numero = ?"
                                << "Errore: valore non valido per la provincia del destinatario: \"Milano\".";
@@ -578,6 +802,65 @@ void TestEinvoice::dati_obbligatori_data()
         << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
     QTest::newRow("codice modalità") << "update modalita_pagamenti set codice = null where ? > 0"
                                      << "Errore: manca il codice della modalità di pagamento.";
+
+    // What the exchange system would refuse, said before any file is written.
+    QTest::newRow("data futura") << "update fatture_uscita set data = '2025-07-01' where id_numero = ?"
+                                 << "Errore: la data del documento (01/07/2025) è successiva a oggi: il Sistema di "
+                                    "Interscambio non accetta fatture con una data futura.";
+    QTest::newRow("natura generica dal 2021")
+        << "update azienda set natura_esenzione_iva = 'N2' where ? > 0; "
+           "update elementi_fatturati set aliquota_iva = 0"
+        << "Errore: la natura di esenzione IVA dell'azienda è N2, un codice generico che il Sistema di Interscambio "
+           "non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_iva uno dei suoi "
+           "sotto-codici (N2.1, N2.2).";
+    QTest::newRow("natura generica della cassa")
+        << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
+           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update azienda set fp_aliquota_iva_cassa = 0, natura_esenzione_cassa = 'N3'"
+        << "Errore: la natura di esenzione della cassa previdenziale è N3, un codice generico che il Sistema di "
+           "Interscambio non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_cassa uno "
+           "dei suoi sotto-codici (N3.1, N3.2, N3.3, N3.4, N3.5, N3.6).";
+    QTest::newRow("natura sconosciuta") << "update azienda set natura_esenzione_iva = 'N9' where ? > 0; "
+                                           "update elementi_fatturati set aliquota_iva = 0"
+                                        << "Errore: valore non valido per la natura di esenzione IVA dell'azienda: "
+                                           "\"N9\".";
+    QTest::newRow("aliquota di tre decimali") << "update elementi_fatturati set aliquota_iva = 22.001 where ? > 0"
+                                              << "Errore: valore non valido per l'aliquota IVA della riga 1: "
+                                                 "\"22.001\".";
+    QTest::newRow("esigibilità sconosciuta") << "update fatture_uscita set esigibilita_iva = 'X' where id_numero = ?"
+                                             << "Errore: valore non valido per l'esigibilità IVA del documento: "
+                                                "\"X\".";
+    QTest::newRow("esigibilità e scissione discordi")
+        << "update fatture_uscita set esigibilita_iva = 's', art17 = 0 where id_numero = ?"
+        << "Errore: l'esigibilità IVA del documento (S) non concorda con la scissione dei pagamenti con cui è stato "
+           "salvato: aprire il documento e salvarlo di nuovo.";
+    QTest::newRow("XXXXXXX in Italia")
+        << "update fatture_uscita set codice_destinatario = 'XXXXXXX' where id_numero = ?"
+        << "Errore: il codice destinatario XXXXXXX è riservato ai destinatari esteri: indicare il codice ufficio del "
+           "cliente, oppure 0000000.";
+    QTest::newRow("estero senza paese")
+        << "update fatture_uscita set citta_dest = 'ESTERO', provincia_dest = 'EE', partita_iva_dest = '123456789' "
+           "where id_numero = ?"
+        << "Errore: manca il paese del destinatario estero: scrivere la partita IVA del cliente con la sigla del suo "
+           "paese davanti (per esempio DE123456789).";
+    QTest::newRow("partita IVA del destinatario")
+        << "update fatture_uscita set partita_iva_dest = '8001234567' where id_numero = ?"
+        << "Errore: valore non valido per la partita IVA del destinatario: \"8001234567\".";
+    QTest::newRow("partita IVA dell'utilizzatore")
+        << "update azienda set pi = 'RSSMRA70A01F205V' where ? > 0"
+        << "Errore: valore non valido per la partita IVA dell'utilizzatore: \"RSSMRA70A01F205V\".";
+    QTest::newRow("codice modalità sconosciuto") << "update modalita_pagamenti set codice = 'MP24' where ? > 0"
+                                                 << "Errore: valore non valido per il codice della modalità di "
+                                                    "pagamento: \"MP24\".";
+    QTest::newRow("codice condizione sconosciuto") << "update condizioni_pagamento set codice = 'TP04' where ? > 0"
+                                                   << "Errore: valore non valido per il codice della condizione di "
+                                                      "pagamento: \"TP04\".";
+    QTest::newRow("regime fiscale abolito") << "update azienda set regime_fiscale = 'RF03' where ? > 0"
+                                            << "Errore: valore non valido per il regime fiscale dell'azienda: "
+                                               "\"RF03\".";
+    QTest::newRow("tipo di documento sconosciuto")
+        << "update tipologie_documenti set codice_pa = 'TD07' where tipo = 1 and ? > 0"
+        << "Errore: valore non valido per il codice FatturaPA del tipo di documento: \"TD07\".";
 }
 
 void TestEinvoice::dati_obbligatori()
@@ -744,26 +1027,52 @@ void TestEinvoice::scrive_registra_e_apre()
     QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Nessuna);
     QCOMPARE(piattaforma::file_aperti(), QStringList{percorso(nome)});
+
+    // With no program to open it, the user is told where the file is.
+    piattaforma::registra_programmi(true, false);
+    amb->messaggi.svuota();
+    QVERIFY(crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.testi(),
+             (QStringList{QStringLiteral("\\fatture_pa\\IT07342150963_412.xml creato."),
+                          QStringLiteral("Attenzione, nessun programma ha potuto aprire il file. Si trova in: ") +
+                              QDir::toNativeSeparators(percorso(nome))}));
 }
 
-void TestEinvoice::stesso_nome_sostituisce()
+void TestEinvoice::nomi_mai_riusati()
 {
     crea_cartella();
-    // Only the letters and digits of the VAT number make the name.
-    amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" 0734 2150963 ")});
-    const qint64 primo =
-        documento({{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-06-01")}});
-    const qint64 secondo = documento({{QStringLiteral("numero"), 7},
-                                      {QStringLiteral("data"), QStringLiteral("2024-02-01")},
-                                      {QStringLiteral("ragione_sociale_dest"), QStringLiteral("SECONDO ENTE")}});
-    QVERIFY(crea_fattura_pa(primo));
+    // Only the digits of the VAT number make the name, whatever was typed around them.
+    amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" IT 0734 2150963 ")});
+    const auto scrivi = [this](qint64 numero, const char *data) {
+        const qint64 id = documento({{QStringLiteral("numero"), numero}, {QStringLiteral("data"), QLatin1String(data)}});
+        if (!crea_fattura_pa(id))
+            return QStringLiteral("non scritto: ") + amb->messaggi.ultimo();
+        return amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
+    };
+    const QString testa = QStringLiteral("IT07342150963_");
+    // The year's last digit and the number, while that fits in five characters and is free.
+    QCOMPARE(scrivi(7, "2014-06-01"), testa + "47.xml");
+    QCOMPARE(scrivi(7, "2024-02-01"), testa + "A0000.xml");
+    QCOMPARE(scrivi(123456, "2024-02-02"), testa + "A0001.xml");
+    QCOMPARE(scrivi(1234, "2024-02-03"), testa + "41234.xml");
+    // Written again, a document keeps its name and replaces its file.
+    const qint64 secondo = amb->valore(QStringLiteral("select id_numero from fatture_uscita where nome_file = ?"),
+                                       {testa + "A0000.xml"})
+                               .toLongLong();
     QVERIFY(crea_fattura_pa(secondo));
-    const QString nome = QStringLiteral("IT07342150963_47.xml");
-    QCOMPARE(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).entryList(QDir::Files), QStringList{nome});
-    QFile file(percorso(nome));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("SECONDO ENTE"));
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita where nome_file = ?"), {nome}).toInt(), 2);
+    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {secondo})
+                 .toString(),
+             testa + "A0000.xml");
+    QCOMPARE(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).entryList(QDir::Files, QDir::Name),
+             (QStringList{testa + "41234.xml", testa + "47.xml", testa + "A0000.xml", testa + "A0001.xml"}));
+    // A deleted document's name is never given again, nor a name some document already holds.
+    amb->sql(QStringLiteral("delete from fatture_uscita where nome_file = ?"), {testa + "47.xml"});
+    amb->sql(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
+             {testa + "A0002.xml", documento({{QStringLiteral("numero"), 99}})});
+    QCOMPARE(scrivi(7, "2024-03-01"), testa + "A0003.xml");
+    // The progressive counts on in letters and digits.
+    amb->sql(QStringLiteral("insert into fatture_pa_progressivi (progressivo, id_numero) values ('B00ZZ', 0)"));
+    QCOMPARE(scrivi(100000, "2025-01-02"), testa + "B0100.xml");
 }
 
 void TestEinvoice::cartella_mancante()

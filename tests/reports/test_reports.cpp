@@ -894,7 +894,7 @@ void TestReports::azienda_al_primo_avvio()
     QCOMPARE(q.value(3).toString(), QStringLiteral("backup"));
     QCOMPARE(q.value(4).toString(), QStringLiteral("RF01"));
     QCOMPARE(q.value(5).toDouble(), 4.0);
-    QCOMPARE(q.value(6).toString(), QStringLiteral("N2"));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("N2.2"));
     QVERIFY(!q.next());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 0);
     QCOMPARE(intestazione_azienda(), QStringLiteral("\r\n\r\n  \r\nP.I."));
