@@ -34,9 +34,9 @@ bool apri_database()
     // Never create the file by opening it: it must be the shipped database.
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!d.open()) {
-        piattaforma::errore_critico(QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2")
-                                        .arg(percorso, d.lastError().text()),
-                                    titolo);
+        piattaforma::errore_critico(
+            QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2").arg(percorso, d.lastError().text()),
+            titolo);
         return false;
     }
     // A file that is not one of our databases is reported the same way.
@@ -63,18 +63,40 @@ void registra_sessione(const QString &sessione)
     esegui(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
 }
 
+QString hash_password(const QString &password)
+{
+    if (sodium_init() < 0)
+        return QString();
+    const QByteArray chiaro = password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, chiaro.constData(), static_cast<unsigned long long>(chiaro.size()), PASSWORD_PASSAGGI,
+                          PASSWORD_MEMORIA) != 0)
+        return QString();
+    return QString::fromLatin1(hash);
+}
+
 bool controlla_utente(const QString &login, const QString &password)
 {
     if (sodium_init() < 0)
         return false;
-    QSqlQuery q = esegui(QStringLiteral("select password from utenti where login = ?"), {login});
+    QSqlQuery q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
     const QByteArray chiaro = password.toUtf8();
     while (q.next()) {
-        const QByteArray hash = q.value(0).toString().toUtf8();
+        const QByteArray hash = q.value(1).toString().toUtf8();
         if (crypto_pwhash_str_verify(hash.constData(), chiaro.constData(),
-                                     static_cast<unsigned long long>(chiaro.size()))
-            == 0)
-            return true;
+                                     static_cast<unsigned long long>(chiaro.size())) != 0)
+            continue;
+        // A hash made with other costs is replaced now that the password is known; a failed
+        // rewrite leaves the old hash, which still verifies, so the login goes on.
+        if (crypto_pwhash_str_needs_rehash(hash.constData(), PASSWORD_PASSAGGI, PASSWORD_MEMORIA) != 0) {
+            const qint64 riga = q.value(0).toLongLong();
+            q.finish();
+            const QString nuovo = hash_password(password);
+            if (nuovo.isEmpty() ||
+                !dati::scrivi(QStringLiteral("update utenti set password = ? where rowid = ?"), {nuovo, riga}))
+                qWarning("Accesso: impossibile aggiornare la password dell'utente");
+        }
+        return true;
     }
     return false;
 }
@@ -143,7 +165,8 @@ void frmLogin::cmdOK_Click()
     if (controlla_utente(txtUserName->text(), txtPassword->text())) {
         LoginSucceeded = true;
         id_sessione_corrente = crea_id([](const QString &id) {
-            return valore_singolo(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id}).toInt() > 0;
+            return valore_singolo(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id}).toInt() >
+                   0;
         });
         auto *p = new principale;
         p->carica();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <cstddef>
 
 class QLineEdit;
 class QPushButton;
@@ -31,5 +32,11 @@ public:
 bool apri_database();
 void imposta_titolo();
 void registra_sessione(const QString &sessione);
+// Password hashes: Argon2id with the costs recommended for interactive logins (2 passes, 19 MiB).
+constexpr unsigned long long PASSWORD_PASSAGGI = 2;
+constexpr std::size_t PASSWORD_MEMORIA = 19u * 1024u * 1024u;
+// The stored form of `password` with those costs; empty when hashing fails.
+QString hash_password(const QString &password);
 // True when `password` matches the stored hash of user `login` (name compared without case).
+// A matching hash made with other costs is rewritten with the current ones.
 bool controlla_utente(const QString &login, const QString &password);

@@ -1,6 +1,7 @@
 #include "articles/zoom_articoli.h"
 
 #include "app/controlli.h"
+#include "app/currency.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -37,9 +38,12 @@ QString riga_articolo(const QSqlRecord &r)
 
 QString zoom_articoli::formato_prezzo(const QVariant &prezzo)
 {
-    if (prezzo.isNull() || testo(prezzo).isEmpty())
+    // The stored price to the cent as exact money: no detour through text.
+    bool numero = false;
+    const double valore = prezzo.toDouble(&numero);
+    if (prezzo.isNull() || !numero)
         return QString();
-    QString t = formato_importo(prezzo.toDouble());
+    QString t = Currency::daDouble(valore).testoVirgola(2);
     if (t.startsWith(QStringLiteral("0,")))
         t.remove(0, 1);
     else if (t.startsWith(QStringLiteral("-0,")))

@@ -513,6 +513,14 @@ CREATE INDEX ix_fatture_uscita_lista
 -- match are skipped without reading the wide header row.
 CREATE INDEX ix_fatture_uscita_data_numero_ragione
     ON fatture_uscita (data, numero, ragione_sociale_dest);
+-- The related-documents picker's orders: its first rows come straight from these instead of a
+-- sort of every document at each filter change (by type and number; by type, newest first; a
+-- type's documents by series, newest first), and its number filter finds the number at once.
+CREATE INDEX ix_fatture_uscita_tipo_numero ON fatture_uscita (tipologia_fattura, numero);
+CREATE INDEX ix_fatture_uscita_tipo_recenti ON fatture_uscita (tipologia_fattura, data DESC, numero DESC);
+CREATE INDEX ix_fatture_uscita_tipo_serie
+    ON fatture_uscita (tipologia_fattura, numerazione_fattura, data DESC, numero DESC);
+CREATE INDEX ix_fatture_uscita_numero ON fatture_uscita (numero);
 
 -- The progressive part of the electronic invoices' file names, each given to one document for
 -- good: the exchange system refuses a file name it has received before, also after the document

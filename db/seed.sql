@@ -10,7 +10,7 @@
 
 -- The administrator; the hash is that of the default password kept in parametri.
 INSERT INTO utenti (login, password) VALUES
-    ('admin', '$argon2id$v=19$m=65536,t=2,p=1$pCx2iQGH0slp/pOpY0DnxQ$PRaPFnoZGDgBq5DbT8/dcgt4xiRE0WtCdGUmck2K4SA');
+    ('admin', '$argon2id$v=19$m=19456,t=2,p=1$QNxNoFuJuJlcZdo3LmYNXQ$xihiOcz2SqWBmiZwoA5A8b1vTfA/jPkVi3U36/dNd1w');
 
 -- The password put in the box when the user name is left empty.
 INSERT INTO parametri (nome_parametro, valore_parametro) VALUES

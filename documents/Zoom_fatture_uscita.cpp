@@ -244,11 +244,6 @@ bool Zoom_fatture_uscita::stampa_fattura(const QString &id_fattura_da_stampare)
     return stampa_su(CrystalReport1, id_fattura_da_stampare);
 }
 
-bool Zoom_fatture_uscita::stampa_fattura_cr2(const QString &id_fattura_da_stampare)
-{
-    return stampa_su(CrystalReport2, id_fattura_da_stampare);
-}
-
 bool Zoom_fatture_uscita::controllo()
 {
     const auto errore = [](const QString &t) {
@@ -290,10 +285,21 @@ void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fi
     while (q.next())
         documenti << QStringList{testo(q.value(0)), testo(q.value(1)), data_testo(q.value(2))};
     q.finish();
+    if (documenti.isEmpty())
+        return;
+    QList<ControlloReport> stampe(documenti.size());
+    for (qsizetype k = 0; k < documenti.size(); ++k)
+        prepara_stampa_fattura(stampe[k], documenti[k][0]);
+    const QList<bool> stampati = esegui_lavoro(stampe);
+    // Why each document left out could not be printed, then which they were.
     QStringList non_stampati;
-    for (const QStringList &d : documenti)
-        if (!stampa_fattura_cr2(d[0]))
-            non_stampati << d[1] + QStringLiteral(" del ") + d[2];
+    for (qsizetype k = 0; k < documenti.size(); ++k) {
+        if (k < stampati.size() && stampati[k])
+            continue;
+        if (!stampe[k].errore().isEmpty())
+            mostra_messaggio(stampe[k].errore());
+        non_stampati << documenti[k][1] + QStringLiteral(" del ") + documenti[k][2];
+    }
     if (!non_stampati.isEmpty())
         mostra_messaggio(QStringLiteral("Documenti non stampati:\r\n") + non_stampati.join(QStringLiteral("\r\n")));
 }

@@ -34,11 +34,9 @@ public:
 
     // Prints the document of key `id_fattura_da_stampare` on the first report control.
     bool stampa_fattura(const QString &id_fattura_da_stampare);
-    // The same on the second report control (one document of the multiple print).
-    bool stampa_fattura_cr2(const QString &id_fattura_da_stampare);
-    // Prints, in number order, the documents numbered numero_inizio..numero_fine dated in `anno`,
-    // of the series `tipo` (1000 = every series). Goes on past a failure and lists the failures
-    // at the end.
+    // Prints, in number order and as one print job, the documents numbered
+    // numero_inizio..numero_fine dated in `anno`, of the series `tipo` (1000 = every series). A
+    // document that cannot be printed is left out of the job and listed at the end.
     void stampa_multipla(qint64 numero_inizio, qint64 numero_fine, int anno, int tipo);
     // The input check of the multiple print.
     bool controllo();
@@ -48,6 +46,8 @@ public:
 
     // Runs a prepared report control; the preview by default. Tests render headless instead.
     std::function<bool(ControlloReport &)> esegui_report = [](ControlloReport &r) { return r.stampa(); };
+    // Runs the prepared controls of a multiple print as one job; for each, whether it printed.
+    std::function<QList<bool>(QList<ControlloReport> &)> esegui_lavoro = &ControlloReport::stampa_insieme;
 
     ModelloDocumenti *modello() const { return fatture; }
     qint64 numero_selezionato() const { return id_numero_selezionato; }
@@ -74,7 +74,6 @@ private:
     QTimer *ritardo = nullptr;
 
     ControlloReport CrystalReport1;
-    ControlloReport CrystalReport2;
 
     qint64 id_numero_selezionato = 0;
     int tipologia_filtro = 1000;

@@ -26,10 +26,7 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
-    colonne.clear();
-    indice_id = -1;
     righe.clear();
-    righe_fatte.clear();
     const auto prima = pagina();
     if (prima)
         righe = *prima;
@@ -37,7 +34,7 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     return prima.has_value();
 }
 
-std::optional<QList<QVariantList>> ModelloRighe::pagina()
+std::optional<QList<ModelloRighe::Riga>> ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << righe.size();
@@ -47,19 +44,15 @@ std::optional<QList<QVariantList>> ModelloRighe::pagina()
         altre = false;
         return std::nullopt;
     }
-    if (colonne.isEmpty()) {
-        colonne = q.record();
-        indice_id = colonne.indexOf(colonna_id);
-    }
-    const int n = colonne.count();
-    QList<QVariantList> lette;
+    QSqlRecord r = q.record();
+    const int indice_id = r.indexOf(colonna_id);
+    const int n = r.count();
+    QList<Riga> lette;
     lette.reserve(PAGINA);
     while (q.next()) {
-        QVariantList riga;
-        riga.reserve(n);
         for (int c = 0; c < n; ++c)
-            riga << q.value(c);
-        lette << std::move(riga);
+            r.setValue(c, q.value(c));
+        lette.append({indice_id < 0 ? 0 : r.value(indice_id).toLongLong(), formato(r)});
     }
     altre = lette.size() == PAGINA;
     return lette;
@@ -101,32 +94,22 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
 
 qint64 ModelloRighe::id(int riga) const
 {
-    if (riga < 0 || riga >= righe.size() || indice_id < 0)
-        return 0;
-    return righe.at(riga).at(indice_id).toLongLong();
+    return riga < 0 || riga >= righe.size() ? 0 : righe.at(riga).id;
 }
 
 QSqlRecord ModelloRighe::record(int riga) const
 {
     if (riga < 0 || riga >= righe.size())
         return QSqlRecord();
-    QSqlRecord r = colonne;
-    const QVariantList &v = righe.at(riga);
-    for (int c = 0; c < v.size(); ++c)
-        r.setValue(c, v.at(c));
-    return r;
+    QVariantList v = valori;
+    v << 1 << riga;
+    QSqlQuery q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
+    return q.next() ? q.record() : QSqlRecord();
 }
 
 QString ModelloRighe::testo_riga(int riga) const
 {
-    if (riga < 0 || riga >= righe.size())
-        return {};
-    auto it = righe_fatte.constFind(riga);
-    if (it != righe_fatte.constEnd())
-        return *it;
-    const QString t = formato(record(riga));
-    righe_fatte.insert(riga, t);
-    return t;
+    return riga < 0 || riga >= righe.size() ? QString() : righe.at(riga).testo;
 }
 
 void ModelloRighe::carica_tutto()
@@ -140,10 +123,7 @@ void ModelloRighe::clear()
     beginResetModel();
     sql.clear();
     valori.clear();
-    colonne.clear();
-    indice_id = -1;
     righe.clear();
-    righe_fatte.clear();
     altre = false;
     endResetModel();
 }
@@ -158,7 +138,7 @@ int ModelloRighe::riga_di(qint64 id_cercato)
             if (r >= righe.size())
                 return -1;
         }
-        if (id(r) == id_cercato)
+        if (righe.at(r).id == id_cercato)
             return r;
     }
 }
@@ -212,7 +192,7 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
 {
     auto *t = new QTimer(parent);
     t->setSingleShot(true);
-    t->setInterval(300);
+    t->setInterval(RITARDO_DIGITAZIONE_MS);
     QObject::connect(t, &QTimer::timeout, parent, azione);
     return t;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The model behind the long lists (documents, parties, articles). Ten years of a busy firm's data
 // must not freeze a window, so the rows are not built one widget item at a time: the query's rows
-// are read a page at a time as the view scrolls, and each row's fixed-width text is made only when
-// shown. Every page is read to its end at once: no statement stays open between pages, so an idle
-// list never holds a read lock that would keep another copy of the program from saving.
+// are read a page at a time as the view scrolls, and of each row only its record id and its
+// fixed-width text are kept, so memory stays small however far the user scrolls. Every page is read to its end at once:
+// no statement stays open between pages, so an idle list never holds a read lock that would keep another copy of the
+// program from saving.
 #include <QAbstractListModel>
 #include <QList>
 #include <QSqlRecord>
@@ -43,6 +44,8 @@ public:
 
     // The record id of a row, 0 when there is no such row.
     qint64 id(int riga) const;
+    // The record of a row, read again from the query (the list keeps only id and text); empty
+    // when there is no such row.
     QSqlRecord record(int riga) const;
     // The text of a row as the list shows it.
     QString testo_riga(int riga) const;
@@ -57,18 +60,20 @@ public:
     static constexpr int PAGINA = 256;
 
 private:
-    // The next page of the query, read to its end; nullopt when the query fails.
-    std::optional<QList<QVariantList>> pagina();
+    // One row as the list keeps it: a long list holds nothing more than this.
+    struct Riga
+    {
+        qint64 id;
+        QString testo;
+    };
+    // The next page of the query, each row made at once; nullopt when the query fails.
+    std::optional<QList<Riga>> pagina();
 
     FormatoRiga formato;
     QString colonna_id;
     QString sql;
     QVariantList valori;
-    // The query's columns once, and each row's values: a record is made only for a row shown.
-    QSqlRecord colonne;
-    int indice_id = -1;
-    QList<QVariantList> righe;
-    mutable QHash<int, QString> righe_fatte;
+    QList<Riga> righe;
     bool altre = false;
 };
 
@@ -105,7 +110,11 @@ QString riga_documento(const QSqlRecord &r, const QString &separatore, const QSt
 // `sql` (giving tipo, nome).
 void carica_filtro_tipologie(QComboBox *combo, const QString &sql);
 
-// A short single-shot timer that runs `azione` once typing pauses.
+// A short single-shot timer that runs `azione` once typing pauses: short enough that a quick
+// query's rows show within a tenth of a second of the last key, long enough that a burst of keys
+// runs the query once.
+constexpr int RITARDO_DIGITAZIONE_MS = 40;
+// A single-shot timer of that pause that runs `azione`.
 QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &azione);
 
 } // namespace documenti

@@ -252,7 +252,8 @@ Clienti::Clienti(QWidget *parent)
     carica_combo_conti();
     carica_combo_conti_filtro();
     carica_pagamenti();
-    reset();
+    // The list was just loaded: the boxes are emptied without loading it again.
+    svuota_campi();
 }
 
 void Clienti::carica_lista_comuni()
@@ -398,6 +399,12 @@ void Clienti::aggiorna()
 
 void Clienti::reset()
 {
+    svuota_campi();
+    carica_clienti(QString());
+}
+
+void Clienti::svuota_campi()
+{
     for (QLineEdit *c : {Text1, Text2, Text3, Text4, Text5, Text14})
         imposta_senza_eventi(c, QString());
     id_comune_legale = 0;
@@ -415,7 +422,6 @@ void Clienti::reset()
     deseleziona(List2);
     Combo1->setCurrentIndex(-1);
     Combo3->setCurrentIndex(-1);
-    carica_clienti(QString());
     Text25->setText(QStringLiteral("0"));
     Text27->setText(QStringLiteral("0"));
 }

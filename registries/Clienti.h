@@ -43,6 +43,8 @@ public:
     ControlloReport CrystalReport1;
 
 private:
+    // Every box and choice emptied, the party list left as it is.
+    void svuota_campi();
     void cerca(const QString &condizione, const QVariant &valore);
     void cerca_testo(const QString &colonna, const QString &testo, bool contiene);
     // Puts a stored town into a seat's boxes and makes it current.
@@ -53,9 +55,9 @@ private:
     QVariantList valori_riga() const;
 
     QComboBox *Combo1, *Combo2, *Combo3;
-    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10, *Text11,
-        *Text12, *Text13, *Text14, *Text15, *Text16, *Text17, *Text18, *Text19, *Text20, *Text22, *Text23,
-        *Text24, *Text25, *Text26, *Text27;
+    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10, *Text11, *Text12,
+        *Text13, *Text14, *Text15, *Text16, *Text17, *Text18, *Text19, *Text20, *Text22, *Text23, *Text24, *Text25,
+        *Text26, *Text27;
     QListWidget *List1, *List2, *List3;
 
     qint64 id_cliente = -1;

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 using namespace report;
 
@@ -708,18 +709,16 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
                      QPageLayout::Millimeter);
 }
 
-// Lays the report out on `stampante` and paints every page. Returns the number of pages, or -1
-// when the printer cannot be painted on.
-int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
+// Lays the report out and paints its pages with `painter`, already open on `stampante`; a new
+// page is started first when `pagina_nuova` (a report that follows another in one job). Returns
+// the number of pages.
+int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter, bool pagina_nuova, QString *testo)
 {
     Impaginatore imp(s);
     imp.costruisci();
     if (testo)
         *testo = imp.testo.join(QLatin1Char('\n'));
 
-    QPainter painter;
-    if (!painter.begin(&stampante))
-        return -1;
     const double pt = stampante.resolution() / 72.0; // device pixels per point
     const QRectF area(QPointF(0, 0), stampante.pageLayout().paintRectPixels(stampante.resolution()).size());
     const double fascia = fascia_punti * pt;
@@ -731,7 +730,7 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
     const QString intestazione = intestazione_corrente(s);
     const QFont piccolo = carattere(7.5);
     for (int n = 0; n < pagine.size(); ++n) {
-        if (n > 0)
+        if (n > 0 || pagina_nuova)
             stampante.newPage();
         painter.save();
         painter.translate(n == 0 ? area.topLeft() : corpo.topLeft());
@@ -752,8 +751,19 @@ int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
         painter.drawText(basso, Qt::AlignRight | Qt::AlignTop,
                          QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
     }
-    painter.end();
     return int(pagine.size());
+}
+
+// Lays the report out on `stampante` and paints every page. Returns the number of pages, or -1
+// when the printer cannot be painted on.
+int disegna(const StampaPronta &s, QPrinter &stampante, QString *testo)
+{
+    QPainter painter;
+    if (!painter.begin(&stampante))
+        return -1;
+    const int pagine = disegna_pagine(s, stampante, painter, false, testo);
+    painter.end();
+    return pagine;
 }
 
 } // namespace
@@ -903,6 +913,41 @@ std::optional<StampaPronta> prepara(const QString &file, const QString &sql, con
 namespace {
 bool anteprime_in_registrazione = false;
 QList<AnteprimaRegistrata> anteprime;
+
+// The print preview of one job: every report's pages one after another, on the shared printer,
+// laid out as the first report asks. Returns the file name the print dialog proposes for a PDF.
+QString mostra_anteprima(const QList<const StampaPronta *> &parti, bool massimizzata, int *pagine)
+{
+    QPrinter &stampante = piattaforma::stampante_condivisa();
+    imposta_pagina(stampante, parti.first()->layout.orizzontale);
+    QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
+    const QString intestazione = intestazione_corrente(*parti.first());
+    anteprima.setWindowTitle(intestazione.isEmpty() ? parti.first()->file : intestazione);
+    // The print dialog proposes the document's name for a PDF: it must be a name a file can have.
+    const QString nome = ControlloReport::nome_documento_pdf(anteprima.windowTitle());
+    stampante.setDocName(nome);
+    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima, [&](QPrinter *p) {
+        QPainter painter;
+        if (!painter.begin(p)) {
+            *pagine = -1;
+            return;
+        }
+        *pagine = 0;
+        for (const StampaPronta *s : parti)
+            *pagine += disegna_pagine(*s, *p, painter, *pagine > 0, nullptr);
+        painter.end();
+    });
+    // The whole screen when maximised, also where no window manager honours the state.
+    const QRect schermo = anteprima.screen()->availableGeometry();
+    if (massimizzata) {
+        anteprima.setGeometry(schermo);
+        anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
+    } else {
+        anteprima.resize(schermo.size() * 0.8);
+    }
+    anteprima.exec();
+    return nome;
+}
 } // namespace
 
 void registra_anteprime(bool attivo)
@@ -925,7 +970,7 @@ bool ControlloReport::stampa()
             mostra_messaggio(ultimo_errore);
             return false;
         }
-        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata, documento});
+        anteprime.append({file_report, titolo_report, testo, finestra_massimizzata, documento, {}});
         return true;
     }
     ultimo_errore.clear();
@@ -934,26 +979,58 @@ bool ControlloReport::stampa()
         mostra_messaggio(ultimo_errore);
         return false;
     }
-    QPrinter &stampante = piattaforma::stampante_condivisa();
-    imposta_pagina(stampante, s->layout.orizzontale);
-    QPrintPreviewDialog anteprima(&stampante, QApplication::activeWindow());
-    const QString intestazione = intestazione_corrente(*s);
-    anteprima.setWindowTitle(intestazione.isEmpty() ? s->file : intestazione);
-    // The print dialog proposes the document's name for a PDF: it must be a name a file can have.
-    documento = nome_documento_pdf(anteprima.windowTitle());
-    stampante.setDocName(documento);
-    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
-                     [this, &s](QPrinter *p) { pagine_stampate = disegna(*s, *p, nullptr); });
-    // The whole screen when maximised, also where no window manager honours the state.
-    const QRect schermo = anteprima.screen()->availableGeometry();
-    if (finestra_massimizzata) {
-        anteprima.setGeometry(schermo);
-        anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
-    } else {
-        anteprima.resize(schermo.size() * 0.8);
-    }
-    anteprima.exec();
+    documento = mostra_anteprima({&*s}, finestra_massimizzata, &pagine_stampate);
     return true;
+}
+
+QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
+{
+    QList<bool> riusciti;
+    if (anteprime_in_registrazione) {
+        AnteprimaRegistrata lavoro;
+        QTemporaryDir cartella;
+        for (ControlloReport &r : report) {
+            QString testo;
+            const bool ok = r.stampa_su_pdf(QDir(cartella.path()).filePath(QStringLiteral("parte.pdf")), &testo);
+            riusciti << ok;
+            if (!ok)
+                continue;
+            if (lavoro.parti.isEmpty())
+                lavoro = {r.file_report, r.titolo_report, {}, r.finestra_massimizzata, r.documento, {}};
+            lavoro.parti << testo;
+        }
+        if (!lavoro.parti.isEmpty()) {
+            lavoro.testo = lavoro.parti.join(QLatin1Char('\n'));
+            anteprime.append(lavoro);
+        }
+        return riusciti;
+    }
+    // Every report is read first: the preview repaints them all whenever the user zooms.
+    std::vector<StampaPronta> pronte;
+    pronte.reserve(static_cast<std::size_t>(report.size()));
+    bool massimizzata = false;
+    for (ControlloReport &r : report) {
+        r.ultimo_errore.clear();
+        std::optional<StampaPronta> s = prepara(r.file_report, r.sql, r.valori, r.titolo_report, &r.ultimo_errore);
+        riusciti << s.has_value();
+        if (s) {
+            massimizzata = massimizzata || r.finestra_massimizzata;
+            pronte.push_back(*std::move(s));
+        }
+    }
+    if (pronte.empty())
+        return riusciti;
+    QList<const StampaPronta *> parti;
+    for (const StampaPronta &s : pronte)
+        parti << &s;
+    int pagine = 0;
+    const QString nome = mostra_anteprima(parti, massimizzata, &pagine);
+    for (qsizetype k = 0, p = 0; k < report.size(); ++k)
+        if (riusciti[k]) {
+            report[k].documento = nome;
+            report[k].pagine_stampate = p++ == 0 ? pagine : 0;
+        }
+    return riusciti;
 }
 
 bool ControlloReport::stampa_su_pdf(const QString &pdf, QString *testo)

@@ -25,6 +25,12 @@ public:
     // an Italian message box naming the file, and false returned.
     bool stampa();
 
+    // Several reports as one print job: one preview holding every report's pages, in the order
+    // given, from which the user prints or saves them all at once. A report that cannot be
+    // prepared is left out (its message in its errore()) and the others go on; nothing is shown
+    // when none can be. Gives, for each report, whether it went into the job.
+    static QList<bool> stampa_insieme(QList<ControlloReport> &report);
+
     // Headless: the same rendering written to `pdf`; the laid-out text (title, headings, rows,
     // totals) in `testo`. False on error (nothing shown to the user then; see errore()).
     bool stampa_su_pdf(const QString &pdf, QString *testo = nullptr);
@@ -68,6 +74,9 @@ struct AnteprimaRegistrata
     QString testo; // the laid-out text, as stampa_su_pdf gives it
     bool massimizzata = false;
     QString nome_pdf; // the file name the print dialog would propose
+    // A job of several reports (stampa_insieme): each one's laid-out text, in the job's order;
+    // `testo` then holds them all, one after another.
+    QStringList parti;
 };
 void registra_anteprime(bool attivo);
 const QList<AnteprimaRegistrata> &anteprime_registrate();

@@ -80,6 +80,7 @@ private slots:
     void login_data();
     void login();
     void login_fallito_si_riprova();
+    void login_hash_vecchio_riscritto();
     void login_database_mancante();
     void finestra_principale_titolo_e_menu();
     void uscita_data();
@@ -654,6 +655,40 @@ void TestApp::login_fallito_si_riprova()
     QCOMPARE(f->txtUserName->text(), QStringLiteral("admin"));
     QVERIFY(f->LoginSucceeded);
     elimina_principale();
+}
+
+void TestApp::login_hash_vecchio_riscritto()
+{
+    const auto hash = [&] {
+        return amb->valore(QStringLiteral("select password from utenti where login = 'admin'")).toString();
+    };
+    // The shipped hash already has the current costs: a login leaves it alone.
+    const QString spedito = hash();
+    QVERIFY(spedito.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+    QVERIFY(controlla_utente(QStringLiteral("admin"), QStringLiteral("tuvmek")));
+    QCOMPARE(hash(), spedito);
+
+    // A hash of the same password made with 64 MiB, as earlier versions stored it.
+    const QString vecchio = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$pCx2iQGH0slp/pOpY0DnxQ$PRaPFnoZGDgBq5DbT8/dcgt4xiRE0WtCdGUmck2K4SA");
+    amb->sql(QStringLiteral("update utenti set password = ? where login = 'admin'"), {vecchio});
+    // A wrong password changes nothing.
+    QVERIFY(!controlla_utente(QStringLiteral("admin"), QStringLiteral("sbagliata")));
+    QCOMPARE(hash(), vecchio);
+    // The right one logs in through the window and the hash is made again with the current costs.
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    f->txtUserName->setText(QStringLiteral("ADMIN"));
+    f->txtPassword->setText(QStringLiteral("tuvmek"));
+    premi(f, "cmdOK");
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(f->LoginSucceeded);
+    elimina_principale();
+    const QString nuovo = hash();
+    QVERIFY(nuovo.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$")));
+    QVERIFY(nuovo != spedito); // a fresh salt
+    QVERIFY(controlla_utente(QStringLiteral("admin"), QStringLiteral("tuvmek")));
+    QVERIFY(!controlla_utente(QStringLiteral("admin"), QStringLiteral("sbagliata")));
 }
 
 void TestApp::login_database_mancante()

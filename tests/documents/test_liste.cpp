@@ -130,6 +130,7 @@ private slots:
     void lista_controllo_stampa_multipla_data();
     void lista_controllo_stampa_multipla();
     void lista_stampa_multipla_in_ordine_e_fallimenti();
+    void lista_stampa_multipla_un_lavoro();
     void lista_stampa_selezionato();
 
     void query_di_stampa();
@@ -385,9 +386,15 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
     documento("F", 1, 11, "2015-05-10", "ROSSI", 10); // past the range
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     QStringList stampati;
-    lista->esegui_report = [&](ControlloReport &r) {
-        stampati << r.valori_query().last().toString();
-        return r.valori_query().last().toString() != QLatin1String("KA");
+    int lavori = 0;
+    lista->esegui_lavoro = [&](QList<ControlloReport> &stampe) {
+        ++lavori;
+        QList<bool> esiti;
+        for (const ControlloReport &r : stampe) {
+            stampati << r.valori_query().last().toString();
+            esiti << (r.valori_query().last().toString() != QLatin1String("KA"));
+        }
+        return esiti;
     };
     controllo<QLineEdit>(lista, "Text1")->setText(QStringLiteral("1"));
     controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("10"));
@@ -396,6 +403,7 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
     QVERIFY(seleziona_combo(serie, 1));
     QVERIFY(premi(lista, "Command3"));
     QCOMPARE(stampati, (QStringList{"KA", "KB", "KC"}));
+    QCOMPARE(lavori, 1);
     QCOMPARE(amb->messaggi.testi(), QStringList{"Documenti non stampati:\r\n1 del 10/01/2015"});
 
     stampati.clear();
@@ -413,7 +421,40 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
     controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("1"));
     QVERIFY(premi(lista, "Command3"));
     QVERIFY(stampati.isEmpty());
+    QCOMPARE(lavori, 2);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestListe::lista_stampa_multipla_un_lavoro()
+{
+    documento("C", 1, 3, "2015-03-10", "TERZO SRL", 10);
+    documento("A", 1, 1, "2015-01-10", "PRIMO SRL", 10);
+    documento("B", 1, 2, "2015-02-10", "SECONDO SRL", 10);
+    documento("D", 1, 4, "2015-04-10", "QUARTO SRL", 10);
+    // Two documents whose type is gone have no layout: they cannot be printed.
+    amb->sql(QStringLiteral("update fatture_uscita set tipologia_fattura = 77 where id_fattura in ('KD', 'KB')"));
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    controllo<QLineEdit>(lista, "Text1")->setText(QStringLiteral("1"));
+    controllo<QLineEdit>(lista, "Text2")->setText(QStringLiteral("4"));
+    controllo<QComboBox>(lista, "Combo1")->setCurrentText(QStringLiteral("2015"));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(lista, "Combo2"), 1000));
+    QVERIFY(premi(lista, "Command3"));
+
+    // One preview holds the documents that could be printed, in number order.
+    QCOMPARE(anteprime_registrate().size(), 1);
+    const AnteprimaRegistrata &lavoro = anteprime_registrate().first();
+    QCOMPARE(lavoro.parti.size(), 2);
+    QVERIFY(lavoro.parti[0].contains(QStringLiteral("PRIMO SRL")));
+    QVERIFY(lavoro.parti[1].contains(QStringLiteral("TERZO SRL")));
+    QVERIFY(lavoro.testo.indexOf(QStringLiteral("PRIMO SRL")) < lavoro.testo.indexOf(QStringLiteral("TERZO SRL")));
+    QVERIFY(!lavoro.testo.contains(QStringLiteral("SECONDO SRL")));
+    QVERIFY(lavoro.massimizzata);
+    // Why each was left out, then the documents left out, in number order.
+    const QStringList testi = amb->messaggi.testi();
+    QCOMPARE(testi.size(), 3);
+    QVERIFY(testi[0].startsWith(QStringLiteral("Errore: il file di stampa")));
+    QCOMPARE(testi[1], testi[0]);
+    QCOMPARE(testi[2], QStringLiteral("Documenti non stampati:\r\n2 del 10/02/2015\r\n4 del 10/04/2015"));
 }
 
 void TestListe::lista_stampa_selezionato()

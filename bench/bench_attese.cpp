@@ -1,0 +1,528 @@
+// What the user waits for, timed end to end: from the key or the click to the repaint that shows
+// the result. Windows open through the main window's menu items, are shown and painted; filters
+// are timed with their typing pause; prints are laid out and rendered.
+#include "bench/banco_documenti.h"
+
+#include "app/finestre.h"
+#include "app/frmLogin.h"
+#include "app/modulo.h"
+#include "app/principale.h"
+#include "documents/Selezione_Bolla.h"
+#include "documents/Zoom_fatture_uscita.h"
+#include "documents/modello_documenti.h"
+#include "documents/stampa_documento.h"
+#include "einvoice/fattura_pa.h"
+#include "reports/report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <memory>
+#include <sodium.h>
+
+using namespace banco;
+
+namespace {
+
+struct Dati
+{
+    QString nome_filtro;         // a party name typed in a list's name filter
+    qint64 id_numero_50 = 0;     // a stored document of 50 lines
+    QString chiave_50;           // its key
+    qint64 primo_intervallo = 0; // the first of 100 invoices numbered in a row in the year
+} dati;
+
+// ---- the screen ----
+
+// Watches a window for its first paint.
+class Pittura : public QObject
+{
+public:
+    bool dipinta = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            dipinta = true;
+        return false;
+    }
+};
+
+// Shows `w` and lets the event loop run until the window has painted what it holds.
+void mostra_e_dipingi(QWidget *w)
+{
+    QWidget *finestra = w->window();
+    Pittura p;
+    finestra->installEventFilter(&p);
+    if (!finestra->isVisible())
+        finestra->show();
+    QCoreApplication::processEvents();
+    if (!p.dipinta)
+        finestra->repaint();
+    finestra->removeEventFilter(&p);
+}
+
+// Every window opened through the menus closed and deleted.
+void chiudi_finestre()
+{
+    chiudi_tutte_le_finestre();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The main window as the login leaves it, its windows going into its area; gone at the end.
+class Principale
+{
+public:
+    Principale()
+        : p(new principale)
+    {
+        p->setAttribute(Qt::WA_DeleteOnClose, false);
+        p->carica();
+        p->resize(1600, 900);
+        mostra_e_dipingi(p);
+    }
+    ~Principale()
+    {
+        chiudi_finestre();
+        imposta_area_finestre(nullptr);
+        delete p;
+    }
+    principale *operator->() const { return p; }
+
+private:
+    principale *p;
+};
+
+// The model of a list has been filled again.
+class Ricarica : public QObject
+{
+public:
+    explicit Ricarica(QAbstractItemModel *m)
+    {
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { fatta = true; });
+    }
+    // Runs the event loop until the list is filled again (the typing pause included).
+    void aspetta()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!fatta && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        fatta = false;
+    }
+    bool fatta = false;
+};
+
+// ---- windows from the menu ----
+
+// The menu item `voce` opens window `nome`, which is shown and painted. `riapertura`: the
+// window is already open behind another and comes forward; otherwise it is made anew each time.
+void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura)
+{
+    Principale p;
+    if (riapertura) {
+        p->voce(QString::fromLatin1(voce))->trigger();
+        mostra_e_dipingi(finestra_aperta(QString::fromLatin1(nome)));
+    }
+    for (auto _ : stato) {
+        if (riapertura) {
+            stato.PauseTiming();
+            p->area()->activatePreviousSubWindow();
+            QCoreApplication::processEvents();
+            stato.ResumeTiming();
+        }
+        p->voce(QString::fromLatin1(voce))->trigger();
+        QWidget *w = finestra_aperta(QString::fromLatin1(nome));
+        if (!w) {
+            stato.SkipWithError("finestra non aperta");
+            break;
+        }
+        mostra_e_dipingi(w);
+        if (!riapertura) {
+            stato.PauseTiming();
+            chiudi_finestre();
+            stato.ResumeTiming();
+        }
+    }
+}
+
+// The plain twin of an outgoing editor's opening: its combos and the first page of its lists.
+const char *const COMBO_EDITORE[] = {
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
+    "SELECT id_tipologia, nome FROM tipologie ORDER BY nome",
+    "SELECT id_pagamento, nome_pagamento FROM tipologie_pagamenti ORDER BY nome_pagamento",
+};
+void sql_editore(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(editore_aperto_sql(COMBO_EDITORE));
+}
+
+// The first page of the outgoing documents, by series and newest first.
+#define RIGA_LISTA                                                                                                     \
+    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', "         \
+    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                                        \
+    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
+    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
+    "coalesce(nome_file, ''))) FROM fatture_uscita "
+Righe lista_sql()
+{
+    Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+Righe lista_filtro_sql()
+{
+    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+    std::string modello = "%";
+    modello += s(dati.nome_filtro);
+    modello += '%';
+    q.t(modello);
+    return pagina_sql(q);
+}
+
+// The customers register: every party with its legal town, and both town lists.
+Righe clienti_sql()
+{
+    Istruzione c("SELECT c.id_cliente, c.ragione_sociale || c.indirizzo || m.nomcomune || m.provcomune "
+                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale");
+    Righe r = tutte_le_righe(c);
+    Istruzione t("SELECT id_comune, nomcomune || provcomune FROM comuni ORDER BY nomcomune, id_comune");
+    const Righe comuni = tutte_le_righe(t);
+    r.insert(r.end(), comuni.begin(), comuni.end());
+    return r;
+}
+
+Righe comuni_sql()
+{
+    Istruzione t("SELECT id_comune, nomcomune || provcomune || capcomune FROM comuni ORDER BY nomcomune");
+    return tutte_le_righe(t);
+}
+
+// ---- start and login ----
+
+void programma_avvio(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        auto *f = new frmLogin;
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (!f->carica()) {
+            stato.SkipWithError("archivio non aperto");
+            delete f;
+            break;
+        }
+        mostra_e_dipingi(f);
+        stato.PauseTiming();
+        delete f;
+        stato.ResumeTiming();
+    }
+}
+
+void sql_avvio(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione a("SELECT count(*) FROM sqlite_master WHERE name = 'azienda'");
+        a.riga();
+        Istruzione r("SELECT ragione_sociale FROM azienda");
+        r.riga();
+        benchmark::DoNotOptimize(r.testo(0));
+    }
+}
+
+// From Enter in the login window to the main window painted: the password checked (the
+// shipped administrator), the main window made, loaded and shown.
+void programma_login(benchmark::State &stato)
+{
+    const QString password = leggi_parametro(QStringLiteral("password_predefinita"));
+    std::unique_ptr<Principale> p;
+    for (auto _ : stato) {
+        if (!controlla_utente(QStringLiteral("admin"), password)) {
+            stato.SkipWithError("accesso rifiutato");
+            break;
+        }
+        p = std::make_unique<Principale>();
+        stato.PauseTiming();
+        p.reset();
+        stato.ResumeTiming();
+    }
+}
+
+void sql_login(benchmark::State &stato)
+{
+    const std::string password = s(leggi_parametro(QStringLiteral("password_predefinita")));
+    for (auto _ : stato) {
+        Istruzione q("SELECT password FROM utenti WHERE login = ?");
+        q.t("admin").riga();
+        const std::string hash = q.testo(0);
+        benchmark::DoNotOptimize(crypto_pwhash_str_verify(hash.c_str(), password.c_str(), password.size()));
+        Istruzione r("SELECT ragione_sociale FROM azienda");
+        r.riga();
+    }
+}
+
+// ---- the document lists ----
+
+// A name typed in "Ragione Sociale" of "Lista Documenti Uscita": from the last key to the rows
+// painted, the typing pause included.
+void programma_filtro(benchmark::State &stato)
+{
+    Principale p;
+    p->voce(QStringLiteral("ldu"))->trigger();
+    auto *lista =
+        qobject_cast<documenti::Zoom_fatture_uscita *>(finestra_aperta(QStringLiteral("Zoom_fatture_uscita")));
+    mostra_e_dipingi(lista);
+    auto *casella = lista->findChild<QLineEdit *>(QStringLiteral("Text22"));
+    Ricarica ricarica(lista->modello());
+    for (auto _ : stato) {
+        casella->setText(dati.nome_filtro);
+        ricarica.aspetta();
+        mostra_e_dipingi(lista);
+        stato.PauseTiming();
+        casella->clear();
+        ricarica.aspetta();
+        stato.ResumeTiming();
+    }
+}
+
+// A document opened by double click in the list, its editor closed before.
+void programma_doppio_clic(benchmark::State &stato)
+{
+    Principale p;
+    p->voce(QStringLiteral("ldu"))->trigger();
+    auto *lista =
+        qobject_cast<documenti::Zoom_fatture_uscita *>(finestra_aperta(QStringLiteral("Zoom_fatture_uscita")));
+    mostra_e_dipingi(lista);
+    // The document of 50 lines as the list's first row.
+    lista->carica_fatture(QStringLiteral("select * from v_fatture_uscita where id_numero = ?"), {dati.id_numero_50});
+    for (auto _ : stato) {
+        lista->apri_documento(0);
+        QWidget *ed = finestra_aperta(QStringLiteral("Fatture_uscita"));
+        if (!ed) {
+            stato.SkipWithError("editore non aperto");
+            break;
+        }
+        mostra_e_dipingi(ed);
+        stato.PauseTiming();
+        ed->parentWidget() ? ed->parentWidget()->close() : ed->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        stato.ResumeTiming();
+    }
+}
+
+// ---- the related-documents picker ----
+
+void programma_correlati(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        documenti::Selezione_Bolla finestra;
+        mostra_e_dipingi(&finestra);
+    }
+}
+
+Righe correlati_sql()
+{
+    Istruzione q(RIGA_LISTA "ORDER BY tipologia_fattura DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+// The number filter cleared: every document again, by type and newest first.
+void programma_correlati_filtro(benchmark::State &stato)
+{
+    documenti::Selezione_Bolla finestra;
+    mostra_e_dipingi(&finestra);
+    auto *numero = finestra.findChild<QLineEdit *>(QStringLiteral("Text20"));
+    auto *lista = finestra.findChild<QListView *>(QStringLiteral("List1"));
+    Ricarica ricarica(lista->model());
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        numero->setText(QStringLiteral("7"));
+        ricarica.aspetta();
+        stato.ResumeTiming();
+        numero->clear();
+        ricarica.aspetta();
+        mostra_e_dipingi(&finestra);
+    }
+}
+
+Righe correlati_filtro_sql()
+{
+    Istruzione q(RIGA_LISTA "ORDER BY tipologia_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+// ---- printing ----
+
+QTemporaryDir *cartella_pdf = nullptr;
+
+void programma_stampa(benchmark::State &stato)
+{
+    ControlloReport r;
+    const QString pdf = QDir(cartella_pdf->path()).filePath(QStringLiteral("uno.pdf"));
+    for (auto _ : stato) {
+        prepara_stampa_fattura(r, dati.chiave_50);
+        if (!r.stampa_su_pdf(pdf)) {
+            stato.SkipWithError(qPrintable(r.errore()));
+            break;
+        }
+    }
+}
+
+void sql_stampa(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        const documenti::QueryStampa q = query_stampa_fattura(dati.chiave_50);
+        QSqlQuery righe = esegui(q.sql, q.valori);
+        while (righe.next())
+            benchmark::DoNotOptimize(righe.value(0));
+    }
+}
+
+// 100 invoices in a row as one job, every page laid out and rendered.
+void programma_stampa_intervallo(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
+                                            " and numero between ? and ? and data between ? and ? order by numero"),
+                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
+                              QString::fromStdString(fine_anno())});
+        QList<ControlloReport> stampe;
+        while (q.next()) {
+            stampe.append(ControlloReport());
+            prepara_stampa_fattura(stampe.last(), q.value(0).toString());
+        }
+        registra_anteprime(true);
+        const QList<bool> esiti = ControlloReport::stampa_insieme(stampe);
+        registra_anteprime(false);
+        if (esiti.size() != 100 || esiti.contains(false)) {
+            stato.SkipWithError("stampa dell'intervallo non riuscita");
+            break;
+        }
+    }
+}
+
+void sql_stampa_intervallo(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione q("SELECT id_fattura FROM fatture_uscita WHERE numerazione_fattura = 1 AND numero BETWEEN ? AND ? "
+                     "AND data BETWEEN ? AND ? ORDER BY numero");
+        q.i(dati.primo_intervallo).i(dati.primo_intervallo + 99).t(inizio_anno()).t(fine_anno());
+        while (q.riga()) {
+            const documenti::QueryStampa qs = query_stampa_fattura(QString::fromStdString(q.testo(0)));
+            QSqlQuery righe = esegui(qs.sql, qs.valori);
+            while (righe.next())
+                benchmark::DoNotOptimize(righe.value(0));
+        }
+    }
+}
+
+// The electronic invoice of the 50-line document, built in memory.
+void programma_fattura_pa(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        const fatturapa::DocumentoFatturaPA f = fatturapa::componi_fattura_pa(dati.id_numero_50);
+        if (f.xml.isEmpty()) {
+            stato.SkipWithError(qPrintable(f.messaggio));
+            break;
+        }
+    }
+}
+
+void sql_fattura_pa(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        Istruzione t("SELECT * FROM fatture_uscita f JOIN clienti c ON c.id_cliente = f.cliente WHERE f.id_numero = ?");
+        t.i(dati.id_numero_50);
+        while (t.riga())
+            t.leggi_tutto();
+        Istruzione r("SELECT * FROM elementi_fatturati e JOIN articoli a ON a.id_articolo = e.id_articolo "
+                     "WHERE e.id_fattura = ?");
+        r.t(s(dati.chiave_50));
+        while (r.riga())
+            r.leggi_tutto();
+    }
+}
+
+template <Righe (*risposta)()> void ogni(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(risposta());
+}
+
+std::vector<Operazione> operazioni()
+{
+    return {
+        {"attesa_avvio", "Avvio: finestra di accesso dipinta", programma_avvio, sql_avvio},
+        {"attesa_login", "Accesso: da Invio alla finestra principale dipinta", programma_login, sql_login},
+        {"attesa_editore", "Menu \"Documenti in Uscita Impresa\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "Documentius", "Fatture_uscita", false); }, sql_editore},
+        {"attesa_editore_riapertura", "Menu \"Documenti in Uscita Impresa\": riapertura dipinta",
+         [](benchmark::State &s) { menu(s, "Documentius", "Fatture_uscita", true); }, sql_editore},
+        {"attesa_lista", "Menu \"Lista Documenti Uscita\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "ldu", "Zoom_fatture_uscita", false); }, ogni<lista_sql>},
+        {"attesa_lista_filtro", "Lista Documenti Uscita: filtro per nome, pausa di digitazione compresa",
+         programma_filtro, ogni<lista_filtro_sql>},
+        {"attesa_doppio_clic", "Lista Documenti Uscita: documento di 50 righe aperto con doppio clic",
+         programma_doppio_clic, sql_editore},
+        {"attesa_clienti", "Menu \"Clienti, Fornitori\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "clie", "Clienti", false); }, ogni<clienti_sql>},
+        {"attesa_comuni", "Menu \"Comuni\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni<comuni_sql>},
+        {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, nullptr},
+        {"attesa_correlati", "Documenti correlati: apertura dipinta", programma_correlati, ogni<correlati_sql>},
+        {"attesa_correlati_filtro", "Documenti correlati: filtro numero svuotato, pausa compresa",
+         programma_correlati_filtro, ogni<correlati_filtro_sql>},
+        {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa, sql_stampa},
+        {"attesa_stampa_intervallo", "Stampa di 100 fatture in un lavoro (impaginate)", programma_stampa_intervallo,
+         sql_stampa_intervallo},
+        {"attesa_fattura_pa", "Fattura elettronica del documento di 50 righe", programma_fattura_pa, sql_fattura_pa},
+    };
+}
+
+bool prepara()
+{
+    // The layouts lie beside the program, as they ship.
+    const QDir layout(QStringLiteral(BRIVAO_LAYOUTS_DIR));
+    for (const QString &f : layout.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(layout.filePath(f), percorso_applicazione(f));
+    cartella_pdf = new QTemporaryDir;
+
+    Istruzione nome("SELECT ragione_sociale_dest FROM fatture_uscita GROUP BY ragione_sociale_dest "
+                    "ORDER BY count(*) DESC LIMIT 1");
+    nome.riga();
+    dati.nome_filtro = QString::fromStdString(nome.testo(0)).left(6);
+    Istruzione doc("SELECT f.id_numero, f.id_fattura FROM fatture_uscita f JOIN elementi_fatturati e "
+                   "ON e.id_fattura = f.id_fattura WHERE f.tipologia_fattura = 1 GROUP BY f.id_numero "
+                   "HAVING count(*) >= 50 LIMIT 1");
+    if (!doc.riga()) {
+        std::fprintf(stderr, "bench_brivao: nessun documento di 50 righe\n");
+        return false;
+    }
+    dati.id_numero_50 = doc.intero(0);
+    dati.chiave_50 = QString::fromStdString(doc.testo(1));
+    Istruzione primo("SELECT min(numero) FROM fatture_uscita WHERE numerazione_fattura = 1 AND data BETWEEN ? AND ?");
+    primo.t(inizio_anno()).t(fine_anno()).riga();
+    dati.primo_intervallo = primo.intero(0);
+    documenti::Zoom_fatture_uscita lista;
+    lista.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+    lista.filtra_lista();
+    return stesse_righe("filtro per nome", righe_programma(lista.modello()), lista_filtro_sql());
+}
+
+void chiudi()
+{
+    delete cartella_pdf;
+    cartella_pdf = nullptr;
+}
+
+const bool registrato = registra_gruppo({90, "attese", operazioni, prepara, chiudi});
+
+} // namespace
