@@ -25,6 +25,8 @@ void leggi_pagina(const documenti::ModelloRighe *m);
 // shows them (nullptr: the outgoing editors' customers and articles).
 std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo, const char *clienti = nullptr,
                                            const char *articoli = nullptr);
+// That opening for the outgoing business editor ("Documenti in Uscita Impresa").
+std::pair<Righe, Righe> editore_uscita_sql();
 // The editor as the menu opens it (its load runs), and the first page of its party and article
 // lists as the view asks for them.
 template <class Editore> void apertura_editore(benchmark::State &stato)

@@ -153,16 +153,10 @@ void menu(benchmark::State &stato, const char *voce, const char *nome, bool riap
     }
 }
 
-// The plain twin of an outgoing editor's opening: its combos and the first page of its lists.
-const char *const COMBO_EDITORE[] = {
-    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
-    "SELECT id_tipologia, nome FROM tipologie ORDER BY nome",
-    "SELECT id_pagamento, nome_pagamento FROM tipologie_pagamenti ORDER BY nome_pagamento",
-};
 void sql_editore(benchmark::State &stato)
 {
     for (auto _ : stato)
-        benchmark::DoNotOptimize(editore_aperto_sql(COMBO_EDITORE));
+        benchmark::DoNotOptimize(editore_uscita_sql());
 }
 
 // The first page of the outgoing documents, by series and newest first.

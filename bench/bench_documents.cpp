@@ -148,9 +148,18 @@ const char *const COMBO_SQL[] = {
     "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
 };
 
-std::pair<Righe, Righe> editore_sql()
+} // namespace
+
+std::pair<Righe, Righe> banco::editore_uscita_sql()
 {
     return editore_aperto_sql(COMBO_SQL);
+}
+
+namespace {
+
+std::pair<Righe, Righe> editore_sql()
+{
+    return editore_uscita_sql();
 }
 
 // ---- the program's own code ----
