@@ -536,6 +536,56 @@ void TestEinvoice::tabella_documenti()
          {{1, 10, 22, 0}}, {}, {}},
         {"numero 7 del 2024", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
          {{1, 10, 22, 0}}, {}, {}},
+        // A sole trader reached only by certified mail: the code for no channel, a VAT number and
+        // a person's tax code.
+        {"ditta individuale, solo PEC",
+         {},
+         {{QStringLiteral("codice_destinatario"), QStringLiteral("0000000")},
+          {QStringLiteral("partita_iva_dest"), QStringLiteral("IT01234567897")},
+          {QStringLiteral("cf_dest"), QStringLiteral("rssmra80a01h501u")},
+          {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI MARIO")}},
+         {{1, 250, 22, 0}},
+         {trasm + "FormatoTrasmissione=FPR12", ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice=01234567897",
+          ced + "DatiAnagrafici/CodiceFiscale=RSSMRA80A01H501U"},
+         {}},
+        // Quotes, apostrophes, ampersands and angle brackets in every free text, and a description
+        // longer than the file takes.
+        {"caratteri speciali e descrizione lunga",
+         {"update articoli set marca = 'O''Brien & <Figli> \"srl\"', modello = 'Descrizione ' || "
+          "replace(hex(zeroblob(700)), '0', 'x')"},
+         {{QStringLiteral("ragione_sociale_dest"), QStringLiteral("L'OFFICINA & \"C.\" <SNC>")},
+          {QStringLiteral("indirizzo_dest"), QStringLiteral("VIA DELL'ORTO 5 <INT. 2> & \"B\"")},
+          {QStringLiteral("causale"), QStringLiteral("Fornitura \"urgente\" <lotto 3> & posa")}},
+         {{1, 10, 22, 0}},
+         {ced + "DatiAnagrafici/Anagrafica/Denominazione=L'OFFICINA & \"C.\" <SNC>",
+          ced + "Sede/Indirizzo=VIA DELL'ORTO 5 <INT. 2> & \"B\"",
+          gen + "Causale=Fornitura \"urgente\" <lotto 3> & posa",
+          linea + "Descrizione=" + (QStringLiteral("O'Brien & <Figli> \"srl\" - Descrizione ") +
+                                    QString(1400, QLatin1Char('x'))).left(1000)},
+         {}},
+        {"professionista verso un privato",
+         {},
+         privato({{QStringLiteral("tipologia_fattura"), 6}}),
+         {{1, 850, 22, 0}, {1, 37.5, 0, 0}},
+         {trasm + "FormatoTrasmissione=FPR12", gen + "DatiRitenuta/ImportoRitenuta=177.50",
+          gen + "DatiCassaPrevidenziale/ImportoContributoCassa=35.50"},
+         {}},
+        {"nota di credito a un ente, scissione dei pagamenti",
+         {},
+         [&] {
+             QVariantMap m = scissione;
+             m.insert(QStringLiteral("tipologia_fattura"), 4);
+             return m;
+         }(),
+         {{2, 33.33, 22, 0}, {1, 12.1, 10, 0}, {1, 4, 0, 0}},
+         {gen + "TipoDocumento=TD04", trasm + "FormatoTrasmissione=FPA12", riep + "EsigibilitaIVA=S"},
+         {}},
+        {"estero, partita IVA greca",
+         {},
+         estero("ATENE", "EE", "10557", "", "EL123456789"),
+         {{1, 75, 0, 0}},
+         {ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=GR", ced + "Sede/Nazione=GR", ced + "Sede/CAP=10557"},
+         {ced + "Sede/Provincia"}},
     };
     // Every nature a company may set, on a 2025 document with an exempt line; every other one
     // with split payment, which its exempt summary must not carry.
@@ -592,6 +642,7 @@ void TestEinvoice::tabella_documenti()
         // The company as it was, for the next document.
         prova::azienda();
         amb->sql(QStringLiteral("update azienda set natura_esenzione_iva = 'N2.2'"));
+        amb->sql(QStringLiteral("update articoli set marca = 'ACME', modello = 'Martello 500g'"));
     }
 }
 
