@@ -96,6 +96,8 @@ private slots:
     void forma_del_file();
     void scrive_registra_e_apre();
     void nomi_mai_riusati();
+    void nome_non_registrato_data();
+    void nome_non_registrato();
     void cartella_mancante();
     void file_non_scrivibile();
 
@@ -532,10 +534,18 @@ void TestEinvoice::tabella_documenti()
          {{1, 10, 22, 0}},
          {gen + "Numero=123456"},
          {}},
-        {"numero 7 del 2014", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-05-02")}},
-         {{1, 10, 22, 0}}, {}, {}},
-        {"numero 7 del 2024", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
-         {{1, 10, 22, 0}}, {}, {}},
+        {"numero 7 del 2014",
+         {},
+         {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-05-02")}},
+         {{1, 10, 22, 0}},
+         {},
+         {}},
+        {"numero 7 del 2024",
+         {},
+         {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
+         {{1, 10, 22, 0}},
+         {},
+         {}},
         // A sole trader reached only by certified mail: the code for no channel, a VAT number and
         // a person's tax code.
         {"ditta individuale, solo PEC",
@@ -560,8 +570,9 @@ void TestEinvoice::tabella_documenti()
          {ced + "DatiAnagrafici/Anagrafica/Denominazione=L'OFFICINA & \"C.\" <SNC>",
           ced + "Sede/Indirizzo=VIA DELL'ORTO 5 <INT. 2> & \"B\"",
           gen + "Causale=Fornitura \"urgente\" <lotto 3> & posa",
-          linea + "Descrizione=" + (QStringLiteral("O'Brien & <Figli> \"srl\" - Descrizione ") +
-                                    QString(1400, QLatin1Char('x'))).left(1000)},
+          linea + "Descrizione=" +
+              (QStringLiteral("O'Brien & <Figli> \"srl\" - Descrizione ") + QString(1400, QLatin1Char('x')))
+                  .left(1000)},
          {}},
         {"professionista verso un privato",
          {},
@@ -590,8 +601,8 @@ void TestEinvoice::tabella_documenti()
     // Every nature a company may set, on a 2025 document with an exempt line; every other one
     // with split payment, which its exempt summary must not carry.
     bool alterna = false;
-    for (const char *n : {"N1", "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5", "N6.1",
-                          "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"}) {
+    for (const char *n : {"N1",   "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5",
+                          "N6.1", "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"}) {
         casi << Caso{QStringLiteral("natura ") + QLatin1String(n),
                      {QStringLiteral("update azienda set natura_esenzione_iva = '%1'").arg(QLatin1String(n))},
                      (alterna = !alterna) ? scissione : QVariantMap{},
@@ -610,7 +621,8 @@ void TestEinvoice::tabella_documenti()
         if (!campi.contains(QStringLiteral("numero")))
             campi.insert(QStringLiteral("numero"), ++numero);
         if (!campi.contains(QStringLiteral("data")))
-            campi.insert(QStringLiteral("data"), QStringLiteral("2025-06-%1").arg(numero % 30 + 1, 2, 10, QLatin1Char('0')));
+            campi.insert(QStringLiteral("data"),
+                         QStringLiteral("2025-06-%1").arg(numero % 30 + 1, 2, 10, QLatin1Char('0')));
         const qint64 id = documento(campi, c.righe);
         amb->messaggi.svuota();
         QVERIFY2(crea_fattura_pa(id), etichetta + ": " + amb->messaggi.testi().join(QLatin1Char('|')).toUtf8());
@@ -628,7 +640,8 @@ void TestEinvoice::tabella_documenti()
         const QStringList rifiuti = rifiuti_interscambio(xml, piattaforma::oggi());
         QVERIFY2(rifiuti.isEmpty(), etichetta + ": " + rifiuti.join(QStringLiteral("; ")).toUtf8());
         const TotaliMemorizzati t{memorizzato(*amb, id, "totale_imponibile"), memorizzato(*amb, id, "iva"),
-                                  memorizzato(*amb, id, "totale_fattura"), memorizzato(*amb, id, "fp_contributo_cassa")};
+                                  memorizzato(*amb, id, "totale_fattura"),
+                                  memorizzato(*amb, id, "fp_contributo_cassa")};
         const QStringList differenze = differenze_dai_totali(xml, t);
         QVERIFY2(differenze.isEmpty(), etichetta + ": " + differenze.join(QStringLiteral("; ")).toUtf8());
         for (const QString &a : c.attesi) {
@@ -836,7 +849,7 @@ void TestEinvoice::dati_obbligatori_data()
                                     << "Errore: valore non valido per il codice ufficio del destinatario: \"UF-1\".";
     QTest::newRow("codice fiscale")
         << "update fatture_uscita set cf_dest = 'ABC', partita_iva_dest = '' where id_numero = ?"
-                                    << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
+        << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
     QTest::newRow("provincia") << "update fatture_uscita set provincia_dest = 'Milano' where id_numero = ?"
                                << "Errore: valore non valido per la provincia del destinatario: \"Milano\".";
     QTest::newRow("data") << "update fatture_uscita set data = 'ieri' where id_numero = ?"
@@ -1095,7 +1108,8 @@ void TestEinvoice::nomi_mai_riusati()
     // Only the digits of the VAT number make the name, whatever was typed around them.
     amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" IT 0734 2150963 ")});
     const auto scrivi = [this](qint64 numero, const char *data) {
-        const qint64 id = documento({{QStringLiteral("numero"), numero}, {QStringLiteral("data"), QLatin1String(data)}});
+        const qint64 id =
+            documento({{QStringLiteral("numero"), numero}, {QStringLiteral("data"), QLatin1String(data)}});
         if (!crea_fattura_pa(id))
             return QStringLiteral("non scritto: ") + amb->messaggi.ultimo();
         return amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
@@ -1107,13 +1121,13 @@ void TestEinvoice::nomi_mai_riusati()
     QCOMPARE(scrivi(123456, "2024-02-02"), testa + "A0001.xml");
     QCOMPARE(scrivi(1234, "2024-02-03"), testa + "41234.xml");
     // Written again, a document keeps its name and replaces its file.
-    const qint64 secondo = amb->valore(QStringLiteral("select id_numero from fatture_uscita where nome_file = ?"),
-                                       {testa + "A0000.xml"})
-                               .toLongLong();
+    const qint64 secondo =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where nome_file = ?"), {testa + "A0000.xml"})
+            .toLongLong();
     QVERIFY(crea_fattura_pa(secondo));
-    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {secondo})
-                 .toString(),
-             testa + "A0000.xml");
+    QCOMPARE(
+        amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {secondo}).toString(),
+        testa + "A0000.xml");
     QCOMPARE(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).entryList(QDir::Files, QDir::Name),
              (QStringList{testa + "41234.xml", testa + "47.xml", testa + "A0000.xml", testa + "A0001.xml"}));
     // A deleted document's name is never given again, nor a name some document already holds.
@@ -1124,6 +1138,45 @@ void TestEinvoice::nomi_mai_riusati()
     // The progressive counts on in letters and digits.
     amb->sql(QStringLiteral("insert into fatture_pa_progressivi (progressivo, id_numero) values ('B00ZZ', 0)"));
     QCOMPARE(scrivi(100000, "2025-01-02"), testa + "B0100.xml");
+}
+
+void TestEinvoice::nome_non_registrato_data()
+{
+    QTest::addColumn<QString>("blocco"); // the trigger that refuses the write
+    QTest::addColumn<bool>("scritto");   // the file is written and said created
+    // A progressive the database cannot remember gives no file: another document could get its
+    // name, and the exchange system refuses a name it has received before.
+    QTest::newRow("progressivo") << "create trigger blocco before insert on fatture_pa_progressivi "
+                                    "begin select raise(abort, 'disco pieno'); end"
+                                 << false;
+    // Once the progressive is taken, a name the document cannot record is said, the file kept.
+    QTest::newRow("nome del documento") << "create trigger blocco before update of nome_file on fatture_uscita "
+                                           "begin select raise(abort, 'disco pieno'); end"
+                                        << true;
+}
+
+void TestEinvoice::nome_non_registrato()
+{
+    QFETCH(QString, blocco);
+    QFETCH(bool, scritto);
+    crea_cartella();
+    const qint64 id = documento();
+    amb->sql(blocco);
+
+    QCOMPARE(crea_fattura_pa(id), scritto);
+    const QString nome = QStringLiteral("IT07342150963_412.xml");
+    QCOMPARE(QFileInfo::exists(percorso(nome)), scritto);
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+    QCOMPARE(
+        amb->valore(QStringLiteral("select count(*) from fatture_pa_progressivi where progressivo = '412'")).toInt(),
+        scritto ? 1 : 0);
+    // The refusal first, and the confirmation only when there is a file.
+    const QStringList testi = amb->messaggi.testi();
+    QCOMPARE(testi.size(), scritto ? 2 : 1);
+    QVERIFY2(testi.first().startsWith(QStringLiteral("Errore: disco pieno")), qPrintable(testi.first()));
+    if (scritto)
+        QCOMPARE(testi.last(), QStringLiteral("\\fatture_pa\\") + nome + QStringLiteral(" creato."));
+    QCOMPARE(piattaforma::file_aperti().size(), scritto ? 1 : 0);
 }
 
 void TestEinvoice::cartella_mancante()
