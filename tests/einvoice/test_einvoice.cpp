@@ -1,17 +1,22 @@
 // The FatturaPA writer: the checks before it, the file it writes, its amounts against the stored
 // document, and every file validated against the published schema.
 #include "app/currency.h"
+#include "app/finestre.h"
 #include "app/modulo.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/Zoom_fatture_uscita.h"
 #include "documents/dati_stampa.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/einvoice/controlli_interscambio.h"
 #include "tests/einvoice/valida_schema.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,6 +100,8 @@ private slots:
     void testi_e_codici();
     void forma_del_file();
     void scrive_registra_e_apre();
+    void dall_editore_alla_lista_data();
+    void dall_editore_alla_lista();
     void nomi_mai_riusati();
     void nome_non_registrato_data();
     void nome_non_registrato();
@@ -1100,6 +1107,97 @@ void TestEinvoice::scrive_registra_e_apre()
              (QStringList{QStringLiteral("\\fatture_pa\\IT07342150963_412.xml creato."),
                           QStringLiteral("Attenzione, nessun programma ha potuto aprire il file. Si trova in: ") +
                               QDir::toNativeSeparators(percorso(nome))}));
+}
+
+void TestEinvoice::dall_editore_alla_lista_data()
+{
+    QTest::addColumn<QString>("ufficio");     // typed in "Codice Ufficio"
+    QTest::addColumn<QString>("esigibilita"); // typed in "Esigibilta I.V.A."
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("da_pagare");
+    // Weighed quantities at two rates: 35,36 taxable and 6,14 VAT stored, and so written.
+    QTest::newRow("azienda privata") << "0000000"
+                                     << "I"
+                                     << "FPR12"
+                                     << "41.50";
+    // Split payment with an exempt line: the amount due is the taxable amount alone.
+    QTest::newRow("ente pubblico") << "ufabcd"
+                                   << "s"
+                                   << "FPA12"
+                                   << "35.36";
+}
+
+void TestEinvoice::dall_editore_alla_lista()
+{
+    // As a user does it: the invoice made and saved in the editor, the electronic invoice asked
+    // for from the list of outgoing documents.
+    QFETCH(QString, ufficio);
+    QFETCH(QString, esigibilita);
+    QFETCH(QString, formato);
+    QFETCH(QString, da_pagare);
+    using prova_documenti::scegli_riga;
+    using prova_documenti::scrivi;
+    crea_cartella();
+    registra_finestre_documents();
+    registra_finestre_articles();
+    prova::Cliente cl;
+    cl.ragione_sociale = QStringLiteral("BIANCHI COSTRUZIONI SRL");
+    cl.pi = cl.codfis = QStringLiteral("01234567897");
+    const qint64 cliente = prova::cliente(cl);
+    QList<QPair<qint64, QString>> righe;
+    for (const auto &[codice, prezzo, aliquota, quantita] :
+         {std::tuple{"A1", 5.37, 22.0, "4,343"}, std::tuple{"A2", 2.59, 10.0, "3,877"},
+          std::tuple{"A3", 1.0, 0.0, "2"}}) {
+        prova::Articolo a;
+        a.codice = QLatin1String(codice);
+        a.prezzo_vendita = prezzo;
+        a.aliquota = aliquota;
+        righe << qMakePair(prova::articolo(a), QString::fromLatin1(quantita));
+    }
+    const qint64 deposito = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+
+    auto *f = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
+    QVERIFY(f);
+    f->carica_magazzini();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo8"), deposito));
+    QVERIFY(premi(f, "Command6"));
+    scegli_riga(f, "List3", cliente);
+    for (const auto &[articolo, quantita] : righe) {
+        scegli_riga(f, "List4", articolo);
+        scrivi(f, "Text5", quantita);
+        QVERIFY(premi(f, "Command3"));
+    }
+    scrivi(f, "Text8", ufficio);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), 4));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo9"), 2));
+    controllo<QComboBox>(f, "Combo10")->setEditText(esigibilita);
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    const qint64 id = amb->valore(QStringLiteral("select max(id_numero) from fatture_uscita")).toLongLong();
+    QVERIFY2(id > 0, qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QVERIFY(lista);
+    seleziona_riga(controllo<QListView>(lista, "List1"), 0);
+    QCOMPARE(lista->numero_selezionato(), id);
+    amb->messaggi.svuota();
+    QVERIFY(premi(lista, "Command4"));
+    const QString nome =
+        amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
+    QCOMPARE(amb->messaggi.testi().value(0), QStringLiteral("\\fatture_pa\\") + nome + QStringLiteral(" creato."));
+    QFile file(percorso(nome));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+
+    valida(xml);
+    QCOMPARE(rifiuti_interscambio(xml, piattaforma::oggi()), QStringList());
+    const TotaliMemorizzati t{memorizzato(*amb, id, "totale_imponibile"), memorizzato(*amb, id, "iva"),
+                              memorizzato(*amb, id, "totale_fattura"), memorizzato(*amb, id, "fp_contributo_cassa")};
+    QCOMPARE(differenze_dai_totali(xml, t), QStringList());
+    QCOMPARE(valori(xml, "FatturaElettronicaHeader/DatiTrasmissione/FormatoTrasmissione"), QStringList{formato});
+    QCOMPARE(valori(xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento"),
+             QStringList{da_pagare});
 }
 
 void TestEinvoice::nomi_mai_riusati()
