@@ -200,6 +200,15 @@ Righe comuni_sql()
     return tutte_le_righe(t);
 }
 
+// The article register: every article by category and code.
+Righe articoli_sql()
+{
+    Istruzione q("SELECT a.id_articolo, coalesce(t.nome, '') || a.id_articolo || coalesce(a.codice_articolo, '') || "
+                 "coalesce(a.marca, '') || coalesce(a.modello, '') FROM tipologie t JOIN articoli a "
+                 "ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.codice_articolo, a.marca, a.modello");
+    return tutte_le_righe(q);
+}
+
 // ---- start and login ----
 
 void programma_avvio(benchmark::State &stato)
@@ -444,12 +453,6 @@ void sql_fattura_pa(benchmark::State &stato)
     }
 }
 
-template <Righe (*risposta)()> void ogni(benchmark::State &stato)
-{
-    for (auto _ : stato)
-        benchmark::DoNotOptimize(risposta());
-}
-
 std::vector<Operazione> operazioni()
 {
     return {
@@ -460,20 +463,20 @@ std::vector<Operazione> operazioni()
         {"attesa_editore_riapertura", "Menu \"Documenti in Uscita Impresa\": riapertura dipinta",
          [](benchmark::State &s) { menu(s, "Documentius", "Fatture_uscita", true); }, sql_editore},
         {"attesa_lista", "Menu \"Lista Documenti Uscita\": apertura dipinta",
-         [](benchmark::State &s) { menu(s, "ldu", "Zoom_fatture_uscita", false); }, ogni<lista_sql>},
+         [](benchmark::State &s) { menu(s, "ldu", "Zoom_fatture_uscita", false); }, ogni_volta<lista_sql>},
         {"attesa_lista_filtro", "Lista Documenti Uscita: filtro per nome, pausa di digitazione compresa",
-         programma_filtro, ogni<lista_filtro_sql>},
+         programma_filtro, ogni_volta<lista_filtro_sql>},
         {"attesa_doppio_clic", "Lista Documenti Uscita: documento di 50 righe aperto con doppio clic",
          programma_doppio_clic, sql_editore},
         {"attesa_clienti", "Menu \"Clienti, Fornitori\": apertura dipinta",
-         [](benchmark::State &s) { menu(s, "clie", "Clienti", false); }, ogni<clienti_sql>},
+         [](benchmark::State &s) { menu(s, "clie", "Clienti", false); }, ogni_volta<clienti_sql>},
         {"attesa_comuni", "Menu \"Comuni\": apertura dipinta",
-         [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni<comuni_sql>},
+         [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni_volta<comuni_sql>},
         {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
-         [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, nullptr},
-        {"attesa_correlati", "Documenti correlati: apertura dipinta", programma_correlati, ogni<correlati_sql>},
+         [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
+        {"attesa_correlati", "Documenti correlati: apertura dipinta", programma_correlati, ogni_volta<correlati_sql>},
         {"attesa_correlati_filtro", "Documenti correlati: filtro numero svuotato, pausa compresa",
-         programma_correlati_filtro, ogni<correlati_filtro_sql>},
+         programma_correlati_filtro, ogni_volta<correlati_filtro_sql>},
         {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa, sql_stampa},
         {"attesa_stampa_intervallo", "Stampa di 100 fatture in un lavoro (impaginate)", programma_stampa_intervallo,
          sql_stampa_intervallo},

@@ -310,8 +310,9 @@ std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
         const std::string unita = rnd.scegli(UNITA);
         // A few articles are services and move no stock.
         const int mov = rnd.probabile(0.92) ? 1 : 0;
-        // Most articles are on sale; a few were withdrawn.
-        const int attivo = rnd.probabile(0.9) ? 1 : 0;
+        // Most articles are on sale; one in ten was withdrawn (no random draw: the rest of the
+        // data set stays as it was).
+        const int attivo = k % 10 == 9 ? 0 : 1;
         ins.t(codice)
             .t(maiuscolo(marca))
             .t(maiuscolo(modello))
