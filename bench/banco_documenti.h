@@ -27,6 +27,19 @@ std::pair<Righe, Righe> editore_aperto_sql(std::span<const char *const> combo, c
                                            const char *articoli = nullptr);
 // That opening for the outgoing business editor ("Documenti in Uscita Impresa").
 std::pair<Righe, Righe> editore_uscita_sql();
+
+// A row of the outgoing document lists made by SQLite itself: the same fixed-width, upper-cased
+// text the list shows, so the plain query gives the very answer the window gives.
+#define RIGA_LISTA_USCITA                                                                                              \
+    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', "         \
+    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                                        \
+    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
+    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
+    "coalesce(nome_file, ''))) FROM fatture_uscita "
+// "Lista Documenti Uscita" as it opens (by series, newest first), and with `nome` typed in
+// "Ragione Sociale": their first page.
+Righe lista_uscita_sql();
+Righe lista_uscita_filtro_sql(const QString &nome);
 // The editor as the menu opens it (its load runs), and the first page of its party and article
 // lists as the view asks for them.
 template <class Editore> void apertura_editore(benchmark::State &stato)

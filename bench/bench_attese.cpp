@@ -159,27 +159,14 @@ void sql_editore(benchmark::State &stato)
         benchmark::DoNotOptimize(editore_uscita_sql());
 }
 
-// The first page of the outgoing documents, by series and newest first.
-#define RIGA_LISTA                                                                                                     \
-    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', "         \
-    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                                        \
-    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
-    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
-    "coalesce(nome_file, ''))) FROM fatture_uscita "
 Righe lista_sql()
 {
-    Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
-    return pagina_sql(q);
+    return lista_uscita_sql();
 }
 
 Righe lista_filtro_sql()
 {
-    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
-    std::string modello = "%";
-    modello += s(dati.nome_filtro);
-    modello += '%';
-    q.t(modello);
-    return pagina_sql(q);
+    return lista_uscita_filtro_sql(dati.nome_filtro);
 }
 
 // The customers register: every party with its legal town, and both town lists.
@@ -272,15 +259,22 @@ void sql_login(benchmark::State &stato)
 
 // ---- the document lists ----
 
+// "Lista Documenti Uscita" opened from its menu item, shown and painted.
+documenti::Zoom_fatture_uscita *apri_lista(Principale &p)
+{
+    p->voce(QStringLiteral("ldu"))->trigger();
+    auto *lista =
+        qobject_cast<documenti::Zoom_fatture_uscita *>(finestra_aperta(QStringLiteral("Zoom_fatture_uscita")));
+    mostra_e_dipingi(lista);
+    return lista;
+}
+
 // A name typed in "Ragione Sociale" of "Lista Documenti Uscita": from the last key to the rows
 // painted, the typing pause included.
 void programma_filtro(benchmark::State &stato)
 {
     Principale p;
-    p->voce(QStringLiteral("ldu"))->trigger();
-    auto *lista =
-        qobject_cast<documenti::Zoom_fatture_uscita *>(finestra_aperta(QStringLiteral("Zoom_fatture_uscita")));
-    mostra_e_dipingi(lista);
+    documenti::Zoom_fatture_uscita *lista = apri_lista(p);
     auto *casella = lista->findChild<QLineEdit *>(QStringLiteral("Text22"));
     Ricarica ricarica(lista->modello());
     for (auto _ : stato) {
@@ -298,10 +292,7 @@ void programma_filtro(benchmark::State &stato)
 void programma_doppio_clic(benchmark::State &stato)
 {
     Principale p;
-    p->voce(QStringLiteral("ldu"))->trigger();
-    auto *lista =
-        qobject_cast<documenti::Zoom_fatture_uscita *>(finestra_aperta(QStringLiteral("Zoom_fatture_uscita")));
-    mostra_e_dipingi(lista);
+    documenti::Zoom_fatture_uscita *lista = apri_lista(p);
     // The document of 50 lines as the list's first row.
     lista->carica_fatture(QStringLiteral("select * from v_fatture_uscita where id_numero = ?"), {dati.id_numero_50});
     for (auto _ : stato) {
@@ -332,7 +323,7 @@ void programma_correlati(benchmark::State &stato)
 
 Righe correlati_sql()
 {
-    Istruzione q(RIGA_LISTA "ORDER BY tipologia_fattura DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura DESC, numero DESC");
     return pagina_sql(q);
 }
 
@@ -357,7 +348,7 @@ void programma_correlati_filtro(benchmark::State &stato)
 
 Righe correlati_filtro_sql()
 {
-    Istruzione q(RIGA_LISTA "ORDER BY tipologia_fattura, data DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura, data DESC, numero DESC");
     return pagina_sql(q);
 }
 
@@ -508,6 +499,20 @@ bool prepara()
     Istruzione primo("SELECT min(numero) FROM fatture_uscita WHERE numerazione_fattura = 1 AND data BETWEEN ? AND ?");
     primo.t(inizio_anno()).t(fine_anno()).riga();
     dati.primo_intervallo = primo.intero(0);
+    // The firm's identity, which the electronic invoice needs and the data set leaves to the user.
+    sql("UPDATE azienda SET ragione_sociale = coalesce(nullif(ragione_sociale, ''), 'BENCH SRL'), "
+        "indirizzo = coalesce(nullif(indirizzo, ''), 'VIA ROMA 1'), citta = CASE WHEN citta IN (SELECT id_comune FROM "
+        "comuni) THEN citta "
+        "ELSE (SELECT min(id_comune) FROM comuni) END, "
+        "pi = coalesce(nullif(pi, ''), '07342150963'), codfis = coalesce(nullif(codfis, ''), '07342150963'), "
+        "codice_fiscale_utilizzatore = coalesce(nullif(codice_fiscale_utilizzatore, ''), 'RSSMRA70A01F205V'), "
+        "regime_fiscale = coalesce(nullif(regime_fiscale, ''), 'RF01')");
+    Istruzione ufficio("UPDATE fatture_uscita SET codice_destinatario = '0000000' WHERE id_numero = ? "
+                       "AND coalesce(codice_destinatario, '') = ''");
+    ufficio.i(dati.id_numero_50).esegui();
+    const fatturapa::DocumentoFatturaPA prova = fatturapa::componi_fattura_pa(dati.id_numero_50);
+    if (prova.xml.isEmpty())
+        std::printf("fattura elettronica non componibile: %s\n", qPrintable(prova.messaggio));
     documenti::Zoom_fatture_uscita lista;
     lista.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
     lista.filtra_lista();

@@ -27,32 +27,16 @@ struct Dati
 
 // ---- plain SQL: the best single query for each answer ----
 
-// A list row made by SQLite itself: the same fixed-width, upper-cased text the list shows, so
-// the plain query gives the very answer the window gives.
-#define RIGA_LISTA                                                                                                     \
-    "SELECT id_numero, upper(printf('%!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € %!-15.15s%!-20.20s', "         \
-    "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "                                        \
-    "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
-    "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
-    "coalesce(nome_file, ''))) FROM fatture_uscita "
-
 // "Lista Documenti Uscita" opens on every outgoing document by series, newest first.
 Righe lista_apertura_sql()
 {
-    Istruzione q(RIGA_LISTA "ORDER BY numerazione_fattura, data DESC, numero DESC");
-    return pagina_sql(q);
+    return lista_uscita_sql();
 }
 
 // A part of a name typed in "Ragione Sociale".
 Righe lista_filtro_sql()
 {
-    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
-    // Appended, not "%" + ... + "%": GCC 12 wrongly warns of an overlapping copy there in Release.
-    std::string modello = "%";
-    modello += s(dati.nome_filtro);
-    modello += '%';
-    q.t(modello);
-    return pagina_sql(q);
+    return lista_uscita_filtro_sql(dati.nome_filtro);
 }
 
 // The pairs of numbers of the series in the year that do not follow by 1. The numbers come in
@@ -153,6 +137,23 @@ const char *const COMBO_SQL[] = {
 std::pair<Righe, Righe> banco::editore_uscita_sql()
 {
     return editore_aperto_sql(COMBO_SQL);
+}
+
+Righe banco::lista_uscita_sql()
+{
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY numerazione_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+Righe banco::lista_uscita_filtro_sql(const QString &nome)
+{
+    Istruzione q(RIGA_LISTA_USCITA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+    // Appended, not "%" + ... + "%": GCC 12 wrongly warns of an overlapping copy there in Release.
+    std::string modello = "%";
+    modello += s(nome);
+    modello += '%';
+    q.t(modello);
+    return pagina_sql(q);
 }
 
 namespace {
