@@ -7,6 +7,7 @@
 #include "articles/zoom_articoli.h"
 #include "db/database.h"
 #include "documents/documento.h"
+#include "documents/totali.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -461,6 +462,11 @@ bool articoli::controllo()
         return errore("Errore: Inserire una aliquota IVA per l'articolo.", Text13);
     if (!numerico(Text15->text()) || !numerico(Text17->text()) || !numerico(Text19->text()))
         return errore("Errore: I prezzi di listino devono contenere valori numerici.");
+    for (const QLineEdit *prezzo : {Text3, Text11, Text15, Text17, Text19})
+        if (!documenti::importo_nei_limiti(leggi_numero(prezzo->text()).value_or(0))) {
+            mostra_messaggio(documenti::messaggio_prezzo_fuori_limiti());
+            return false;
+        }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "documents/totali.h"
 #include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/scritture.h"
@@ -26,13 +27,14 @@ namespace ledger {
 
 namespace {
 
-// The amount typed in a box, nullopt when it is not a number.
+// The amount typed in a box, nullopt when it is not a number or beyond what a document may hold
+// (so the sum of the boxes cannot overflow either).
 std::optional<Currency> importo_casella(const QLineEdit *casella)
 {
     const auto n = leggi_numero(casella->text());
-    if (!n)
+    if (!n || !documenti::importo_nei_limiti(*n))
         return std::nullopt;
-    return Currency::daDouble(*n);
+    return Currency::daDoubleControllato(*n);
 }
 
 // The total of the taxable amount, VAT and expenses boxes; at the first box that holds no number
@@ -43,7 +45,7 @@ std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLi
     for (const auto &[casella, messaggio] : caselle) {
         const auto importo = importo_casella(casella);
         if (!importo) {
-            mostra_messaggio(QString::fromUtf8(messaggio));
+            mostra_messaggio(errore_numero(QString::fromUtf8(messaggio), casella->text()));
             return std::nullopt;
         }
         totale += *importo;

@@ -155,7 +155,7 @@ bool Agenti::controllo_agente()
         return false;
     }
     if (!leggi_numero(Text4->text())) {
-        mostra_messaggio(QStringLiteral("Errore: inserire una Percentuale"));
+        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire una Percentuale"), Text4->text()));
         return false;
     }
     return true;

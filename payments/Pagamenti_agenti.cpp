@@ -171,7 +171,7 @@ void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
 bool Pagamenti_agenti::controllo()
 {
     if (!leggi_importo(Text1->text())) {
-        mostra_messaggio(QStringLiteral("Errore: inserire un importo corretto"));
+        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire un importo corretto"), Text1->text()));
         return false;
     }
     if (!leggi_data(Text2->text())) {

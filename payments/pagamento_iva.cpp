@@ -102,7 +102,8 @@ bool pagamento_iva::controllo()
         return false;
     }
     if (!leggi_importo(Text2->text())) {
-        mostra_messaggio(QStringLiteral("Errore: Inserire un valore numerico per l'importo"));
+        mostra_messaggio(
+            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per l'importo"), Text2->text()));
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
+#include "documents/totali.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,9 +30,9 @@ bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
 std::optional<Currency> leggi_importo(const QString &testo)
 {
     const std::optional<double> n = leggi_numero(testo);
-    if (!n)
+    if (!n || !documenti::importo_nei_limiti(*n))
         return std::nullopt;
-    return Currency::daDouble(*n);
+    return Currency::daDoubleControllato(*n);
 }
 
 std::optional<double> calcola_compensi(qint64 agente)

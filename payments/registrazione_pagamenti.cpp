@@ -13,8 +13,10 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 {
     if (!leggi_numero(testo))
         return std::nullopt;
-    // The exact decimal value of what was typed, not a binary approximation of it.
-    const std::optional<Currency> esatto = Currency::daTesto(testo);
+    // The exact decimal value of what was typed, not a binary approximation of it. The points the
+    // parser accepted group thousands ("1.000" is a thousand), so they go before the exact reading,
+    // which would take a lone point for the decimal one.
+    const std::optional<Currency> esatto = Currency::daTesto(QString(testo).remove(QLatin1Char('.')));
     ImportoDigitato importo;
     if (esatto) {
         importo.valore = *esatto;
@@ -30,7 +32,7 @@ std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento 
 {
     const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
     if (!importo)
-        return QStringLiteral("Errore: Inserire un importo numerico");
+        return errore_numero(QStringLiteral("Errore: Inserire un importo numerico"), dati.importo);
     if (importo->valore.isZero() || !importo->centesimi_ok)
         return QStringLiteral("Errore: Importo errato.");
     if (!leggi_data(dati.data))

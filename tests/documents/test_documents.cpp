@@ -413,6 +413,16 @@ void TestDocuments::importi_fuori_limite_data()
                                 << "999.999.999,99"
                                 << "0"
                                 << "";
+    // A point where the comma belongs is refused with the hint, never read as another number.
+    const QString punto = QStringLiteral("\r\n") + suggerimento_numero(QStringLiteral("12.5"));
+    QTest::newRow("prezzo col punto") << "1"
+                                      << "12.5"
+                                      << "0"
+                                      << "Errore: inserire un valore numerico per il prezzo." + punto;
+    QTest::newRow("sconto col punto") << "1"
+                                      << "12,5"
+                                      << "2.5"
+                                      << "Errore: inserire un valore numerico per lo sconto." + punto;
 }
 
 void TestDocuments::importi_fuori_limite()
@@ -614,6 +624,10 @@ void TestDocuments::controlli_data()
     QTest::newRow("8 sconto ulteriore") << "sconto"
                                         << "x"
                                         << "Errore: Sconto ulteriore errato.";
+    QTest::newRow("8 sconto ulteriore col punto")
+        << "sconto"
+        << "2.5"
+        << "Errore: Sconto ulteriore errato.\r\n" + suggerimento_numero(QStringLiteral("2.5"));
     QTest::newRow("9 data") << "data"
                             << "31/02/2015"
                             << "Errore: Inserire una data corretta. ";
@@ -1099,13 +1113,16 @@ void TestDocuments::pagamento_scisso_data()
     QTest::addColumn<QString>("memorizzata"); // empty: the save is refused
     QTest::newRow("S") << "S"
                        << "S";
-    QTest::newRow("s minuscola") << " s " << "S";
+    QTest::newRow("s minuscola") << " s "
+                                 << "S";
     QTest::newRow("immediata") << "i"
                                << "I";
     QTest::newRow("differita") << "D"
                                << "D";
-    QTest::newRow("sconosciuta") << "X" << "";
-    QTest::newRow("vuota") << "" << "";
+    QTest::newRow("sconosciuta") << "X"
+                                 << "";
+    QTest::newRow("vuota") << ""
+                           << "";
 }
 
 void TestDocuments::pagamento_scisso()

@@ -306,6 +306,17 @@ void TestLedger::controllo_scrittura_data()
                                              << "x"
                                              << "dieci"
                                              << "Inserire l'imponibile per l'operazione.";
+    QTest::newRow("imponibile col punto")
+        << 1 << true << true << "01/02/2015"
+        << "x"
+        << "12.5"
+        << "Inserire l'imponibile per l'operazione."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    // Typed before the save, it reaches the VAT proposal too: refused there, not a crash.
+    QTest::newRow("imponibile enorme") << 1 << true << true << "01/02/2015"
+                                       << "x"
+                                       << "9.000.000.000.000.000"
+                                       << "Inserire l'imponibile per l'operazione.";
     QTest::newRow("conto generico")
         << 4 << true << true << "01/02/2015"
         << "x"

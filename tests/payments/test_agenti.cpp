@@ -308,6 +308,11 @@ void TestAgenti::controllo_agente_data()
     QTest::newRow("percentuale con resto") << "AG1"
                                            << "12,5x"
                                            << "Errore: inserire una Percentuale";
+    QTest::newRow("percentuale col punto")
+        << "AG1"
+        << "12.5"
+        << "Errore: inserire una Percentuale"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
 }
 
 void TestAgenti::controllo_agente()
@@ -510,6 +515,14 @@ void TestAgenti::pagamenti_controllo_data()
                                                        << "xx" << false << "Errore: inserire un importo corretto";
     QTest::newRow("importo vuoto") << ""
                                    << "05/03/2015" << true << "Errore: inserire un importo corretto";
+    QTest::newRow("importo col punto")
+        << "10.50"
+        << "05/03/2015" << true
+        << "Errore: inserire un importo corretto"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    // Beyond what exact money holds: refused, not a crash.
+    QTest::newRow("importo enorme") << "9.000.000.000.000.000"
+                                    << "05/03/2015" << true << "Errore: inserire un importo corretto";
     QTest::newRow("data impossibile") << "10"
                                       << "31/02/2015" << true << "Errore: inserire una data corretta";
     QTest::newRow("nessun agente") << "10"
@@ -660,6 +673,14 @@ void TestAgenti::iva_controllo_data()
     QTest::newRow("importo vuoto") << "16/03/2015"
                                    << ""
                                    << "Errore: Inserire un valore numerico per l'importo";
+    QTest::newRow("importo col punto")
+        << "16/03/2015"
+        << "1234.56"
+        << "Errore: Inserire un valore numerico per l'importo"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    QTest::newRow("importo enorme") << "16/03/2015"
+                                    << "9.000.000.000.000.000"
+                                    << "Errore: Inserire un valore numerico per l'importo";
 }
 
 void TestAgenti::iva_controllo()

@@ -1,6 +1,7 @@
 // Payments collected and made: the payment state, the settlement lists and their filters,
 // entering and deleting payments, the receipt and reprint, the bank-transfer text.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/Pagamenti_entrata.h"
 #include "payments/Pagamenti_uscita.h"
@@ -469,6 +470,10 @@ void TestPagamenti::registrazione_data()
                                                          << "" << qint64(-1) << "Errore: Inserire un importo numerico";
     QTest::newRow("importo vuoto") << u << "100" << nulla << "" << d << qint64(2)
                                    << "Errore: Inserire un importo numerico";
+    QTest::newRow("importo col punto")
+        << u << "100" << nulla << "12.5" << d << qint64(2)
+        << "Errore: Inserire un importo numerico"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
     QTest::newRow("importo zero") << u << "100" << nulla << "0" << d << qint64(2) << "Errore: Importo errato.";
     QTest::newRow("importo zero con decimali")
         << u << "100" << nulla << "0,00" << d << qint64(2) << "Errore: Importo errato.";
@@ -483,6 +488,7 @@ void TestPagamenti::registrazione_data()
         << e << "100" << nulla << "10" << d << qint64(-1) << "Errore: Inserire una modalità di pagamento.";
     QTest::newRow("documento sparito") << u << "x" << nulla << "10" << d << qint64(2) << "Errore: FATTURA NON TROVATA!";
     QTest::newRow("saldo esatto") << u << "100" << QStringList{"60"} << "40" << d << qint64(2) << "";
+    QTest::newRow("migliaia col punto") << u << "1500" << nulla << "1.000" << d << qint64(2) << "";
     QTest::newRow("un centesimo di troppo") << u << "100" << QStringList{"60"} << "40,01" << d << qint64(2)
                                             << "Errore: Pagamento eccessivo per la fattura.";
     QTest::newRow("totale intero su una parte pagata") << e << "1220" << QStringList{"500"} << "1220" << d << qint64(5)
@@ -536,7 +542,7 @@ void TestPagamenti::registrazione()
                          {esito.id_pagamento});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
-    QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(importo)->db());
+    QCOMPARE(q.value(1).toLongLong(), Currency::daDouble(*leggi_numero(importo)).db());
     QCOMPARE(q.value(2).toString(), QStringLiteral("2015-03-01"));
     QCOMPARE(q.value(3).toString(), p.istituto);
     QCOMPARE(q.value(4).toString(), p.modalita);
