@@ -10,6 +10,7 @@
 #include "ledger/tipologie_operazioni.h"
 #include "reports/report.h"
 #include "tests/ledger/fixture_ledger.h"
+#include "tests/registries/fixture_registries.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -101,6 +102,9 @@ private slots:
     void fatturato_per_contropartita();
     void commesse_prospetto_e_ricerca();
     void commesse_inserisci_modifica();
+
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
 
 private:
     ledger::Mastro *apri_mastro() { return apri<ledger::Mastro>(QStringLiteral("Mastro")); }
@@ -948,6 +952,30 @@ void TestLedger::commesse_inserisci_modifica()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select nome || '/' || data_fine || '/' || stato from commesse")).toString(),
              QStringLiteral("Capannone nord/2015-06-30/4"));
+}
+
+// ---- another copy holding the file ----------------------------------------------------------
+
+void TestLedger::scrittura_rifiutata_data()
+{
+    colonne_scrittura_rifiutata();
+    QTest::newRow("scrittura inserita")
+        << "Mastro"
+        << QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta) values ('CONTO', 1, %1)").arg(MILANO)
+        << "List2" << QStringList{"Combo1#T", "Text3=01/02/2015", "Text4=x", "Text5=10"} << "Command3"
+        << "mastro";
+    QTest::newRow("tipologia eliminata")
+        << "tipologie_operazioni"
+        << "insert into tipologie_operazioni (nome_operazione, dare_avere, tipo_operazione, movimento_cassa,"
+           " in_prima_nota, da_sommare_fc) values ('VECCHIA', 0, 1, 0, 0, 0)"
+        << "List1" << QStringList{} << "Command2"
+        << "tipologie_operazioni";
+}
+
+void TestLedger::scrittura_rifiutata()
+{
+    verifica_scrittura_rifiutata(*amb,
+                                 scrittura_rifiutata_corrente(tipologia(*amb, QStringLiteral("Per tutti"), 0, 4, 3)));
 }
 
 QTEST_MAIN(TestLedger)

@@ -8,6 +8,7 @@
 #include "payments/provvigioni.h"
 #include "reports/report.h"
 #include "tests/payments/fixture_agenti.h"
+#include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -116,6 +117,9 @@ private slots:
     void iva_inserisci_modifica_elimina();
     void iva_modifica_riseleziona_per_id_esatto();
     void iva_errore_di_scrittura();
+
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
 
 private:
     payments::Agenti *apri_agenti() { return apri<payments::Agenti>(QStringLiteral("Agenti")); }
@@ -795,6 +799,31 @@ void TestAgenti::iva_errore_di_scrittura()
     QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: disco pieno")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from pagamenti_iva")).toInt(), 1);
+}
+
+// ---- another copy holding the file ----------------------------------------------------------
+
+void TestAgenti::scrittura_rifiutata_data()
+{
+    colonne_scrittura_rifiutata();
+    QTest::newRow("agente inserito") << "Agenti"
+                                     << ""
+                                     << "" << QStringList{"Text5=AG1", "Text4=12,5"} << "Command1"
+                                     << "agenti";
+    QTest::newRow("pagamento IVA inserito") << "pagamento_iva"
+                                            << ""
+                                            << "" << QStringList{"Text1=16/03/2015", "Text2=1.234,56"} << "Command3"
+                                            << "pagamenti_iva";
+    QTest::newRow("pagamento IVA eliminato")
+        << "pagamento_iva"
+        << "insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values ('2015-03-16', 100000)"
+        << "List1" << QStringList{} << "Command10"
+        << "pagamenti_iva";
+}
+
+void TestAgenti::scrittura_rifiutata()
+{
+    verifica_scrittura_rifiutata(*amb, scrittura_rifiutata_corrente());
 }
 
 QTEST_MAIN(TestAgenti)
