@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/articoli.h"
+#include "articles/giacenza.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
@@ -194,6 +195,7 @@ private slots:
     void controlli_data();
     void controlli();
     void controllo_inizio_anno_e_risalvataggio();
+    void fattura_differita_senza_magazzino();
     void numero_spostato_di_anno();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
@@ -769,19 +771,44 @@ DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int 
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    const DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
-    // The first document of the year: the warning, and it may still be stored.
+    DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
     QCOMPARE(v.avvisi,
              QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
+    // Number one itself starts the year: no warning.
+    d.numero = QStringLiteral("1");
+    v = controllo_fattura(d);
+    QVERIFY(v.ok());
+    QVERIFY(v.avvisi.isEmpty());
 
     // Re-saving a stored document with its number unchanged is not a duplicate.
     documento(*amb, 5, 5, 1, QStringLiteral("2015-03-05"), QStringLiteral("K"));
     v = controllo_fattura(d);
     QVERIFY(v.ok());
     QVERIFY(v.avvisi.isEmpty());
+}
+
+void TestDocuments::fattura_differita_senza_magazzino()
+{
+    // The delivery note takes the goods out; the deferred invoice made from it must not take them
+    // out a second time, while an immediate invoice does.
+    const qint64 a = articolo(QStringLiteral("A1"), 10, 22);
+    const auto emetti = [a](int tipo, qint64 numero) {
+        prova::Documento d;
+        d.tipo = tipo;
+        d.numero = numero;
+        d.righe = {prova::Riga{10, 5, 22, 0, a}};
+        d.colonne.insert(QStringLiteral("magazzino_uscita"), 1);
+        prova::documento(d);
+    };
+    emetti(2, 1);
+    emetti(11, 1);
+    QCOMPARE(calcola_giacenza(a), qint64(-10));
+    emetti(1, 2);
+    QCOMPARE(calcola_giacenza(a), qint64(-20));
 }
 
 void TestDocuments::numero_spostato_di_anno()
@@ -836,7 +863,7 @@ void TestDocuments::salvataggio_con_guasto()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QCOMPARE(conta_elementi(chiave), 2);
-    QCOMPARE(amb->messaggi.mostrati.size(), 2); // the year-start warning, then the failure
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QCOMPARE(amb->messaggi.mostrati.last().testo, messaggio);
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
     QCOMPARE(f->id_fattura_corrente, chiave);
