@@ -15,15 +15,6 @@ QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
     return c;
 }
 
-QComboBox *combo_scrivibile(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QPlainTextEdit *casella_righe(QWidget *padre, const QString &nome)
 {
     auto *c = new QPlainTextEdit(padre);

@@ -3,6 +3,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/query_sql.h"
 #include "db/database.h"
 
 #include <QSqlError>
@@ -52,14 +53,7 @@ Limiti limiti(const FiltroMastro &filtro, const QString &colonna_data, const QSt
     Limiti l;
     const QString dal = data_iso(filtro.dal);
     const QString al = data_iso(filtro.al);
-    if (!dal.isEmpty()) {
-        l.sql += QStringLiteral(" AND %1 >= ?").arg(colonna_data);
-        l.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        l.sql += QStringLiteral(" AND %1 <= ?").arg(colonna_data);
-        l.valori << al;
-    }
+    app::aggiungi_periodo(l.sql, l.valori, colonna_data, dal, al);
     if (filtro.id_cliente != -1) {
         l.sql += QStringLiteral(" AND %1 = ?").arg(colonna_cliente);
         l.valori << filtro.id_cliente;

@@ -59,8 +59,4 @@ EsitoEliminazione elimina_agente(qint64 agente, QString *errore);
 // A single-statement write: false with an "Errore: ..." text in `errore` when it fails.
 bool scrivi(const QString &sql, const QVariantList &valori, QString *errore);
 
-// A typed amount read by the one Italian number parser, as exact money; nullopt when it is
-// not a number.
-std::optional<Currency> leggi_importo(const QString &testo);
-
 } // namespace payments

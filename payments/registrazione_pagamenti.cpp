@@ -13,8 +13,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 {
     if (!leggi_numero(testo))
         return std::nullopt;
-    // The exact decimal value of what was typed, not a binary approximation of it.
-    const std::optional<Currency> esatto = Currency::daTesto(testo);
+    const std::optional<Currency> esatto = leggi_importo(testo);
     ImportoDigitato importo;
     if (esatto) {
         importo.valore = *esatto;

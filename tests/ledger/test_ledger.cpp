@@ -306,6 +306,11 @@ void TestLedger::controllo_scrittura_data()
                                              << "x"
                                              << "dieci"
                                              << "Inserire l'imponibile per l'operazione.";
+    // More digits than an amount holds: refused like any other bad amount, never a crash.
+    QTest::newRow("imponibile oltre i limiti") << 1 << true << true << "01/02/2015"
+                                               << "x"
+                                               << "100.000.000.000.000.000.000"
+                                               << "Inserire l'imponibile per l'operazione.";
     QTest::newRow("conto generico")
         << 4 << true << true << "01/02/2015"
         << "x"

@@ -510,6 +510,8 @@ void TestAgenti::pagamenti_controllo_data()
                                                        << "xx" << false << "Errore: inserire un importo corretto";
     QTest::newRow("importo vuoto") << ""
                                    << "05/03/2015" << true << "Errore: inserire un importo corretto";
+    QTest::newRow("importo oltre i limiti") << "100.000.000.000.000.000.000"
+                                            << "05/03/2015" << true << "Errore: inserire un importo corretto";
     QTest::newRow("data impossibile") << "10"
                                       << "31/02/2015" << true << "Errore: inserire una data corretta";
     QTest::newRow("nessun agente") << "10"
@@ -660,6 +662,9 @@ void TestAgenti::iva_controllo_data()
     QTest::newRow("importo vuoto") << "16/03/2015"
                                    << ""
                                    << "Errore: Inserire un valore numerico per l'importo";
+    QTest::newRow("importo oltre i limiti") << "16/03/2015"
+                                            << "100.000.000.000.000.000.000"
+                                            << "Errore: Inserire un valore numerico per l'importo";
 }
 
 void TestAgenti::iva_controllo()

@@ -473,6 +473,10 @@ void TestPagamenti::registrazione_data()
     QTest::newRow("importo zero con decimali")
         << u << "100" << nulla << "0,00" << d << qint64(2) << "Errore: Importo errato.";
     QTest::newRow("tre decimali") << u << "100" << nulla << "10,005" << d << qint64(2) << "Errore: Importo errato.";
+    QTest::newRow("oltre i limiti") << u << "100" << nulla << "100.000.000.000.000.000.000" << d << qint64(2)
+                                    << "Errore: Importo errato.";
+    // Points group the thousands, with or without decimals after them.
+    QTest::newRow("migliaia col punto") << u << "2000" << nulla << "1.234" << d << qint64(2) << "";
     QTest::newRow("data vuota") << u << "100" << nulla << "10"
                                 << "" << qint64(-1) << "Errore: Inserire una Data di pagamento";
     QTest::newRow("data inesistente") << u << "100" << nulla << "10"
@@ -536,7 +540,7 @@ void TestPagamenti::registrazione()
                          {esito.id_pagamento});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
-    QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(importo)->db());
+    QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(QString(importo).remove(QLatin1Char('.')))->db());
     QCOMPARE(q.value(2).toString(), QStringLiteral("2015-03-01"));
     QCOMPARE(q.value(3).toString(), p.istituto);
     QCOMPARE(q.value(4).toString(), p.modalita);

@@ -1,4 +1,4 @@
-#include "payments/avanzamento.h"
+#include "app/avanzamento.h"
 
 #include "app/modulo.h"
 
@@ -7,7 +7,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-namespace payments {
+namespace app {
 
 namespace {
 constexpr qint64 ATTESA_MS = 500; // quicker work shows no box
@@ -58,4 +58,4 @@ void Avanzamento::aggiorna()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
-} // namespace payments
+} // namespace app
