@@ -1,5 +1,6 @@
 #include "ledger/Commesse.h"
 
+#include "app/componenti.h"
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -9,7 +10,6 @@
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

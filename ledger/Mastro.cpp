@@ -1,5 +1,6 @@
 #include "ledger/Mastro.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -8,7 +9,6 @@
 #include "ledger/elenchi_ledger.h"
 #include "ledger/scritture.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

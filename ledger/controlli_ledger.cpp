@@ -1,6 +1,6 @@
 #include "ledger/controlli_ledger.h"
 
-#include "registries/registro.h"
+#include "app/componenti.h"
 
 #include <QComboBox>
 #include <QLineEdit>

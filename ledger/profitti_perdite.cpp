@@ -1,13 +1,13 @@
 #include "ledger/profitti_perdite.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

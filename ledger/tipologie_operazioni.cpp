@@ -1,9 +1,9 @@
 #include "ledger/tipologie_operazioni.h"
 
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "ledger/controlli_ledger.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "payments/Pagamenti_agenti.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "payments/Statistiche1.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/debiti_crediti.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "payments/finestra_pagamenti.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/modello_partite.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "payments/mastrini.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "documents/modello_documenti.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

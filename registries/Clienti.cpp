@@ -1,11 +1,11 @@
 #include "registries/Clienti.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "statistics/classifica.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
-#include "registries/registro.h"
 #include "statistics/classifiche.h"
 
 #include <QGridLayout>

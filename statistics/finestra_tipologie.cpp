@@ -1,9 +1,9 @@
 #include "statistics/finestra_tipologie.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "warehouse/magazzino.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
-#include "registries/registro.h"
 #include "warehouse/giacenze.h"
 
 #include <QComboBox>

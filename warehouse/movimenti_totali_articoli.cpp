@@ -1,10 +1,10 @@
 #include "warehouse/movimenti_totali_articoli.h"
 
 #include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
-#include "registries/registro.h"
 #include "warehouse/mastro.h"
 #include "warehouse/modello_mastro.h"
 
