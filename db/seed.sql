@@ -76,7 +76,10 @@ INSERT INTO tipologie_documenti (
     (6, 'Fattura professionista',    5, 0, 2, 6,  1, 0, 1, 1, 'fattura_professionista.rpt', 'TD01', 1, 1),
     (7, 'Fattura acquisto',         10, 1, 0, 7,  1, 1, 1, 1, '',                          '',     0, 0),
     (8, 'Nota di credito fornitore',12, 1, 0, 7, -1, 0, 1, 1, '',                          '',     0, 0),
-    (9, 'Ordine a fornitore',       13, 1, 0, 9,  1, 0, 1, 2, '',                          '',     0, 0);
+    (9, 'Ordine a fornitore',       13, 1, 0, 9,  1, 0, 1, 2, '',                          '',     0, 0),
+    -- The invoice of goods already sent with a delivery note: the note moved the stock, so this
+    -- type does not move it again.
+    (11, 'Fattura differita',        7, 0, 1, 1,  1, 0, 1, 1, 'fattura.rpt',               'TD24', 0, 0);
 
 -- end of company and general registries
 

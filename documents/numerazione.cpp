@@ -145,7 +145,10 @@ Verifica controllo_fattura(const DatiControllo &d)
         return fallito("Errore: La data inserita è precedente alla data del documento con numero immediatamente "
                        "precedente! Documento non inserito. ");
     Verifica v;
-    if (!valore_singolo(
+    // The warning is about a year that starts past number one; the document being saved as number one
+    // is that start.
+    if (*numero != 1 &&
+        !valore_singolo(
              QStringLiteral("select 1 from fatture_uscita where numero = 1 and data >= ? and data <= ? limit 1"),
              {dal, al})
              .isValid())

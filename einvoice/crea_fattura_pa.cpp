@@ -42,6 +42,13 @@ bool crea_fattura_pa(qint64 id_numero)
                 .arg(QDir::toNativeSeparators(cartella)));
         return false;
     }
+    // The progressive is remembered before the file exists: were it remembered after, a failed
+    // write to the database would leave a file whose name another document could get.
+    const dati::Esito riservato = riserva_progressivo(id_numero, f);
+    if (!riservato) {
+        messaggio_semplice(riservato.errore);
+        return false;
+    }
     // Written whole or not at all: an earlier file of the name is replaced only by a complete one.
     const QString percorso = QDir(cartella).filePath(f.nome_file);
     QSaveFile file(percorso);
@@ -55,8 +62,10 @@ bool crea_fattura_pa(qint64 id_numero)
         mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
         return true;
     }
-    // The file is written: a name that cannot be stored is said, and the file still shown.
-    const dati::Esito e = registra_nome_file(id_numero, f);
+    // The file is written and its name taken for good: a name the document cannot record is said,
+    // and the file still shown.
+    const dati::Esito e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
+                                       {f.nome_file, id_numero});
     if (!e)
         mostra_messaggio(e.errore);
     messaggio_semplice(QStringLiteral("\\fatture_pa\\") + f.nome_file + QStringLiteral(" creato."));

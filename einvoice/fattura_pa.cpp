@@ -538,8 +538,8 @@ void Composizione::leggi_righe()
 QString Composizione::natura_ammessa(const char *colonna, const QString &dato) const
 {
     const QString n = codice_elencato(campo(az, colonna), nature(), dato);
-    if (data_documento.year() >= 2021 && (n == QLatin1String("N2") || n == QLatin1String("N3") ||
-                                          n == QLatin1String("N6"))) {
+    if (data_documento.year() >= 2021 &&
+        (n == QLatin1String("N2") || n == QLatin1String("N3") || n == QLatin1String("N6"))) {
         QStringList sotto;
         for (const QString &s : nature())
             if (s.startsWith(n + QLatin1Char('.')))
@@ -586,8 +586,8 @@ void Composizione::leggi_totali()
     // two entries when their natures differ, the contribution's amount in its own.
     for (const documenti::RiepilogoAliquota &g : totali.riepilogo) {
         const Currency a = aliquota_2(g.aliquota);
-        const bool di_righe = std::any_of(righe.cbegin(), righe.cend(),
-                                          [&a](const Riga &r) { return aliquota_2(r.aliquota) == a; });
+        const bool di_righe =
+            std::any_of(righe.cbegin(), righe.cend(), [&a](const Riga &r) { return aliquota_2(r.aliquota) == a; });
         const bool di_cassa = g.con_cassa && contributo;
         if (!di_righe && !di_cassa && g.imponibile.isZero() && g.imposta.isZero())
             continue;
@@ -629,8 +629,8 @@ void Composizione::scegli_nome()
         } else {
             const QString ultimo =
                 dati::testo(valore_singolo(QStringLiteral("select max(progressivo) from fatture_pa_progressivi "
-                                                    "where progressivo glob '%1'")
-                                         .arg(QLatin1String(PROGRESSIVO_ASSEGNATO))));
+                                                          "where progressivo glob '%1'")
+                                               .arg(QLatin1String(PROGRESSIVO_ASSEGNATO))));
             p = ultimo.isEmpty() ? QStringLiteral("A0000") : successivo(ultimo);
             while (!p.isEmpty() && !libero(p))
                 p = successivo(p);
@@ -958,27 +958,21 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
     return f;
 }
 
-dati::Esito registra_nome_file(qint64 id_numero, const DocumentoFatturaPA &f)
+dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
 {
     Transazione t;
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
-    dati::Esito e = dati::scrivi(QStringLiteral("insert or ignore into fatture_pa_progressivi (progressivo, "
-                                                "id_numero) values (?, ?)"),
-                                 {f.progressivo, id_numero});
-    if (!e)
-        return e;
+    if (!t.esegui(QStringLiteral("insert or ignore into fatture_pa_progressivi (progressivo, id_numero) values (?, ?)"),
+                  {f.progressivo, id_numero}))
+        return dati::Esito::fallito(t.errore());
     if (valore_singolo(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"),
                        {f.progressivo})
             .toLongLong() != id_numero)
         return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
-    e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
-                     {f.nome_file, id_numero});
-    if (!e)
-        return e;
     if (!t.conferma())
         return dati::Esito::fallito(t.errore());
-    return e;
+    return dati::Esito{true, -1, 0, QString()};
 }
 
 std::optional<QString> esigibilita_iva(const QString &testo)

@@ -27,9 +27,9 @@ struct DocumentoFatturaPA
 };
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
 
-// Gives the document its file name for good: the progressive is remembered (so no other document
-// ever takes it) and the name stored in fatture_uscita.nome_file, in one transaction.
-dati::Esito registra_nome_file(qint64 id_numero, const DocumentoFatturaPA &f);
+// Gives the document its file's progressive for good, before the file exists: a file the user may
+// send never has a name that another document can be given later.
+dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f);
 
 // Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
 // into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells

@@ -755,13 +755,18 @@ DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int 
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    const DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
-    // The first document of the year: the warning, and it may still be stored.
+    DatiControllo d =
+        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
     QCOMPARE(v.avvisi,
              QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
+    // Number one itself starts the year: no warning.
+    d.numero = QStringLiteral("1");
+    v = controllo_fattura(d);
+    QVERIFY(v.ok());
+    QVERIFY(v.avvisi.isEmpty());
 
     // Re-saving a stored document with its number unchanged is not a duplicate.
     documento(*amb, 5, 5, 1, QStringLiteral("2015-03-05"), QStringLiteral("K"));
@@ -822,7 +827,7 @@ void TestDocuments::salvataggio_con_guasto()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QCOMPARE(conta_elementi(chiave), 2);
-    QCOMPARE(amb->messaggi.mostrati.size(), 2); // the year-start warning, then the failure
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QCOMPARE(amb->messaggi.mostrati.last().testo, messaggio);
     QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
     QCOMPARE(f->id_fattura_corrente, chiave);

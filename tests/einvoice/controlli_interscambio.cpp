@@ -206,7 +206,8 @@ QStringList rifiuti_interscambio(const QByteArray &xml, const QDate &ricezione)
         riepilogate << k;
         const Currency imponibile = soldi(g->valore(QStringLiteral("ImponibileImporto")));
         const Currency imposta = soldi(g->valore(QStringLiteral("Imposta")));
-        const Currency arrotondamento = Currency::daTesto(g->valore(QStringLiteral("Arrotondamento"))).value_or(Currency());
+        const Currency arrotondamento =
+            Currency::daTesto(g->valore(QStringLiteral("Arrotondamento"))).value_or(Currency());
         // The engine's rounding of each line is at most a ten-thousandth; the summary's a cent.
         const Currency scarto = imponibile - somme.value(k) - arrotondamento;
         if (std::abs(scarto.db()) > 100 + quante.value(k))
@@ -216,8 +217,8 @@ QStringList rifiuti_interscambio(const QByteArray &xml, const QDate &ricezione)
                                     .value_or(Currency())
                                     .arrotondato(2, Arrotondamento::MetaLontanoDaZero);
         if (std::abs((imposta - atteso).db()) > 100)
-            rifiuta("00421", dove + QStringLiteral(": Imposta %1, attesa %2")
-                                        .arg(imposta.testoPunto(2), atteso.testoPunto(2)));
+            rifiuta("00421",
+                    dove + QStringLiteral(": Imposta %1, attesa %2").arg(imposta.testoPunto(2), atteso.testoPunto(2)));
         if (!k.second.isEmpty() && g->valore(QStringLiteral("EsigibilitaIVA")) == QLatin1String("S"))
             rifiuta("00420", dove + QStringLiteral(": EsigibilitaIVA S con una natura"));
     }
@@ -246,8 +247,7 @@ QStringList differenze_dai_totali(const QByteArray &xml, const TotaliMemorizzati
               t.imponibile);
     confronta("imposta dei riepiloghi", somma(QStringLiteral("DatiBeniServizi/DatiRiepilogo/Imposta")), t.iva);
     confronta("ImportoTotaleDocumento",
-              somma(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento")),
-              t.imponibile + t.iva);
+              somma(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/ImportoTotaleDocumento")), t.imponibile + t.iva);
     confronta("ImportoPagamento", somma(QStringLiteral("DatiPagamento/DettaglioPagamento/ImportoPagamento")),
               t.da_pagare);
     confronta("ImportoContributoCassa",

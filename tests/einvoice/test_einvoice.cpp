@@ -1,17 +1,22 @@
 // The FatturaPA writer: the checks before it, the file it writes, its amounts against the stored
 // document, and every file validated against the published schema.
 #include "app/currency.h"
+#include "app/finestre.h"
 #include "app/modulo.h"
+#include "documents/Fatture_uscita.h"
+#include "documents/Zoom_fatture_uscita.h"
 #include "documents/dati_stampa.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/einvoice/controlli_interscambio.h"
 #include "tests/einvoice/valida_schema.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,7 +100,11 @@ private slots:
     void testi_e_codici();
     void forma_del_file();
     void scrive_registra_e_apre();
+    void dall_editore_alla_lista_data();
+    void dall_editore_alla_lista();
     void nomi_mai_riusati();
+    void nome_non_registrato_data();
+    void nome_non_registrato();
     void cartella_mancante();
     void file_non_scrivibile();
 
@@ -532,16 +541,75 @@ void TestEinvoice::tabella_documenti()
          {{1, 10, 22, 0}},
          {gen + "Numero=123456"},
          {}},
-        {"numero 7 del 2014", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-05-02")}},
-         {{1, 10, 22, 0}}, {}, {}},
-        {"numero 7 del 2024", {}, {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
-         {{1, 10, 22, 0}}, {}, {}},
+        {"numero 7 del 2014",
+         {},
+         {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2014-05-02")}},
+         {{1, 10, 22, 0}},
+         {},
+         {}},
+        {"numero 7 del 2024",
+         {},
+         {{QStringLiteral("numero"), 7}, {QStringLiteral("data"), QStringLiteral("2024-05-02")}},
+         {{1, 10, 22, 0}},
+         {},
+         {}},
+        // A sole trader reached only by certified mail: the code for no channel, a VAT number and
+        // a person's tax code.
+        {"ditta individuale, solo PEC",
+         {},
+         {{QStringLiteral("codice_destinatario"), QStringLiteral("0000000")},
+          {QStringLiteral("partita_iva_dest"), QStringLiteral("IT01234567897")},
+          {QStringLiteral("cf_dest"), QStringLiteral("rssmra80a01h501u")},
+          {QStringLiteral("ragione_sociale_dest"), QStringLiteral("ROSSI MARIO")}},
+         {{1, 250, 22, 0}},
+         {trasm + "FormatoTrasmissione=FPR12", ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice=01234567897",
+          ced + "DatiAnagrafici/CodiceFiscale=RSSMRA80A01H501U"},
+         {}},
+        // Quotes, apostrophes, ampersands and angle brackets in every free text, and a description
+        // longer than the file takes.
+        {"caratteri speciali e descrizione lunga",
+         {"update articoli set marca = 'O''Brien & <Figli> \"srl\"', modello = 'Descrizione ' || "
+          "replace(hex(zeroblob(700)), '0', 'x')"},
+         {{QStringLiteral("ragione_sociale_dest"), QStringLiteral("L'OFFICINA & \"C.\" <SNC>")},
+          {QStringLiteral("indirizzo_dest"), QStringLiteral("VIA DELL'ORTO 5 <INT. 2> & \"B\"")},
+          {QStringLiteral("causale"), QStringLiteral("Fornitura \"urgente\" <lotto 3> & posa")}},
+         {{1, 10, 22, 0}},
+         {ced + "DatiAnagrafici/Anagrafica/Denominazione=L'OFFICINA & \"C.\" <SNC>",
+          ced + "Sede/Indirizzo=VIA DELL'ORTO 5 <INT. 2> & \"B\"",
+          gen + "Causale=Fornitura \"urgente\" <lotto 3> & posa",
+          linea + "Descrizione=" +
+              (QStringLiteral("O'Brien & <Figli> \"srl\" - Descrizione ") + QString(1400, QLatin1Char('x')))
+                  .left(1000)},
+         {}},
+        {"professionista verso un privato",
+         {},
+         privato({{QStringLiteral("tipologia_fattura"), 6}}),
+         {{1, 850, 22, 0}, {1, 37.5, 0, 0}},
+         {trasm + "FormatoTrasmissione=FPR12", gen + "DatiRitenuta/ImportoRitenuta=177.50",
+          gen + "DatiCassaPrevidenziale/ImportoContributoCassa=35.50"},
+         {}},
+        {"nota di credito a un ente, scissione dei pagamenti",
+         {},
+         [&] {
+             QVariantMap m = scissione;
+             m.insert(QStringLiteral("tipologia_fattura"), 4);
+             return m;
+         }(),
+         {{2, 33.33, 22, 0}, {1, 12.1, 10, 0}, {1, 4, 0, 0}},
+         {gen + "TipoDocumento=TD04", trasm + "FormatoTrasmissione=FPA12", riep + "EsigibilitaIVA=S"},
+         {}},
+        {"estero, partita IVA greca",
+         {},
+         estero("ATENE", "EE", "10557", "", "EL123456789"),
+         {{1, 75, 0, 0}},
+         {ced + "DatiAnagrafici/IdFiscaleIVA/IdPaese=GR", ced + "Sede/Nazione=GR", ced + "Sede/CAP=10557"},
+         {ced + "Sede/Provincia"}},
     };
     // Every nature a company may set, on a 2025 document with an exempt line; every other one
     // with split payment, which its exempt summary must not carry.
     bool alterna = false;
-    for (const char *n : {"N1", "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5", "N6.1",
-                          "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"}) {
+    for (const char *n : {"N1",   "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4", "N3.5", "N3.6", "N4", "N5",
+                          "N6.1", "N6.2", "N6.3", "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"}) {
         casi << Caso{QStringLiteral("natura ") + QLatin1String(n),
                      {QStringLiteral("update azienda set natura_esenzione_iva = '%1'").arg(QLatin1String(n))},
                      (alterna = !alterna) ? scissione : QVariantMap{},
@@ -560,7 +628,8 @@ void TestEinvoice::tabella_documenti()
         if (!campi.contains(QStringLiteral("numero")))
             campi.insert(QStringLiteral("numero"), ++numero);
         if (!campi.contains(QStringLiteral("data")))
-            campi.insert(QStringLiteral("data"), QStringLiteral("2025-06-%1").arg(numero % 30 + 1, 2, 10, QLatin1Char('0')));
+            campi.insert(QStringLiteral("data"),
+                         QStringLiteral("2025-06-%1").arg(numero % 30 + 1, 2, 10, QLatin1Char('0')));
         const qint64 id = documento(campi, c.righe);
         amb->messaggi.svuota();
         QVERIFY2(crea_fattura_pa(id), etichetta + ": " + amb->messaggi.testi().join(QLatin1Char('|')).toUtf8());
@@ -578,7 +647,8 @@ void TestEinvoice::tabella_documenti()
         const QStringList rifiuti = rifiuti_interscambio(xml, piattaforma::oggi());
         QVERIFY2(rifiuti.isEmpty(), etichetta + ": " + rifiuti.join(QStringLiteral("; ")).toUtf8());
         const TotaliMemorizzati t{memorizzato(*amb, id, "totale_imponibile"), memorizzato(*amb, id, "iva"),
-                                  memorizzato(*amb, id, "totale_fattura"), memorizzato(*amb, id, "fp_contributo_cassa")};
+                                  memorizzato(*amb, id, "totale_fattura"),
+                                  memorizzato(*amb, id, "fp_contributo_cassa")};
         const QStringList differenze = differenze_dai_totali(xml, t);
         QVERIFY2(differenze.isEmpty(), etichetta + ": " + differenze.join(QStringLiteral("; ")).toUtf8());
         for (const QString &a : c.attesi) {
@@ -592,6 +662,7 @@ void TestEinvoice::tabella_documenti()
         // The company as it was, for the next document.
         prova::azienda();
         amb->sql(QStringLiteral("update azienda set natura_esenzione_iva = 'N2.2'"));
+        amb->sql(QStringLiteral("update articoli set marca = 'ACME', modello = 'Martello 500g'"));
     }
 }
 
@@ -785,7 +856,7 @@ void TestEinvoice::dati_obbligatori_data()
                                     << "Errore: valore non valido per il codice ufficio del destinatario: \"UF-1\".";
     QTest::newRow("codice fiscale")
         << "update fatture_uscita set cf_dest = 'ABC', partita_iva_dest = '' where id_numero = ?"
-                                    << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
+        << "Errore: valore non valido per il codice fiscale del destinatario: \"ABC\".";
     QTest::newRow("provincia") << "update fatture_uscita set provincia_dest = 'Milano' where id_numero = ?"
                                << "Errore: valore non valido per la provincia del destinatario: \"Milano\".";
     QTest::newRow("data") << "update fatture_uscita set data = 'ieri' where id_numero = ?"
@@ -1038,13 +1109,105 @@ void TestEinvoice::scrive_registra_e_apre()
                               QDir::toNativeSeparators(percorso(nome))}));
 }
 
+void TestEinvoice::dall_editore_alla_lista_data()
+{
+    QTest::addColumn<QString>("ufficio");     // typed in "Codice Ufficio"
+    QTest::addColumn<QString>("esigibilita"); // typed in "Esigibilta I.V.A."
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("da_pagare");
+    // Weighed quantities at two rates: 35,36 taxable and 6,14 VAT stored, and so written.
+    QTest::newRow("azienda privata") << "0000000"
+                                     << "I"
+                                     << "FPR12"
+                                     << "41.50";
+    // Split payment with an exempt line: the amount due is the taxable amount alone.
+    QTest::newRow("ente pubblico") << "ufabcd"
+                                   << "s"
+                                   << "FPA12"
+                                   << "35.36";
+}
+
+void TestEinvoice::dall_editore_alla_lista()
+{
+    // As a user does it: the invoice made and saved in the editor, the electronic invoice asked
+    // for from the list of outgoing documents.
+    QFETCH(QString, ufficio);
+    QFETCH(QString, esigibilita);
+    QFETCH(QString, formato);
+    QFETCH(QString, da_pagare);
+    using prova_documenti::scegli_riga;
+    using prova_documenti::scrivi;
+    crea_cartella();
+    registra_finestre_documents();
+    registra_finestre_articles();
+    prova::Cliente cl;
+    cl.ragione_sociale = QStringLiteral("BIANCHI COSTRUZIONI SRL");
+    cl.pi = cl.codfis = QStringLiteral("01234567897");
+    const qint64 cliente = prova::cliente(cl);
+    QList<QPair<qint64, QString>> righe;
+    for (const auto &[codice, prezzo, aliquota, quantita] :
+         {std::tuple{"A1", 5.37, 22.0, "4,343"}, std::tuple{"A2", 2.59, 10.0, "3,877"},
+          std::tuple{"A3", 1.0, 0.0, "2"}}) {
+        prova::Articolo a;
+        a.codice = QLatin1String(codice);
+        a.prezzo_vendita = prezzo;
+        a.aliquota = aliquota;
+        righe << qMakePair(prova::articolo(a), QString::fromLatin1(quantita));
+    }
+    const qint64 deposito = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+
+    auto *f = apri<Fatture_uscita>(QStringLiteral("Fatture_uscita"));
+    QVERIFY(f);
+    f->carica_magazzini();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 1));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo8"), deposito));
+    QVERIFY(premi(f, "Command6"));
+    scegli_riga(f, "List3", cliente);
+    for (const auto &[articolo, quantita] : righe) {
+        scegli_riga(f, "List4", articolo);
+        scrivi(f, "Text5", quantita);
+        QVERIFY(premi(f, "Command3"));
+    }
+    scrivi(f, "Text8", ufficio);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo2"), 4));
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo9"), 2));
+    controllo<QComboBox>(f, "Combo10")->setEditText(esigibilita);
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    const qint64 id = amb->valore(QStringLiteral("select max(id_numero) from fatture_uscita")).toLongLong();
+    QVERIFY2(id > 0, qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    QVERIFY(lista);
+    seleziona_riga(controllo<QListView>(lista, "List1"), 0);
+    QCOMPARE(lista->numero_selezionato(), id);
+    amb->messaggi.svuota();
+    QVERIFY(premi(lista, "Command4"));
+    const QString nome =
+        amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
+    QCOMPARE(amb->messaggi.testi().value(0), QStringLiteral("\\fatture_pa\\") + nome + QStringLiteral(" creato."));
+    QFile file(percorso(nome));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+
+    valida(xml);
+    QCOMPARE(rifiuti_interscambio(xml, piattaforma::oggi()), QStringList());
+    const TotaliMemorizzati t{memorizzato(*amb, id, "totale_imponibile"), memorizzato(*amb, id, "iva"),
+                              memorizzato(*amb, id, "totale_fattura"), memorizzato(*amb, id, "fp_contributo_cassa")};
+    QCOMPARE(differenze_dai_totali(xml, t), QStringList());
+    QCOMPARE(valori(xml, "FatturaElettronicaHeader/DatiTrasmissione/FormatoTrasmissione"), QStringList{formato});
+    QCOMPARE(valori(xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento"),
+             QStringList{da_pagare});
+}
+
 void TestEinvoice::nomi_mai_riusati()
 {
     crea_cartella();
     // Only the digits of the VAT number make the name, whatever was typed around them.
     amb->sql(QStringLiteral("update azienda set pi = ?"), {QStringLiteral(" IT 0734 2150963 ")});
     const auto scrivi = [this](qint64 numero, const char *data) {
-        const qint64 id = documento({{QStringLiteral("numero"), numero}, {QStringLiteral("data"), QLatin1String(data)}});
+        const qint64 id =
+            documento({{QStringLiteral("numero"), numero}, {QStringLiteral("data"), QLatin1String(data)}});
         if (!crea_fattura_pa(id))
             return QStringLiteral("non scritto: ") + amb->messaggi.ultimo();
         return amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString();
@@ -1056,13 +1219,13 @@ void TestEinvoice::nomi_mai_riusati()
     QCOMPARE(scrivi(123456, "2024-02-02"), testa + "A0001.xml");
     QCOMPARE(scrivi(1234, "2024-02-03"), testa + "41234.xml");
     // Written again, a document keeps its name and replaces its file.
-    const qint64 secondo = amb->valore(QStringLiteral("select id_numero from fatture_uscita where nome_file = ?"),
-                                       {testa + "A0000.xml"})
-                               .toLongLong();
+    const qint64 secondo =
+        amb->valore(QStringLiteral("select id_numero from fatture_uscita where nome_file = ?"), {testa + "A0000.xml"})
+            .toLongLong();
     QVERIFY(crea_fattura_pa(secondo));
-    QCOMPARE(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {secondo})
-                 .toString(),
-             testa + "A0000.xml");
+    QCOMPARE(
+        amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {secondo}).toString(),
+        testa + "A0000.xml");
     QCOMPARE(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).entryList(QDir::Files, QDir::Name),
              (QStringList{testa + "41234.xml", testa + "47.xml", testa + "A0000.xml", testa + "A0001.xml"}));
     // A deleted document's name is never given again, nor a name some document already holds.
@@ -1073,6 +1236,45 @@ void TestEinvoice::nomi_mai_riusati()
     // The progressive counts on in letters and digits.
     amb->sql(QStringLiteral("insert into fatture_pa_progressivi (progressivo, id_numero) values ('B00ZZ', 0)"));
     QCOMPARE(scrivi(100000, "2025-01-02"), testa + "B0100.xml");
+}
+
+void TestEinvoice::nome_non_registrato_data()
+{
+    QTest::addColumn<QString>("blocco"); // the trigger that refuses the write
+    QTest::addColumn<bool>("scritto");   // the file is written and said created
+    // A progressive the database cannot remember gives no file: another document could get its
+    // name, and the exchange system refuses a name it has received before.
+    QTest::newRow("progressivo") << "create trigger blocco before insert on fatture_pa_progressivi "
+                                    "begin select raise(abort, 'disco pieno'); end"
+                                 << false;
+    // Once the progressive is taken, a name the document cannot record is said, the file kept.
+    QTest::newRow("nome del documento") << "create trigger blocco before update of nome_file on fatture_uscita "
+                                           "begin select raise(abort, 'disco pieno'); end"
+                                        << true;
+}
+
+void TestEinvoice::nome_non_registrato()
+{
+    QFETCH(QString, blocco);
+    QFETCH(bool, scritto);
+    crea_cartella();
+    const qint64 id = documento();
+    amb->sql(blocco);
+
+    QCOMPARE(crea_fattura_pa(id), scritto);
+    const QString nome = QStringLiteral("IT07342150963_412.xml");
+    QCOMPARE(QFileInfo::exists(percorso(nome)), scritto);
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+    QCOMPARE(
+        amb->valore(QStringLiteral("select count(*) from fatture_pa_progressivi where progressivo = '412'")).toInt(),
+        scritto ? 1 : 0);
+    // The refusal first, and the confirmation only when there is a file.
+    const QStringList testi = amb->messaggi.testi();
+    QCOMPARE(testi.size(), scritto ? 2 : 1);
+    QVERIFY2(testi.first().startsWith(QStringLiteral("Errore: disco pieno")), qPrintable(testi.first()));
+    if (scritto)
+        QCOMPARE(testi.last(), QStringLiteral("\\fatture_pa\\") + nome + QStringLiteral(" creato."));
+    QCOMPARE(piattaforma::file_aperti().size(), scritto ? 1 : 0);
 }
 
 void TestEinvoice::cartella_mancante()

@@ -903,7 +903,7 @@ void TestRegistries::tipologie_griglia()
     QList<int> tipi;
     for (int r = 0; r < m->rowCount(); ++r)
         tipi << m->record(r).value(QStringLiteral("tipo")).toInt();
-    QCOMPARE(tipi, (QList<int>{1, 2, 5, 4, 6, 7, 3, 8, 9}));
+    QCOMPARE(tipi, (QList<int>{1, 2, 5, 4, 6, 11, 7, 3, 8, 9}));
     QVERIFY(!(m->flags(m->index(0, m->fieldIndex(QStringLiteral("tipo")))) & Qt::ItemIsEditable));
     QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("nome")))) & Qt::ItemIsEditable);
     QVERIFY(m->flags(m->index(0, m->fieldIndex(QStringLiteral("segno")))) & Qt::ItemIsEditable);

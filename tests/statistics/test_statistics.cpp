@@ -230,10 +230,11 @@ void TestStatistics::righe_e_combo()
 
     // The classes in a fixed order, each with its types' names; nothing is chosen at load.
     QCOMPARE(testi(w.Combo5),
-             QStringList({QStringLiteral("0-DDT - Bolla di consegna-DDT fornitore-"),
-                          QStringLiteral("1-Fattura-Nota di credito-Fattura professionista-Fattura acquisto-"
-                                         "Nota di credito fornitore-"),
-                          QStringLiteral("2-Ordine cliente-Reso ordine cliente-Ordine a fornitore-")}));
+             QStringList(
+                 {QStringLiteral("0-DDT - Bolla di consegna-DDT fornitore-"),
+                  QStringLiteral("1-Fattura-Nota di credito-Fattura professionista-Fattura differita-Fattura acquisto-"
+                                 "Nota di credito fornitore-"),
+                  QStringLiteral("2-Ordine cliente-Reso ordine cliente-Ordine a fornitore-")}));
     QCOMPARE(w.Combo5->itemData(2).toInt(), 2);
     for (QComboBox *c : {w.Combo5, w.Combo1, w.Combo2}) {
         QCOMPARE(c->currentIndex(), -1);
