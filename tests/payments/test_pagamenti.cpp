@@ -11,6 +11,7 @@
 #include "payments/stato_pagamento.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,11 +35,14 @@ constexpr int DDT = 2;
 constexpr int ORDINE = 5;
 constexpr int FATTURA_ACQUISTO = 7;
 
-qint64 parte(AmbienteTest &a, const QString &nome, int tipo_cf, qint64 citta = 1)
+qint64 parte(const QString &nome, int tipo_cf, qint64 citta = 1)
 {
-    return a.sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, indirizzo, citta, abi_cab_cc)"
-                                " values (?, ?, ?, ?, ?)"),
-                 {tipo_cf, nome, QStringLiteral("VIA ROMA 1"), citta, QStringLiteral("IT60X0542811101000000123456")});
+    prova::Cliente c;
+    c.ragione_sociale = nome;
+    c.tipo_cf = tipo_cf;
+    c.citta = citta;
+    c.abi_cab_cc = QStringLiteral("IT60X0542811101000000123456");
+    return prova::cliente(c);
 }
 
 QVariant soldi(const QString &importo)
@@ -228,7 +232,7 @@ void TestPagamenti::stato_partita()
 
     for (Verso d : {Verso::uscita, Verso::entrata}) {
         Documento doc;
-        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), d == Verso::uscita ? 1 : 2);
+        doc.cliente = parte(QStringLiteral("ROSSI SRL"), d == Verso::uscita ? 1 : 2);
         doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         doc.totale = totale;
         const qint64 id = documento(*a, d, doc);
@@ -252,7 +256,7 @@ void TestPagamenti::stato_partita()
 void TestPagamenti::solo_documenti_pagabili()
 {
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
+    doc.cliente = parte(QStringLiteral("ROSSI SRL"), 1);
     doc.tipo = DDT;
     const qint64 ddt = documento(*a, Verso::uscita, doc);
     pagamento(*a, Verso::uscita, ddt, QStringLiteral("100"));
@@ -266,7 +270,7 @@ void TestPagamenti::solo_documenti_pagabili()
 
 void TestPagamenti::righe_delle_liste()
 {
-    const qint64 c = parte(*a, QStringLiteral("BIANCHI SPA"), 1);
+    const qint64 c = parte(QStringLiteral("BIANCHI SPA"), 1);
     Documento doc;
     doc.cliente = c;
     doc.numero = 12;
@@ -302,7 +306,7 @@ void TestPagamenti::righe_delle_liste()
                                         pad("BANCA", 15));
 
     // Payments made: the party first, the supplier's reference and the paid sum apart.
-    const qint64 f = parte(*a, QStringLiteral("VERDI FORNITURE"), 2);
+    const qint64 f = parte(QStringLiteral("VERDI FORNITURE"), 2);
     doc.cliente = f;
     doc.tipo = FATTURA_ACQUISTO;
     doc.totale = QStringLiteral("300");
@@ -416,9 +420,9 @@ void TestPagamenti::filtri_liste()
     QFETCH(int, ordine);
     QFETCH(QString, attesi);
 
-    const qint64 rossi = parte(*a, QStringLiteral("ROSSI SRL"), 1);
-    const qint64 dangelo = parte(*a, QStringLiteral("D'ANGELO SNC"), 1);
-    const qint64 rinominato = parte(*a, QStringLiteral("NUOVO NOME"), 1);
+    const qint64 rossi = parte(QStringLiteral("ROSSI SRL"), 1);
+    const qint64 dangelo = parte(QStringLiteral("D'ANGELO SNC"), 1);
+    const qint64 rinominato = parte(QStringLiteral("NUOVO NOME"), 1);
     auto doc = [&](Verso d, qint64 c, qint64 n, const char *data, const char *scadenza, const char *dest = "") {
         Documento x;
         x.cliente = c;
@@ -434,8 +438,8 @@ void TestPagamenti::filtri_liste()
     doc(Verso::uscita, rinominato, 3, "2015-01-07", "2015-02-15", "VECCHIO NOME");
     pagamento(*a, Verso::uscita, doc(Verso::uscita, rossi, 4, "2015-01-12", "2015-02-12"), "1220");
     pagamento(*a, Verso::uscita, doc(Verso::uscita, dangelo, 5, "2015-01-20", "2015-02-20"), "1220");
-    doc(Verso::entrata, parte(*a, QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
-    doc(Verso::entrata, parte(*a, QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
+    doc(Verso::entrata, parte(QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
+    doc(Verso::entrata, parte(QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
 
     FiltroPartite f = filtro_caselle(nome, numero, dal, al);
     f.ordine = OrdinePartite(ordine);
@@ -515,7 +519,7 @@ void TestPagamenti::registrazione()
     qint64 id = -1;
     if (!totale.isEmpty()) {
         Documento doc;
-        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
+        doc.cliente = parte(QStringLiteral("ROSSI SRL"), 1);
         doc.totale = totale == QLatin1String("x") ? QStringLiteral("10") : totale;
         doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         id = documento(*a, d, doc);
@@ -553,7 +557,7 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
 {
     ragione_sociale_azienda = QStringLiteral("ROSSI FORNITURE SRL");
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("BIANCHI SPA"), 1);
+    doc.cliente = parte(QStringLiteral("BIANCHI SPA"), 1);
     doc.totale = QStringLiteral("1844,37");
     const qint64 id = documento(*a, Verso::uscita, doc);
 
@@ -643,8 +647,8 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
 
 void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
 {
-    const qint64 rossi = parte(*a, QStringLiteral("ROSSI SRL"), 1);
-    const qint64 verdi = parte(*a, QStringLiteral("VERDI SAS"), 1);
+    const qint64 rossi = parte(QStringLiteral("ROSSI SRL"), 1);
+    const qint64 verdi = parte(QStringLiteral("VERDI SAS"), 1);
     Documento doc;
     doc.cliente = rossi;
     doc.numero = 7;
@@ -723,9 +727,9 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
 
 void TestPagamenti::pagamenti_entrata_filtri_ed_eliminazione()
 {
-    const qint64 alfa = parte(*a, QStringLiteral("ALFA SRL"), 2);
-    const qint64 beta = parte(*a, QStringLiteral("BETA SRL"), 2);
-    parte(*a, QStringLiteral("SENZA COMUNE"), 2, 999999);
+    const qint64 alfa = parte(QStringLiteral("ALFA SRL"), 2);
+    const qint64 beta = parte(QStringLiteral("BETA SRL"), 2);
+    parte(QStringLiteral("SENZA COMUNE"), 2, 999999);
     Documento doc;
     doc.tipo = FATTURA_ACQUISTO;
     doc.cliente = alfa;
@@ -798,7 +802,7 @@ void TestPagamenti::pagamenti_entrata_filtri_ed_eliminazione()
 void TestPagamenti::scrittura_fallita_non_conferma()
 {
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 2);
+    doc.cliente = parte(QStringLiteral("ROSSI SRL"), 2);
     doc.tipo = FATTURA_ACQUISTO;
     const qint64 id = documento(*a, Verso::entrata, doc);
     pagamento(*a, Verso::entrata, id, QStringLiteral("100"));
@@ -832,8 +836,8 @@ void TestPagamenti::bonifico_tre_fatture()
 {
     a->sql(QStringLiteral("update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE 12',"
                           " abi_cab_cc = 'IT02A0306909606100000012345'"));
-    const qint64 alfa = parte(*a, QStringLiteral("ALFA SRL"), 2);
-    const qint64 senza_comune = parte(*a, QStringLiteral("SENZA COMUNE"), 2, 999999);
+    const qint64 alfa = parte(QStringLiteral("ALFA SRL"), 2);
+    const qint64 senza_comune = parte(QStringLiteral("SENZA COMUNE"), 2, 999999);
     auto fattura = [&](qint64 cliente, qint64 numero, const char *totale) {
         Documento doc;
         doc.tipo = FATTURA_ACQUISTO;
