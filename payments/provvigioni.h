@@ -2,6 +2,7 @@
 // Agents' commissions, what they have been paid, their statement and the guard on deleting an
 // agent: the rules the agents window, its print and the tests share.
 #include "app/currency.h"
+#include "app/query_sql.h"
 
 #include <QString>
 #include <QVariantList>
@@ -39,11 +40,7 @@ bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore
 
 // The query handed to the statement print: the session's rows of the agent joined with the
 // agent, newest first, and the values bound to it.
-struct QueryStampa
-{
-    QString sql;
-    QVariantList valori;
-};
+using QueryStampa = app::QuerySql;
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
 
 enum class EsitoEliminazione {
