@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/articoli.h"
+#include "articles/giacenza.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <sqlite3.h>
 #include <thread>
@@ -194,6 +197,9 @@ private slots:
     void controlli_data();
     void controlli();
     void controllo_inizio_anno_e_risalvataggio();
+    void fattura_differita_senza_magazzino();
+    void editori_in_1366x768_data();
+    void editori_in_1366x768();
     void numero_spostato_di_anno();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
@@ -775,6 +781,55 @@ void TestDocuments::controllo_inizio_anno_e_risalvataggio()
     QVERIFY(v.avvisi.isEmpty());
 }
 
+void TestDocuments::fattura_differita_senza_magazzino()
+{
+    // The delivery note takes the goods out; the deferred invoice made from it must not take them
+    // out a second time, while an immediate invoice does.
+    const qint64 a = articolo(QStringLiteral("A1"), 10, 22);
+    const auto emetti = [a](int tipo, qint64 numero) {
+        prova::Documento d;
+        d.tipo = tipo;
+        d.numero = numero;
+        d.righe = {prova::Riga{10, 5, 22, 0, a}};
+        d.colonne.insert(QStringLiteral("magazzino_uscita"), 1);
+        prova::documento(d);
+    };
+    emetti(2, 1);
+    emetti(11, 1);
+    QCOMPARE(calcola_giacenza(a), qint64(-10));
+    emetti(1, 2);
+    QCOMPARE(calcola_giacenza(a), qint64(-20));
+}
+
+void TestDocuments::editori_in_1366x768_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const char *n : {"Fatture_uscita", "fattura_professionista", "Fatture_Entrata"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TestDocuments::editori_in_1366x768()
+{
+    // On a 1366x768 screen every editor fits, and its header data show both columns whole: no
+    // box is reached by scrolling sideways.
+    QFETCH(QString, nome);
+    registra_finestre_documents();
+    registra_finestre_articles();
+    QWidget *f = apri_finestra(nome);
+    QVERIFY(f);
+    QVERIFY(f->minimumSizeHint().width() <= 1366);
+    QVERIFY(f->minimumSizeHint().height() <= 768);
+    f->resize(1366, 768);
+    f->show();
+    QCoreApplication::processEvents();
+    const auto aree = f->findChildren<QScrollArea *>();
+    QVERIFY(!aree.isEmpty());
+    for (QScrollArea *a : aree)
+        QVERIFY2(a->widget()->width() <= a->viewport()->width() && !a->horizontalScrollBar()->isVisible(),
+                 qPrintable(nome));
+    f->close();
+}
+
 void TestDocuments::numero_spostato_di_anno()
 {
     // Number 3 is stored in 2015 and 2016; the 2015 document moved into 2016 keeping its number
@@ -1104,13 +1159,16 @@ void TestDocuments::pagamento_scisso_data()
     QTest::addColumn<QString>("memorizzata"); // empty: the save is refused
     QTest::newRow("S") << "S"
                        << "S";
-    QTest::newRow("s minuscola") << " s " << "S";
+    QTest::newRow("s minuscola") << " s "
+                                 << "S";
     QTest::newRow("immediata") << "i"
                                << "I";
     QTest::newRow("differita") << "D"
                                << "D";
-    QTest::newRow("sconosciuta") << "X" << "";
-    QTest::newRow("vuota") << "" << "";
+    QTest::newRow("sconosciuta") << "X"
+                                 << "";
+    QTest::newRow("vuota") << ""
+                           << "";
 }
 
 void TestDocuments::pagamento_scisso()
