@@ -2,6 +2,7 @@
 
 #include "app/modulo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QSqlDriver>
@@ -49,6 +50,8 @@ void Avanzamento::aggiorna()
     if (!dialogo) {
         // No cancel button: the statement runs to its end, inside its transaction.
         dialogo = new QProgressDialog(testo, QString(), 0, 0, finestra);
+        // The program's own colours, not those of a window with light text on a dark ground.
+        dialogo->setPalette(QApplication::palette());
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->setMinimumDuration(0);
         dialogo->show();
