@@ -93,7 +93,7 @@ void articoli::costruisci()
     Text14->setEnabled(false);
     Text14->setAlignment(Qt::AlignRight);
 
-    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text7 = crea<QLineEdit>(this, "Text7");
     Text7->setMaxLength(LUNGHEZZA_CODICE);
@@ -108,9 +108,9 @@ void articoli::costruisci()
     Text15 = crea<QLineEdit>(this, "Text15");
     Text17 = crea<QLineEdit>(this, "Text17");
     Text19 = crea<QLineEdit>(this, "Text19");
-    Combo4 = crea_combo_scrivibile(this, "Combo4");
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), true);
     Text13 = crea<QLineEdit>(this, "Text13");
-    Combo3 = crea_combo_scrivibile(this, "Combo3");
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
     Combo3->addItem(MOVIMENTA, 1);
     Combo3->addItem(QStringLiteral("Non movimenta il magazzino"), 0);
     Label8 = crea<QLabel>(this, "Label8");

@@ -1,5 +1,6 @@
 #include "payments/Agenti.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/frmAbout.h"
@@ -8,7 +9,6 @@
 #include "documents/EditoreDocumento.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "payments/pagamento_iva.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
-#include "documents/totali.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,14 +24,6 @@ bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
     if (errore)
         *errore = messaggio_errore_sql(q.lastError());
     return false;
-}
-
-std::optional<Currency> leggi_importo(const QString &testo)
-{
-    const std::optional<double> n = leggi_numero(testo);
-    if (!n || !documenti::importo_nei_limiti(*n))
-        return std::nullopt;
-    return Currency::daDoubleControllato(*n);
 }
 
 std::optional<double> calcola_compensi(qint64 agente)

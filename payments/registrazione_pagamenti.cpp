@@ -13,10 +13,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 {
     if (!leggi_numero(testo))
         return std::nullopt;
-    // The exact decimal value of what was typed, not a binary approximation of it. The points the
-    // parser accepted group thousands ("1.000" is a thousand), so they go before the exact reading,
-    // which would take a lone point for the decimal one.
-    const std::optional<Currency> esatto = Currency::daTesto(QString(testo).remove(QLatin1Char('.')));
+    const std::optional<Currency> esatto = leggi_importo(testo);
     ImportoDigitato importo;
     if (esatto) {
         importo.valore = *esatto;

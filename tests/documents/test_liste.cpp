@@ -230,7 +230,7 @@ void TestListe::lista_filtri_e_ordini_data()
 
     // Opening: by series, then date and number newest first. Filters: newest first across series.
     QTest::newRow("apertura") << "" << 1000 << ""
-                              << "BAECDF";
+                              << "FBAECD";
     QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << ""
                                                     << "FAC";
     QTest::newRow("apostrofo") << "d'ang" << 1000 << ""

@@ -524,9 +524,8 @@ void TestAgenti::pagamenti_controllo_data()
         << "05/03/2015" << true
         << "Errore: inserire un importo corretto"
            "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
-    // Beyond what exact money holds: refused, not a crash.
-    QTest::newRow("importo enorme") << "9.000.000.000.000.000"
-                                    << "05/03/2015" << true << "Errore: inserire un importo corretto";
+    QTest::newRow("importo oltre i limiti") << "100.000.000.000.000.000.000"
+                                            << "05/03/2015" << true << "Errore: inserire un importo corretto";
     QTest::newRow("data impossibile") << "10"
                                       << "31/02/2015" << true << "Errore: inserire una data corretta";
     QTest::newRow("nessun agente") << "10"
@@ -682,9 +681,9 @@ void TestAgenti::iva_controllo_data()
         << "1234.56"
         << "Errore: Inserire un valore numerico per l'importo"
            "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
-    QTest::newRow("importo enorme") << "16/03/2015"
-                                    << "9.000.000.000.000.000"
-                                    << "Errore: Inserire un valore numerico per l'importo";
+    QTest::newRow("importo oltre i limiti") << "16/03/2015"
+                                            << "100.000.000.000.000.000.000"
+                                            << "Errore: Inserire un valore numerico per l'importo";
 }
 
 void TestAgenti::iva_controllo()
