@@ -2,9 +2,19 @@
 
 #include "app/italiano.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QSignalBlocker>
+
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nome);
+    c->setEditable(scrivibile);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
 
 QFont carattere_fisso()
 {

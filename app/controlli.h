@@ -6,7 +6,13 @@
 #include <QStringList>
 #include <QVariant>
 
+class QComboBox;
 class QListWidget;
+class QWidget;
+
+// A combo box with its control name; `scrivibile`: its text may also be typed or set from code.
+// Typed text is never added as a row.
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile);
 
 // The monospace font of the fixed-width lists.
 QFont carattere_fisso();

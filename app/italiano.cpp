@@ -48,6 +48,16 @@ std::optional<double> leggi_numero(const QString &testo)
     return v;
 }
 
+std::optional<Currency> leggi_importo(const QString &testo)
+{
+    if (!leggi_numero(testo))
+        return std::nullopt;
+    // The form is checked: only the thousands points go, and the comma is the decimal separator.
+    QString t = testo.trimmed();
+    t.remove(QLatin1Char('.'));
+    return Currency::daTesto(t);
+}
+
 QString suggerimento_numero(const QString &testo)
 {
     // Only digits, points and commas, with a point in it, and still refused: a number written

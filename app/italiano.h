@@ -1,6 +1,8 @@
 #pragma once
 // Italian input and output: the one parser of typed numbers and dates, and the display formats.
 // Whatever the machine's locale, the program reads and writes Italian forms.
+#include "app/currency.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -11,6 +13,11 @@
 // around are ignored. nullopt when it is not such a number: a form that could be read two ways
 // ("12.5", "12.50", "1,234.56") is refused, never guessed.
 std::optional<double> leggi_numero(const QString &testo);
+
+// A typed amount: the same Italian form, read exactly from its digits (never through a double).
+// nullopt when it is not such a number, has more than four decimals that are not zeros, or is
+// beyond what an amount can hold; never throws, whatever was typed.
+std::optional<Currency> leggi_importo(const QString &testo);
 
 // The hint that goes with a refused number typed with a point where the comma belongs
 // ("12.5"): use the comma for decimals. Empty for any other text.

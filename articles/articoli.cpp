@@ -7,6 +7,7 @@
 #include "articles/zoom_articoli.h"
 #include "db/database.h"
 #include "documents/documento.h"
+#include "documents/totali.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -92,7 +93,7 @@ void articoli::costruisci()
     Text14->setEnabled(false);
     Text14->setAlignment(Qt::AlignRight);
 
-    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text7 = crea<QLineEdit>(this, "Text7");
     Text7->setMaxLength(LUNGHEZZA_CODICE);
@@ -107,9 +108,9 @@ void articoli::costruisci()
     Text15 = crea<QLineEdit>(this, "Text15");
     Text17 = crea<QLineEdit>(this, "Text17");
     Text19 = crea<QLineEdit>(this, "Text19");
-    Combo4 = crea_combo_scrivibile(this, "Combo4");
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), true);
     Text13 = crea<QLineEdit>(this, "Text13");
-    Combo3 = crea_combo_scrivibile(this, "Combo3");
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
     Combo3->addItem(MOVIMENTA, 1);
     Combo3->addItem(QStringLiteral("Non movimenta il magazzino"), 0);
     Label8 = crea<QLabel>(this, "Label8");
@@ -461,6 +462,11 @@ bool articoli::controllo()
         return errore("Errore: Inserire una aliquota IVA per l'articolo.", Text13);
     if (!numerico(Text15->text()) || !numerico(Text17->text()) || !numerico(Text19->text()))
         return errore("Errore: I prezzi di listino devono contenere valori numerici.");
+    for (const QLineEdit *prezzo : {Text3, Text11, Text15, Text17, Text19})
+        if (!documenti::importo_nei_limiti(leggi_numero(prezzo->text()).value_or(0))) {
+            mostra_messaggio(documenti::messaggio_prezzo_fuori_limiti());
+            return false;
+        }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/totali.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,20 +17,19 @@
 
 articolo_inserimento::articolo_inserimento(QWidget *parent)
     : InserimentoArticolo(
-          Testi{QStringLiteral("Inserimento Nuovo Articolo"),
-                QStringLiteral("Fatture_uscita"),
+          Testi{QStringLiteral("Inserimento Nuovo Articolo"), QStringLiteral("Fatture_uscita"),
                 QStringLiteral("Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso "
                                "codice di un'altro articolo."),
                 QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di listino."),
                 QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di vendita."),
-                QStringLiteral("Errore: Inserire una aliquota IVA per l'articolo."),
-                false},
+                QStringLiteral("Errore: Inserire una aliquota IVA per l'articolo."), false},
           parent)
-{
-}
+{}
 
 InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
-    : QWidget(parent), editore_destinazione(testi.editore), t(testi)
+    : QWidget(parent)
+    , editore_destinazione(testi.editore)
+    , t(testi)
 {
     setWindowTitle(t.titolo);
 
@@ -158,9 +158,12 @@ bool InserimentoArticolo::controllo()
     if (magazzino_scelto == -1)
         return errore(QStringLiteral("Errore: Decidere se l'articolo movimenta o no il magazzino"));
     if (!leggi_numero(Text3->text()))
-        return errore(t.prezzo_acquisto);
+        return errore(errore_numero(t.prezzo_acquisto, Text3->text()));
     if (!leggi_numero(Text11->text()))
-        return errore(t.prezzo_vendita);
+        return errore(errore_numero(t.prezzo_vendita, Text11->text()));
+    for (const QLineEdit *prezzo : {Text3, Text11})
+        if (!documenti::importo_nei_limiti(*leggi_numero(prezzo->text())))
+            return errore(documenti::messaggio_prezzo_fuori_limiti());
     const QString marca = QStringLiteral("Errore: Marca non compilata.");
     const QString modello = QStringLiteral("Errore: Modello non compilato.");
     const bool senza_marca = Text1->text().isEmpty();
@@ -172,7 +175,7 @@ bool InserimentoArticolo::controllo()
     if (Text7->text().isEmpty())
         return errore(QStringLiteral("Errore: Codice Articolo non compilato."));
     if (!leggi_numero(Text13->text()))
-        return errore(t.aliquota);
+        return errore(errore_numero(t.aliquota, Text13->text()));
     return true;
 }
 

@@ -5,27 +5,16 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-
-
 
 QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo)
 {
     auto *b = crea<QPushButton>(padre, nome);
     b->setText(testo);
     return b;
-}
-
-QComboBox *crea_combo_scrivibile(QWidget *padre, const char *nome)
-{
-    auto *c = crea<QComboBox>(padre, nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 void impagina_registro(QWidget *finestra, QListWidget *lista, QPushButton *aggiorna,

@@ -14,13 +14,8 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-
-
-
-
 // A control of a window with its objectName (the name the windows and tests know it by).
-template<class T>
-T *crea(QWidget *padre, const char *nome)
+template <class T> T *crea(QWidget *padre, const char *nome)
 {
     T *w = new T(padre);
     w->setObjectName(QString::fromLatin1(nome));
@@ -31,5 +26,3 @@ QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo
 // end, the labelled boxes under it and the buttons beside them.
 void impagina_registro(QWidget *finestra, QListWidget *lista, QPushButton *aggiorna,
                        const QList<std::pair<QString, QWidget *>> &campi, const QList<QPushButton *> &bottoni);
-// A combo whose text can also be typed or set from code; typing never adds an entry.
-QComboBox *crea_combo_scrivibile(QWidget *padre, const char *nome);

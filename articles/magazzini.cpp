@@ -25,8 +25,8 @@ magazzini::magazzini(QWidget *parent)
     Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
     Text1 = crea<QLineEdit>(this, "Text1");
     Text2 = crea<QLineEdit>(this, "Text2");
-    Combo1 = crea_combo_scrivibile(this, "Combo1");
-    Combo2 = crea_combo_scrivibile(this, "Combo2");
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
     Command1 = crea_bottone(this, "Command1", QStringLiteral("Reset"));
     Command2 = crea_bottone(this, "Command2", QStringLiteral("Modifica "));
     Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));

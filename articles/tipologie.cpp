@@ -22,7 +22,7 @@ tipologie::tipologie(QWidget *parent)
     Text1 = crea<QLineEdit>(this, "Text1");
     Text2 = crea<QLineEdit>(this, "Text2");
     Text3 = crea<QLineEdit>(this, "Text3");
-    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Command1 = crea_bottone(this, "Command1", QStringLiteral("Reset"));
     Command2 = crea_bottone(this, "Command2", QStringLiteral("Salva"));
     Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));

@@ -73,7 +73,7 @@ INSERT INTO tipologie_documenti (
     (3, 'DDT fornitore',            11, 1, 0, 3,  1, 1, 1, 0, '',                          '',     0, 0),
     (4, 'Nota di credito',           4, 0, 1, 1, -1, 0, 1, 1, 'fattura.rpt',               'TD04', 0, 0),
     (5, 'Ordine cliente',            3, 0, 1, 5,  1, 0, 1, 2, 'ordine.rpt',                '',     0, 0),
-    (6, 'Fattura professionista',    5, 0, 2, 6,  1, 0, 1, 1, 'fattura_professionista.rpt', 'TD01', 1, 1),
+    (6, 'Fattura professionista',    5, 0, 2, 1,  1, 0, 1, 1, 'fattura_professionista.rpt', 'TD01', 1, 1),
     (7, 'Fattura acquisto',         10, 1, 0, 7,  1, 1, 1, 1, '',                          '',     0, 0),
     (8, 'Nota di credito fornitore',12, 1, 0, 7, -1, 0, 1, 1, '',                          '',     0, 0),
     (9, 'Ordine a fornitore',       13, 1, 0, 9,  1, 0, 1, 2, '',                          '',     0, 0),

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSqlQuery>
@@ -1244,7 +1245,11 @@ QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima
     scorrimento->setWidget(testata);
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
-    scorrimento->setMinimumWidth(larghezza_minima);
+    // Only a screen too low scrolls the header, and only downwards: its two columns are always
+    // whole, the lines beside them give up the width.
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int intera = testata->minimumSizeHint().width() + scorrimento->verticalScrollBar()->sizeHint().width();
+    scorrimento->setMinimumWidth(std::max(larghezza_minima, intera));
     return scorrimento;
 }
 

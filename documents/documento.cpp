@@ -193,9 +193,8 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
 {
     if (!std::isfinite(riga.quantita) || std::fabs(riga.quantita) > QUANTITA_MASSIMA)
         return QStringLiteral("Errore: la quantità è fuori dai limiti ammessi.");
-    if (!std::isfinite(riga.prezzo_unitario) || std::fabs(riga.prezzo_unitario) > IMPORTO_MASSIMO.toDouble())
-        return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).")
-            .arg(testo_importo_massimo());
+    if (!importo_nei_limiti(riga.prezzo_unitario))
+        return messaggio_prezzo_fuori_limiti();
     QList<RigaImporto> righe;
     QSqlQuery q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
                                         " where id_fattura = ? and id_elemento <> ?"),
@@ -212,17 +211,21 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
 Verifica controllo_elementi(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
 {
     if (!leggi_numero(c.quantita))
-        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per la quantità."));
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: inserire un valore numerico per la quantità."), c.quantita));
     if (id_fattura.isEmpty())
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima generare un documento."));
     if (id_articolo < 0)
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima selezionare un articolo."));
     if (!leggi_numero(c.prezzo))
-        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per il prezzo."));
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: inserire un valore numerico per il prezzo."), c.prezzo));
     if (!leggi_numero(c.aliquota))
-        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per la aliquota."));
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: inserire un valore numerico per la aliquota."), c.aliquota));
     if (!leggi_numero(c.sconto))
-        return Verifica::fallita(QStringLiteral("Errore: inserire un valore numerico per lo sconto."));
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: inserire un valore numerico per lo sconto."), c.sconto));
     return Verifica{};
 }
 

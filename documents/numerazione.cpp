@@ -111,7 +111,8 @@ Verifica controllo_fattura(const DatiControllo &d)
     if (!numero)
         return fallito("Errore: Numero Documento errato.");
     if (d.sconto_ulteriore && !leggi_numero(*d.sconto_ulteriore))
-        return fallito("Errore: Sconto ulteriore errato.");
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: Sconto ulteriore errato."), *d.sconto_ulteriore));
     const auto data = leggi_data(d.data);
     if (!data)
         return fallito("Errore: Inserire una data corretta. ");

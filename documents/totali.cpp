@@ -92,6 +92,16 @@ QString testo_importo_massimo()
     return QStringLiteral("999.999.999,99 €");
 }
 
+QString messaggio_prezzo_fuori_limiti()
+{
+    return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).").arg(testo_importo_massimo());
+}
+
+bool importo_nei_limiti(double valore)
+{
+    return std::isfinite(valore) && std::fabs(valore) <= IMPORTO_MASSIMO.toDouble();
+}
+
 std::optional<Currency> netto_riga(double quantita, double prezzo_unitario, double sconto)
 {
     // The formula as the view v_elementi_fatturati writes it: keep the two in step.

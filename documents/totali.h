@@ -40,6 +40,11 @@ inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900); /
 inline constexpr double QUANTITA_MASSIMA = 999'999'999.0;
 // "999.999.999,99 €", as the messages show it.
 QString testo_importo_massimo();
+// A typed amount (a price, a payment, an entry) within IMPORTO_MASSIMO: false for one beyond it or
+// not finite, which no sum of documents could carry.
+bool importo_nei_limiti(double valore);
+// "Errore: ..." for a price beyond IMPORTO_MASSIMO.
+QString messaggio_prezzo_fuori_limiti();
 
 // ---- one line ----
 

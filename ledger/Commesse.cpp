@@ -1,5 +1,6 @@
 #include "ledger/Commesse.h"
 
+#include "app/componenti.h"
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -9,7 +10,6 @@
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,12 +44,12 @@ Commesse::Commesse(QWidget *parent)
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Tutte"));
     List1 = nuova_lista(this, QStringLiteral("List1"));
-    Combo1 = combo_scrivibile(this, QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Combo1->setFont(carattere_fisso());
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
-    Combo2 = combo_scrivibile(this, QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
     Text12 = casella_righe(this, QStringLiteral("Text12"));
     auto *Command7 = nuovo_pulsante(this, QStringLiteral("Command7"), QStringLiteral("Nuova"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Modifica "));

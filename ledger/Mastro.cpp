@@ -1,5 +1,6 @@
 #include "ledger/Mastro.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -8,7 +9,6 @@
 #include "ledger/elenchi_ledger.h"
 #include "ledger/scritture.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,24 +26,15 @@ namespace ledger {
 
 namespace {
 
-// The amount typed in a box, nullopt when it is not a number.
-std::optional<Currency> importo_casella(const QLineEdit *casella)
-{
-    const auto n = leggi_numero(casella->text());
-    if (!n)
-        return std::nullopt;
-    return Currency::daDouble(*n);
-}
-
 // The total of the taxable amount, VAT and expenses boxes; at the first box that holds no number
 // its message is shown and nullopt returned.
 std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLineEdit *, const char *>> caselle)
 {
     Currency totale;
     for (const auto &[casella, messaggio] : caselle) {
-        const auto importo = importo_casella(casella);
+        const auto importo = leggi_importo(casella->text());
         if (!importo) {
-            mostra_messaggio(QString::fromUtf8(messaggio));
+            mostra_messaggio(errore_numero(QString::fromUtf8(messaggio), casella->text()));
             return std::nullopt;
         }
         totale += *importo;
@@ -112,7 +103,7 @@ Mastro::Mastro(QWidget *parent)
 
     // ---- the entry editor ----
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    Combo1 = combo_scrivibile(this, QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     auto *Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Aggiorna"));
     Text4 = casella_righe(this, QStringLiteral("Text4"));
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
@@ -138,7 +129,7 @@ Mastro::Mastro(QWidget *parent)
     Text23 = nuova_casella(pannello_girato, QStringLiteral("Text23"));
     auto *Command10 = nuovo_pulsante(pannello_girato, QStringLiteral("Command10"), QStringLiteral("popola"));
     Text16 = casella_sola_lettura(pannello_girato, QStringLiteral("Text16"));
-    Combo2 = combo_scrivibile(pannello_girato, QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(pannello_girato, QStringLiteral("Combo2"), true);
     auto *Command14 = nuovo_pulsante(pannello_girato, QStringLiteral("Command14"), QStringLiteral("aggiorna"));
     Text17 = casella_sola_lettura(pannello_girato, QStringLiteral("Text17"));
     Text18 = casella_sola_lettura(pannello_girato, QStringLiteral("Text18"));
@@ -248,7 +239,7 @@ Mastro::Mastro(QWidget *parent)
     });
     connect(Command8, &QPushButton::clicked, this, &Mastro::carica_tipologie_operazioni);
     connect(Text5, &QLineEdit::textChanged, this, [this] {
-        if (const auto imponibile = importo_casella(Text5))
+        if (const auto imponibile = leggi_importo(Text5->text()))
             Text6->setText(numero_testo(proposta_iva(*imponibile)));
     });
     connect(Command4, &QPushButton::clicked, this, &Mastro::calcola);
@@ -416,10 +407,10 @@ Scrittura scrittura_da_caselle(qint64 cliente, qint64 tipologia, const QLineEdit
     s.tipologia = tipologia;
     s.data = leggi_data(data->text()).value_or(QDate());
     s.descrizione = descrizione;
-    s.imponibile = importo_casella(imponibile).value_or(Currency());
-    s.iva = importo_casella(iva).value_or(Currency());
-    s.spese = importo_casella(spese).value_or(Currency());
-    s.importi = {importo_casella(dare).value_or(Currency()), importo_casella(avere).value_or(Currency())};
+    s.imponibile = leggi_importo(imponibile->text()).value_or(Currency());
+    s.iva = leggi_importo(iva->text()).value_or(Currency());
+    s.spese = leggi_importo(spese->text()).value_or(Currency());
+    s.importi = {leggi_importo(dare->text()).value_or(Currency()), leggi_importo(avere->text()).value_or(Currency())};
     return s;
 }
 

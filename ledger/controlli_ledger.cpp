@@ -1,6 +1,6 @@
 #include "ledger/controlli_ledger.h"
 
-#include "registries/registro.h"
+#include "app/componenti.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,15 +12,6 @@ QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
 {
     QLineEdit *c = nuova_casella(padre, nome);
     c->setReadOnly(true);
-    return c;
-}
-
-QComboBox *combo_scrivibile(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
 

@@ -10,8 +10,6 @@ class QWidget;
 namespace ledger {
 
 QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome);
-// An editable combo whose typed text adds no row.
-QComboBox *combo_scrivibile(QWidget *padre, const QString &nome);
 // A box of several lines.
 QPlainTextEdit *casella_righe(QWidget *padre, const QString &nome);
 // Shows a text in a combo without choosing any of its rows.

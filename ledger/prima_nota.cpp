@@ -1,11 +1,11 @@
 #include "ledger/prima_nota.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

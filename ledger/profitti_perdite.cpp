@@ -1,13 +1,13 @@
 #include "ledger/profitti_perdite.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/prospetti.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,8 +29,8 @@ profitti_perdite::profitti_perdite(bool seconda_forma, QWidget *parent)
 
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Combo1 = combo_scrivibile(this, QStringLiteral("Combo1"));
-    Combo2 = combo_scrivibile(this, QStringLiteral("Combo2"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Imposta"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Command2"));
@@ -147,8 +147,7 @@ void profitti_perdite::carica_prospetto()
 void profitti_perdite::carica_fatturato()
 {
     // Ten years of invoiced lines take a while: a busy box says so and the window keeps painting.
-    const payments::Avanzamento avanzamento(this,
-                                            QStringLiteral("Calcolo del fatturato per contropartita in corso..."));
+    const app::Avanzamento avanzamento(this, QStringLiteral("Calcolo del fatturato per contropartita in corso..."));
     riempi_lista(List1, fatturato_per_contropartita(false), {});
     riempi_lista(List2, fatturato_per_contropartita(true), {});
 }

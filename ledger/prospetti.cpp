@@ -35,7 +35,7 @@ QueryValori query_macrocategoria(int numero, const QString &dal, const QString &
         "join macrocategorie_conti on categorie_conti.macrocategoria = macrocategorie_conti.id_macro_categoria "
         "where macrocategorie_conti.numero = ?");
     s.valori << numero;
-    aggiungi_periodo(s, QStringLiteral("mastro.data_scrittura"), dal, al);
+    s.periodo(QStringLiteral("mastro.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" group by clienti.ragione_sociale order by clienti.ragione_sociale");
     return s;
 }
@@ -98,7 +98,7 @@ QueryValori query_prima_nota(const QString &dal, const QString &al, qint64 tipol
         "from clienti join v_mastro m on clienti.id_cliente = m.cliente "
         "join tipologie_operazioni on m.tipologia_operazione = tipologie_operazioni.id_tipologia_operazione "
         "where tipologie_operazioni.in_prima_nota = 0");
-    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.periodo(QStringLiteral("m.data_scrittura"), dal, al);
     if (tipologia > 0) {
         s.sql += QStringLiteral(" and tipologie_operazioni.id_tipologia_operazione = ?");
         s.valori << tipologia;

@@ -225,7 +225,7 @@ Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al
         "from mastro m join tipologie_operazioni t on t.id_tipologia_operazione = m.tipologia_operazione "
         "where m.cliente = ?");
     QueryValori s{sql, {id_cliente}};
-    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.periodo(QStringLiteral("m.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
     Mastrino m;
     QSqlQuery q = esegui(s.sql, s.valori);
@@ -273,21 +273,9 @@ QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const Q
         "join clienti c on m.cliente = c.id_cliente join comuni on c.citta = comuni.id_comune "
         "where m.cliente = ?");
     s.valori << id_cliente;
-    aggiungi_periodo(s, QStringLiteral("m.data_scrittura"), dal, al);
+    s.periodo(QStringLiteral("m.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
     return s;
-}
-
-void aggiungi_periodo(QueryValori &q, const QString &colonna, const QString &dal, const QString &al)
-{
-    if (!dal.isEmpty()) {
-        q.sql += QStringLiteral(" and %1 >= ?").arg(colonna);
-        q.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        q.sql += QStringLiteral(" and %1 <= ?").arg(colonna);
-        q.valori << al;
-    }
 }
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 // running balance of an account. No widget here: the ledger window reads its boxes, calls these
 // and shows what they return.
 #include "app/currency.h"
+#include "app/query_sql.h"
 
 #include <QDate>
 #include <QList>
@@ -91,16 +92,9 @@ struct Mastrino
 Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima = false);
 
 // A query with the values to bind to it, in order.
-struct QueryValori
-{
-    QString sql;
-    QVariantList valori;
-};
+using QueryValori = app::QuerySql;
 // The account card's print: the entries of the window with their running balance and the
 // closing balance, joined to the type, the account and its town.
 QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al);
-
-// Adds to `q` the bounds of a period on the date column `colonna` (ISO bounds, empty = none).
-void aggiungi_periodo(QueryValori &q, const QString &colonna, const QString &dal, const QString &al);
 
 } // namespace ledger

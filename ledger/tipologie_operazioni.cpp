@@ -1,9 +1,9 @@
 #include "ledger/tipologie_operazioni.h"
 
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "ledger/controlli_ledger.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -110,7 +110,7 @@ tipologie_operazioni::tipologie_operazioni(QWidget *parent)
     List1 = nuova_lista(this, QStringLiteral("List1"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     for (int i = 0; i < 5; ++i)
-        Combo[i] = combo_scrivibile(this, QStringLiteral("Combo%1").arg(i + 1));
+        Combo[i] = nuova_combo(this, QStringLiteral("Combo%1").arg(i + 1), true);
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Modifica"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Cancella"));

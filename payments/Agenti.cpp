@@ -1,5 +1,6 @@
 #include "payments/Agenti.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/frmAbout.h"
@@ -8,7 +9,6 @@
 #include "documents/EditoreDocumento.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -155,7 +155,7 @@ bool Agenti::controllo_agente()
         return false;
     }
     if (!leggi_numero(Text4->text())) {
-        mostra_messaggio(QStringLiteral("Errore: inserire una Percentuale"));
+        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire una Percentuale"), Text4->text()));
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "payments/Pagamenti_agenti.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,19 +19,6 @@
 
 namespace payments {
 
-namespace {
-
-QComboBox *combo_scrivibile(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-} // namespace
-
 Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
     : QWidget(parent)
 {
@@ -43,10 +30,10 @@ Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
     QFont grassetto = carattere_fisso();
     grassetto.setBold(true);
     List1->setFont(grassetto);
-    Combo1 = combo_scrivibile(this, QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Combo2 = combo_scrivibile(this, QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Nuovo"));
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Modifica"));
@@ -171,7 +158,7 @@ void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
 bool Pagamenti_agenti::controllo()
 {
     if (!leggi_importo(Text1->text())) {
-        mostra_messaggio(QStringLiteral("Errore: inserire un importo corretto"));
+        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire un importo corretto"), Text1->text()));
         return false;
     }
     if (!leggi_data(Text2->text())) {

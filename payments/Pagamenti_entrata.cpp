@@ -1,12 +1,12 @@
 #include "payments/Pagamenti_entrata.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "payments/bonifico.h"
 #include "payments/modello_partite.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "payments/Pagamenti_uscita.h"
 
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "documents/stampa_documento.h"
 #include "payments/modello_partite.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

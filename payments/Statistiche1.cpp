@@ -1,12 +1,12 @@
 #include "payments/Statistiche1.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "payments/avanzamento.h"
 #include "payments/debiti_crediti.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -131,7 +131,7 @@ void Statistiche1::aggiorna_valori()
     QString errore;
     bool ok = false;
     {
-        Avanzamento avanzamento(this, QStringLiteral("Calcolo di debiti e crediti in corso..."));
+        app::Avanzamento avanzamento(this, QStringLiteral("Calcolo di debiti e crediti in corso..."));
         s = calcola_situazione_iva();
         ok = carica_debiti_crediti(&dc, &errore);
     }

@@ -1,11 +1,11 @@
 #include "payments/finestra_pagamenti.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/modello_partite.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -96,11 +96,8 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
     // A kind may be typed over, but only a chosen row counts as a kind.
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     auto *pannello = new QGridLayout;

@@ -1,12 +1,12 @@
 #include "payments/mastrini.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "documents/modello_documenti.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -101,7 +101,7 @@ bool FinestraMastro::carica_mastro()
     QString errore;
     bool ok = false;
     {
-        Avanzamento avanzamento(this, QStringLiteral("Elaborazione del mastrino in corso..."));
+        app::Avanzamento avanzamento(this, QStringLiteral("Elaborazione del mastrino in corso..."));
         ok = payments::carica_mastro(direzione, filtro(), &errore);
     }
     if (ok)

@@ -3,7 +3,9 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/query_sql.h"
 #include "db/database.h"
+#include "payments/provvigioni.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -41,41 +43,19 @@ Tabelle tabelle(Direzione d)
 }
 
 // The period and party bounds of one side of the card, with their values.
-struct Limiti
-{
-    QString sql;
-    QVariantList valori;
-};
+using Limiti = app::QuerySql;
 
 Limiti limiti(const FiltroMastro &filtro, const QString &colonna_data, const QString &colonna_cliente)
 {
     Limiti l;
     const QString dal = data_iso(filtro.dal);
     const QString al = data_iso(filtro.al);
-    if (!dal.isEmpty()) {
-        l.sql += QStringLiteral(" AND %1 >= ?").arg(colonna_data);
-        l.valori << dal;
-    }
-    if (!al.isEmpty()) {
-        l.sql += QStringLiteral(" AND %1 <= ?").arg(colonna_data);
-        l.valori << al;
-    }
+    l.periodo(colonna_data, dal, al);
     if (filtro.id_cliente != -1) {
         l.sql += QStringLiteral(" AND %1 = ?").arg(colonna_cliente);
         l.valori << filtro.id_cliente;
     }
     return l;
-}
-
-// Runs a write; false with the "Errore: ..." text when it fails.
-bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
-{
-    const QSqlQuery q = esegui(sql, valori);
-    if (q.isActive())
-        return true;
-    if (errore)
-        *errore = messaggio_errore_sql(q.lastError());
-    return false;
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "payments/pagamento_iva.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +102,8 @@ bool pagamento_iva::controllo()
         return false;
     }
     if (!leggi_importo(Text2->text())) {
-        mostra_messaggio(QStringLiteral("Errore: Inserire un valore numerico per l'importo"));
+        mostra_messaggio(
+            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per l'importo"), Text2->text()));
         return false;
     }
     return true;

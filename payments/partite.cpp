@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/query_sql.h"
 #include "documents/numerazione.h"
 
 #include <QSqlQuery>
@@ -89,14 +90,8 @@ QueryPartite query_partite(Verso direzione, StatoPartita stato, const FiltroPart
         q.sql += QStringLiteral(" AND f.ragione_sociale_dest") + QLatin1String(LIKE_ESCAPE);
         q.valori << modello_like(filtro.nome, false);
     }
-    if (filtro.dal) {
-        q.sql += QStringLiteral(" AND f.data >= ?");
-        q.valori << data_iso(*filtro.dal);
-    }
-    if (filtro.al) {
-        q.sql += QStringLiteral(" AND f.data <= ?");
-        q.valori << data_iso(*filtro.al);
-    }
+    app::aggiungi_periodo(q.sql, q.valori, QStringLiteral("f.data"), filtro.dal ? data_iso(*filtro.dal) : QString(),
+                          filtro.al ? data_iso(*filtro.al) : QString());
     if (filtro.numero) {
         q.sql += QStringLiteral(" AND f.numero = ?");
         q.valori << *filtro.numero;

@@ -3,6 +3,7 @@
 // and orders, and the fixed-width rows they show. Each list is one query: the paid sum of every
 // document is worked out inside it, so no list runs a query per document.
 #include "app/controlli.h"
+#include "app/query_sql.h"
 #include "payments/stato_pagamento.h"
 
 #include <QDate>
@@ -16,11 +17,7 @@ class QSqlQuery;
 namespace payments {
 
 // A whole SELECT with the values bound to it in order.
-struct QueryPartite
-{
-    QString sql;
-    QVariantList valori;
-};
+using QueryPartite = app::QuerySql;
 
 enum class OrdinePartite {
     data_decrescente,            // newest first

@@ -26,14 +26,6 @@ bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
     return false;
 }
 
-std::optional<Currency> leggi_importo(const QString &testo)
-{
-    const std::optional<double> n = leggi_numero(testo);
-    if (!n)
-        return std::nullopt;
-    return Currency::daDouble(*n);
-}
-
 std::optional<double> calcola_compensi(qint64 agente)
 {
     const QVariant c = valore_singolo(QStringLiteral("select sum(%1)").arg(QLatin1String(ESPRESSIONE_COMPENSO)) +

@@ -2,6 +2,7 @@
 // Agents' commissions, what they have been paid, their statement and the guard on deleting an
 // agent: the rules the agents window, its print and the tests share.
 #include "app/currency.h"
+#include "app/query_sql.h"
 
 #include <QString>
 #include <QVariantList>
@@ -39,11 +40,7 @@ bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore
 
 // The query handed to the statement print: the session's rows of the agent joined with the
 // agent, newest first, and the values bound to it.
-struct QueryStampa
-{
-    QString sql;
-    QVariantList valori;
-};
+using QueryStampa = app::QuerySql;
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
 
 enum class EsitoEliminazione {
@@ -58,9 +55,5 @@ EsitoEliminazione elimina_agente(qint64 agente, QString *errore);
 
 // A single-statement write: false with an "Errore: ..." text in `errore` when it fails.
 bool scrivi(const QString &sql, const QVariantList &valori, QString *errore);
-
-// A typed amount read by the one Italian number parser, as exact money; nullopt when it is
-// not a number.
-std::optional<Currency> leggi_importo(const QString &testo);
 
 } // namespace payments

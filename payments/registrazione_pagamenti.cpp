@@ -13,8 +13,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 {
     if (!leggi_numero(testo))
         return std::nullopt;
-    // The exact decimal value of what was typed, not a binary approximation of it.
-    const std::optional<Currency> esatto = Currency::daTesto(testo);
+    const std::optional<Currency> esatto = leggi_importo(testo);
     ImportoDigitato importo;
     if (esatto) {
         importo.valore = *esatto;
@@ -30,7 +29,7 @@ std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento 
 {
     const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
     if (!importo)
-        return QStringLiteral("Errore: Inserire un importo numerico");
+        return errore_numero(QStringLiteral("Errore: Inserire un importo numerico"), dati.importo);
     if (importo->valore.isZero() || !importo->centesimi_ok)
         return QStringLiteral("Errore: Importo errato.");
     if (!leggi_data(dati.data))

@@ -1,11 +1,11 @@
 #include "registries/Clienti.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,15 +69,6 @@ void deseleziona(QListWidget *lista)
     lista->blockSignals(b);
 }
 
-// Every combo of this window is choose-only: typing in it changes nothing.
-QComboBox *nuova_combo(QWidget *padre, const QString &nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(false);
-    return c;
-}
-
 // Shows the entry carrying `id` (nothing chosen when `mostra` is false or no entry carries it).
 void mostra_in_combo(QComboBox *combo, qint64 id, bool mostra)
 {
@@ -93,9 +84,9 @@ Clienti::Clienti(QWidget *parent)
     setWindowTitle(QStringLiteral("Clienti, Fornitori, Banche, Conti Generici"));
     sfondo_blu(this);
 
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"));
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"));
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), false);
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), false);
     QLineEdit **caselle[] = {&Text1,  &Text2,  &Text3,  &Text4,  &Text5,  &Text6,  &Text7,  &Text8,  &Text9,
                              &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18,
                              &Text19, &Text20, &Text22, &Text23, &Text24, &Text25, &Text26, &Text27};

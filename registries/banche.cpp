@@ -1,8 +1,8 @@
 #include "registries/banche.h"
 
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "db/database.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

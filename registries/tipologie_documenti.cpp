@@ -1,9 +1,9 @@
 #include "registries/tipologie_documenti.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
-#include "registries/registro.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

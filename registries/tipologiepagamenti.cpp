@@ -1,11 +1,11 @@
 #include "registries/tipologiepagamenti.h"
 
+#include "app/componenti.h"
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
 #include "platform/messaggi.h"
-#include "registries/registro.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "statistics/Stampe.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "platform/orologio.h"
-#include "registries/registro.h"
 #include "statistics/riepilogo.h"
 #include "statistics/tot_gen_stampa.h"
 

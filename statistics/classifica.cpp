@@ -1,8 +1,8 @@
 #include "statistics/classifica.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 #include "statistics/classifiche.h"
 
 #include <QGridLayout>
@@ -43,7 +43,7 @@ classifica::classifica(QWidget *parent)
 
     connect(Command4, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 
-    payments::Avanzamento avanzamento(this, QStringLiteral("Calcolo della classifica..."));
+    app::Avanzamento avanzamento(this, QStringLiteral("Calcolo della classifica..."));
     carica_classifica_clienti();
     carica_classifica_fornitori();
 }

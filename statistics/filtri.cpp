@@ -50,16 +50,6 @@ bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineE
     return true;
 }
 
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(modificabile);
-    // Typed text picks nothing and is never added as a row.
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno)
 {
     for (int q = 1; q <= 4; ++q)
@@ -70,13 +60,9 @@ void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno)
     anno->setCurrentIndex(-1);
 }
 
-Query &Query::periodo(const QString &colonna, const Intervallo &p)
+void aggiungi_intervallo(Query &q, const QString &colonna, const Intervallo &p)
 {
-    if (p.dal)
-        aggiungi(QStringLiteral(" and ") + colonna + QStringLiteral(" >= ?"), data_iso(*p.dal));
-    if (p.al)
-        aggiungi(QStringLiteral(" and ") + colonna + QStringLiteral(" <= ?"), data_iso(*p.al));
-    return *this;
+    q.periodo(colonna, p.dal ? data_iso(*p.dal) : QString(), p.al ? data_iso(*p.al) : QString());
 }
 
 QString testo_euro(double importo)

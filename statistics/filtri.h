@@ -1,6 +1,8 @@
 #pragma once
 // What the statistics and report windows share around their queries: the period of the "dal"
 // and "al" boxes, the quarter and year combos, SQL text with its bound values, the amount texts.
+#include "app/query_sql.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -31,33 +33,13 @@ QString errore_anno();
 // that holds no year shows errore_anno() and leaves the boxes alone. True when they were set.
 bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al);
 
-// A combo box with its control name; `modificabile`: its text may also be typed.
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool modificabile);
 // The quarter combo gets 1 to 4, the year combo 2001 to 2050; neither has a row chosen.
 void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno);
 
 // An SQL statement being built: text pieces and the values bound to their "?" in order.
-struct Query
-{
-    QString sql;
-    QVariantList valori;
-
-    Query &operator<<(const QString &pezzo)
-    {
-        sql += pezzo;
-        return *this;
-    }
-    // A piece with one "?" and its value.
-    Query &aggiungi(const QString &pezzo, const QVariant &valore)
-    {
-        sql += pezzo;
-        valori << valore;
-        return *this;
-    }
-    // " and <colonna> >= ?" and " and <colonna> <= ?" for the bounds the period has (ISO dates,
-    // so an index on the column serves the range).
-    Query &periodo(const QString &colonna, const Intervallo &p);
-};
+using Query = app::QuerySql;
+// The bounds the period has on the date column `colonna` (see app::aggiungi_periodo).
+void aggiungi_intervallo(Query &q, const QString &colonna, const Intervallo &p);
 
 // "€ " and the amount with two decimals, thousands grouped: "€ 1.234,50".
 QString testo_euro(double importo);

@@ -1,9 +1,9 @@
 #include "statistics/finestra_tipologie.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,7 +108,7 @@ void FinestraTipologie::aggiorna()
     const Filtro f = filtro();
     QList<RigaTipologia> vendite, acquisti;
     {
-        payments::Avanzamento avanzamento(this, QStringLiteral("Calcolo delle vendite e degli acquisti..."));
+        app::Avanzamento avanzamento(this, QStringLiteral("Calcolo delle vendite e degli acquisti..."));
         vendite = per_tipologia(Lato::Vendite, f, calcolo_liste);
         acquisti = per_tipologia(Lato::Acquisti, f, calcolo_liste);
     }

@@ -18,8 +18,8 @@ QList<Mese> totali_mensili(Lato lato, int anno)
                         "from tipologie_documenti td cross join ")
       << (lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
       << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
-    q.aggiungi(QStringLiteral(" and f.data >= ?"), QStringLiteral("%1-01-01").arg(anno, 4, 10, QLatin1Char('0')));
-    q.aggiungi(QStringLiteral(" and f.data <= ?"), QStringLiteral("%1-12-31").arg(anno, 4, 10, QLatin1Char('0')));
+    const QString a = QStringLiteral("%1").arg(anno, 4, 10, QLatin1Char('0'));
+    q.periodo(QStringLiteral("f.data"), a + QStringLiteral("-01-01"), a + QStringLiteral("-12-31"));
     q << QStringLiteral(" group by m order by m");
     QList<Mese> mesi;
     QSqlQuery r = esegui(q.sql, q.valori);

@@ -47,7 +47,7 @@ RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo)
         q << QStringLiteral("select sum(f.iva), sum(f.totale_imponibile) from tipologie_documenti td join ")
           << (lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
           << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
-        q.periodo(QStringLiteral("f.data"), periodo);
+        aggiungi_intervallo(q, QStringLiteral("f.data"), periodo);
         QSqlQuery s = esegui(q.sql, q.valori);
         if (!s.next())
             continue;
@@ -93,7 +93,7 @@ Query query_registro_pagamenti(Lato lato, const Intervallo &periodo, qint64 id_c
       << QStringLiteral(" f join tipologie_documenti td on td.tipo = f.tipologia_fattura"
                         " join clienti c on c.id_cliente = f.cliente left join ")
       << pagamenti << QStringLiteral(" p on p.id_numero_fattura_pagata = f.id_numero where td.mov_cassa = 1");
-    q.periodo(QStringLiteral("f.data"), periodo);
+    aggiungi_intervallo(q, QStringLiteral("f.data"), periodo);
     if (id_cliente != -1)
         q.aggiungi(QStringLiteral(" and c.id_cliente = ?"), id_cliente);
     q << (uscita ? QStringLiteral(" order by f.numero, f.data, f.id_numero, p.data_pagamento, p.id_pagamento")

@@ -1,9 +1,9 @@
 #include "statistics/statistiche_mensili.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "registries/registro.h"
 #include "statistics/filtri.h"
 
 #include <QBarCategoryAxis>

@@ -20,9 +20,9 @@ QString tabella(Lato lato)
 // a period) and their lines is the quicker way on ten years of data, so the order is fixed.
 QString documenti_e_righe(Lato lato)
 {
-    return QStringLiteral(" tipologie_documenti td cross join ") + tabella(lato)
-           + QStringLiteral(" f on f.tipologia_fattura = td.tipo"
-                            " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
+    return QStringLiteral(" tipologie_documenti td cross join ") + tabella(lato) +
+           QStringLiteral(" f on f.tipologia_fattura = td.tipo"
+                          " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
 }
 
 // The signed net amount of a line, and for sales less the document's further discount.
@@ -38,7 +38,7 @@ QString importo_riga(Lato lato)
 void condizioni(Query &q, const Filtro &filtro, const QString &colonna_parte)
 {
     q.aggiungi(QStringLiteral(" where td.mov_cassa = ?"), filtro.mov_cassa);
-    q.periodo(QStringLiteral("f.data"), filtro.periodo);
+    aggiungi_intervallo(q, QStringLiteral("f.data"), filtro.periodo);
     if (filtro.id_cliente != -1)
         q.aggiungi(QStringLiteral(" and ") + colonna_parte + QStringLiteral(" = ?"), filtro.id_cliente);
 }
@@ -151,7 +151,7 @@ Query query_singolo_prodotto(const Filtro &filtro)
                         "f.ragione_sociale_dest, f.descrizione_tipologia from")
       << documenti_e_righe(Lato::Vendite) << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo");
     q.aggiungi(QStringLiteral(" where td.mov_cassa = ?"), filtro.mov_cassa);
-    q.periodo(QStringLiteral("f.data"), filtro.periodo);
+    aggiungi_intervallo(q, QStringLiteral("f.data"), filtro.periodo);
     if (filtro.id_articolo != -1)
         q.aggiungi(QStringLiteral(" and a.id_articolo = ?"), filtro.id_articolo);
     q << QStringLiteral(" order by a.id_articolo, f.data, f.numero");

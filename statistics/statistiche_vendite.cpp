@@ -1,9 +1,9 @@
 #include "statistics/statistiche_vendite.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
-#include "registries/registro.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "statistics/tot_gen_stampa.h"
 
-#include "registries/registro.h"
+#include "app/componenti.h"
 #include "reports/report.h"
 
 #include <QFormLayout>

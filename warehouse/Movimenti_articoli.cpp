@@ -1,9 +1,9 @@
 #include "warehouse/Movimenti_articoli.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "registries/registro.h"
 #include "warehouse/giacenze.h"
 #include "warehouse/mastro.h"
 #include "warehouse/modello_mastro.h"

@@ -126,8 +126,10 @@ Giacenze leggi_giacenze(const QString &sessione)
         r.prezzo_listino = q.value(4);
         r.deposito = q.value(5).toLongLong();
         // The value counts the stock itself, not its text cut to the list's width.
+        // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
         if (r.giacenza > 0 && !r.prezzo_listino.isNull())
-            g.valore = Currency::daDouble(g.valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble());
+            g.valore = Currency::daDoubleControllato(g.valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
+                           .value_or(g.valore);
         g.righe.append(r);
     }
     return g;

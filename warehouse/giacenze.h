@@ -3,6 +3,7 @@
 // session's rows of the work table `magazzino`; the grouped rows the two stock lists show and
 // their value; the queries of the two stock prints. No widget here: the windows call these.
 #include "app/currency.h"
+#include "app/query_sql.h"
 
 #include <QList>
 #include <QString>
@@ -73,11 +74,7 @@ QString riga_giacenza_articolo(const RigaGiacenza &r);
 QString riga_valore_articolo(const Currency &valore);
 
 // A query with its bound values, for a print.
-struct QueryStampa
-{
-    QString sql;
-    QVariantList valori;
-};
+using QueryStampa = app::QuerySql;
 // The analytic stock print: the session's stock of each article per deposit, by category name;
 // `id_tipologia` above 0 restricts it to that category.
 QueryStampa query_stampa_analitica(const QString &sessione, qint64 id_tipologia = 0);

@@ -1,9 +1,9 @@
 #include "warehouse/magazzino.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 #include "warehouse/giacenze.h"
 
 #include <QComboBox>
@@ -81,7 +81,7 @@ void magazzino::aggiorna_tabella_magazzino()
     Esito esito;
     Giacenze g;
     {
-        payments::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
+        app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
         esito = ricostruisci_magazzino(id_sessione_corrente);
         if (esito.ok)
             g = leggi_giacenze(id_sessione_corrente);

@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/query_sql.h"
 #include "db/database.h"
 
 #include <QDate>
@@ -79,14 +80,7 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &
             valori << r.id_tipologia;
         }
     }
-    if (!r.dal.isEmpty()) {
-        sql += QStringLiteral(" and f.data >= ?");
-        valori << r.dal;
-    }
-    if (!r.al.isEmpty()) {
-        sql += QStringLiteral(" and f.data <= ?");
-        valori << r.al;
-    }
+    app::aggiungi_periodo(sql, valori, QStringLiteral("f.data"), r.dal, r.al);
     return sql;
 }
 

@@ -1,10 +1,10 @@
 #include "warehouse/movimenti_totali_articoli.h"
 
+#include "app/avanzamento.h"
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
-#include "payments/avanzamento.h"
-#include "registries/registro.h"
 #include "warehouse/mastro.h"
 #include "warehouse/modello_mastro.h"
 
@@ -29,10 +29,10 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     setWindowTitle(QStringLiteral("Movimentazione per perdiodo"));
     sfondo_blu(this);
 
-    Combo2 = crea_combo_scrivibile(this, "Combo2");
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Text8 = nuova_casella(this, QStringLiteral("Text8"));
-    Combo1 = crea_combo_scrivibile(this, "Combo1");
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     for (QComboBox *c : {Combo1, Combo2})
         c->setMinimumWidth(250);
     for (QLineEdit *c : {Text7, Text8})
@@ -117,7 +117,7 @@ bool movimenti_totali_articoli::carica_documenti()
     modello->svuota();
     Esito esito;
     {
-        payments::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
+        app::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
         esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
     }
     if (!esito.ok) {

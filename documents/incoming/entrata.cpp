@@ -18,15 +18,19 @@ Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fatt
     if (id_articolo <= 0)
         return fallito("Errore: Selezionare un articolo.");
     if (!leggi_numero(c.quantita))
-        return fallito("IErrore: nserire un valore numerico per la quantità.");
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("IErrore: nserire un valore numerico per la quantità."), c.quantita));
     if (id_fattura.isEmpty())
         return fallito("Errore: Generare il documento.");
     if (!leggi_numero(c.prezzo))
-        return fallito("Errore: Inserire un valore numerico per il prezzo.");
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per il prezzo."), c.prezzo));
     if (!leggi_numero(c.aliquota))
-        return fallito("Errore: Inserire un valore numerico per la aliquota.");
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per la aliquota."), c.aliquota));
     if (!leggi_numero(c.sconto))
-        return fallito("Errore: Inserire un valore numerico per lo sconto.");
+        return Verifica::fallita(
+            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per lo sconto."), c.sconto));
     return Verifica{};
 }
 

@@ -24,6 +24,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <sqlite3.h>
 #include <thread>
@@ -196,6 +198,8 @@ private slots:
     void controlli();
     void controllo_inizio_anno_e_risalvataggio();
     void fattura_differita_senza_magazzino();
+    void editori_in_1366x768_data();
+    void editori_in_1366x768();
     void numero_spostato_di_anno();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
@@ -415,6 +419,16 @@ void TestDocuments::importi_fuori_limite_data()
                                 << "999.999.999,99"
                                 << "0"
                                 << "";
+    // A point where the comma belongs is refused with the hint, never read as another number.
+    const QString punto = QStringLiteral("\r\n") + suggerimento_numero(QStringLiteral("12.5"));
+    QTest::newRow("prezzo col punto") << "1"
+                                      << "12.5"
+                                      << "0"
+                                      << "Errore: inserire un valore numerico per il prezzo." + punto;
+    QTest::newRow("sconto col punto") << "1"
+                                      << "12,5"
+                                      << "2.5"
+                                      << "Errore: inserire un valore numerico per lo sconto." + punto;
 }
 
 void TestDocuments::importi_fuori_limite()
@@ -616,6 +630,10 @@ void TestDocuments::controlli_data()
     QTest::newRow("8 sconto ulteriore") << "sconto"
                                         << "x"
                                         << "Errore: Sconto ulteriore errato.";
+    QTest::newRow("8 sconto ulteriore col punto")
+        << "sconto"
+        << "2.5"
+        << "Errore: Sconto ulteriore errato.\r\n" + suggerimento_numero(QStringLiteral("2.5"));
     QTest::newRow("9 data") << "data"
                             << "31/02/2015"
                             << "Errore: Inserire una data corretta. ";
@@ -795,6 +813,35 @@ void TestDocuments::fattura_differita_senza_magazzino()
     QCOMPARE(calcola_giacenza(a), qint64(-10));
     emetti(1, 2);
     QCOMPARE(calcola_giacenza(a), qint64(-20));
+}
+
+void TestDocuments::editori_in_1366x768_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const char *n : {"Fatture_uscita", "fattura_professionista", "Fatture_Entrata"})
+        QTest::newRow(n) << QString::fromLatin1(n);
+}
+
+void TestDocuments::editori_in_1366x768()
+{
+    // On a 1366x768 screen every editor fits, and its header data show both columns whole: no
+    // box is reached by scrolling sideways.
+    QFETCH(QString, nome);
+    registra_finestre_documents();
+    registra_finestre_articles();
+    QWidget *f = apri_finestra(nome);
+    QVERIFY(f);
+    QVERIFY(f->minimumSizeHint().width() <= 1366);
+    QVERIFY(f->minimumSizeHint().height() <= 768);
+    f->resize(1366, 768);
+    f->show();
+    QCoreApplication::processEvents();
+    const auto aree = f->findChildren<QScrollArea *>();
+    QVERIFY(!aree.isEmpty());
+    for (QScrollArea *a : aree)
+        QVERIFY2(a->widget()->width() <= a->viewport()->width() && !a->horizontalScrollBar()->isVisible(),
+                 qPrintable(nome));
+    f->close();
 }
 
 void TestDocuments::numero_spostato_di_anno()

@@ -246,6 +246,13 @@ void TestEntrata::controlli_riga_data()
                               << ""
                               << ""
                               << "Errore: Inserire un valore numerico per il prezzo.";
+    QTest::newRow("4 prezzo col punto") << qint64(1) << "2"
+                                        << "K"
+                                        << "12.50"
+                                        << ""
+                                        << ""
+                                        << "Errore: Inserire un valore numerico per il prezzo.\r\n" +
+                                               suggerimento_numero(QStringLiteral("12.50"));
     QTest::newRow("5 aliquota") << qint64(1) << "2"
                                 << "K"
                                 << "10"

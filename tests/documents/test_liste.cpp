@@ -231,7 +231,7 @@ void TestListe::lista_filtri_e_ordini_data()
 
     // Opening: by series, then date and number newest first. Filters: newest first across series.
     QTest::newRow("apertura") << "" << 1000 << ""
-                              << "BAECDF";
+                              << "FBAECD";
     QTest::newRow("nome contenuto, ogni maiuscola") << "ossi" << 1000 << ""
                                                     << "FAC";
     QTest::newRow("apostrofo") << "d'ang" << 1000 << ""
@@ -901,6 +901,10 @@ void TestListe::nuovo_articolo_controlli_data()
     riga(false, "magazzino", "", "Errore: Decidere se l'articolo movimenta o no il magazzino");
     riga(false, "acquisto", "", "Errore: Bisogna inserire un valore numerico per il prezzo di listino.");
     riga(true, "acquisto", "abc", "Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.");
+    riga(false, "acquisto", "12.5",
+         "Errore: Bisogna inserire un valore numerico per il prezzo di listino.\r\nPer i decimali usare la virgola "
+         "(per esempio 12,5): il punto separa solo le migliaia.");
+    riga(true, "vendita", "1.000.000.000", "Errore: il prezzo è fuori dai limiti ammessi (massimo 999.999.999,99 €).");
     riga(true, "vendita", "", "Bisogna inserire un valore numerico per il prezzo di vendita.");
     riga(false, "marca e modello", "", "Errore: Marca non compilata.");
     riga(true, "marca e modello", "", "Errore: Modello non compilato.");

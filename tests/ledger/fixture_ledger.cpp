@@ -1,17 +1,22 @@
 #include "tests/ledger/fixture_ledger.h"
 
 #include "app/modulo.h"
+#include "tests/support/costruttori.h"
 
 #include <cmath>
 
 namespace fixture {
 
-qint64 conto(AmbienteTest &amb, const QString &ragione_sociale, int tipo_cf, qint64 id)
+qint64 conto(const QString &ragione_sociale, int tipo_cf, qint64 id)
 {
-    return amb.sql(
-        QStringLiteral("insert into clienti (id_cliente, ragione_sociale, tipo_cf, citta, indirizzo, pi, codfis) "
-                       "values (?, ?, ?, ?, 'Via Roma 1', '01234567890', 'RSSMRA80A01F205X')"),
-        {id > 0 ? QVariant(id) : QVariant(), ragione_sociale, tipo_cf, MILANO});
+    prova::Cliente c;
+    c.ragione_sociale = ragione_sociale;
+    c.tipo_cf = tipo_cf;
+    c.indirizzo = QStringLiteral("Via Roma 1");
+    c.codfis = QStringLiteral("RSSMRA80A01F205X");
+    c.citta = MILANO;
+    c.id = id;
+    return prova::cliente(c);
 }
 
 qint64 scrittura(AmbienteTest &amb, qint64 cliente, qint64 tipologia, const QString &data, double dare, double avere,

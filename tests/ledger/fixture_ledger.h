@@ -11,7 +11,7 @@ namespace fixture {
 constexpr qint64 MILANO = 3986;
 
 // An account of kind `tipo_cf` in Milano; returns its id. `id` > 0 fixes the key.
-qint64 conto(AmbienteTest &amb, const QString &ragione_sociale, int tipo_cf, qint64 id = 0);
+qint64 conto(const QString &ragione_sociale, int tipo_cf, qint64 id = 0);
 
 // A ledger entry of `cliente` of operation type `tipologia` dated `data` (ISO), with the given
 // debit and credit in euros; returns its key. `id` > 0 fixes the key.

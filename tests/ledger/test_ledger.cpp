@@ -10,6 +10,7 @@
 #include "ledger/tipologie_operazioni.h"
 #include "reports/report.h"
 #include "tests/ledger/fixture_ledger.h"
+#include "tests/registries/fixture_registries.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -102,6 +103,9 @@ private slots:
     void commesse_prospetto_e_ricerca();
     void commesse_inserisci_modifica();
 
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
+
 private:
     ledger::Mastro *apri_mastro() { return apri<ledger::Mastro>(QStringLiteral("Mastro")); }
     std::unique_ptr<AmbienteTest> amb;
@@ -168,7 +172,7 @@ void TestLedger::lati_dare_avere()
 
 void TestLedger::proposta_iva_e_calcola()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Incasso"), 0, 1, 0);
     auto *m = apri_mastro();
     QVERIFY(clicca(lista(m, "List2"), cliente));
@@ -193,13 +197,13 @@ void TestLedger::proposta_iva_e_calcola()
 
 void TestLedger::saldo_progressivo()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     const qint64 a = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-10"), 100, 0);
     const qint64 b = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-20"), 0, 30);
     const qint64 c = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-20"), 5, 0);
     // Another account's entries never enter the balance.
-    scrittura(*amb, conto(*amb, QStringLiteral("Bianchi"), 1), tipo, QStringLiteral("2015-01-15"), 1000, 0);
+    scrittura(*amb, conto(QStringLiteral("Bianchi"), 1), tipo, QStringLiteral("2015-01-15"), 1000, 0);
 
     auto *m = apri_mastro();
     auto *card = lista(m, "List1");
@@ -236,7 +240,7 @@ void TestLedger::saldo_progressivo()
     QVERIFY(z[1].endsWith(QStringLiteral(" 70")));
 
     // An empty card: heading, no rows, a totals line without amounts.
-    const qint64 vuoto = conto(*amb, QStringLiteral("Verdi"), 1);
+    const qint64 vuoto = conto(QStringLiteral("Verdi"), 1);
     m->carica_utenti();
     QVERIFY(clicca(lista(m, "List2"), vuoto));
     QCOMPARE(card->count(), 0);
@@ -245,7 +249,7 @@ void TestLedger::saldo_progressivo()
 
 void TestLedger::inserisci_ricalcola_dare_avere()
 {
-    const qint64 fornitore = conto(*amb, QStringLiteral("Fornitore Spa"), 2);
+    const qint64 fornitore = conto(QStringLiteral("Fornitore Spa"), 2);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Pagamento fornitore"), 1, 2, 1);
     auto *m = apri_mastro();
     QVERIFY(clicca(lista(m, "List2"), fornitore));
@@ -306,6 +310,17 @@ void TestLedger::controllo_scrittura_data()
                                              << "x"
                                              << "dieci"
                                              << "Inserire l'imponibile per l'operazione.";
+    QTest::newRow("imponibile col punto")
+        << 1 << true << true << "01/02/2015"
+        << "x"
+        << "12.5"
+        << "Inserire l'imponibile per l'operazione."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    // More digits than an amount holds: refused like any other bad amount, never a crash.
+    QTest::newRow("imponibile oltre i limiti") << 1 << true << true << "01/02/2015"
+                                               << "x"
+                                               << "100.000.000.000.000.000.000"
+                                               << "Inserire l'imponibile per l'operazione.";
     QTest::newRow("conto generico")
         << 4 << true << true << "01/02/2015"
         << "x"
@@ -327,7 +342,7 @@ void TestLedger::controllo_scrittura()
     QFETCH(QString, descrizione);
     QFETCH(QString, imponibile);
     QFETCH(QString, messaggio);
-    const qint64 id = conto(*amb, QStringLiteral("Conto"), tipo_cf);
+    const qint64 id = conto(QStringLiteral("Conto"), tipo_cf);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Per tutti"), 0, 4, 3);
     auto *m = apri_mastro();
     if (scegli_conto)
@@ -344,7 +359,7 @@ void TestLedger::controllo_scrittura()
 
 void TestLedger::modifica_riseleziona_per_id_esatto()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     // Entry 1 stands before entry 12 in the card: a search by the key's digits would find it.
     scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-01"), 10, 0, 1);
@@ -371,8 +386,8 @@ void TestLedger::modifica_riseleziona_per_id_esatto()
 
 void TestLedger::altro_conto_libera_la_scrittura()
 {
-    const qint64 rossi = conto(*amb, QStringLiteral("Rossi"), 1);
-    const qint64 verdi = conto(*amb, QStringLiteral("Verdi"), 1);
+    const qint64 rossi = conto(QStringLiteral("Rossi"), 1);
+    const qint64 verdi = conto(QStringLiteral("Verdi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     const qint64 id = scrittura(*amb, rossi, tipo, QStringLiteral("2015-01-01"), 10, 0);
     auto *m = apri_mastro();
@@ -391,7 +406,7 @@ void TestLedger::altro_conto_libera_la_scrittura()
 
 void TestLedger::scrittura_automatica_intoccabile()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     const qint64 id = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-01"), 10, 0);
     amb->sql(QStringLiteral("update mastro set id_pagamento = 7 where id_scrittura = ?"), {id});
@@ -411,7 +426,7 @@ void TestLedger::scrittura_automatica_intoccabile()
 
 void TestLedger::elimina_chiede_prima()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-01"), 10, 0);
     const qint64 b = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-02"), 0, 4);
@@ -438,12 +453,12 @@ void TestLedger::elimina_chiede_prima()
 
 void TestLedger::ricerche_conti()
 {
-    conto(*amb, QStringLiteral("Conto generico"), 4, 14);
-    conto(*amb, QStringLiteral("Erario"), 5, 15);
-    conto(*amb, QStringLiteral("Fornitore servizi"), 6, 16);
+    conto(QStringLiteral("Conto generico"), 4, 14);
+    conto(QStringLiteral("Erario"), 5, 15);
+    conto(QStringLiteral("Fornitore servizi"), 6, 16);
     for (int i = 10; i <= 13; ++i)
-        conto(*amb, QStringLiteral("Alfa %1").arg(i), 1, i);
-    conto(*amb, QStringLiteral("Zeta"), 1, 1);
+        conto(QStringLiteral("Alfa %1").arg(i), 1, i);
+    conto(QStringLiteral("Zeta"), 1, 1);
     auto *m = apri_mastro();
     auto *conti = lista(m, "List2");
 
@@ -466,7 +481,7 @@ void TestLedger::ricerche_conti()
 
 void TestLedger::stampa_mastrino()
 {
-    const qint64 cliente = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
     const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
     scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-10"), 100, 0);
     scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-20"), 0, 30);
@@ -496,10 +511,10 @@ void TestLedger::stampa_mastrino()
 
 void TestLedger::partita_di_giro()
 {
-    const qint64 rossi = conto(*amb, QStringLiteral("Rossi"), 1);
-    const qint64 banca = conto(*amb, QStringLiteral("Banca Popolare di Milano"), 3);
-    conto(*amb, QStringLiteral("Banca Popolare di Roma"), 3);
-    const qint64 fornitore = conto(*amb, QStringLiteral("Acme fornitore"), 2);
+    const qint64 rossi = conto(QStringLiteral("Rossi"), 1);
+    const qint64 banca = conto(QStringLiteral("Banca Popolare di Milano"), 3);
+    conto(QStringLiteral("Banca Popolare di Roma"), 3);
+    const qint64 fornitore = conto(QStringLiteral("Acme fornitore"), 2);
     const qint64 incasso = tipologia(*amb, QStringLiteral("Incasso"), 0, 1, 0);
     const qint64 versamento = tipologia(*amb, QStringLiteral("Versamento"), 0, 3, 3);
     auto *m = apri_mastro();
@@ -656,8 +671,7 @@ void TestLedger::tipologie_inserisci_modifica()
 void TestLedger::tipologie_cancella()
 {
     const qint64 tipo = tipologia(*amb, QStringLiteral("Da cancellare"), 0, 1, 0);
-    const qint64 voce =
-        scrittura(*amb, conto(*amb, QStringLiteral("Rossi"), 1), tipo, QStringLiteral("2015-01-01"), 1, 0);
+    const qint64 voce = scrittura(*amb, conto(QStringLiteral("Rossi"), 1), tipo, QStringLiteral("2015-01-01"), 1, 0);
     auto *w = apri<ledger::tipologie_operazioni>(QStringLiteral("tipologie_operazioni"));
     QVERIFY(clicca(lista(w, "List1"), tipo));
     QVERIFY(premi(w, "Command2"));
@@ -684,7 +698,7 @@ void TestLedger::tipologie_cancella()
 void TestLedger::prima_nota_stampa()
 {
     ragione_sociale_azienda = QStringLiteral("Ditta Prova srl");
-    const qint64 rossi = conto(*amb, QStringLiteral("Rossi"), 1);
+    const qint64 rossi = conto(QStringLiteral("Rossi"), 1);
     const qint64 incasso = tipologia(*amb, QStringLiteral("Incasso"), 0, 1, 0, 0);
     const qint64 fattura = tipologia(*amb, QStringLiteral("Fattura fuori prima nota"), 1, 1, 3, 1);
     scrittura(*amb, rossi, incasso, QStringLiteral("2015-02-28"), 11, 0);
@@ -727,7 +741,7 @@ void TestLedger::prima_nota_stampa()
 void TestLedger::costi_e_ricavi()
 {
     auto conto_categoria = [this](const QString &nome, int categoria) {
-        const qint64 id = conto(*amb, nome, 2);
+        const qint64 id = conto(nome, 2);
         amb->sql(QStringLiteral("update clienti set categoria = ? where id_cliente = ?"), {categoria, id});
         return id;
     };
@@ -736,7 +750,7 @@ void TestLedger::costi_e_ricavi()
     const qint64 consulenze_a = conto_categoria(QStringLiteral("Consulenze"), 2);
     const qint64 consulenze_b = conto_categoria(QStringLiteral("Consulenze"), 3);
     const qint64 vendite = conto_categoria(QStringLiteral("Vendite"), 4);
-    const qint64 senza = conto(*amb, QStringLiteral("Senza categoria"), 2);
+    const qint64 senza = conto(QStringLiteral("Senza categoria"), 2);
     scrittura(*amb, acquisti, tipo, QStringLiteral("2015-02-10"), 100, 0);
     scrittura(*amb, acquisti, tipo, QStringLiteral("2015-05-10"), 200.5, 0);
     scrittura(*amb, acquisti, tipo, QStringLiteral("2015-05-20"), 0, 50);
@@ -791,8 +805,8 @@ void TestLedger::costi_e_ricavi()
 
 void TestLedger::fatturato_per_contropartita()
 {
-    const qint64 acquisti = conto(*amb, QStringLiteral("Acquisti"), 2);
-    const qint64 vendite = conto(*amb, QStringLiteral("Vendite"), 1);
+    const qint64 acquisti = conto(QStringLiteral("Acquisti"), 2);
+    const qint64 vendite = conto(QStringLiteral("Vendite"), 1);
     documento(*amb, false, 7, acquisti, 2, 50, 10); // invoice received: 90
     documento(*amb, false, 9, acquisti, 1, 1000);   // order to a supplier: not a cost
     documento(*amb, true, 1, vendite, 3, 100);      // invoice: 300
@@ -809,7 +823,7 @@ void TestLedger::fatturato_per_contropartita()
 void TestLedger::commesse_prospetto_e_ricerca()
 {
     auto conto_codice = [this](const QString &nome, const QString &codice) {
-        const qint64 id = conto(*amb, nome, 4);
+        const qint64 id = conto(nome, 4);
         amb->sql(QStringLiteral("update clienti set id_conto = ? where id_cliente = ?"), {codice, id});
         return id;
     };
@@ -817,7 +831,7 @@ void TestLedger::commesse_prospetto_e_ricerca()
     const qint64 manodopera = conto_codice(QStringLiteral("Manodopera"), QStringLiteral("702"));
     const qint64 lavori = conto_codice(QStringLiteral("Ricavi lavori"), QStringLiteral("801"));
     const qint64 altro = conto_codice(QStringLiteral("Altro"), QStringLiteral("601"));
-    const qint64 rossi = conto(*amb, QStringLiteral("Edil Rossi"), 1);
+    const qint64 rossi = conto(QStringLiteral("Edil Rossi"), 1);
     const qint64 beta =
         amb->sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta) values ('Beta', 1, 0)"));
     const qint64 a = amb->sql(QStringLiteral("insert into commesse (cliente, nome, data_inizio, stato) "
@@ -876,7 +890,7 @@ void TestLedger::commesse_prospetto_e_ricerca()
 
 void TestLedger::commesse_inserisci_modifica()
 {
-    const qint64 rossi = conto(*amb, QStringLiteral("Edil Rossi"), 1);
+    const qint64 rossi = conto(QStringLiteral("Edil Rossi"), 1);
     auto *w = apri<ledger::Commesse>(QStringLiteral("Commesse"));
     auto *clienti = controllo<QComboBox>(w, "Combo1");
     auto *stati = controllo<QComboBox>(w, "Combo2");
@@ -937,6 +951,30 @@ void TestLedger::commesse_inserisci_modifica()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select nome || '/' || data_fine || '/' || stato from commesse")).toString(),
              QStringLiteral("Capannone nord/2015-06-30/4"));
+}
+
+// ---- another copy holding the file ----------------------------------------------------------
+
+void TestLedger::scrittura_rifiutata_data()
+{
+    colonne_scrittura_rifiutata();
+    QTest::newRow("scrittura inserita")
+        << "Mastro"
+        << QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, citta) values ('CONTO', 1, %1)").arg(MILANO)
+        << "List2" << QStringList{"Combo1#T", "Text3=01/02/2015", "Text4=x", "Text5=10"} << "Command3"
+        << "mastro";
+    QTest::newRow("tipologia eliminata")
+        << "tipologie_operazioni"
+        << "insert into tipologie_operazioni (nome_operazione, dare_avere, tipo_operazione, movimento_cassa,"
+           " in_prima_nota, da_sommare_fc) values ('VECCHIA', 0, 1, 0, 0, 0)"
+        << "List1" << QStringList{} << "Command2"
+        << "tipologie_operazioni";
+}
+
+void TestLedger::scrittura_rifiutata()
+{
+    verifica_scrittura_rifiutata(*amb,
+                                 scrittura_rifiutata_corrente(tipologia(*amb, QStringLiteral("Per tutti"), 0, 4, 3)));
 }
 
 QTEST_MAIN(TestLedger)

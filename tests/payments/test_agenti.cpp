@@ -8,6 +8,7 @@
 #include "payments/provvigioni.h"
 #include "reports/report.h"
 #include "tests/payments/fixture_agenti.h"
+#include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QComboBox>
@@ -116,6 +117,9 @@ private slots:
     void iva_inserisci_modifica_elimina();
     void iva_modifica_riseleziona_per_id_esatto();
     void iva_errore_di_scrittura();
+
+    void scrittura_rifiutata_data();
+    void scrittura_rifiutata();
 
 private:
     payments::Agenti *apri_agenti() { return apri<payments::Agenti>(QStringLiteral("Agenti")); }
@@ -308,6 +312,11 @@ void TestAgenti::controllo_agente_data()
     QTest::newRow("percentuale con resto") << "AG1"
                                            << "12,5x"
                                            << "Errore: inserire una Percentuale";
+    QTest::newRow("percentuale col punto")
+        << "AG1"
+        << "12.5"
+        << "Errore: inserire una Percentuale"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
 }
 
 void TestAgenti::controllo_agente()
@@ -510,6 +519,13 @@ void TestAgenti::pagamenti_controllo_data()
                                                        << "xx" << false << "Errore: inserire un importo corretto";
     QTest::newRow("importo vuoto") << ""
                                    << "05/03/2015" << true << "Errore: inserire un importo corretto";
+    QTest::newRow("importo col punto")
+        << "10.50"
+        << "05/03/2015" << true
+        << "Errore: inserire un importo corretto"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    QTest::newRow("importo oltre i limiti") << "100.000.000.000.000.000.000"
+                                            << "05/03/2015" << true << "Errore: inserire un importo corretto";
     QTest::newRow("data impossibile") << "10"
                                       << "31/02/2015" << true << "Errore: inserire una data corretta";
     QTest::newRow("nessun agente") << "10"
@@ -660,6 +676,14 @@ void TestAgenti::iva_controllo_data()
     QTest::newRow("importo vuoto") << "16/03/2015"
                                    << ""
                                    << "Errore: Inserire un valore numerico per l'importo";
+    QTest::newRow("importo col punto")
+        << "16/03/2015"
+        << "1234.56"
+        << "Errore: Inserire un valore numerico per l'importo"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    QTest::newRow("importo oltre i limiti") << "16/03/2015"
+                                            << "100.000.000.000.000.000.000"
+                                            << "Errore: Inserire un valore numerico per l'importo";
 }
 
 void TestAgenti::iva_controllo()
@@ -774,6 +798,31 @@ void TestAgenti::iva_errore_di_scrittura()
     QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: disco pieno")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from pagamenti_iva")).toInt(), 1);
+}
+
+// ---- another copy holding the file ----------------------------------------------------------
+
+void TestAgenti::scrittura_rifiutata_data()
+{
+    colonne_scrittura_rifiutata();
+    QTest::newRow("agente inserito") << "Agenti"
+                                     << ""
+                                     << "" << QStringList{"Text5=AG1", "Text4=12,5"} << "Command1"
+                                     << "agenti";
+    QTest::newRow("pagamento IVA inserito") << "pagamento_iva"
+                                            << ""
+                                            << "" << QStringList{"Text1=16/03/2015", "Text2=1.234,56"} << "Command3"
+                                            << "pagamenti_iva";
+    QTest::newRow("pagamento IVA eliminato")
+        << "pagamento_iva"
+        << "insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values ('2015-03-16', 100000)"
+        << "List1" << QStringList{} << "Command10"
+        << "pagamenti_iva";
+}
+
+void TestAgenti::scrittura_rifiutata()
+{
+    verifica_scrittura_rifiutata(*amb, scrittura_rifiutata_corrente());
 }
 
 QTEST_MAIN(TestAgenti)

@@ -9,6 +9,7 @@
 #include "payments/mastro_ex.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,10 +34,11 @@ struct Archivio
 
     qint64 parte(const QString &nome, int tipo_cf)
     {
-        const qint64 comune = amb.valore(QStringLiteral("select min(id_comune) from comuni")).toLongLong();
-        return amb.sql(QStringLiteral("insert into clienti (ragione_sociale, tipo_cf, indirizzo, citta) "
-                                      "values (?, ?, 'VIA ROMA 1', ?)"),
-                       {nome, tipo_cf, comune});
+        prova::Cliente c;
+        c.ragione_sociale = nome;
+        c.tipo_cf = tipo_cf;
+        c.citta = amb.valore(QStringLiteral("select min(id_comune) from comuni")).toLongLong();
+        return prova::cliente(c);
     }
     // An outgoing document; its total is taxable + VAT.
     qint64 uscita(int tipo, qint64 cliente, const QString &data, int numero, double imponibile, double iva,

@@ -1,6 +1,7 @@
 // Payments collected and made: the payment state, the settlement lists and their filters,
 // entering and deleting payments, the receipt and reprint, the bank-transfer text.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/Pagamenti_entrata.h"
 #include "payments/Pagamenti_uscita.h"
@@ -11,6 +12,7 @@
 #include "payments/stato_pagamento.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,11 +36,14 @@ constexpr int DDT = 2;
 constexpr int ORDINE = 5;
 constexpr int FATTURA_ACQUISTO = 7;
 
-qint64 parte(AmbienteTest &a, const QString &nome, int tipo_cf, qint64 citta = 1)
+qint64 parte(const QString &nome, int tipo_cf, qint64 citta = 1)
 {
-    return a.sql(QStringLiteral("insert into clienti (tipo_cf, ragione_sociale, indirizzo, citta, abi_cab_cc)"
-                                " values (?, ?, ?, ?, ?)"),
-                 {tipo_cf, nome, QStringLiteral("VIA ROMA 1"), citta, QStringLiteral("IT60X0542811101000000123456")});
+    prova::Cliente c;
+    c.ragione_sociale = nome;
+    c.tipo_cf = tipo_cf;
+    c.citta = citta;
+    c.abi_cab_cc = QStringLiteral("IT60X0542811101000000123456");
+    return prova::cliente(c);
 }
 
 QVariant soldi(const QString &importo)
@@ -228,7 +233,7 @@ void TestPagamenti::stato_partita()
 
     for (Verso d : {Verso::uscita, Verso::entrata}) {
         Documento doc;
-        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), d == Verso::uscita ? 1 : 2);
+        doc.cliente = parte(QStringLiteral("ROSSI SRL"), d == Verso::uscita ? 1 : 2);
         doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         doc.totale = totale;
         const qint64 id = documento(*a, d, doc);
@@ -252,7 +257,7 @@ void TestPagamenti::stato_partita()
 void TestPagamenti::solo_documenti_pagabili()
 {
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
+    doc.cliente = parte(QStringLiteral("ROSSI SRL"), 1);
     doc.tipo = DDT;
     const qint64 ddt = documento(*a, Verso::uscita, doc);
     pagamento(*a, Verso::uscita, ddt, QStringLiteral("100"));
@@ -266,7 +271,7 @@ void TestPagamenti::solo_documenti_pagabili()
 
 void TestPagamenti::righe_delle_liste()
 {
-    const qint64 c = parte(*a, QStringLiteral("BIANCHI SPA"), 1);
+    const qint64 c = parte(QStringLiteral("BIANCHI SPA"), 1);
     Documento doc;
     doc.cliente = c;
     doc.numero = 12;
@@ -302,7 +307,7 @@ void TestPagamenti::righe_delle_liste()
                                         pad("BANCA", 15));
 
     // Payments made: the party first, the supplier's reference and the paid sum apart.
-    const qint64 f = parte(*a, QStringLiteral("VERDI FORNITURE"), 2);
+    const qint64 f = parte(QStringLiteral("VERDI FORNITURE"), 2);
     doc.cliente = f;
     doc.tipo = FATTURA_ACQUISTO;
     doc.totale = QStringLiteral("300");
@@ -416,9 +421,9 @@ void TestPagamenti::filtri_liste()
     QFETCH(int, ordine);
     QFETCH(QString, attesi);
 
-    const qint64 rossi = parte(*a, QStringLiteral("ROSSI SRL"), 1);
-    const qint64 dangelo = parte(*a, QStringLiteral("D'ANGELO SNC"), 1);
-    const qint64 rinominato = parte(*a, QStringLiteral("NUOVO NOME"), 1);
+    const qint64 rossi = parte(QStringLiteral("ROSSI SRL"), 1);
+    const qint64 dangelo = parte(QStringLiteral("D'ANGELO SNC"), 1);
+    const qint64 rinominato = parte(QStringLiteral("NUOVO NOME"), 1);
     auto doc = [&](Verso d, qint64 c, qint64 n, const char *data, const char *scadenza, const char *dest = "") {
         Documento x;
         x.cliente = c;
@@ -434,8 +439,8 @@ void TestPagamenti::filtri_liste()
     doc(Verso::uscita, rinominato, 3, "2015-01-07", "2015-02-15", "VECCHIO NOME");
     pagamento(*a, Verso::uscita, doc(Verso::uscita, rossi, 4, "2015-01-12", "2015-02-12"), "1220");
     pagamento(*a, Verso::uscita, doc(Verso::uscita, dangelo, 5, "2015-01-20", "2015-02-20"), "1220");
-    doc(Verso::entrata, parte(*a, QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
-    doc(Verso::entrata, parte(*a, QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
+    doc(Verso::entrata, parte(QStringLiteral("ALFA"), 2), 6, "2015-01-05", "2015-02-28");
+    doc(Verso::entrata, parte(QStringLiteral("BETA"), 2), 7, "2015-01-06", "2015-02-28");
 
     FiltroPartite f = filtro_caselle(nome, numero, dal, al);
     f.ordine = OrdinePartite(ordine);
@@ -469,10 +474,18 @@ void TestPagamenti::registrazione_data()
                                                          << "" << qint64(-1) << "Errore: Inserire un importo numerico";
     QTest::newRow("importo vuoto") << u << "100" << nulla << "" << d << qint64(2)
                                    << "Errore: Inserire un importo numerico";
+    QTest::newRow("importo col punto")
+        << u << "100" << nulla << "12.5" << d << qint64(2)
+        << "Errore: Inserire un importo numerico"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
     QTest::newRow("importo zero") << u << "100" << nulla << "0" << d << qint64(2) << "Errore: Importo errato.";
     QTest::newRow("importo zero con decimali")
         << u << "100" << nulla << "0,00" << d << qint64(2) << "Errore: Importo errato.";
     QTest::newRow("tre decimali") << u << "100" << nulla << "10,005" << d << qint64(2) << "Errore: Importo errato.";
+    QTest::newRow("oltre i limiti") << u << "100" << nulla << "100.000.000.000.000.000.000" << d << qint64(2)
+                                    << "Errore: Importo errato.";
+    // Points group the thousands, with or without decimals after them.
+    QTest::newRow("migliaia col punto") << u << "2000" << nulla << "1.234" << d << qint64(2) << "";
     QTest::newRow("data vuota") << u << "100" << nulla << "10"
                                 << "" << qint64(-1) << "Errore: Inserire una Data di pagamento";
     QTest::newRow("data inesistente") << u << "100" << nulla << "10"
@@ -511,7 +524,7 @@ void TestPagamenti::registrazione()
     qint64 id = -1;
     if (!totale.isEmpty()) {
         Documento doc;
-        doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 1);
+        doc.cliente = parte(QStringLiteral("ROSSI SRL"), 1);
         doc.totale = totale == QLatin1String("x") ? QStringLiteral("10") : totale;
         doc.tipo = d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO;
         id = documento(*a, d, doc);
@@ -536,7 +549,7 @@ void TestPagamenti::registrazione()
                          {esito.id_pagamento});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
-    QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(importo)->db());
+    QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(QString(importo).remove(QLatin1Char('.')))->db());
     QCOMPARE(q.value(2).toString(), QStringLiteral("2015-03-01"));
     QCOMPARE(q.value(3).toString(), p.istituto);
     QCOMPARE(q.value(4).toString(), p.modalita);
@@ -549,7 +562,7 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
 {
     ragione_sociale_azienda = QStringLiteral("ROSSI FORNITURE SRL");
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("BIANCHI SPA"), 1);
+    doc.cliente = parte(QStringLiteral("BIANCHI SPA"), 1);
     doc.totale = QStringLiteral("1844,37");
     const qint64 id = documento(*a, Verso::uscita, doc);
 
@@ -639,8 +652,8 @@ void TestPagamenti::pagamenti_uscita_dal_documento_al_saldo()
 
 void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
 {
-    const qint64 rossi = parte(*a, QStringLiteral("ROSSI SRL"), 1);
-    const qint64 verdi = parte(*a, QStringLiteral("VERDI SAS"), 1);
+    const qint64 rossi = parte(QStringLiteral("ROSSI SRL"), 1);
+    const qint64 verdi = parte(QStringLiteral("VERDI SAS"), 1);
     Documento doc;
     doc.cliente = rossi;
     doc.numero = 7;
@@ -719,9 +732,9 @@ void TestPagamenti::pagamenti_uscita_filtri_e_stampe()
 
 void TestPagamenti::pagamenti_entrata_filtri_ed_eliminazione()
 {
-    const qint64 alfa = parte(*a, QStringLiteral("ALFA SRL"), 2);
-    const qint64 beta = parte(*a, QStringLiteral("BETA SRL"), 2);
-    parte(*a, QStringLiteral("SENZA COMUNE"), 2, 999999);
+    const qint64 alfa = parte(QStringLiteral("ALFA SRL"), 2);
+    const qint64 beta = parte(QStringLiteral("BETA SRL"), 2);
+    parte(QStringLiteral("SENZA COMUNE"), 2, 999999);
     Documento doc;
     doc.tipo = FATTURA_ACQUISTO;
     doc.cliente = alfa;
@@ -794,7 +807,7 @@ void TestPagamenti::pagamenti_entrata_filtri_ed_eliminazione()
 void TestPagamenti::scrittura_fallita_non_conferma()
 {
     Documento doc;
-    doc.cliente = parte(*a, QStringLiteral("ROSSI SRL"), 2);
+    doc.cliente = parte(QStringLiteral("ROSSI SRL"), 2);
     doc.tipo = FATTURA_ACQUISTO;
     const qint64 id = documento(*a, Verso::entrata, doc);
     pagamento(*a, Verso::entrata, id, QStringLiteral("100"));
@@ -828,8 +841,8 @@ void TestPagamenti::bonifico_tre_fatture()
 {
     a->sql(QStringLiteral("update azienda set ragione_sociale = 'ROSSI FORNITURE SRL', indirizzo = 'VIA DANTE 12',"
                           " abi_cab_cc = 'IT02A0306909606100000012345'"));
-    const qint64 alfa = parte(*a, QStringLiteral("ALFA SRL"), 2);
-    const qint64 senza_comune = parte(*a, QStringLiteral("SENZA COMUNE"), 2, 999999);
+    const qint64 alfa = parte(QStringLiteral("ALFA SRL"), 2);
+    const qint64 senza_comune = parte(QStringLiteral("SENZA COMUNE"), 2, 999999);
     auto fattura = [&](qint64 cliente, qint64 numero, const char *totale) {
         Documento doc;
         doc.tipo = FATTURA_ACQUISTO;

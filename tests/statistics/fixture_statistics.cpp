@@ -1,6 +1,7 @@
 #include "tests/statistics/fixture_statistics.h"
 
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 namespace {
 
@@ -43,13 +44,20 @@ void documento(AmbienteTest &amb, bool uscita, const QString &chiave, int numero
 
 void dati_statistiche(AmbienteTest &amb)
 {
-    const QString parte = QStringLiteral("insert into clienti (id_cliente, tipo_cf, ragione_sociale, indirizzo, citta) "
-                                         "values (?, ?, ?, ?, ?)");
-    amb.sql(parte, {1, 1, QStringLiteral("ROSSI SRL"), QStringLiteral("VIA ROMA 1"), 3986});
-    amb.sql(parte, {2, 1, QStringLiteral("BIANCHI SPA"), QStringLiteral("CORSO ITALIA 2"), 3986});
-    amb.sql(parte, {3, 2, QStringLiteral("VERDI FORNITURE SRL"), QStringLiteral("VIA PO 3"), 3986});
-    amb.sql(parte, {4, 3, QStringLiteral("BANCA POPOLARE"), QStringLiteral("PIAZZA DUOMO 4"), 3986});
-    amb.sql(parte, {5, 1, QStringLiteral("SENZA COMUNE"), QStringLiteral("VIA NESSUNA"), 0});
+    auto parte = [](qint64 id, int tipo_cf, const QString &nome, const QString &indirizzo, qint64 citta) {
+        prova::Cliente c;
+        c.id = id;
+        c.tipo_cf = tipo_cf;
+        c.ragione_sociale = nome;
+        c.indirizzo = indirizzo;
+        c.citta = citta;
+        prova::cliente(c);
+    };
+    parte(1, 1, QStringLiteral("ROSSI SRL"), QStringLiteral("VIA ROMA 1"), 3986);
+    parte(2, 1, QStringLiteral("BIANCHI SPA"), QStringLiteral("CORSO ITALIA 2"), 3986);
+    parte(3, 2, QStringLiteral("VERDI FORNITURE SRL"), QStringLiteral("VIA PO 3"), 3986);
+    parte(4, 3, QStringLiteral("BANCA POPOLARE"), QStringLiteral("PIAZZA DUOMO 4"), 3986);
+    parte(5, 1, QStringLiteral("SENZA COMUNE"), QStringLiteral("VIA NESSUNA"), 0);
 
     const QString categoria = QStringLiteral("insert into tipologie (id_tipologia, nome, listino) values (?, ?, 1)");
     amb.sql(categoria, {10, QStringLiteral("VITI")});

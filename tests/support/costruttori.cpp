@@ -61,20 +61,27 @@ void azienda()
 
 qint64 cliente(const Cliente &c)
 {
-    return inserisci(QStringLiteral("clienti"), {{QStringLiteral("tipo_cf"), c.tipo_cf},
-                                                 {QStringLiteral("ragione_sociale"), c.ragione_sociale},
-                                                 {QStringLiteral("indirizzo"), c.indirizzo},
-                                                 {QStringLiteral("citta"), 3986},
-                                                 {QStringLiteral("pi"), c.pi},
-                                                 {QStringLiteral("codfis"), c.codfis},
-                                                 {QStringLiteral("sconto_accordato"), c.sconto_accordato},
-                                                 {QStringLiteral("sconto_ulteriore_cliente"), c.sconto_ulteriore}});
+    dati::Colonne colonne{{QStringLiteral("tipo_cf"), c.tipo_cf},
+                          {QStringLiteral("ragione_sociale"), c.ragione_sociale},
+                          {QStringLiteral("indirizzo"), c.indirizzo},
+                          {QStringLiteral("citta"), c.citta},
+                          {QStringLiteral("pi"), c.pi},
+                          {QStringLiteral("codfis"), c.codfis},
+                          {QStringLiteral("sconto_accordato"), c.sconto_accordato},
+                          {QStringLiteral("sconto_ulteriore_cliente"), c.sconto_ulteriore}};
+    if (!c.abi_cab_cc.isEmpty())
+        colonne.append({QStringLiteral("abi_cab_cc"), c.abi_cab_cc});
+    if (c.id > 0)
+        colonne.append({QStringLiteral("id_cliente"), c.id});
+    return prova::inserisci(QStringLiteral("clienti"), colonne);
 }
 
 qint64 articolo(const Articolo &a)
 {
     QVariant categoria =
-        dati::valore_singolo(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
+        a.tipologia > 0
+            ? QVariant(a.tipologia)
+            : dati::valore_singolo(QStringLiteral("select id_tipologia from tipologie where nome = 'VARIE'"));
     if (!categoria.isValid())
         categoria = inserisci(QStringLiteral("tipologie"), {{QStringLiteral("nome"), QStringLiteral("VARIE")}});
     return inserisci(QStringLiteral("articoli"), {{QStringLiteral("codice_articolo"), a.codice},
@@ -85,7 +92,8 @@ qint64 articolo(const Articolo &a)
                                                   {QStringLiteral("tipologia"), categoria},
                                                   {QStringLiteral("stato"), a.stato},
                                                   {QStringLiteral("unita_misura"), a.unita_misura},
-                                                  {QStringLiteral("mov_magazzino"), a.mov_magazzino}});
+                                                  {QStringLiteral("mov_magazzino"), a.mov_magazzino},
+                                                  {QStringLiteral("prezzo_listino"), a.prezzo_listino}});
 }
 
 qint64 documento(const Documento &d)

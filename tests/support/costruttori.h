@@ -15,7 +15,7 @@ namespace prova {
 // VAT number 07342150963, the professional rates 4 % fund, 22 % its VAT, 20 % withholding).
 void azienda();
 
-// A party of town 3986 (a town that ships with the database). Its id.
+// A party, by default of town 3986 (a town that ships with the database). Its id.
 struct Cliente
 {
     QString ragione_sociale = QStringLiteral("ROSSI SRL");
@@ -25,10 +25,13 @@ struct Cliente
     QString codfis = QStringLiteral("01234567890");
     QVariant sconto_accordato = 0;
     QVariant sconto_ulteriore = 0;
+    qint64 citta = 3986;
+    QString abi_cab_cc;
+    qint64 id = 0; // 0: the database gives the key
 };
 qint64 cliente(const Cliente &c = {});
 
-// An active, stock-managed article of category "VARIE" (made when missing). Its id.
+// An active, stock-managed article, by default of category "VARIE" (made when missing). Its id.
 struct Articolo
 {
     QString codice = QStringLiteral("ART");
@@ -39,6 +42,8 @@ struct Articolo
     QString unita_misura = QStringLiteral("PZ");
     int mov_magazzino = 1;
     int stato = 1;
+    qint64 tipologia = 0; // 0: "VARIE"
+    QVariant prezzo_listino;
 };
 qint64 articolo(const Articolo &a = {});
 

@@ -1,5 +1,7 @@
 #include "tests/warehouse/fixture_warehouse.h"
 
+#include "tests/support/costruttori.h"
+
 FixtureMagazzino::FixtureMagazzino(AmbienteTest &ambiente)
     : amb(ambiente)
 {
@@ -24,9 +26,14 @@ qint64 FixtureMagazzino::deposito(const QString &nome)
 qint64 FixtureMagazzino::articolo(const QString &codice, qint64 tipologia, const QString &marca, const QString &modello,
                                   const QVariant &prezzo_listino, int mov_magazzino)
 {
-    return amb.sql(QStringLiteral("insert into articoli (codice_articolo, tipologia, marca, modello, prezzo_listino,"
-                                  " stato, mov_magazzino) values (?, ?, ?, ?, ?, 1, ?)"),
-                   {codice, tipologia, marca, modello, prezzo_listino, mov_magazzino});
+    prova::Articolo a;
+    a.codice = codice;
+    a.tipologia = tipologia;
+    a.marca = marca;
+    a.modello = modello;
+    a.prezzo_listino = prezzo_listino;
+    a.mov_magazzino = mov_magazzino;
+    return prova::articolo(a);
 }
 
 QString FixtureMagazzino::righe(const QList<Riga> &righe)

@@ -1,6 +1,8 @@
 #pragma once
+// The controls windows are built of, each with its control name (the name windows and tests know
+// it by), and the few moves every window makes on them.
 #include "app/controlli.h"
-// Small pieces shared by the register windows of this folder.
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,8 +37,5 @@ void sfondo_blu(QWidget *finestra);
 
 // Closes a window whether it sits in the main window's area or stands on its own.
 void chiudi_finestra(QWidget *finestra);
-
-
-
 // Selects the row carrying `id` and runs the list's click handling; false when no row has it.
 bool seleziona_id(QListWidget *lista, qint64 id);

@@ -1,13 +1,14 @@
-#include "payments/avanzamento.h"
+#include "app/avanzamento.h"
 
 #include "app/modulo.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-namespace payments {
+namespace app {
 
 namespace {
 constexpr qint64 ATTESA_MS = 500; // quicker work shows no box
@@ -49,6 +50,8 @@ void Avanzamento::aggiorna()
     if (!dialogo) {
         // No cancel button: the statement runs to its end, inside its transaction.
         dialogo = new QProgressDialog(testo, QString(), 0, 0, finestra);
+        // The program's own colours, not those of a window with light text on a dark ground.
+        dialogo->setPalette(QApplication::palette());
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->setMinimumDuration(0);
         dialogo->show();
@@ -58,4 +61,4 @@ void Avanzamento::aggiorna()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
-} // namespace payments
+} // namespace app

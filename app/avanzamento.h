@@ -1,5 +1,5 @@
 #pragma once
-// Long statements of a window on ten years of data (a card of every party, the debts and credits):
+// Long statements of a window on ten years of data (a ledger card, a ranking, a stock update):
 // while one runs, the windows keep painting and, after half a second, a busy box says that work
 // is under way.
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@ class QProgressDialog;
 class QWidget;
 struct sqlite3;
 
-namespace payments {
+namespace app {
 
 // Lives around the statements; watches the program's database connection.
 class Avanzamento
@@ -34,4 +34,4 @@ private:
     QPointer<QProgressDialog> dialogo;
 };
 
-} // namespace payments
+} // namespace app

@@ -1,4 +1,4 @@
-#include "registries/registro.h"
+#include "app/componenti.h"
 
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -84,8 +84,6 @@ void chiudi_finestra(QWidget *finestra)
     else
         finestra->close();
 }
-
-
 
 bool seleziona_id(QListWidget *lista, qint64 id)
 {
