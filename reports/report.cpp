@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace report;
@@ -916,6 +918,30 @@ QList<AnteprimaRegistrata> anteprime;
 
 // The print preview of one job: every report's pages one after another, on the shared printer,
 // laid out as the first report asks. Returns the file name the print dialog proposes for a PDF.
+// The progress of a print job of several documents, shown only once it lasts past half a second.
+class Avanzamento_stampa
+{
+public:
+    Avanzamento_stampa(const QString &testo, qsizetype passi)
+    {
+        if (passi < 2)
+            return;
+        dialogo = std::make_unique<QProgressDialog>(testo, QString(), 0, static_cast<int>(passi),
+                                                    QApplication::activeWindow());
+        dialogo->setWindowModality(Qt::ApplicationModal);
+        dialogo->setMinimumDuration(500);
+        dialogo->setValue(0);
+    }
+    void avanti()
+    {
+        if (dialogo)
+            dialogo->setValue(dialogo->value() + 1);
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> dialogo;
+};
+
 QString mostra_anteprima(const QList<const StampaPronta *> &parti, bool massimizzata, int *pagine)
 {
     QPrinter &stampante = piattaforma::stampante_condivisa();
@@ -933,8 +959,12 @@ QString mostra_anteprima(const QList<const StampaPronta *> &parti, bool massimiz
             return;
         }
         *pagine = 0;
-        for (const StampaPronta *s : parti)
+        // A job of many documents takes a while to draw: the user sees how far it is.
+        Avanzamento_stampa avanzamento(QStringLiteral("Impaginazione dei documenti..."), parti.size());
+        for (const StampaPronta *s : parti) {
             *pagine += disegna_pagine(*s, *p, painter, *pagine > 0, nullptr);
+            avanzamento.avanti();
+        }
         painter.end();
     });
     // The whole screen when maximised, also where no window manager honours the state.
@@ -1009,13 +1039,17 @@ QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
     std::vector<StampaPronta> pronte;
     pronte.reserve(static_cast<std::size_t>(report.size()));
     bool massimizzata = false;
-    for (ControlloReport &r : report) {
-        r.ultimo_errore.clear();
-        std::optional<StampaPronta> s = prepara(r.file_report, r.sql, r.valori, r.titolo_report, &r.ultimo_errore);
-        riusciti << s.has_value();
-        if (s) {
-            massimizzata = massimizzata || r.finestra_massimizzata;
-            pronte.push_back(*std::move(s));
+    {
+        Avanzamento_stampa avanzamento(QStringLiteral("Preparazione dei documenti..."), report.size());
+        for (ControlloReport &r : report) {
+            r.ultimo_errore.clear();
+            std::optional<StampaPronta> s = prepara(r.file_report, r.sql, r.valori, r.titolo_report, &r.ultimo_errore);
+            riusciti << s.has_value();
+            if (s) {
+                massimizzata = massimizzata || r.finestra_massimizzata;
+                pronte.push_back(*std::move(s));
+            }
+            avanzamento.avanti();
         }
     }
     if (pronte.empty())
