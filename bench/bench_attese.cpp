@@ -510,6 +510,12 @@ bool prepara()
     Istruzione ufficio("UPDATE fatture_uscita SET codice_destinatario = '0000000' WHERE id_numero = ? "
                        "AND coalesce(codice_destinatario, '') = ''");
     ufficio.i(dati.id_numero_50).esegui();
+    // Cash, paid at once: the payment data every electronic invoice carries.
+    Istruzione pagamento("UPDATE fatture_uscita SET id_modalita_pagamento = CASE WHEN id_modalita_pagamento IN "
+                         "(SELECT id_modalita FROM modalita_pagamenti) THEN id_modalita_pagamento ELSE 1 END, "
+                         "id_condizione_pagamento = CASE WHEN id_condizione_pagamento IN (SELECT id_condizione FROM "
+                         "condizioni_pagamento) THEN id_condizione_pagamento ELSE 1 END WHERE id_numero = ?");
+    pagamento.i(dati.id_numero_50).esegui();
     const fatturapa::DocumentoFatturaPA prova = fatturapa::componi_fattura_pa(dati.id_numero_50);
     if (prova.xml.isEmpty())
         std::printf("fattura elettronica non componibile: %s\n", qPrintable(prova.messaggio));
