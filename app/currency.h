@@ -95,6 +95,10 @@ private:
     qint64 v = 0;
 };
 
+// The largest amount a user may enter (a price, a line, a payment, an entry): 999.999.999,99.
+// Sums of very many such amounts still fit exact money.
+inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900);
+
 } // namespace app
 
 using app::Arrotondamento;

@@ -56,6 +56,16 @@ void imposta_titolo()
     versione_programma = QStringLiteral("Ver. ") + QStringLiteral(" 1.0");
 }
 
+bool id_sessione_occupato(const QString &id)
+{
+    if (valore_singolo(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id}).toInt() > 0)
+        return true;
+    // Two copies logging in within the same second may draw the same id before either has written
+    // it: the session's lock decides, as only one copy can hold it. A lock that cannot be taken for
+    // another reason (a folder that cannot be written) does not make the id taken.
+    return !dati::blocca_sessione(id) && dati::sessione_attiva(id);
+}
+
 void registra_sessione(const QString &sessione)
 {
     // The session's lock first: while it is held, the other copies know this one runs.
@@ -164,10 +174,7 @@ void frmLogin::cmdOK_Click()
     }
     if (controlla_utente(txtUserName->text(), txtPassword->text())) {
         LoginSucceeded = true;
-        id_sessione_corrente = crea_id([](const QString &id) {
-            return valore_singolo(QStringLiteral("select count(*) from sessioni where id_sessione = ?"), {id}).toInt() >
-                   0;
-        });
+        id_sessione_corrente = crea_id(id_sessione_occupato);
         auto *p = new principale;
         p->carica();
         // Sized to the screen first, for window systems that do not maximise.

@@ -31,6 +31,9 @@ public:
 // file is reported and false returned; the file is never created.
 bool apri_database();
 void imposta_titolo();
+// True when session id `id` is already used: by a stored session, or by another running copy that
+// holds its lock. When free, this copy holds its lock from here on.
+bool id_sessione_occupato(const QString &id);
 void registra_sessione(const QString &sessione);
 // Password hashes: Argon2id with the costs recommended for interactive logins (2 passes, 19 MiB).
 constexpr unsigned long long PASSWORD_PASSAGGI = 2;

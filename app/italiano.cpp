@@ -55,7 +55,11 @@ std::optional<Currency> leggi_importo(const QString &testo)
     // The form is checked: only the thousands points go, and the comma is the decimal separator.
     QString t = testo.trimmed();
     t.remove(QLatin1Char('.'));
-    return Currency::daTesto(t);
+    const std::optional<Currency> importo = Currency::daTesto(t);
+    // Beyond the largest amount a user may enter: no sum it joins could be trusted.
+    if (!importo || *importo > app::IMPORTO_MASSIMO || *importo < -app::IMPORTO_MASSIMO)
+        return std::nullopt;
+    return importo;
 }
 
 QString suggerimento_numero(const QString &testo)

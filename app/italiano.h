@@ -16,7 +16,7 @@ std::optional<double> leggi_numero(const QString &testo);
 
 // A typed amount: the same Italian form, read exactly from its digits (never through a double).
 // nullopt when it is not such a number, has more than four decimals that are not zeros, or is
-// beyond what an amount can hold; never throws, whatever was typed.
+// beyond IMPORTO_MASSIMO (999.999.999,99) either way; never throws, whatever was typed.
 std::optional<Currency> leggi_importo(const QString &testo);
 
 // The hint that goes with a refused number typed with a point where the comma belongs

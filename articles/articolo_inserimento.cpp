@@ -189,15 +189,20 @@ bool InserimentoArticolo::inserisci()
     }
     if (!controllo())
         return false;
-    QSqlQuery q = esegui(QStringLiteral("insert into articoli (tipologia, codice_articolo, marca, modello, descrizione,"
-                                        " prezzo_listino, prezzo_vendita, unita_misura, aliquota_articolo,"
-                                        " mov_magazzino, stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                         {id_tipologia_scelta, codice, Text1->text(), Text6->toPlainText(), Text2->toPlainText(),
-                          *leggi_numero(Text3->text()), *leggi_numero(Text11->text()), Combo4->currentText(),
-                          *leggi_numero(Text13->text()), magazzino_scelto});
-    if (!q.isActive())
+    const dati::Esito e =
+        dati::scrivi(QStringLiteral("insert into articoli (tipologia, codice_articolo, marca, modello,"
+                                    " descrizione, prezzo_listino, prezzo_vendita, unita_misura,"
+                                    " aliquota_articolo, mov_magazzino, stato)"
+                                    " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                     {id_tipologia_scelta, codice, Text1->text(), Text6->toPlainText(), Text2->toPlainText(),
+                      *leggi_numero(Text3->text()), *leggi_numero(Text11->text()), Combo4->currentText(),
+                      *leggi_numero(Text13->text()), magazzino_scelto});
+    if (!e) {
+        // The window stays open with what was typed, to be saved again.
+        mostra_messaggio(e.errore);
         return false;
-    passa_all_editore(q.lastInsertId().toLongLong(), codice);
+    }
+    passa_all_editore(e.id, codice);
     close();
     return true;
 }

@@ -125,12 +125,16 @@ Verifica controllo_fattura(const DatiControllo &d)
     const QString dal = inizio_anno(anno), al = fine_anno(anno), il = data_iso(*data);
     // A stored document keeping its number, its series and its year is not its own duplicate;
     // one moved to another number or year (or series) is checked as a new one.
-    QSqlQuery salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura from fatture_uscita"
-                                              " where id_fattura = ?"),
+    QSqlQuery salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
+                                              " from fatture_uscita where id_fattura = ?"),
                                {d.id_fattura});
-    const bool immutato = salvato.next() && salvato.value(0).toLongLong() == *numero &&
+    const bool memorizzato = salvato.next();
+    const bool immutato = memorizzato && salvato.value(0).toLongLong() == *numero &&
                           salvato.value(1).toString().left(4) == il.left(4) &&
                           salvato.value(2).toInt() == d.numerazione;
+    // A stored document keeps its type: the editor refuses the change while it is open, and the
+    // save refuses it too rather than rewrite the document under another type.
+    const bool tipo_cambiato = memorizzato && salvato.value(3).toInt() != d.tipologia_fattura;
     salvato.finish();
     if (!immutato &&
         valore_singolo(QStringLiteral("select 1 from fatture_uscita where numero = ? and numerazione_fattura = ?"
@@ -138,6 +142,8 @@ Verifica controllo_fattura(const DatiControllo &d)
                        {*numero, d.numerazione, dal, al, d.id_fattura})
             .isValid())
         return fallito("Errore: Numero documento esistente.");
+    if (tipo_cambiato)
+        return fallito("Errore: è stato cambiato il tipo di documento. Il documento non è stato modificato.");
     const QVariant data_precedente = valore_singolo(QStringLiteral("select data from fatture_uscita where numero < ?"
                                                                    " and numerazione_fattura = ? and data >= ?"
                                                                    " and data <= ? order by numero desc limit 1"),

@@ -36,7 +36,7 @@ namespace documenti {
 
 // The largest amount a document, a line, a price or a quantity may reach: sums of many documents
 // still fit exact money many times over.
-inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900); // 999.999.999,99
+using app::IMPORTO_MASSIMO; // 999.999.999,99
 inline constexpr double QUANTITA_MASSIMA = 999'999'999.0;
 // "999.999.999,99 €", as the messages show it.
 QString testo_importo_massimo();

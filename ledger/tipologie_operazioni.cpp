@@ -245,8 +245,11 @@ void tipologie_operazioni::modifica()
     if (!controllo())
         return;
     const QString e = modifica_tipologia(id, editore());
-    if (!e.isEmpty())
+    if (!e.isEmpty()) {
+        // What was typed stays in the editor, to be saved again.
         mostra_messaggio(e);
+        return;
+    }
     carica_tipologie();
     // The changed type by its own key, never another whose key begins with the same digits.
     seleziona_id(List1, id);

@@ -7,6 +7,7 @@
 #include "app/periodo.h"
 #include "app/principale.h"
 #include "db/database.h"
+#include "db/sessioni.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
@@ -14,8 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -77,6 +80,7 @@ private slots:
     void like_con_apici_e_accenti();
     void id_sessione();
     void id_sessione_gia_usato_si_ripesca();
+    void id_sessione_di_un_altra_copia();
     void login_data();
     void login();
     void login_fallito_si_riprova();
@@ -584,6 +588,26 @@ void TestApp::id_sessione_gia_usato_si_ripesca()
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42, 0.42, 0.07});
     const QString id = crea_id([](const QString &c) { return c == QStringLiteral("0503201510203042"); });
     QCOMPARE(id, QStringLiteral("050320151020307"));
+}
+
+void TestApp::id_sessione_di_un_altra_copia()
+{
+    // Another copy logged in the same second, drew the same id and holds its lock, but has not
+    // written its row yet: this copy draws again and holds the lock of its own id.
+    piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42, 0.07});
+    const QString cartella = QFileInfo(amb->file_db()).absolutePath() + QStringLiteral("/sessioni");
+    QVERIFY(QDir().mkpath(cartella));
+    sqlite3 *altra = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(cartella + QStringLiteral("/0503201510203042.lck")).constData(), &altra),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(altra, "PRAGMA locking_mode = EXCLUSIVE; CREATE TABLE vivo (x); INSERT INTO vivo VALUES (1);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QString id = crea_id(id_sessione_occupato);
+    sqlite3_close(altra);
+    QCOMPARE(id, QStringLiteral("050320151020307"));
+    QVERIFY(dati::sessione_attiva(id));
+    dati::sblocca_sessione(id);
 }
 
 void TestApp::login_data()

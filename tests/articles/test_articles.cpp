@@ -839,6 +839,13 @@ void TestArticles::scrittura_rifiutata_data()
                                                             "Text13=22",   "Text15=21", "Text17=22",  "Text19=23"}
                                        << "Command3"
                                        << "articoli";
+    QTest::newRow("articolo inserito dal documento")
+        << "articolo_inserimento"
+        << ""
+        << "" << QStringList{"Combo1#T",  "Combo3#1", "Text1=ACME", "Text6=M1", "Text7=NUOVO",
+                             "Combo4=PZ", "Text3=10", "Text11=20",  "Text13=22"}
+        << "Command3"
+        << "articoli";
     QTest::newRow("articolo modificato") << "articoli" << articolo << "List1" << QStringList{"Text11=99"} << "Command2"
                                          << "articoli";
     QTest::newRow("articolo eliminato") << "articoli" << articolo << "List1" << QStringList{} << "Command10"

@@ -793,6 +793,10 @@ void TestDocuments::controllo_inizio_anno_e_risalvataggio()
     v = controllo_fattura(d);
     QVERIFY(v.ok());
     QVERIFY(v.avvisi.isEmpty());
+    // Stored under another type, it is not rewritten under this one.
+    d.tipologia_fattura = 1;
+    QCOMPARE(controllo_fattura(d).errore,
+             QStringLiteral("Errore: è stato cambiato il tipo di documento. Il documento non è stato modificato."));
 }
 
 void TestDocuments::fattura_differita_senza_magazzino()
@@ -848,8 +852,8 @@ void TestDocuments::numero_spostato_di_anno()
 {
     // Number 3 is stored in 2015 and 2016; the 2015 document moved into 2016 keeping its number
     // meets the 2016 one.
-    documento(*amb, 1, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
-    documento(*amb, 1, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
+    documento(*amb, 5, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
+    documento(*amb, 5, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
     DatiControllo d =
         ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));

@@ -969,6 +969,12 @@ void TestLedger::scrittura_rifiutata_data()
            " in_prima_nota, da_sommare_fc) values ('VECCHIA', 0, 1, 0, 0, 0)"
         << "List1" << QStringList{} << "Command2"
         << "tipologie_operazioni";
+    QTest::newRow("tipologia modificata")
+        << "tipologie_operazioni"
+        << "insert into tipologie_operazioni (nome_operazione, dare_avere, tipo_operazione, movimento_cassa,"
+           " in_prima_nota, da_sommare_fc) values ('VECCHIA', 0, 1, 0, 0, 0)"
+        << "List1" << QStringList{"Text1=NUOVA"} << "Command1"
+        << "tipologie_operazioni";
 }
 
 void TestLedger::scrittura_rifiutata()

@@ -526,6 +526,8 @@ void TestAgenti::pagamenti_controllo_data()
            "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
     QTest::newRow("importo oltre i limiti") << "100.000.000.000.000.000.000"
                                             << "05/03/2015" << true << "Errore: inserire un importo corretto";
+    QTest::newRow("importo oltre il massimo") << "1.000.000.000,00"
+                                              << "05/03/2015" << true << "Errore: inserire un importo corretto";
     QTest::newRow("data impossibile") << "10"
                                       << "31/02/2015" << true << "Errore: inserire una data corretta";
     QTest::newRow("nessun agente") << "10"
@@ -684,6 +686,9 @@ void TestAgenti::iva_controllo_data()
     QTest::newRow("importo oltre i limiti") << "16/03/2015"
                                             << "100.000.000.000.000.000.000"
                                             << "Errore: Inserire un valore numerico per l'importo";
+    QTest::newRow("importo oltre il massimo") << "16/03/2015"
+                                              << "-1.000.000.000,00"
+                                              << "Errore: Inserire un valore numerico per l'importo";
 }
 
 void TestAgenti::iva_controllo()
