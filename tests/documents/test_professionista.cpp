@@ -13,10 +13,12 @@
 #include "einvoice/fattura_pa.h"
 #include "reports/report.h"
 #include "tests/documents/fixture_documents.h"
+#include "tests/einvoice/valida_schema.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -302,10 +304,11 @@ void TestProfessionista::controlli()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), stored + (salvato ? 1 : 0));
     QCOMPARE(conta_elementi_fatturati(chiave), salvato ? 1 : 0);
     if (salvato)
-        QVERIFY(QStringList({"D", "I"})
-                    .contains(amb->valore(QStringLiteral("select esigibilita_iva from fatture_uscita where id_fattura = ?"),
-                                          {chiave})
-                                  .toString()));
+        QVERIFY(
+            QStringList({"D", "I"})
+                .contains(amb->valore(QStringLiteral("select esigibilita_iva from fatture_uscita where id_fattura = ?"),
+                                      {chiave})
+                              .toString()));
     if (!salvato) {
         // The window keeps the document as it was, to be mended and saved again.
         QCOMPARE(f->id_fattura_corrente, chiave);
@@ -482,6 +485,11 @@ void TestProfessionista::percorso_completo()
     const DocumentoFatturaPA pa = componi_fattura_pa(id_numero);
     QVERIFY2(!pa.xml.isEmpty(), qPrintable(pa.messaggio));
     QVERIFY(pa.xml.contains("<ImportoPagamento>1068.80</ImportoPagamento>"));
+    const QString schemi = cartella_schemi_fatturapa();
+    QVERIFY(!schemi.isEmpty());
+    const QString errori =
+        errori_schema(QDir(schemi).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), pa.xml);
+    QVERIFY2(errori.isEmpty(), qPrintable(errori));
 
     // Opened again from the outgoing list by a double click: the document's own figures, its
     // payment method and its bank account, which a second save keeps.
