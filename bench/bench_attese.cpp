@@ -526,9 +526,14 @@ void programma_correlati_nome(benchmark::State &stato)
     }
 }
 
+// The picker's rows are spaced more narrowly than the document lists' and carry no file name.
 Righe correlati_nome_sql()
 {
-    Istruzione q(RIGA_LISTA_USCITA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\'");
+    Istruzione q("SELECT id_numero, upper(printf('%!-20.20s  %!-30.30s  %!-12.12s  %!-10.10s € %!-15.15s', "
+                 "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "
+                 "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "
+                 "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''))) "
+                 "FROM fatture_uscita WHERE ragione_sociale_dest LIKE ? ESCAPE '\\'");
     std::string modello = s(dati.nome_filtro);
     modello += '%';
     q.t(modello);
@@ -805,8 +810,9 @@ bool prepara()
         std::fprintf(stderr, "bench_brivao: impossibile mettere il programma accanto ai dati\n");
         return false;
     }
-    Istruzione codice("SELECT substr(codice_articolo, 1, 3) FROM articoli WHERE stato = 1 AND "
-                      "length(codice_articolo) >= 3 AND codice_articolo GLOB '[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]*' "
+    // All of a code but its last two characters, as typed before the list narrows to the article.
+    Istruzione codice("SELECT substr(codice_articolo, 1, length(codice_articolo) - 2) FROM articoli WHERE stato = 1 "
+                      "AND length(codice_articolo) >= 4 AND codice_articolo NOT GLOB '*[^A-Za-z0-9]*' "
                       "ORDER BY id_articolo LIMIT 1");
     if (!codice.riga()) {
         std::fprintf(stderr, "bench_brivao: nessun articolo attivo con un codice\n");
