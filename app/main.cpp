@@ -3,7 +3,25 @@
 #include "app/italiano.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
+
+namespace {
+
+// Ends the program once the window it watches has painted: how the start-up benchmark times
+// the way from launch to the login window on the screen. Installed only when that benchmark asks.
+class FineDopoPittura : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +34,9 @@ int main(int argc, char *argv[])
         delete login;
         return 1;
     }
+    FineDopoPittura fine;
+    if (qEnvironmentVariableIsSet("BRIVAO_ESCI_DOPO_PITTURA"))
+        login->installEventFilter(&fine);
     login->show();
     return app.exec();
 }

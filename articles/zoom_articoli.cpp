@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -43,7 +44,11 @@ QString zoom_articoli::formato_prezzo(const QVariant &prezzo)
     const double valore = prezzo.toDouble(&numero);
     if (prezzo.isNull() || !numero)
         return QString();
-    QString t = Currency::daDouble(valore).testoVirgola(2);
+    const std::optional<Currency> esatto = Currency::daDoubleControllato(valore);
+    // A stored price beyond what exact money holds cannot be typed, but it is shown as stored.
+    if (!esatto)
+        return QString::number(valore, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString t = esatto->testoVirgola(2);
     if (t.startsWith(QStringLiteral("0,")))
         t.remove(0, 1);
     else if (t.startsWith(QStringLiteral("-0,")))

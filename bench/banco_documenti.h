@@ -36,6 +36,11 @@ std::pair<Righe, Righe> editore_uscita_sql();
     "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "                     \
     "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''), "               \
     "coalesce(nome_file, ''))) FROM fatture_uscita "
+// The article picker ("Articoli in nuova finestra" of an editor) as plain SQL: its first page as
+// it opens (every article by category), and with `codice` typed in its code box (the active
+// articles whose code begins so, by code).
+Righe scelta_articoli_pagina_sql();
+Righe scelta_articoli_codice_sql(const QString &codice);
 // "Lista Documenti Uscita" as it opens (by series, newest first), and with `nome` typed in
 // "Ragione Sociale": their first page.
 Righe lista_uscita_sql();

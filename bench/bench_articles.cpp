@@ -1,5 +1,5 @@
 // Benchmarks of the articles: the register, the picker and the stock on hand.
-#include "bench/banco.h"
+#include "bench/banco_documenti.h"
 
 #include "articles/articoli.h"
 #include "articles/giacenza.h"
@@ -27,13 +27,14 @@ Righe registro_articoli_sql()
 
 // The article picker opens on every article with its selling price ("###.00"); it shows what fits
 // and reads on as it scrolls, so opening costs the first page.
-const char *const SCELTA_SQL =
-    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "
-    "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
-    "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "
-    "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "
-    "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "
-    "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia ORDER BY t.nome";
+#define SCELTA_RIGA                                                                                                    \
+    "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-15.15s %!-45.45s    € %s', "                 \
+    "a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "                    \
+    "coalesce(a.modello, ''), CASE WHEN a.prezzo_vendita IS NULL THEN '' "                                             \
+    "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "           \
+    "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "                                        \
+    "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia "
+const char *const SCELTA_SQL = SCELTA_RIGA "ORDER BY t.nome";
 
 Righe scelta_articoli_sql()
 {
@@ -41,11 +42,24 @@ Righe scelta_articoli_sql()
     return tutte_le_righe(q);
 }
 
-Righe scelta_articoli_pagina_sql()
+} // namespace
+
+Righe banco::scelta_articoli_pagina_sql()
 {
     Istruzione q(SCELTA_SQL);
     return pagina_sql(q);
 }
+
+Righe banco::scelta_articoli_codice_sql(const QString &codice)
+{
+    Istruzione q(SCELTA_RIGA "AND a.stato = 1 AND a.codice_articolo LIKE ? ESCAPE '\\' ORDER BY a.codice_articolo");
+    std::string modello = s(codice);
+    modello += '%';
+    q.t(modello);
+    return pagina_sql(q);
+}
+
+namespace {
 
 void programma_scelta_apertura(benchmark::State &stato)
 {

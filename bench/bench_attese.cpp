@@ -7,6 +7,8 @@
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "articles/zoom_articoli.h"
+#include "documents/EditoreDocumento.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/modello_documenti.h"
@@ -20,12 +22,20 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <sodium.h>
+#include <unistd.h>
 
 using namespace banco;
 
@@ -37,6 +47,8 @@ struct Dati
     qint64 id_numero_50 = 0;     // a stored document of 50 lines
     QString chiave_50;           // its key
     qint64 primo_intervallo = 0; // the first of 100 invoices numbered in a row in the year
+    QString codice_articolo;     // the beginning of an active article's code, typed in the picker
+    QString programma;           // the program, beside the working copy of the data set as it ships
 } dati;
 
 // ---- the screen ----
@@ -169,16 +181,47 @@ Righe lista_filtro_sql()
     return lista_uscita_filtro_sql(dati.nome_filtro);
 }
 
-// The customers register: every party with its legal town, and both town lists.
+// The customers register as it first paints: every party with its legal town.
 Righe clienti_sql()
 {
     Istruzione c("SELECT c.id_cliente, c.ragione_sociale || c.indirizzo || m.nomcomune || m.provcomune "
                  "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale");
-    Righe r = tutte_le_righe(c);
+    return tutte_le_righe(c);
+}
+
+// Then both town lists.
+Righe clienti_comuni_sql()
+{
+    Righe r = clienti_sql();
     Istruzione t("SELECT id_comune, nomcomune || provcomune FROM comuni ORDER BY nomcomune, id_comune");
     const Righe comuni = tutte_le_righe(t);
     r.insert(r.end(), comuni.begin(), comuni.end());
     return r;
+}
+
+// "Clienti, Fornitori" from its menu item until its town lists, filled after the first paint,
+// are painted too.
+void programma_clienti_comuni(benchmark::State &stato)
+{
+    Principale p;
+    for (auto _ : stato) {
+        p->voce(QStringLiteral("clie"))->trigger();
+        QWidget *w = finestra_aperta(QStringLiteral("Clienti"));
+        if (!w) {
+            stato.SkipWithError("finestra non aperta");
+            break;
+        }
+        mostra_e_dipingi(w);
+        auto *comuni = w->findChild<QListWidget *>(QStringLiteral("List1"));
+        QElapsedTimer t;
+        t.start();
+        while (comuni->count() == 0 && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        w->window()->repaint();
+        stato.PauseTiming();
+        chiudi_finestre();
+        stato.ResumeTiming();
+    }
 }
 
 Righe comuni_sql()
@@ -223,6 +266,37 @@ void sql_avvio(benchmark::State &stato)
         Istruzione r("SELECT ragione_sociale FROM azienda");
         r.riga();
         benchmark::DoNotOptimize(r.testo(0));
+    }
+}
+
+// The program launched as a new process until its login window has painted (it then ends at
+// once: the variable below asks it to), the process's end included.
+void programma_avvio_processo(benchmark::State &stato)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("BRIVAO_ESCI_DOPO_PITTURA"), QStringLiteral("1"));
+    for (auto _ : stato) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start(dati.programma, {});
+        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            stato.SkipWithError("il programma non si è avviato");
+            break;
+        }
+    }
+}
+
+// A process that opens the data set and reads the firm's name, started and ended.
+void sql_avvio_processo(benchmark::State &stato)
+{
+    const QString db = percorso_applicazione(QStringLiteral("db.mdb"));
+    for (auto _ : stato) {
+        QProcess p;
+        p.start(QStringLiteral(BRIVAO_AVVIO_SQL), {db});
+        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            stato.SkipWithError("avvio_sql non riuscito");
+            break;
+        }
     }
 }
 
@@ -311,6 +385,86 @@ void programma_doppio_clic(benchmark::State &stato)
     }
 }
 
+// ---- the article picker ----
+
+// "Documenti in Uscita Impresa" open and painted, as the user has it before asking for articles.
+QWidget *apri_editore(Principale &p)
+{
+    p->voce(QStringLiteral("Documentius"))->trigger();
+    QWidget *ed = finestra_aperta(QStringLiteral("Fatture_uscita"));
+    mostra_e_dipingi(ed);
+    return ed;
+}
+
+// "Articoli in nuova finestra" pressed in the editor: the picker opened, shown and painted.
+zoom_articoli *apri_scelta_articoli(QWidget *editore)
+{
+    editore->findChild<QPushButton *>(QStringLiteral("Command4"))->click();
+    auto *scelta = qobject_cast<zoom_articoli *>(finestra_aperta(QStringLiteral("zoom_articoli")));
+    if (scelta)
+        mostra_e_dipingi(scelta);
+    return scelta;
+}
+
+void chiudi_scelta_articoli(zoom_articoli *scelta)
+{
+    scelta->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void programma_scelta_articoli(benchmark::State &stato)
+{
+    Principale p;
+    QWidget *ed = apri_editore(p);
+    for (auto _ : stato) {
+        zoom_articoli *scelta = apri_scelta_articoli(ed);
+        if (!scelta) {
+            stato.SkipWithError("scelta articolo non aperta");
+            break;
+        }
+        stato.PauseTiming();
+        chiudi_scelta_articoli(scelta);
+        stato.ResumeTiming();
+    }
+}
+
+// The picker as it opens: its first page of articles and its category box.
+Righe scelta_apertura_sql()
+{
+    Righe r = scelta_articoli_pagina_sql();
+    Istruzione t("SELECT id_tipologia, nome FROM tipologie ORDER BY nome");
+    const Righe tipologie = tutte_le_righe(t);
+    r.insert(r.end(), tipologie.begin(), tipologie.end());
+    return r;
+}
+
+// The beginning of a code typed in the picker's "Codice": from the last key to the rows painted.
+// The picker searches at every key, so there is no pause to wait for; the wait would include it.
+void programma_scelta_articoli_codice(benchmark::State &stato)
+{
+    Principale p;
+    QWidget *ed = apri_editore(p);
+    zoom_articoli *scelta = apri_scelta_articoli(ed);
+    auto *codice = scelta->findChild<QLineEdit *>(QStringLiteral("Text21"));
+    Ricarica ricarica(scelta->modello());
+    for (auto _ : stato) {
+        codice->setText(dati.codice_articolo);
+        ricarica.aspetta();
+        mostra_e_dipingi(scelta);
+        stato.PauseTiming();
+        codice->clear();
+        ricarica.aspetta();
+        stato.ResumeTiming();
+    }
+    chiudi_scelta_articoli(scelta);
+}
+
+Righe scelta_codice_sql()
+{
+    return scelta_articoli_codice_sql(dati.codice_articolo);
+}
+
 // ---- the related-documents picker ----
 
 void programma_correlati(benchmark::State &stato)
@@ -349,6 +503,40 @@ void programma_correlati_filtro(benchmark::State &stato)
 Righe correlati_filtro_sql()
 {
     Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura, data DESC, numero DESC");
+    return pagina_sql(q);
+}
+
+// A name typed in the picker's "Ragione Sociale": from the last key to the rows painted, the
+// typing pause included.
+void programma_correlati_nome(benchmark::State &stato)
+{
+    documenti::Selezione_Bolla finestra;
+    mostra_e_dipingi(&finestra);
+    auto *nome = finestra.findChild<QLineEdit *>(QStringLiteral("Text22"));
+    auto *lista = finestra.findChild<QListView *>(QStringLiteral("List1"));
+    Ricarica ricarica(lista->model());
+    for (auto _ : stato) {
+        nome->setText(dati.nome_filtro);
+        ricarica.aspetta();
+        mostra_e_dipingi(&finestra);
+        stato.PauseTiming();
+        nome->clear();
+        ricarica.aspetta();
+        stato.ResumeTiming();
+    }
+}
+
+// The picker's rows are spaced more narrowly than the document lists' and carry no file name.
+Righe correlati_nome_sql()
+{
+    Istruzione q("SELECT id_numero, upper(printf('%!-20.20s  %!-30.30s  %!-12.12s  %!-10.10s € %!-15.15s', "
+                 "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "
+                 "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "
+                 "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''))) "
+                 "FROM fatture_uscita WHERE ragione_sociale_dest LIKE ? ESCAPE '\\'");
+    std::string modello = s(dati.nome_filtro);
+    modello += '%';
+    q.t(modello);
     return pagina_sql(q);
 }
 
@@ -417,6 +605,88 @@ void sql_stampa_intervallo(benchmark::State &stato)
     }
 }
 
+// The print preview, real and offscreen: once its view has painted the first page, the preview is
+// closed, as the user would close it after a look.
+class ChiudiAnteprima : public QObject
+{
+public:
+    ChiudiAnteprima()
+    {
+        qApp->installEventFilter(this);
+        // A preview that never paints is closed all the same, and the run fails.
+        sorveglianza.setSingleShot(true);
+        sorveglianza.setInterval(30000);
+        connect(&sorveglianza, &QTimer::timeout, this, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+    }
+    ~ChiudiAnteprima() override { qApp->removeEventFilter(this); }
+    bool vista = false; // the last preview painted its page
+    // A new print begins.
+    void attendi()
+    {
+        vista = false;
+        sorveglianza.start();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint || !o->isWidgetType() || !qobject_cast<QGraphicsView *>(o->parent()))
+            return false;
+        auto *anteprima = qobject_cast<QPrintPreviewDialog *>(static_cast<QWidget *>(o)->window());
+        if (anteprima && anteprima != chiusa) {
+            chiusa = anteprima;
+            vista = true;
+            QMetaObject::invokeMethod(anteprima, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QPrintPreviewDialog> chiusa;
+    QTimer sorveglianza;
+};
+
+// One document of 50 lines to the preview: read, laid out, the preview built and its first page
+// painted.
+void programma_anteprima(benchmark::State &stato)
+{
+    ChiudiAnteprima chiudi;
+    ControlloReport r;
+    for (auto _ : stato) {
+        chiudi.attendi();
+        prepara_stampa_fattura(r, dati.chiave_50);
+        if (!r.stampa() || !chiudi.vista) {
+            stato.SkipWithError("anteprima non mostrata");
+            break;
+        }
+    }
+}
+
+// 100 invoices in a row to one preview: every document read and drawn, the first page painted.
+void programma_anteprima_intervallo(benchmark::State &stato)
+{
+    ChiudiAnteprima chiudi;
+    for (auto _ : stato) {
+        chiudi.attendi();
+        QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
+                                            " and numero between ? and ? and data between ? and ? order by numero"),
+                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
+                              QString::fromStdString(fine_anno())});
+        QList<ControlloReport> stampe;
+        while (q.next()) {
+            stampe.append(ControlloReport());
+            prepara_stampa_fattura(stampe.last(), q.value(0).toString());
+        }
+        const QList<bool> esiti = ControlloReport::stampa_insieme(stampe);
+        if (esiti.size() != 100 || esiti.contains(false) || !chiudi.vista) {
+            stato.SkipWithError("anteprima dell'intervallo non mostrata");
+            break;
+        }
+    }
+}
+
 // The electronic invoice of the 50-line document, built in memory.
 void programma_fattura_pa(benchmark::State &stato)
 {
@@ -448,6 +718,8 @@ std::vector<Operazione> operazioni()
 {
     return {
         {"attesa_avvio", "Avvio: finestra di accesso dipinta", programma_avvio, sql_avvio},
+        {"attesa_avvio_processo", "Avvio del programma: dal lancio del processo alla finestra di accesso dipinta",
+         programma_avvio_processo, sql_avvio_processo},
         {"attesa_login", "Accesso: da Invio alla finestra principale dipinta", programma_login, sql_login},
         {"attesa_editore", "Menu \"Documenti in Uscita Impresa\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "Documentius", "Fatture_uscita", false); }, sql_editore},
@@ -461,16 +733,28 @@ std::vector<Operazione> operazioni()
          programma_doppio_clic, sql_editore},
         {"attesa_clienti", "Menu \"Clienti, Fornitori\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "clie", "Clienti", false); }, ogni_volta<clienti_sql>},
+        {"attesa_clienti_comuni", "Menu \"Clienti, Fornitori\": elenchi dei comuni pronti e dipinti",
+         programma_clienti_comuni, ogni_volta<clienti_comuni_sql>},
         {"attesa_comuni", "Menu \"Comuni\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni_volta<comuni_sql>},
         {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
+        {"attesa_scelta_articoli", "Documenti in Uscita Impresa: \"Articoli in nuova finestra\", apertura dipinta",
+         programma_scelta_articoli, ogni_volta<scelta_apertura_sql>},
+        {"attesa_scelta_articoli_codice", "Scelta articolo: ricerca per codice, righe dipinte",
+         programma_scelta_articoli_codice, ogni_volta<scelta_codice_sql>},
         {"attesa_correlati", "Documenti correlati: apertura dipinta", programma_correlati, ogni_volta<correlati_sql>},
         {"attesa_correlati_filtro", "Documenti correlati: filtro numero svuotato, pausa compresa",
          programma_correlati_filtro, ogni_volta<correlati_filtro_sql>},
+        {"attesa_correlati_nome", "Documenti correlati: filtro per nome, pausa di digitazione compresa",
+         programma_correlati_nome, ogni_volta<correlati_nome_sql>},
         {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa, sql_stampa},
         {"attesa_stampa_intervallo", "Stampa di 100 fatture in un lavoro (impaginate)", programma_stampa_intervallo,
          sql_stampa_intervallo},
+        {"attesa_anteprima", "Stampa di un documento di 50 righe: anteprima, prima pagina dipinta", programma_anteprima,
+         sql_stampa},
+        {"attesa_anteprima_intervallo", "Stampa di 100 fatture in un lavoro: anteprima, prima pagina dipinta",
+         programma_anteprima_intervallo, sql_stampa_intervallo},
         {"attesa_fattura_pa", "Fattura elettronica del documento di 50 righe", programma_fattura_pa, sql_fattura_pa},
     };
 }
@@ -519,10 +803,35 @@ bool prepara()
     const fatturapa::DocumentoFatturaPA prova = fatturapa::componi_fattura_pa(dati.id_numero_50);
     if (prova.xml.isEmpty())
         std::printf("fattura elettronica non componibile: %s\n", qPrintable(prova.messaggio));
+    // The program beside the working copy, as it ships: it opens the db.mdb of its own folder.
+    dati.programma = percorso_applicazione(QStringLiteral("brivao"));
+    if (::link(BRIVAO_PROGRAMMA, QFile::encodeName(dati.programma).constData()) != 0 &&
+        !QFile::copy(QStringLiteral(BRIVAO_PROGRAMMA), dati.programma)) {
+        std::fprintf(stderr, "bench_brivao: impossibile mettere il programma accanto ai dati\n");
+        return false;
+    }
+    // All of a code but its last two characters, as typed before the list narrows to the article.
+    Istruzione codice("SELECT substr(codice_articolo, 1, length(codice_articolo) - 2) FROM articoli WHERE stato = 1 "
+                      "AND length(codice_articolo) >= 4 AND codice_articolo NOT GLOB '*[^A-Za-z0-9]*' "
+                      "ORDER BY id_articolo LIMIT 1");
+    if (!codice.riga()) {
+        std::fprintf(stderr, "bench_brivao: nessun articolo attivo con un codice\n");
+        return false;
+    }
+    dati.codice_articolo = QString::fromStdString(codice.testo(0));
+
     documenti::Zoom_fatture_uscita lista;
     lista.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
     lista.filtra_lista();
-    return stesse_righe("filtro per nome", righe_programma(lista.modello()), lista_filtro_sql());
+    zoom_articoli scelta;
+    scelta.findChild<QLineEdit *>(QStringLiteral("Text21"))->setText(dati.codice_articolo);
+    documenti::Selezione_Bolla correlati;
+    Ricarica ricarica(correlati.modello());
+    correlati.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);
+    ricarica.aspetta();
+    return stesse_righe("filtro per nome", righe_programma(lista.modello()), lista_filtro_sql()) &&
+           stesse_righe("scelta articolo per codice", righe_programma(scelta.modello()), scelta_codice_sql()) &&
+           stesse_righe("documenti correlati per nome", righe_programma(correlati.modello()), correlati_nome_sql());
 }
 
 void chiudi()

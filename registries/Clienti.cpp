@@ -8,6 +8,7 @@
 #include "platform/orologio.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -237,8 +239,8 @@ Clienti::Clienti(QWidget *parent)
     connect(Command7, &QPushButton::clicked, this, &Clienti::copia_sede);
     connect(Command4, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 
-    // Load.
-    carica_lista_comuni();
+    // Load. The town lists (thousands of rows each) follow the first paint, so that the window
+    // shows at once; whatever needs them before that fills them first.
     carica_clienti(QString());
     carica_combo_conti();
     carica_combo_conti_filtro();
@@ -247,8 +249,24 @@ Clienti::Clienti(QWidget *parent)
     svuota_campi();
 }
 
+bool Clienti::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::Paint && !comuni_caricati && !comuni_in_arrivo) {
+        comuni_in_arrivo = true;
+        QTimer::singleShot(0, this, &Clienti::assicura_comuni);
+    }
+    return QWidget::event(evento);
+}
+
+void Clienti::assicura_comuni()
+{
+    if (!comuni_caricati)
+        carica_lista_comuni();
+}
+
 void Clienti::carica_lista_comuni()
 {
+    comuni_caricati = true;
     QStringList legale, operativa;
     QList<qint64> id;
     QSqlQuery q =
@@ -331,11 +349,13 @@ void Clienti::click_comune(qint64 id, QLineEdit *nome, qint64 *corrente)
 
 void Clienti::digita_comune(QListWidget *lista, const QString &t)
 {
+    assicura_comuni();
     cerca_in_lista(lista, t.trimmed(), 0);
 }
 
 void Clienti::mostra_comune(QListWidget *lista, QLineEdit *nome, QLineEdit *ricerca, qint64 id_comune)
 {
+    assicura_comuni();
     const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id_comune});
     if (!n.isValid()) {
         nome->clear();
@@ -575,6 +595,7 @@ void Clienti::stampa_coordinate_bancarie(qint64 id)
 
 void Clienti::copia_sede()
 {
+    assicura_comuni();
     Text18->setText(Text2->text());
     // The legal town itself becomes the operational town, also where several towns share its name.
     imposta_senza_eventi(Text19, Text14->text());

@@ -24,6 +24,8 @@ public:
     bool controllo();
     // Both town lists: legal seat and operational seat.
     void carica_lista_comuni();
+    // Fills the town lists unless they already are.
+    void assicura_comuni();
     // The party list from a whole SELECT with its bound values; empty for every party.
     void carica_clienti(const QString &qq, const QVariantList &valori = {});
     void carica_combo_conti();
@@ -41,6 +43,9 @@ public:
     qint64 pagamento_corrente() const { return id_pagamento; }
 
     ControlloReport CrystalReport1;
+
+protected:
+    bool event(QEvent *evento) override;
 
 private:
     // Every box and choice emptied, the party list left as it is.
@@ -67,4 +72,7 @@ private:
     qint64 id_pagamento = -1;
     // Set while boxes are filled from code: emptying a town search box then selects nothing.
     bool riempimento = false;
+    // The town lists have been filled; their filling after the first paint is on its way.
+    bool comuni_caricati = false;
+    bool comuni_in_arrivo = false;
 };

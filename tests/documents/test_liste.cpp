@@ -827,6 +827,9 @@ void TestListe::picker_riga_e_prezzo_data()
     QTest::newRow("decimali") << QVariant(1234.5) << "1234,50";
     QTest::newRow("sotto uno") << QVariant(0.5) << ",50";
     QTest::newRow("vuoto") << QVariant() << "";
+    // Prices no box accepts, stored all the same: shown, never a failure.
+    QTest::newRow("oltre il denaro esatto") << QVariant(9e14) << "900000000000000,00";
+    QTest::newRow("molto oltre") << QVariant(-1e20) << "-100000000000000000000,00";
 }
 
 void TestListe::picker_riga_e_prezzo()

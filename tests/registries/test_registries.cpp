@@ -89,6 +89,7 @@ private slots:
     void clienti_modifica_chiede_con_i_dati_salvati();
     void clienti_tipo_e_sede_operativa_conservati();
     void clienti_comune_omonimo_conservato();
+    void clienti_comuni_dopo_la_prima_pittura();
     void clienti_elimina_rifiutato_data();
     void clienti_elimina_rifiutato();
     void clienti_senza_conto_corrente();
@@ -465,6 +466,18 @@ void TestRegistries::clienti_comune_omonimo_conservato()
     QCOMPARE(amb->valore(QStringLiteral("select citta from clienti where id_cliente = ?"), {id}).toLongLong(), secondo);
     QCOMPARE(amb->valore(QStringLiteral("select citta_operativo from clienti where id_cliente = ?"), {id}).toLongLong(),
              secondo);
+}
+
+void TestRegistries::clienti_comuni_dopo_la_prima_pittura()
+{
+    // The window shows without waiting for its town lists; they follow its first paint.
+    Clienti w;
+    QListWidget *legale = lista(&w, "List1");
+    QCOMPARE(legale->count(), 0);
+    w.show();
+    QTRY_VERIFY(legale->count() > 0);
+    QCOMPARE(legale->count(), amb->valore(QStringLiteral("select count(*) from comuni")).toInt());
+    QCOMPARE(id_lista(lista(&w, "List2")), id_lista(legale));
 }
 
 void TestRegistries::clienti_elimina_rifiutato_data()
