@@ -1,11 +1,14 @@
 // Benchmarks of the statistics: sales and purchases by category (a quarter, the ten years, the
-// window's opening), the ranking, the monthly totals, the period summary and the data of the
-// report menu's registers.
+// window's opening), the ordered amounts by category, the data of the analysis, register and
+// article prints of the category window, the ranking, the monthly totals, the period summary
+// and the data of the report menu's registers.
 #include "bench/banco.h"
+#include "bench/banco_stampe.h"
 
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "statistics/Stampe.h"
+#include "statistics/Statistiche_ordinato.h"
 #include "statistics/classifica.h"
 #include "statistics/mensili.h"
 #include "statistics/riepilogo.h"
@@ -131,6 +134,197 @@ std::size_t apertura_tipologie_sql()
     for (Istruzione *q : {&classi, &parti, &articoli})
         n += tutte_le_righe(*q).size();
     return n;
+}
+
+// ---- the ordered amounts by category ----
+
+// Both lists as (cents, category name), sales then purchases: one row per name.
+using Ordinato = std::vector<std::pair<qint64, std::string>>;
+
+statistics::Statistiche_ordinato *finestra_ordinato = nullptr;
+
+Ordinato ordinato_programma(const statistics::Statistiche_ordinato *w)
+{
+    Ordinato r;
+    for (const QListWidget *l : {w->List1, w->List2})
+        for (int i = 0; i < l->count(); ++i)
+            r.emplace_back(centesimi_riga(l->item(i)->text()), s(l->item(i)->text().left(30).trimmed()));
+    return r;
+}
+
+Ordinato ordinato_sql(bool trimestre)
+{
+#define NETTO "(e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"
+    Ordinato r;
+    for (const char *tabella : {"fatture_uscita", "fatture_entrata"}) {
+        const std::string testo =
+            std::string("SELECT t.nome, sum(" NETTO "), sum(e.quantita) FROM tipologie_documenti td CROSS JOIN ") +
+            tabella +
+            " f ON f.tipologia_fattura = td.tipo CROSS JOIN elementi_fatturati e ON e.id_fattura = f.id_fattura"
+            " JOIN articoli a ON a.id_articolo = e.id_articolo JOIN tipologie t ON t.id_tipologia = a.tipologia"
+            " WHERE td.mov_cassa = 2" +
+            (trimestre ? " AND f.data >= ?1 AND f.data <= ?2" : "") +
+            " GROUP BY t.nome ORDER BY sum(" NETTO ") DESC, t.nome";
+        Istruzione q(testo.c_str());
+        if (trimestre)
+            q.t(DAL_ISO).t(AL_ISO);
+        // The amount rounded to the cent as the list rounds it: a sum may fall on half a cent.
+        while (q.riga())
+            r.emplace_back(centesimi_riga(statistics::testo_euro(q.reale(1))),
+                           s(QString::fromStdString(q.testo(0)).left(30).toUpper().trimmed()));
+    }
+#undef NETTO
+    return r;
+}
+
+Ordinato ordinato_trimestre_sql()
+{
+    return ordinato_sql(true);
+}
+
+Ordinato ordinato_storia_sql()
+{
+    return ordinato_sql(false);
+}
+
+statistics::Statistiche_ordinato *ordinato(bool trimestre)
+{
+    if (!finestra_ordinato)
+        finestra_ordinato = new statistics::Statistiche_ordinato;
+    finestra_ordinato->Text2->setText(trimestre ? DAL : QString());
+    finestra_ordinato->Text3->setText(trimestre ? AL : QString());
+    return finestra_ordinato;
+}
+
+template <bool trimestre> void programma_ordinato(benchmark::State &stato)
+{
+    statistics::Statistiche_ordinato *w = ordinato(trimestre);
+    for (auto _ : stato) {
+        w->aggiorna();
+        benchmark::DoNotOptimize(w->List1->count());
+    }
+}
+
+// ---- the data of the category window's prints ----
+
+enum class Stampa {
+    VenditePerCliente,
+    AcquistiPerFornitore,
+    VenditePerTipologia,
+    AcquistiPerTipologia,
+    RegistroVendite,
+    RegistroAcquisti,
+    Prodotto, // "Analisi Prodotto" of every article
+};
+
+statistics::Filtro filtro_stampa(bool trimestre)
+{
+    statistics::Filtro f;
+    f.periodo = statistics::intervallo(trimestre ? DAL : QString(), trimestre ? AL : QString());
+    return f;
+}
+
+// The query the window hands the report engine, and the money column compared.
+std::pair<statistics::Query, QString> query_stampa(Stampa k, bool trimestre)
+{
+    using statistics::Analisi;
+    const statistics::Filtro f = filtro_stampa(trimestre);
+    switch (k) {
+    case Stampa::VenditePerCliente:
+        return {statistics::query_analisi(Analisi::VenditePerCliente, f), QStringLiteral("importo")};
+    case Stampa::AcquistiPerFornitore:
+        return {statistics::query_analisi(Analisi::AcquistiPerFornitore, f), QStringLiteral("importo")};
+    case Stampa::VenditePerTipologia:
+        return {statistics::query_analisi(Analisi::VenditePerTipologia, f), QStringLiteral("importo")};
+    case Stampa::AcquistiPerTipologia:
+        return {statistics::query_analisi(Analisi::AcquistiPerTipologia, f), QStringLiteral("importo")};
+    case Stampa::RegistroVendite:
+        return {statistics::query_registro(statistics::Lato::Vendite, f), QStringLiteral("totale_imponibile")};
+    case Stampa::RegistroAcquisti:
+        return {statistics::query_registro(statistics::Lato::Acquisti, f), QStringLiteral("totale_imponibile")};
+    case Stampa::Prodotto:
+        return {statistics::query_singolo_prodotto(f), QStringLiteral("imponibile_netto")};
+    }
+    return {};
+}
+
+template <Stampa k, bool trimestre> DatiStampa stampa_programma()
+{
+    const auto [q, importo] = query_stampa(k, trimestre);
+    return dati_stampa(q.sql, q.valori, importo);
+}
+
+// The same rows as plain SQL: the lines' net amount written out (to the ten-thousandth, as the
+// program keeps it, so that each row's amount is the program's to the last bit), the stored
+// totals as stored.
+template <Stampa k, bool trimestre> DatiStampa stampa_sql()
+{
+#define NETTO                                                                                                          \
+    "(round((e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"         \
+    " * 10000) / 10000.0)"
+    const bool vendite = k == Stampa::VenditePerCliente || k == Stampa::VenditePerTipologia ||
+                         k == Stampa::RegistroVendite || k == Stampa::Prodotto;
+    const std::string tabella = vendite ? "fatture_uscita" : "fatture_entrata";
+    const std::string periodo = trimestre ? " AND f.data >= ?1 AND f.data <= ?2" : "";
+    const std::string documenti_e_righe = " FROM tipologie_documenti td CROSS JOIN " + tabella +
+                                          " f ON f.tipologia_fattura = td.tipo CROSS JOIN elementi_fatturati e"
+                                          " ON e.id_fattura = f.id_fattura";
+    std::string testo;
+    int importo = 0;
+    bool decimillesimi = false;
+    if (k == Stampa::RegistroVendite || k == Stampa::RegistroAcquisti) {
+        testo = "SELECT f.id_numero, f.numero, f.data, f.descrizione_tipologia, f.cliente, f.ragione_sociale_dest,"
+                " f.totale_imponibile, f.iva / 10000.0, f.totale_fattura / 10000.0, f.modalita_pagamento,"
+                " f.scadenza_fattura FROM " +
+                tabella + " f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura WHERE td.mov_cassa = 1" +
+                periodo + (vendite ? " ORDER BY f.numero, f.data" : " ORDER BY f.data, f.numero");
+        importo = 6;
+        decimillesimi = true;
+    } else if (k == Stampa::Prodotto) {
+        testo = "SELECT a.id_articolo, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita,"
+                " e.prezzo_unitario, e.sconto, " NETTO ", f.cliente, f.data, f.numero, f.ragione_sociale_dest,"
+                " f.descrizione_tipologia" +
+                documenti_e_righe + " JOIN articoli a ON a.id_articolo = e.id_articolo WHERE td.mov_cassa = 1" +
+                periodo + " ORDER BY a.id_articolo, f.data, f.numero";
+        importo = 8;
+    } else {
+        testo = "SELECT c.id_cliente, c.ragione_sociale, t.id_tipologia, t.nome, f.id_numero, f.numero, f.data,"
+                " f.descrizione_tipologia, a.codice_articolo, a.marca, a.modello, a.descrizione, e.unita_misura,"
+                " e.quantita, e.prezzo_unitario, e.sconto, td.segno, " +
+                std::string(vendite ? "f.ult_perc_sconto, td.segno * (" NETTO " - " NETTO
+                                      " * coalesce(f.ult_perc_sconto, 0) / 100.0)"
+                                    : "NULL, td.segno * " NETTO) +
+                documenti_e_righe +
+                " JOIN clienti c ON c.id_cliente = f.cliente JOIN articoli a ON a.id_articolo = e.id_articolo"
+                " JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1" +
+                periodo;
+        if (k == Stampa::VenditePerCliente || k == Stampa::AcquistiPerFornitore)
+            testo += " ORDER BY c.id_cliente, t.id_tipologia, f.data, f.numero";
+        else if (vendite)
+            testo += " ORDER BY t.id_tipologia DESC, c.id_cliente, f.data, f.numero";
+        else
+            testo += " ORDER BY t.id_tipologia, c.id_cliente, f.data, f.numero";
+        importo = 18;
+    }
+#undef NETTO
+    Istruzione q(testo.c_str());
+    if (trimestre)
+        q.t(DAL_ISO).t(AL_ISO);
+    return dati_stampa_sql(q, importo, decimillesimi);
+}
+
+template <Stampa k> bool stesse_stampe(const char *nome)
+{
+    return stessa_risposta(nome, stampa_programma<k, true>(), stampa_sql<k, true>()) &&
+           stessa_risposta(nome, stampa_programma<k, false>(), stampa_sql<k, false>());
+}
+
+template <Stampa k> void righe_stampa(std::vector<Operazione> &r, const std::string &id, const std::string &nome)
+{
+    r.push_back({id + "_trimestre", "Statistiche Tipologie: dati della stampa " + nome + ", un trimestre",
+                 ogni_volta<stampa_programma<k, true>>, ogni_volta<stampa_sql<k, true>>});
+    r.push_back({id + "_storia", "Statistiche Tipologie: dati della stampa " + nome + ", dieci anni",
+                 ogni_volta<stampa_programma<k, false>>, ogni_volta<stampa_sql<k, false>>});
 }
 
 // ---- the ranking ----
@@ -364,25 +558,40 @@ Registro registro_storia_sql()
 
 std::vector<Operazione> operazioni()
 {
-    return {
+    std::vector<Operazione> r = {
         {"tipologie_trimestre", "Statistiche Tipologie: Lista di un trimestre", programma_tipologie<true>,
          ogni_volta<tipologie_trimestre_sql>},
         {"tipologie_storia", "Statistiche Tipologie: Lista di dieci anni", programma_tipologie<false>,
          ogni_volta<tipologie_storia_sql>},
         {"tipologie_apertura", "Statistiche Tipologie: apertura (dieci anni, combo)",
          apertura<statistics::statistiche_vendite>, ogni_volta<apertura_tipologie_sql>},
-        {"classifica", "Clienti e Fornitori: apertura (classifica di dieci anni)", ogni_volta<classifica_programma>,
-         ogni_volta<classifica_sql>},
-        {"mensili", "Statistiche Temporali: Aggiorna di un anno", programma_mensili, ogni_volta<mesi_sql>},
-        {"riepilogo_trimestre", "Stampe: Riepilogo Generale di un trimestre", programma_riepilogo<true>,
-         ogni_volta<riepilogo_trimestre_sql>},
-        {"riepilogo_storia", "Stampe: Riepilogo Generale di dieci anni", programma_riepilogo<false>,
-         ogni_volta<riepilogo_storia_sql>},
-        {"registro_trimestre", "Stampe: dati della lista fatture e pagamenti, un trimestre",
-         ogni_volta<registro_trimestre_programma>, ogni_volta<registro_trimestre_sql>},
-        {"registro_storia", "Stampe: dati della lista fatture e pagamenti, dieci anni",
-         ogni_volta<registro_storia_programma>, ogni_volta<registro_storia_sql>},
+        {"ordinato_trimestre", "Statistiche Ordinato: Lista di un trimestre", programma_ordinato<true>,
+         ogni_volta<ordinato_trimestre_sql>},
+        {"ordinato_storia", "Statistiche Ordinato: Lista di dieci anni", programma_ordinato<false>,
+         ogni_volta<ordinato_storia_sql>},
     };
+    righe_stampa<Stampa::VenditePerCliente>(r, "analisi_vendite_cliente", "Grafico Vendite x Cliente");
+    righe_stampa<Stampa::AcquistiPerFornitore>(r, "analisi_acquisti_fornitore", "Grafico Aquisti x Fornitore");
+    righe_stampa<Stampa::VenditePerTipologia>(r, "analisi_vendite_tipologia", "Grafico Vendite x Tipologie");
+    righe_stampa<Stampa::AcquistiPerTipologia>(r, "analisi_acquisti_tipologia", "Grafico Acquisti x Tipologie");
+    righe_stampa<Stampa::RegistroVendite>(r, "registro_vendite", "DOCUMENTI DI VENDITA");
+    righe_stampa<Stampa::RegistroAcquisti>(r, "registro_acquisti", "DOCUMENTI DI ACQUISTO");
+    righe_stampa<Stampa::Prodotto>(r, "analisi_prodotto", "Analisi Prodotto (ogni articolo)");
+    r.insert(r.end(),
+             {
+                 {"classifica", "Clienti e Fornitori: apertura (classifica di dieci anni)",
+                  ogni_volta<classifica_programma>, ogni_volta<classifica_sql>},
+                 {"mensili", "Statistiche Temporali: Aggiorna di un anno", programma_mensili, ogni_volta<mesi_sql>},
+                 {"riepilogo_trimestre", "Stampe: Riepilogo Generale di un trimestre", programma_riepilogo<true>,
+                  ogni_volta<riepilogo_trimestre_sql>},
+                 {"riepilogo_storia", "Stampe: Riepilogo Generale di dieci anni", programma_riepilogo<false>,
+                  ogni_volta<riepilogo_storia_sql>},
+                 {"registro_trimestre", "Stampe: dati della lista fatture e pagamenti, un trimestre",
+                  ogni_volta<registro_trimestre_programma>, ogni_volta<registro_trimestre_sql>},
+                 {"registro_storia", "Stampe: dati della lista fatture e pagamenti, dieci anni",
+                  ogni_volta<registro_storia_programma>, ogni_volta<registro_storia_sql>},
+             });
+    return r;
 }
 
 bool prepara()
@@ -392,6 +601,19 @@ bool prepara()
         return false;
     tipologie(false)->aggiorna();
     if (!stessa_risposta("tipologie di dieci anni", importi_programma(finestra_tipologie), importi_sql(false)))
+        return false;
+    for (const bool trimestre : {true, false}) {
+        ordinato(trimestre)->aggiorna();
+        if (!stessa_risposta("ordinato", ordinato_programma(finestra_ordinato), ordinato_sql(trimestre)))
+            return false;
+    }
+    if (!stesse_stampe<Stampa::VenditePerCliente>("analisi vendite per cliente") ||
+        !stesse_stampe<Stampa::AcquistiPerFornitore>("analisi acquisti per fornitore") ||
+        !stesse_stampe<Stampa::VenditePerTipologia>("analisi vendite per tipologia") ||
+        !stesse_stampe<Stampa::AcquistiPerTipologia>("analisi acquisti per tipologia") ||
+        !stesse_stampe<Stampa::RegistroVendite>("documenti di vendita") ||
+        !stesse_stampe<Stampa::RegistroAcquisti>("documenti di acquisto") ||
+        !stesse_stampe<Stampa::Prodotto>("analisi prodotto"))
         return false;
     if (!stessa_risposta("classifica", classifica_programma(), classifica_sql()))
         return false;
@@ -418,9 +640,11 @@ bool prepara()
 void chiudi()
 {
     delete finestra_tipologie;
+    delete finestra_ordinato;
     delete finestra_mensili;
     delete finestra_stampe;
     finestra_tipologie = nullptr;
+    finestra_ordinato = nullptr;
     finestra_mensili = nullptr;
     finestra_stampe = nullptr;
 }

@@ -48,25 +48,44 @@ void condizioni(Query &q, const Filtro &filtro, const QString &colonna_parte)
 QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calcolo)
 {
     const bool firmato = calcolo == Calcolo::Firmato;
-    const QString importo = firmato ? importo_riga(lato) : QStringLiteral("e.imponibile_netto");
-    // Sales stand in the order of their amount before the further discount.
-    const QString ordine = firmato && lato == Lato::Vendite ? QStringLiteral("sum(td.segno * e.imponibile_netto)")
-                                                            : QStringLiteral("sum(") + importo + QLatin1Char(')');
+    const bool ult_sconto = firmato && lato == Lato::Vendite;
+    // The selection's lines, each with its net amount (signed when the calculation signs it).
+    // The net amount is a long expression of the view; the limit keeps SQLite from merging this
+    // subquery into the outer one, which would work it out again at each of its uses there
+    // (on ten years of lines, that is most of the time the statistic takes).
     Query q;
-    q << QStringLiteral("select ")
-      << (firmato ? QStringLiteral("t.id_tipologia") : QStringLiteral("min(t.id_tipologia)"))
-      << QStringLiteral(", t.nome, sum(") << importo << QStringLiteral(") as tot, sum(e.quantita) as q from ")
-      << documenti_e_righe(lato)
-      << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo"
-                        " join tipologie t on t.id_tipologia = a.tipologia");
+    q << QStringLiteral("select e.id_articolo, e.quantita, ")
+      << (firmato ? QStringLiteral("td.segno * e.imponibile_netto") : QStringLiteral("e.imponibile_netto"))
+      << QStringLiteral(" as netto")
+      << (ult_sconto ? QStringLiteral(", coalesce(f.ult_perc_sconto, 0) as ult") : QString()) << QStringLiteral(" from")
+      << documenti_e_righe(lato);
     condizioni(q, filtro, QStringLiteral("f.cliente"));
-    q << (firmato ? QStringLiteral(" group by t.id_tipologia, t.nome") : QStringLiteral(" group by t.nome"))
-      << QStringLiteral(" order by ") << ordine << QStringLiteral(" desc, t.nome");
+    q << QStringLiteral(" limit -1");
+    // Every bound value is the subquery's.
+    Query r{QString(), q.valori};
+    const QString importo =
+        ult_sconto ? QStringLiteral("r.netto - r.netto * r.ult / 100.0") : QStringLiteral("r.netto");
+    if (firmato) {
+        // One row per category: the lines are summed by their article's category first and the
+        // name joined to the few sums. Sales stand in the order of their amount before the
+        // further discount.
+        r << QStringLiteral("select t.id_tipologia, t.nome, g.tot, g.q from (select a.tipologia, sum(") << importo
+          << QStringLiteral(") as tot, sum(r.quantita) as q, sum(r.netto) as ordine from (") << q.sql
+          << QStringLiteral(") r cross join articoli a on a.id_articolo = r.id_articolo group by a.tipologia) g"
+                            " join tipologie t on t.id_tipologia = g.tipologia order by g.ordine desc, t.nome");
+    } else {
+        r << QStringLiteral("select min(t.id_tipologia), t.nome, sum(r.netto) as tot, sum(r.quantita) as q from (")
+          << q.sql
+          << QStringLiteral(") r cross join articoli a on a.id_articolo = r.id_articolo"
+                            " cross join tipologie t on t.id_tipologia = a.tipologia"
+                            " group by t.nome order by sum(r.netto) desc, t.nome");
+    }
 
     QList<RigaTipologia> righe;
-    QSqlQuery r = esegui(q.sql, q.valori);
-    while (r.next())
-        righe.append({r.value(0).toLongLong(), testo(r.value(1)), r.value(3), r.value(2).toDouble()});
+    QSqlQuery risultato = esegui(r.sql, r.valori);
+    while (risultato.next())
+        righe.append({risultato.value(0).toLongLong(), testo(risultato.value(1)), risultato.value(3),
+                      risultato.value(2).toDouble()});
     return righe;
 }
 

@@ -184,14 +184,17 @@ void TestStatistics::ordinato_data()
     QTest::addColumn<QString>("vendite");
     QTest::addColumn<QString>("acquisti");
     QTest::addColumn<QString>("totali");
+    QTest::addColumn<QString>("titolo"); // of the sales-by-customer print of the same selection
+    const QString titolo = QStringLiteral(" Ordinato Totale ");
     // Orders only, no sign (the return counts as ordered) and one row per category name.
     QTest::newRow("tutto") << qint64(-1) << QString() << QStringLiteral("BULLONI:4:40,00|VITI:2:15,00")
-                           << QStringLiteral("VITI:2:14,00") << QStringLiteral("€ 55,00|€ 14,00");
+                           << QStringLiteral("VITI:2:14,00") << QStringLiteral("€ 55,00|€ 14,00") << titolo;
     QTest::newRow("un cliente") << qint64(2) << QString() << QStringLiteral("BULLONI:4:40,00|VITI:2:15,00") << QString()
-                                << QStringLiteral("€ 55,00|€ 0,00");
-    QTest::newRow("una banca") << qint64(4) << QString() << QString() << QString() << QStringLiteral("€ 0,00|€ 0,00");
+                                << QStringLiteral("€ 55,00|€ 0,00") << titolo;
+    QTest::newRow("una banca") << qint64(4) << QString() << QString() << QString() << QStringLiteral("€ 0,00|€ 0,00")
+                               << titolo;
     QTest::newRow("dal") << qint64(-1) << QStringLiteral("02/03/2015") << QStringLiteral("BULLONI:1:10,00") << QString()
-                         << QStringLiteral("€ 10,00|€ 0,00");
+                         << QStringLiteral("€ 10,00|€ 0,00") << titolo + QStringLiteral(" Dal  '02/03/2015'");
 }
 
 void TestStatistics::ordinato()
@@ -201,6 +204,7 @@ void TestStatistics::ordinato()
     QFETCH(QString, vendite);
     QFETCH(QString, acquisti);
     QFETCH(QString, totali);
+    QFETCH(QString, titolo);
     Statistiche_ordinato w;
     // Every party with a town, banks too.
     QCOMPARE(w.Combo1->count(), 5);
@@ -217,6 +221,9 @@ void TestStatistics::ordinato()
         w.List1->setCurrentRow(0);
         QVERIFY(anteprime_registrate().isEmpty());
     }
+    QVERIFY(premi(&w, "Command6"));
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(anteprime_registrate().first().titolo, titolo);
 }
 
 void TestStatistics::righe_e_combo()
@@ -354,6 +361,17 @@ void TestStatistics::stampe_data()
     QTest::newRow("analisi prodotto") << qint64(3) << QStringLiteral("Command8")
                                       << QStringLiteral("singolo_prodotto.rpt") << periodo + giorni
                                       << QStringLiteral("Totale |  |  |  |  | 4 |  |  | 230,00");
+    // One article: only its lines of the class and period (V1 2x50 and the credit note's 1x30;
+    // B1 alone 1x200 -50%; V2 was sold only on an order and after the quarter).
+    QTest::newRow("analisi di un articolo")
+        << qint64(-1) << QStringLiteral("Command8:100") << QStringLiteral("singolo_prodotto.rpt") << periodo + giorni
+        << QStringLiteral("Totale |  |  |  |  | 3 |  |  | 130,00");
+    QTest::newRow("analisi di un altro articolo")
+        << qint64(-1) << QStringLiteral("Command8:101") << QStringLiteral("singolo_prodotto.rpt") << periodo + giorni
+        << QStringLiteral("Totale |  |  |  |  | 1 |  |  | 100,00");
+    QTest::newRow("articolo senza vendite nel periodo")
+        << qint64(-1) << QStringLiteral("Command8:102") << QStringLiteral("singolo_prodotto.rpt") << periodo + giorni
+        << QStringLiteral("Nessun dato da stampare");
 }
 
 void TestStatistics::stampe()
