@@ -132,6 +132,14 @@ Righe tutte_le_righe(Istruzione &q)
     return righe;
 }
 
+Righe con_le_righe_di(Righe righe, const char *sql)
+{
+    Istruzione q(sql);
+    while (q.riga())
+        righe.emplace_back(q.intero(0), q.testo(1));
+    return righe;
+}
+
 Righe pagina_sql(Istruzione &q)
 {
     Righe righe;

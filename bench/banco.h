@@ -102,6 +102,8 @@ using Righe = std::vector<std::pair<qint64, std::string>>;
 // Every row of a query giving (id, text); the first page of them.
 Righe tutte_le_righe(Istruzione &q);
 Righe pagina_sql(Istruzione &q);
+// `righe` followed by every row of `sql` (id, text): a window's list and then its combo.
+Righe con_le_righe_di(Righe righe, const char *sql);
 // The rows a list of the program shows: the first page of a model-backed document list, every
 // row of a list widget.
 Righe righe_programma(const documenti::ModelloRighe *m);

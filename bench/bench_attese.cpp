@@ -192,11 +192,8 @@ Righe clienti_sql()
 // Then both town lists.
 Righe clienti_comuni_sql()
 {
-    Righe r = clienti_sql();
-    Istruzione t("SELECT id_comune, nomcomune || provcomune FROM comuni ORDER BY nomcomune, id_comune");
-    const Righe comuni = tutte_le_righe(t);
-    r.insert(r.end(), comuni.begin(), comuni.end());
-    return r;
+    return con_le_righe_di(clienti_sql(),
+                           "SELECT id_comune, nomcomune || provcomune FROM comuni ORDER BY nomcomune, id_comune");
 }
 
 // "Clienti, Fornitori" from its menu item until its town lists, filled after the first paint,
@@ -432,11 +429,7 @@ void programma_scelta_articoli(benchmark::State &stato)
 // The picker as it opens: its first page of articles and its category box.
 Righe scelta_apertura_sql()
 {
-    Righe r = scelta_articoli_pagina_sql();
-    Istruzione t("SELECT id_tipologia, nome FROM tipologie ORDER BY nome");
-    const Righe tipologie = tutte_le_righe(t);
-    r.insert(r.end(), tipologie.begin(), tipologie.end());
-    return r;
+    return con_le_righe_di(scelta_articoli_pagina_sql(), "SELECT id_tipologia, nome FROM tipologie ORDER BY nome");
 }
 
 // The beginning of a code typed in the picker's "Codice": from the last key to the rows painted.
