@@ -1,5 +1,6 @@
 #include "reports/report.h"
 
+#include "app/avanzamento.h"
 #include "app/currency.h"
 #include "app/modulo.h"
 #include "platform/stampante.h"
@@ -24,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace report;
@@ -714,7 +717,9 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
 // Lays the report out and paints its pages with `painter`, already open on `stampante`; a new
 // page is started first when `pagina_nuova` (a report that follows another in one job). Returns
 // the number of pages.
-int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter, bool pagina_nuova, QString *testo)
+// `pagina_fatta`, when given, is told after each page is drawn: (pages drawn, pages in all).
+int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter, bool pagina_nuova, QString *testo,
+                   const std::function<void(int, int)> &pagina_fatta = {})
 {
     Impaginatore imp(s);
     imp.costruisci();
@@ -752,6 +757,8 @@ int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter
         painter.drawLine(QPointF(area.left(), basso.top() - 2 * pt), QPointF(area.right(), basso.top() - 2 * pt));
         painter.drawText(basso, Qt::AlignRight | Qt::AlignTop,
                          QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
+        if (pagina_fatta)
+            pagina_fatta(n + 1, int(pagine.size()));
     }
     return int(pagine.size());
 }
@@ -961,8 +968,18 @@ QString mostra_anteprima(const QList<const StampaPronta *> &parti, bool massimiz
         *pagine = 0;
         // A job of many documents takes a while to draw: the user sees how far it is.
         Avanzamento_stampa avanzamento(QStringLiteral("Impaginazione dei documenti..."), parti.size());
+        // So does one long report (a register, a price list), page by page.
+        std::optional<Avanzamento_stampa> per_pagina;
+        const auto pagina_fatta = [&per_pagina](int, int tutte) {
+            if (!per_pagina)
+                per_pagina.emplace(QStringLiteral("Impaginazione della stampa..."), tutte);
+            per_pagina->avanti();
+        };
         for (const StampaPronta *s : parti) {
-            *pagine += disegna_pagine(*s, *p, painter, *pagine > 0, nullptr);
+            if (parti.size() == 1)
+                *pagine += disegna_pagine(*s, *p, painter, false, nullptr, pagina_fatta);
+            else
+                *pagine += disegna_pagine(*s, *p, painter, *pagine > 0, nullptr);
             avanzamento.avanti();
         }
         painter.end();
@@ -1004,7 +1021,12 @@ bool ControlloReport::stampa()
         return true;
     }
     ultimo_errore.clear();
-    const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
+    std::optional<StampaPronta> s;
+    {
+        // Reading a report of ten years of data can take a while: a busy box after half a second.
+        app::Avanzamento attesa(QApplication::activeWindow(), QStringLiteral("Preparazione della stampa..."));
+        s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
+    }
     if (!s) {
         mostra_messaggio(ultimo_errore);
         return false;
