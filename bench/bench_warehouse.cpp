@@ -134,14 +134,17 @@ double scelta_articolo_sql(qint64 id)
             .esegui();
     }
     sql("COMMIT");
-    Istruzione tot(("SELECT total(m.v * m.q), (SELECT pu FROM (" + movimenti(true, true, "") +
-                    ") ORDER BY data DESC, riga DESC LIMIT 1), (SELECT pu FROM (" + movimenti(false, true, "") +
-                    ") ORDER BY data DESC, riga DESC LIMIT 1) FROM (" + movimenti(true, true, "") + " UNION ALL " +
-                    movimenti(false, true, "") + ") m")
+    // The net quantity and the last prices in one pass over the movements in date order.
+    Istruzione tot(("SELECT m.v, m.q, m.pu FROM (" + movimenti(true, true, "") + " UNION ALL " +
+                    movimenti(false, true, "") + ") m ORDER BY m.data, m.v DESC, m.riga")
                        .c_str());
     tot.i(id);
-    tot.riga();
-    const double netto = tot.reale(0);
+    double netto = 0, ultimo_acquisto = 0, ultima_vendita = 0;
+    while (tot.riga()) {
+        netto += tot.intero(0) * tot.reale(1);
+        (tot.intero(0) == 1 ? ultimo_acquisto : ultima_vendita) = tot.reale(2);
+    }
+    benchmark::DoNotOptimize(ultimo_acquisto + ultima_vendita);
     Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
                      "WHERE id_sessione = 'sql' ORDER BY rowid LIMIT 256");
     while (righe.riga())

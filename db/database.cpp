@@ -160,6 +160,9 @@ bool prepara_connessione(QSqlDatabase &connessione)
     // A second copy of the program writing to the same file is waited for, up to 5 seconds,
     // before a statement gives up as busy.
     sqlite3_busy_timeout(conn, 5000);
+    // The page cache and memory map stay at SQLite's defaults (2 MB, no map): measured on ten
+    // years of data, caches of 8 to 64 MB and a 256 MB map made the warehouse windows and the
+    // document lists no clearly quicker, and from 16 MB up the peak memory passed 150 MB.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function(conn, "like", 2, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK &&
            sqlite3_create_function(conn, "like", 3, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK;

@@ -449,7 +449,10 @@ CREATE TABLE elementi_fatturati (
 );
 
 CREATE INDEX ix_elementi_fatturati_id_fattura ON elementi_fatturati (id_fattura);
-CREATE INDEX ix_elementi_fatturati_id_articolo ON elementi_fatturati (id_articolo);
+-- An article's lines by article: the columns its movements and stock read of a line ride in the
+-- index, so choosing an article with thousands of lines never visits the lines table itself.
+CREATE INDEX ix_elementi_fatturati_id_articolo
+    ON elementi_fatturati (id_articolo, id_fattura, quantita, prezzo_unitario);
 
 CREATE VIEW v_elementi_fatturati AS
 SELECT
