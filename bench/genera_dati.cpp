@@ -40,7 +40,9 @@ constexpr int ANNO_FINE = 2025;
 class Casuale
 {
 public:
-    explicit Casuale(std::uint64_t seme) : s(seme) {}
+    explicit Casuale(std::uint64_t seme)
+        : s(seme)
+    {}
     std::uint64_t prossimo()
     {
         std::uint64_t z = (s += 0x9E3779B97F4A7C15ULL);
@@ -54,8 +56,10 @@ public:
     int tra(int a, int b) { return a + intero(b - a + 1); }
     double uniforme() { return static_cast<double>(prossimo() >> 11) / 9007199254740992.0; }
     bool probabile(double p) { return uniforme() < p; }
-    template<class T, std::size_t N>
-    const T &scegli(const std::array<T, N> &a) { return a[static_cast<std::size_t>(intero(N))]; }
+    template <class T, std::size_t N> const T &scegli(const std::array<T, N> &a)
+    {
+        return a[static_cast<std::size_t>(intero(N))];
+    }
 
 private:
     std::uint64_t s;
@@ -82,7 +86,8 @@ void esegui_sql(sqlite3 *conn, const char *sql)
 class Inserimento
 {
 public:
-    Inserimento(sqlite3 *c, const char *sql) : conn(c)
+    Inserimento(sqlite3 *c, const char *sql)
+        : conn(c)
     {
         if (sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
             muori(conn, sql);
@@ -91,14 +96,26 @@ public:
     Inserimento(const Inserimento &) = delete;
     Inserimento &operator=(const Inserimento &) = delete;
 
-    Inserimento &i(std::int64_t v) { sqlite3_bind_int64(st, ++n, v); return *this; }
-    Inserimento &r(double v) { sqlite3_bind_double(st, ++n, v); return *this; }
+    Inserimento &i(std::int64_t v)
+    {
+        sqlite3_bind_int64(st, ++n, v);
+        return *this;
+    }
+    Inserimento &r(double v)
+    {
+        sqlite3_bind_double(st, ++n, v);
+        return *this;
+    }
     Inserimento &t(const std::string &v)
     {
         sqlite3_bind_text(st, ++n, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Inserimento &nullo() { sqlite3_bind_null(st, ++n); return *this; }
+    Inserimento &nullo()
+    {
+        sqlite3_bind_null(st, ++n);
+        return *this;
+    }
     // Runs the row; the row id of an AUTOINCREMENT table.
     std::int64_t vai()
     {
@@ -129,11 +146,17 @@ std::string cifre(Casuale &rnd, int quante)
     return s;
 }
 
-std::string iso(const QDate &d) { return d.toString(Qt::ISODate).toStdString(); }
+std::string iso(const QDate &d)
+{
+    return d.toString(Qt::ISODate).toStdString();
+}
 
 // Money as the database keeps it: ten-thousandths, here always whole cents (the ledger's
 // manual entries).
-std::int64_t centesimi_db(double euro) { return std::llround(euro * 100.0) * 100; }
+std::int64_t centesimi_db(double euro)
+{
+    return std::llround(euro * 100.0) * 100;
+}
 
 // ---- the registries ----
 
@@ -160,28 +183,25 @@ struct Articolo
 };
 
 constexpr std::array<const char *, 40> COGNOMI{
-    "Rossi", "Russo", "Ferrari", "Esposito", "Bianchi", "Romano", "Colombo", "Ricci",
-    "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "Mancini", "Costa",
-    "Giordano", "Rizzo", "Lombardi", "Moretti", "Barbieri", "Fontana", "Santoro", "Mariani",
-    "Rinaldi", "Caruso", "Ferrara", "Galli", "Martini", "Leone", "Longo", "Gentile",
-    "Martinelli", "Vitale", "Lombardo", "Serra", "Coppola", "De Santis", "D'Angelo", "Marchetti"};
+    "Rossi",      "Russo",  "Ferrari",  "Esposito", "Bianchi",  "Romano",    "Colombo",  "Ricci",
+    "Marino",     "Greco",  "Bruno",    "Gallo",    "Conti",    "De Luca",   "Mancini",  "Costa",
+    "Giordano",   "Rizzo",  "Lombardi", "Moretti",  "Barbieri", "Fontana",   "Santoro",  "Mariani",
+    "Rinaldi",    "Caruso", "Ferrara",  "Galli",    "Martini",  "Leone",     "Longo",    "Gentile",
+    "Martinelli", "Vitale", "Lombardo", "Serra",    "Coppola",  "De Santis", "D'Angelo", "Marchetti"};
 constexpr std::array<const char *, 16> ATTIVITA{
-    "Edilizia", "Impianti", "Ferramenta", "Forniture", "Costruzioni", "Idraulica",
-    "Elettrica", "Serramenti", "Trasporti", "Arredamenti", "Meccanica", "Commercio",
-    "Servizi", "Tecnologie", "Legnami", "Colori"};
+    "Edilizia",  "Impianti",    "Ferramenta", "Forniture", "Costruzioni", "Idraulica",  "Elettrica", "Serramenti",
+    "Trasporti", "Arredamenti", "Meccanica",  "Commercio", "Servizi",     "Tecnologie", "Legnami",   "Colori"};
 constexpr std::array<const char *, 6> FORME{"SRL", "SNC", "SAS", "SPA", "SRLS", "DI"};
-constexpr std::array<const char *, 12> VIE{
-    "Via Roma", "Via Garibaldi", "Via Mazzini", "Corso Italia", "Via Verdi", "Piazza Duomo",
-    "Via Dante", "Viale Europa", "Via Cavour", "Via Marconi", "Via XX Settembre", "Via Manzoni"};
+constexpr std::array<const char *, 12> VIE{"Via Roma",   "Via Garibaldi", "Via Mazzini",      "Corso Italia",
+                                           "Via Verdi",  "Piazza Duomo",  "Via Dante",        "Viale Europa",
+                                           "Via Cavour", "Via Marconi",   "Via XX Settembre", "Via Manzoni"};
 constexpr std::array<const char *, 20> MARCHE{
-    "Bosch", "Makita", "Vimar", "Bticino", "Grohe", "Ideal", "Fischer", "Würth", "Stanley",
-    "Beta", "Usag", "Mapei", "Kerakoll", "Knauf", "Geberit", "Gewiss", "Legrand", "Ariston",
-    "Valsir", "Cembre"};
+    "Bosch", "Makita", "Vimar",    "Bticino", "Grohe",   "Ideal",  "Fischer", "Würth",   "Stanley", "Beta",
+    "Usag",  "Mapei",  "Kerakoll", "Knauf",   "Geberit", "Gewiss", "Legrand", "Ariston", "Valsir",  "Cembre"};
 constexpr std::array<const char *, 24> OGGETTI{
-    "Trapano", "Avvitatore", "Presa", "Interruttore", "Miscelatore", "Tassello", "Vite",
-    "Cavo", "Tubo", "Raccordo", "Colla", "Stucco", "Pannello", "Lastra", "Guarnizione",
-    "Valvola", "Quadro", "Lampada", "Scatola", "Staffa", "Chiave", "Martello", "Sigillante",
-    "Rubinetto"};
+    "Trapano", "Avvitatore", "Presa",   "Interruttore", "Miscelatore", "Tassello", "Vite",        "Cavo",
+    "Tubo",    "Raccordo",   "Colla",   "Stucco",       "Pannello",    "Lastra",   "Guarnizione", "Valvola",
+    "Quadro",  "Lampada",    "Scatola", "Staffa",       "Chiave",      "Martello", "Sigillante",  "Rubinetto"};
 constexpr std::array<const char *, 4> UNITA{"PZ", "NR", "MT", "KG"};
 
 std::vector<Comune> leggi_comuni(sqlite3 *conn)
@@ -206,14 +226,12 @@ std::vector<Comune> leggi_comuni(sqlite3 *conn)
     return v;
 }
 
-std::vector<Parte> crea_parti(sqlite3 *conn, Casuale &rnd, const std::vector<Comune> &comuni,
-                              int tipo_cf, int quante)
+std::vector<Parte> crea_parti(sqlite3 *conn, Casuale &rnd, const std::vector<Comune> &comuni, int tipo_cf, int quante)
 {
-    Inserimento ins(conn,
-                    "INSERT INTO clienti (tipo_cf, ragione_sociale, nome, cognome, indirizzo, citta, "
-                    "indirizzo_operativo, citta_operativo, pi, codfis, telefono_uff, email, "
-                    "data_registrazione, sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
-                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Inserimento ins(conn, "INSERT INTO clienti (tipo_cf, ragione_sociale, nome, cognome, indirizzo, citta, "
+                          "indirizzo_operativo, citta_operativo, pi, codfis, telefono_uff, email, "
+                          "data_registrazione, sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento) "
+                          "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     std::vector<Parte> parti;
     parti.reserve(static_cast<std::size_t>(quante));
     for (int k = 0; k < quante; ++k) {
@@ -229,9 +247,22 @@ std::vector<Parte> crea_parti(sqlite3 *conn, Casuale &rnd, const std::vector<Com
         const double ulteriore = rnd.probabile(0.9) ? 0 : rnd.tra(1, 3);
         const int modalita = rnd.tra(1, 6);
         const std::string reg = iso(QDate(ANNO_INIZIO - 1, 1, 1).addDays(rnd.intero(365)));
-        ins.i(tipo_cf).t(maiuscolo(nome)).t("").t(cognome).t(indirizzo).i(c.id).t(indirizzo).i(c.id)
-            .t(pi).t(pi).t("0" + cifre(rnd, 9)).t("info" + std::to_string(k) + "@esempio.it").t(reg)
-            .r(sconto).r(ulteriore).i(modalita);
+        ins.i(tipo_cf)
+            .t(maiuscolo(nome))
+            .t("")
+            .t(cognome)
+            .t(indirizzo)
+            .i(c.id)
+            .t(indirizzo)
+            .i(c.id)
+            .t(pi)
+            .t(pi)
+            .t("0" + cifre(rnd, 9))
+            .t("info" + std::to_string(k) + "@esempio.it")
+            .t(reg)
+            .r(sconto)
+            .r(ulteriore)
+            .i(modalita);
         const std::int64_t id = ins.vai();
         parti.push_back({id, maiuscolo(nome), maiuscolo(indirizzo), pi, pi, &c, sconto, ulteriore, modalita});
     }
@@ -254,7 +285,8 @@ std::vector<std::int64_t> id_esistenti(sqlite3 *conn, const char *sql)
 std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
 {
     // The categories the database ships with count among the 50.
-    std::vector<std::int64_t> categorie = id_esistenti(conn, "SELECT id_tipologia FROM tipologie ORDER BY id_tipologia");
+    std::vector<std::int64_t> categorie =
+        id_esistenti(conn, "SELECT id_tipologia FROM tipologie ORDER BY id_tipologia");
     Inserimento cat(conn, "INSERT INTO tipologie (nome, descrizione_tipologia, priorita, listino) VALUES (?,?,?,?)");
     for (int k = static_cast<int>(categorie.size()); k < N_CATEGORIE; ++k) {
         const std::string nome = std::string(OGGETTI[static_cast<std::size_t>(k) % OGGETTI.size()]) + " " +
@@ -262,10 +294,9 @@ std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
         cat.t(maiuscolo(nome)).t("Categoria " + std::to_string(k + 1)).r(k).i(1);
         categorie.push_back(cat.vai());
     }
-    Inserimento ins(conn,
-                    "INSERT INTO articoli (codice_articolo, marca, modello, descrizione, prezzo_listino, "
-                    "prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, tipologia, stato, "
-                    "unita_misura, mov_magazzino, aliquota_articolo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Inserimento ins(conn, "INSERT INTO articoli (codice_articolo, marca, modello, descrizione, prezzo_listino, "
+                          "prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, tipologia, stato, "
+                          "unita_misura, mov_magazzino, aliquota_articolo) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     std::vector<Articolo> articoli;
     articoli.reserve(N_ARTICOLI);
     for (int k = 0; k < N_ARTICOLI; ++k) {
@@ -282,9 +313,20 @@ std::vector<Articolo> crea_articoli(sqlite3 *conn, Casuale &rnd)
         // Most articles are on sale; one in ten was withdrawn (no random draw: the rest of the
         // data set stays as it was).
         const int attivo = k % 10 == 9 ? 0 : 1;
-        ins.t(codice).t(maiuscolo(marca)).t(maiuscolo(modello)).t(marca + " " + modello).r(acquisto)
-            .r(vendita).r(vendita * 0.95).r(vendita * 0.9).r(vendita * 0.85)
-            .i(categorie[static_cast<std::size_t>(rnd.intero(static_cast<int>(categorie.size())))]).i(attivo).t(unita).i(mov).r(aliquota);
+        ins.t(codice)
+            .t(maiuscolo(marca))
+            .t(maiuscolo(modello))
+            .t(marca + " " + modello)
+            .r(acquisto)
+            .r(vendita)
+            .r(vendita * 0.95)
+            .r(vendita * 0.9)
+            .r(vendita * 0.85)
+            .i(categorie[static_cast<std::size_t>(rnd.intero(static_cast<int>(categorie.size())))])
+            .i(attivo)
+            .t(unita)
+            .i(mov)
+            .r(aliquota);
         articoli.push_back({ins.vai(), acquisto, vendita, aliquota, unita});
     }
     return articoli;
@@ -306,8 +348,8 @@ constexpr std::array<Tipo, 4> TIPI_ENTRATA{{{7, 7, 1, "Fattura acquisto", 0.80},
                                             {3, 3, 1, "DDT fornitore", 0.12},
                                             {8, 7, -1, "Nota di credito fornitore", 0.03},
                                             {9, 9, 1, "Ordine a fornitore", 0.05}}};
-constexpr std::array<const char *, 6> MODALITA{"CONTANTI", "ASSEGNO", "ASSEGNO CIRCOLARE",
-                                               "BONIFICO", "CARTA DI PAGAMENTO", "RI.BA."};
+constexpr std::array<const char *, 6> MODALITA{"CONTANTI",           "ASSEGNO", "ASSEGNO CIRCOLARE", "BONIFICO",
+                                               "CARTA DI PAGAMENTO", "RI.BA."};
 
 struct Documento
 {
@@ -330,8 +372,7 @@ std::vector<QDate> giorni_lavorativi()
     return g;
 }
 
-template<std::size_t N>
-const Tipo *scegli_tipo(Casuale &rnd, const std::array<Tipo, N> &tipi)
+template <std::size_t N> const Tipo *scegli_tipo(Casuale &rnd, const std::array<Tipo, N> &tipi)
 {
     double u = rnd.uniforme();
     for (const Tipo &t : tipi) {
@@ -343,7 +384,7 @@ const Tipo *scegli_tipo(Casuale &rnd, const std::array<Tipo, N> &tipi)
 }
 
 // The documents of one direction in date order, with their line counts drawn.
-template<std::size_t N>
+template <std::size_t N>
 std::vector<Documento> pianifica(Casuale &rnd, const std::vector<QDate> &giorni, int quanti,
                                  const std::array<Tipo, N> &tipi, const std::vector<Parte> &parti)
 {
@@ -351,8 +392,8 @@ std::vector<Documento> pianifica(Casuale &rnd, const std::vector<QDate> &giorni,
     for (Documento &d : docs) {
         // The firm grows: later days are a little busier.
         const double u = std::sqrt(rnd.uniforme() * 0.75 + 0.25) * 2.0 - 1.0; // 0..1, leaning late
-        d.data = giorni[static_cast<std::size_t>(std::min<double>(u * static_cast<double>(giorni.size()),
-                                                                  static_cast<double>(giorni.size() - 1)))];
+        d.data = giorni[static_cast<std::size_t>(
+            std::min<double>(u * static_cast<double>(giorni.size()), static_cast<double>(giorni.size() - 1)))];
         d.secondi = rnd.intero(9 * 3600);
         d.tipo = scegli_tipo(rnd, tipi);
         d.parte = &parti[static_cast<std::size_t>(rnd.intero(static_cast<int>(parti.size())))];
@@ -369,7 +410,8 @@ void numera(std::vector<Documento> &docs)
 {
     std::vector<std::array<int, 16>> contatori(ANNO_FINE - ANNO_INIZIO + 1, std::array<int, 16>{});
     for (Documento &d : docs)
-        d.numero = ++contatori[static_cast<std::size_t>(d.data.year() - ANNO_INIZIO)][static_cast<std::size_t>(d.tipo->numerazione)];
+        d.numero = ++contatori[static_cast<std::size_t>(d.data.year() - ANNO_INIZIO)]
+                              [static_cast<std::size_t>(d.tipo->numerazione)];
 }
 
 // Document keys as "Genera " makes them: date and time as digits, then a number 0-99.
@@ -395,8 +437,8 @@ void assegna_chiavi(std::vector<Documento> &uscita, std::vector<Documento> &entr
         ultimo = d->secondi;
         const int s = 8 * 3600 + d->secondi;
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%02d%02d%04d%02d%02d%02d%d", d->data.day(), d->data.month(),
-                      d->data.year(), s / 3600, (s / 60) % 60, s % 60, rnd.intero(100));
+        std::snprintf(buf, sizeof buf, "%02d%02d%04d%02d%02d%02d%d", d->data.day(), d->data.month(), d->data.year(),
+                      s / 3600, (s / 60) % 60, s % 60, rnd.intero(100));
         d->chiave = buf;
     }
 }
@@ -477,7 +519,7 @@ Totali scrivi_righe(Inserimento &ins, Casuale &rnd, const Documento &d, const st
 }
 
 // Payments of an invoice: most are paid, some in two instalments, a few left open.
-template<class F>
+template <class F>
 void paga(Casuale &rnd, const Documento &d, std::int64_t id_numero, std::int64_t totale, F &&registra)
 {
     if (totale <= 0 || rnd.probabile(0.12))
@@ -598,8 +640,15 @@ void crea_mastro(sqlite3 *conn, const std::vector<Parte> &clienti, const std::ve
             const std::int64_t iva = centesimi_db(std::round(imponibile / 10000.0 * 22.0) / 100.0);
             const std::int64_t spese = rnd.probabile(0.1) ? centesimi_db(rnd.tra(1, 10)) : 0;
             const std::int64_t totale = imponibile + iva + spese;
-            voce.i(cliente).i(tipo).t(iso(giorno)).t("SCRITTURA " + std::to_string(n + 1)).i(imponibile).i(iva)
-                .i(spese).i(in_dare ? totale : 0).i(in_dare ? 0 : totale);
+            voce.i(cliente)
+                .i(tipo)
+                .t(iso(giorno))
+                .t("SCRITTURA " + std::to_string(n + 1))
+                .i(imponibile)
+                .i(iva)
+                .i(spese)
+                .i(in_dare ? totale : 0)
+                .i(in_dare ? 0 : totale);
             for (int c : {0, 1, 3}) {
                 if (c == cassa)
                     voce.i(totale);
@@ -646,17 +695,17 @@ void genera(sqlite3 *conn)
     const char *depositi[][3] = {{"DEPOSITO NORD", "VIA DELL'INDUSTRIA 4", "MONZA (MB)"},
                                  {"DEPOSITO SUD", "VIA DEL PORTO 80", "NAPOLI (NA)"},
                                  {"DEPOSITO EST", "VIA VENEZIA 2", "PADOVA (PD)"}};
-    std::vector<std::int64_t> magazzini = id_esistenti(conn, "SELECT id_magazzino FROM magazzini ORDER BY id_magazzino");
+    std::vector<std::int64_t> magazzini =
+        id_esistenti(conn, "SELECT id_magazzino FROM magazzini ORDER BY id_magazzino");
     {
         Inserimento dep(conn, "INSERT INTO magazzini (nome, indirizzo, citta, priorita) VALUES (?,?,?,?)");
         for (std::size_t k = 0; magazzini.size() < N_MAGAZZINI; ++k)
             magazzini.push_back(dep.t(depositi[k][0]).t(depositi[k][1]).t(depositi[k][2]).r(0).vai());
     }
-    esegui_sql(conn,
-               "INSERT INTO agenti (codice_agente, nome_agente, cognome_agente, ragione_sociale_agente, "
-               "percentuale_provvigione) VALUES "
-               "('AG01', 'Marco', 'Neri', 'NERI MARCO', 5), ('AG02', 'Laura', 'Verdi', 'VERDI LAURA', 4), "
-               "('AG03', 'Paolo', 'Gialli', 'GIALLI PAOLO', 6);");
+    esegui_sql(conn, "INSERT INTO agenti (codice_agente, nome_agente, cognome_agente, ragione_sociale_agente, "
+                     "percentuale_provvigione) VALUES "
+                     "('AG01', 'Marco', 'Neri', 'NERI MARCO', 5), ('AG02', 'Laura', 'Verdi', 'VERDI LAURA', 4), "
+                     "('AG03', 'Paolo', 'Gialli', 'GIALLI PAOLO', 6);");
     esegui_sql(conn, "COMMIT");
 
     const std::vector<QDate> giorni = giorni_lavorativi();
@@ -666,27 +715,24 @@ void genera(sqlite3 *conn)
     aggiusta_righe(uscita, entrata, rnd, N_RIGHE);
     assegna_chiavi(uscita, entrata, rnd);
 
-    Inserimento riga(conn,
-                     "INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
-                     "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato) "
-                     "VALUES (?,?,?,?,?,?,?,?,?)");
+    Inserimento riga(conn, "INSERT INTO elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
+                           "aliquota_iva, unita_misura, sconto, totale_imponibile_riga, stato) "
+                           "VALUES (?,?,?,?,?,?,?,?,?)");
     Inserimento testata_u(
-        conn,
-        "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
-        "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
-        "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
-        "partita_iva_dest, cf_dest, riferimento_bolla, numero_ordine, destinazione_indirizzo, note_fattura, "
-        "codice_destinatario, id_modalita_pagamento, modalita_pagamento, id_condizione_pagamento, "
-        "scadenza_fattura, abi_cab_cc, codice_conto, swift, esigibilita_iva, art17, dicituraart17, agente, "
-        "percentuale_provvigione_fattura, magazzino_uscita, causale, modalita_trasporto, spese_spedizione) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        conn, "INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, descrizione_tipologia, "
+              "numerazione_fattura, totale_imponibile, iva, totale_fattura, ult_perc_sconto, cliente, "
+              "ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, provincia_dest, nazione_dest, "
+              "partita_iva_dest, cf_dest, riferimento_bolla, numero_ordine, destinazione_indirizzo, note_fattura, "
+              "codice_destinatario, id_modalita_pagamento, modalita_pagamento, id_condizione_pagamento, "
+              "scadenza_fattura, abi_cab_cc, codice_conto, swift, esigibilita_iva, art17, dicituraart17, agente, "
+              "percentuale_provvigione_fattura, magazzino_uscita, causale, modalita_trasporto, spese_spedizione) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Inserimento testata_e(
-        conn,
-        "INSERT INTO fatture_entrata (id_fattura, cliente, data, numero, totale_imponibile, iva, "
-        "totale_fattura, tipologia_fattura, descrizione_tipologia, ragione_sociale_dest, indirizzo_dest, "
-        "cap_dest, citta_dest, provincia_dest, partita_iva_dest, cf_dest, riferimento_bolla, numero_ordine, "
-        "modalita_pagamento, scadenza_fattura, magazzino_entrata, destinazione_indirizzo, spese_spedizione) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        conn, "INSERT INTO fatture_entrata (id_fattura, cliente, data, numero, totale_imponibile, iva, "
+              "totale_fattura, tipologia_fattura, descrizione_tipologia, ragione_sociale_dest, indirizzo_dest, "
+              "cap_dest, citta_dest, provincia_dest, partita_iva_dest, cf_dest, riferimento_bolla, numero_ordine, "
+              "modalita_pagamento, scadenza_fattura, magazzino_entrata, destinazione_indirizzo, spese_spedizione) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     const char *sql_pag = "INSERT INTO %s (id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto, "
                           "modalita_pagamento, numero_cro, numero_bollettino) VALUES (?,?,?,?,?,?,?)";
     char buf[256];
@@ -696,8 +742,14 @@ void genera(sqlite3 *conn)
     Inserimento pag_e(conn, buf);
     auto registra = [&rnd](Inserimento &ins) {
         return [&ins, &rnd](std::int64_t id, std::int64_t importo, const QDate &quando) {
-            ins.i(id).i(importo).t(iso(quando)).t("BANCO BPM").t("effettuato pagamento bonifico")
-                .t(cifre(rnd, 11)).t("").vai();
+            ins.i(id)
+                .i(importo)
+                .t(iso(quando))
+                .t("BANCO BPM")
+                .t("effettuato pagamento bonifico")
+                .t(cifre(rnd, 11))
+                .t("")
+                .vai();
         };
     };
 
@@ -707,14 +759,41 @@ void genera(sqlite3 *conn)
         const Parte &p = *d.parte;
         const int condizione = rnd.tra(1, 6);
         const int agente = rnd.probabile(0.3) ? rnd.tra(1, 3) : -1;
-        testata_u.t(d.chiave).i(d.numero).t(iso(d.data)).i(d.tipo->tipo).t(maiuscolo(d.tipo->nome))
-            .i(d.tipo->numerazione).i(t.imponibile).i(t.iva).i(t.totale).r(p.sconto_ulteriore).i(p.id)
-            .t(p.ragione_sociale).t(p.indirizzo).t(p.comune->cap).t(p.comune->nome).t(p.comune->provincia)
-            .t("ITALIA").t(p.pi).t(p.cf).t("").t(rnd.probabile(0.1) ? cifre(rnd, 6) : "").t("LO STESSO")
-            .t("").t("0000000").i(p.modalita).t(MODALITA[static_cast<std::size_t>(p.modalita - 1)])
-            .i(condizione).t(iso(d.data.addDays(condizione == 3 ? 60 : 30)))
-            .t("IT89J0503401600000000123456").t("BANCO BPM - AGENZIA 16 MILANO").t("BAPPIT21A16").t("D")
-            .i(0).t("").i(agente);
+        testata_u.t(d.chiave)
+            .i(d.numero)
+            .t(iso(d.data))
+            .i(d.tipo->tipo)
+            .t(maiuscolo(d.tipo->nome))
+            .i(d.tipo->numerazione)
+            .i(t.imponibile)
+            .i(t.iva)
+            .i(t.totale)
+            .r(p.sconto_ulteriore)
+            .i(p.id)
+            .t(p.ragione_sociale)
+            .t(p.indirizzo)
+            .t(p.comune->cap)
+            .t(p.comune->nome)
+            .t(p.comune->provincia)
+            .t("ITALIA")
+            .t(p.pi)
+            .t(p.cf)
+            .t("")
+            .t(rnd.probabile(0.1) ? cifre(rnd, 6) : "")
+            .t("LO STESSO")
+            .t("")
+            .t("0000000")
+            .i(p.modalita)
+            .t(MODALITA[static_cast<std::size_t>(p.modalita - 1)])
+            .i(condizione)
+            .t(iso(d.data.addDays(condizione == 3 ? 60 : 30)))
+            .t("IT89J0503401600000000123456")
+            .t("BANCO BPM - AGENZIA 16 MILANO")
+            .t("BAPPIT21A16")
+            .t("D")
+            .i(0)
+            .t("")
+            .i(agente);
         if (agente > 0)
             testata_u.r(agente == 1 ? 5.0 : agente == 2 ? 4.0 : 6.0);
         else
@@ -727,11 +806,29 @@ void genera(sqlite3 *conn)
     for (const Documento &d : entrata) {
         const Totali t = scrivi_righe(riga, rnd, d, articoli, false);
         const Parte &p = *d.parte;
-        testata_e.t(d.chiave).i(p.id).t(iso(d.data)).i(rnd.tra(1, 9999)).i(t.imponibile).i(t.iva).i(t.totale)
-            .i(d.tipo->tipo).t(maiuscolo(d.tipo->nome)).t(p.ragione_sociale).t(p.indirizzo).t(p.comune->cap)
-            .t(p.comune->nome).t(p.comune->provincia).t(p.pi).t(p.cf).t("").t("")
-            .t(MODALITA[static_cast<std::size_t>(p.modalita - 1)]).t(iso(d.data.addDays(30)))
-            .i(scegli_magazzino(rnd, magazzini)).t("LO STESSO").i(0);
+        testata_e.t(d.chiave)
+            .i(p.id)
+            .t(iso(d.data))
+            .i(rnd.tra(1, 9999))
+            .i(t.imponibile)
+            .i(t.iva)
+            .i(t.totale)
+            .i(d.tipo->tipo)
+            .t(maiuscolo(d.tipo->nome))
+            .t(p.ragione_sociale)
+            .t(p.indirizzo)
+            .t(p.comune->cap)
+            .t(p.comune->nome)
+            .t(p.comune->provincia)
+            .t(p.pi)
+            .t(p.cf)
+            .t("")
+            .t("")
+            .t(MODALITA[static_cast<std::size_t>(p.modalita - 1)])
+            .t(iso(d.data.addDays(30)))
+            .i(scegli_magazzino(rnd, magazzini))
+            .t("LO STESSO")
+            .i(0);
         const std::int64_t id = testata_e.vai();
         if (d.tipo->tipo == 7)
             paga(rnd, d, id, t.totale, registra(pag_e));
@@ -740,8 +837,7 @@ void genera(sqlite3 *conn)
     crea_pagamenti_agenti_e_iva(conn);
     crea_mastro(conn, clienti, fornitori, giorni);
 
-    const double secondi =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
     std::printf("genera_dati: %zu documenti in uscita, %zu in entrata, %d righe in %.1f s\n", uscita.size(),
                 entrata.size(), N_RIGHE, secondi);
 }
