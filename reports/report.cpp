@@ -717,9 +717,9 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
 // Lays the report out and paints its pages with `painter`, already open on `stampante`; a new
 // page is started first when `pagina_nuova` (a report that follows another in one job). Returns
 // the number of pages.
-// `pagina_fatta`, when given, is told after each page is drawn: (pages drawn, pages in all).
+// `pagina_fatta`, when given, is called after each page is drawn with the number of pages in all.
 int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter, bool pagina_nuova, QString *testo,
-                   const std::function<void(int, int)> &pagina_fatta = {})
+                   const std::function<void(int)> &pagina_fatta = {})
 {
     Impaginatore imp(s);
     imp.costruisci();
@@ -758,7 +758,7 @@ int disegna_pagine(const StampaPronta &s, QPrinter &stampante, QPainter &painter
         painter.drawText(basso, Qt::AlignRight | Qt::AlignTop,
                          QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pagine.size()));
         if (pagina_fatta)
-            pagina_fatta(n + 1, int(pagine.size()));
+            pagina_fatta(int(pagine.size()));
     }
     return int(pagine.size());
 }
@@ -970,7 +970,7 @@ QString mostra_anteprima(const QList<const StampaPronta *> &parti, bool massimiz
         Avanzamento_stampa avanzamento(QStringLiteral("Impaginazione dei documenti..."), parti.size());
         // So does one long report (a register, a price list), page by page.
         std::optional<Avanzamento_stampa> per_pagina;
-        const auto pagina_fatta = [&per_pagina](int, int tutte) {
+        const auto pagina_fatta = [&per_pagina](int tutte) {
             if (!per_pagina)
                 per_pagina.emplace(QStringLiteral("Impaginazione della stampa..."), tutte);
             per_pagina->avanti();
