@@ -474,23 +474,30 @@ Righe correlati_sql()
     return pagina_sql(q);
 }
 
-// The number filter cleared: every document again, by type and newest first.
-void programma_correlati_filtro(benchmark::State &stato)
+// One of the picker's filter boxes set to `prima` untimed, then to `poi`: from the last key to
+// the rows painted, the typing pause included.
+void filtro_correlati(benchmark::State &stato, const char *casella, const QString &prima, const QString &poi)
 {
     documenti::Selezione_Bolla finestra;
     mostra_e_dipingi(&finestra);
-    auto *numero = finestra.findChild<QLineEdit *>(QStringLiteral("Text20"));
+    auto *testo = finestra.findChild<QLineEdit *>(QString::fromLatin1(casella));
     auto *lista = finestra.findChild<QListView *>(QStringLiteral("List1"));
     Ricarica ricarica(lista->model());
     for (auto _ : stato) {
         stato.PauseTiming();
-        numero->setText(QStringLiteral("7"));
+        testo->setText(prima);
         ricarica.aspetta();
         stato.ResumeTiming();
-        numero->clear();
+        testo->setText(poi);
         ricarica.aspetta();
         mostra_e_dipingi(&finestra);
     }
+}
+
+// The number filter cleared: every document again, by type and newest first.
+void programma_correlati_filtro(benchmark::State &stato)
+{
+    filtro_correlati(stato, "Text20", QStringLiteral("7"), QString());
 }
 
 Righe correlati_filtro_sql()
@@ -499,24 +506,10 @@ Righe correlati_filtro_sql()
     return pagina_sql(q);
 }
 
-// A name typed in the picker's "Ragione Sociale": from the last key to the rows painted, the
-// typing pause included.
+// A name typed in the picker's "Ragione Sociale".
 void programma_correlati_nome(benchmark::State &stato)
 {
-    documenti::Selezione_Bolla finestra;
-    mostra_e_dipingi(&finestra);
-    auto *nome = finestra.findChild<QLineEdit *>(QStringLiteral("Text22"));
-    auto *lista = finestra.findChild<QListView *>(QStringLiteral("List1"));
-    Ricarica ricarica(lista->model());
-    for (auto _ : stato) {
-        nome->setText(dati.nome_filtro);
-        ricarica.aspetta();
-        mostra_e_dipingi(&finestra);
-        stato.PauseTiming();
-        nome->clear();
-        ricarica.aspetta();
-        stato.ResumeTiming();
-    }
+    filtro_correlati(stato, "Text22", QString(), dati.nome_filtro);
 }
 
 // The picker's rows are spaced more narrowly than the document lists' and carry no file name.
