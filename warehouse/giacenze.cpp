@@ -77,6 +77,30 @@ bool magazzino_completo(const QString &sessione)
     return !sessione.isEmpty() && sessione_completa == sessione;
 }
 
+namespace {
+
+// A row of the stock lists from a query giving the stock, category name, brand, model, purchase
+// price and deposit, its value added to `valore`: the positive stock at purchase price, rounded
+// to the currency value at each step.
+RigaGiacenza riga_giacenza(const QSqlQuery &q, Currency &valore)
+{
+    RigaGiacenza r;
+    r.giacenza = q.value(0).toDouble();
+    r.categoria = q.value(1);
+    r.marca = q.value(2);
+    r.modello = q.value(3);
+    r.prezzo_listino = q.value(4);
+    r.deposito = q.value(5).toLongLong();
+    // The value counts the stock itself, not its text cut to the list's width.
+    // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
+    if (r.giacenza > 0 && !r.prezzo_listino.isNull())
+        valore = Currency::daDoubleControllato(valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
+                     .value_or(valore);
+    return r;
+}
+
+} // namespace
+
 Giacenze leggi_giacenze(const QString &sessione)
 {
     Giacenze g;
@@ -84,25 +108,39 @@ Giacenze leggi_giacenze(const QString &sessione)
         QStringLiteral("select sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
                        " from magazzino m cross join articoli a cross join tipologie tp"
                        " where m.id_sessione = ? and a.id_articolo = m.articolo and tp.id_tipologia = a.tipologia"
-                       " group by tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
-                       " order by tp.nome desc, a.marca, a.modello, m.magazzino"),
+                       " group by tp.nome, a.marca, a.modello, m.magazzino, a.prezzo_listino"
+                       " order by tp.nome desc, a.marca, a.modello, m.magazzino, a.prezzo_listino"),
         {sessione});
-    while (q.next()) {
-        RigaGiacenza r;
-        r.giacenza = q.value(0).toDouble();
-        r.categoria = q.value(1);
-        r.marca = q.value(2);
-        r.modello = q.value(3);
-        r.prezzo_listino = q.value(4);
-        r.deposito = q.value(5).toLongLong();
-        // The value counts the stock itself, not its text cut to the list's width.
-        // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
-        if (r.giacenza > 0 && !r.prezzo_listino.isNull())
-            g.valore = Currency::daDoubleControllato(g.valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
-                           .value_or(g.valore);
-        g.righe.append(r);
-    }
+    while (q.next())
+        g.righe.append(riga_giacenza(q, g.valore));
     return g;
+}
+
+LetturaGiacenze::LetturaGiacenze()
+{
+    // Names equal but for their case are one name, as in the grouping of the list.
+    QSqlQuery q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    while (q.next())
+        nomi << q.value(0);
+}
+
+QList<RigaGiacenza> LetturaGiacenze::prossime()
+{
+    QList<RigaGiacenza> righe;
+    if (finita())
+        return righe;
+    QSqlQuery q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
+                                        " a.prezzo_listino, g.deposito"
+                                        " from tipologie tp cross join articoli a cross join giacenze g"
+                                        " where tp.nome is ? and a.tipologia = tp.id_tipologia"
+                                        " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
+                                        " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
+                                        " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
+                             .arg(MILIONESIMI_GIACENZE),
+                         {nomi.at(prossimo++)});
+    while (q.next())
+        righe.append(riga_giacenza(q, somma));
+    return righe;
 }
 
 QString riga_giacenza_magazzino(const RigaGiacenza &r)

@@ -69,6 +69,25 @@ struct Giacenze
 // left out.
 Giacenze leggi_giacenze(const QString &sessione);
 
+// The stock view's rows read straight from the stock kept up to date, one category name at a
+// time in the list's order (names descending), so that the first screen waits only for the first
+// names: the rows and the value that leggi_giacenze gives of the session's rows after a rebuild
+// of every article, the stock summed exactly before it is turned into units.
+class LetturaGiacenze
+{
+public:
+    LetturaGiacenze();
+    bool finita() const { return prossimo >= nomi.size(); }
+    // The rows of the next category name; their value is added to valore().
+    QList<RigaGiacenza> prossime();
+    const Currency &valore() const { return somma; }
+
+private:
+    QVariantList nomi;
+    qsizetype prossimo = 0;
+    Currency somma;
+};
+
 // The stock list rows: of the stock view and of the movements window of one article.
 QString riga_giacenza_magazzino(const RigaGiacenza &r);
 QString riga_valore_magazzino(const Currency &valore);

@@ -7,13 +7,6 @@
 
 namespace warehouse {
 
-namespace {
-
-// giacenze keeps whole millionths of a unit.
-constexpr qint64 MILIONESIMI = 1000000;
-
-} // namespace
-
 bool giacenze_in_regola()
 {
     const QVariant v = dati::valore_singolo(QStringLiteral("select max(versione) from giacenze_regola"));
@@ -59,7 +52,7 @@ QString sql_giacenze_movimentate(bool un_articolo)
     QString sql = QStringLiteral("select g.articolo, g.giacenza / %1.0 as giacenza, g.deposito"
                                  " from giacenze g cross join articoli a"
                                  " where g.righe > 0 and a.id_articolo = g.articolo and a.mov_magazzino = 1")
-                      .arg(MILIONESIMI);
+                      .arg(MILIONESIMI_GIACENZE);
     if (un_articolo)
         sql += QStringLiteral(" and g.articolo = ?");
     return sql;
@@ -79,10 +72,10 @@ qint64 giacenza_intera(qint64 id_articolo, Conteggio conteggio)
     if (!std::isfinite(milionesimi))
         return 0;
     if (milionesimi >= limite)
-        return std::numeric_limits<qint64>::max() / MILIONESIMI;
+        return std::numeric_limits<qint64>::max() / MILIONESIMI_GIACENZE;
     if (milionesimi <= -limite)
-        return std::numeric_limits<qint64>::min() / MILIONESIMI;
-    return static_cast<qint64>(milionesimi) / MILIONESIMI;
+        return std::numeric_limits<qint64>::min() / MILIONESIMI_GIACENZE;
+    return static_cast<qint64>(milionesimi) / MILIONESIMI_GIACENZE;
 }
 
 } // namespace warehouse

@@ -15,6 +15,9 @@ namespace warehouse {
 // that the table is rebuilt once on the first start of the new program.
 inline constexpr int REGOLA_GIACENZE = 1;
 
+// giacenze keeps whole millionths of a unit: readers sum them, then divide.
+inline constexpr qint64 MILIONESIMI_GIACENZE = 1000000;
+
 // True when the stamp row names this program's rule (one small read).
 bool giacenze_in_regola();
 

@@ -194,6 +194,7 @@ private slots:
     void parziali_uguali_contano_entrambi_data();
     void parziali_uguali_contano_entrambi();
     void vista_magazzino();
+    void vista_magazzino_lunga();
     void stampe_dopo_un_articolo();
     void sessioni_separate();
     void movimenti_articolo_data();
@@ -356,6 +357,53 @@ void TestWarehouse::vista_magazzino()
     for (int i = 0; i < altra.Combo1->count(); ++i)
         voci << altra.Combo1->itemText(i);
     QCOMPARE(voci, (QStringList{"Tutte le tipologie", "ACCESSORI", "BORSE"}));
+}
+
+void TestWarehouse::vista_magazzino_lunga()
+{
+    // More rows than the first screen: three categories of 150 articles, each bought once.
+    const qint64 dep = fx->deposito("NORD");
+    QList<Riga> righe;
+    for (const QString cat : {"ALFA", "BETA", "GAMMA"}) {
+        const qint64 t = fx->tipologia(cat);
+        for (int i = 0; i < 150; ++i)
+            righe.append({fx->articolo(cat + QString::number(i), t, "M" + QString::number(i % 7),
+                                       "MOD" + QString::number(i), 1.5),
+                          double(i % 9 + 1)});
+    }
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", dep, righe);
+    const auto attese = [] {
+        const Giacenze g = leggi_giacenze(SESSIONE);
+        QStringList r;
+        for (const RigaGiacenza &x : g.righe)
+            r << riga_giacenza_magazzino(x);
+        return r << riga_valore_magazzino(g.valore);
+    };
+
+    auto w = std::make_unique<magazzino>();
+    // The first screen is there when the window is made; the rest comes once it has painted.
+    QVERIFY(w->caricamento_in_corso());
+    QVERIFY(w->List1->count() >= 200 && w->List1->count() < 450);
+    QCOMPARE(w->List1->item(0)->text().left(30), campo("GAMMA", 30));
+    // A new rebuild before the first has ended: the old one stops, no row comes twice.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTRY_VERIFY(!w->caricamento_in_corso());
+    QCOMPARE(righe_lista(w->List1).size(), 451);
+    QCOMPARE(righe_lista(w->List1), attese());
+    QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 450);
+
+    // A print asked while a rebuild is under way waits for its end.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(w->caricamento_in_corso());
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QVERIFY(!w->caricamento_in_corso());
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(righe_lista(w->List1), attese());
+
+    // Closed half-way: nothing of it runs afterwards.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    w.reset();
+    QTest::qWait(20);
 }
 
 void TestWarehouse::stampe_dopo_un_articolo()
