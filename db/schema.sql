@@ -932,168 +932,169 @@ CREATE TABLE giacenze_regola (
     versione INTEGER NOT NULL
 );
 
+-- A change of the kept sums: each row written here is added to the row of giacenze with its
+-- article, deposit and direction (made when there is none). Every trigger below writes here.
+CREATE VIEW v_giacenze_variazioni AS
+SELECT articolo, deposito, direzione, righe, giacenza, netto FROM giacenze;
+
+CREATE TRIGGER giacenze_variazione INSTEAD OF INSERT ON v_giacenze_variazioni
+BEGIN
+    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
+    VALUES (new.articolo, new.deposito, new.direzione, new.righe, new.giacenza, new.netto)
+    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe,
+        giacenza = giacenza + excluded.giacenza, netto = netto + excluded.netto;
+END;
+
 -- A line stored or taken away: its own share, once its header exists (the editors store the
 -- lines of a new document before its header, whose own trigger then counts them all).
 CREATE TRIGGER giacenze_riga_inserita AFTER INSERT ON elementi_fatturati
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, 1, giacenza, netto FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, 1, giacenza, netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato;
 END;
 
 CREATE TRIGGER giacenze_riga_tolta BEFORE DELETE ON elementi_fatturati
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -1, -giacenza, -netto FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -1, -giacenza, -netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato;
 END;
 
-CREATE TRIGGER giacenze_riga_prima BEFORE UPDATE OF id_fattura, id_articolo, quantita ON elementi_fatturati
+CREATE TRIGGER giacenze_riga_prima BEFORE UPDATE OF id_fattura, id_articolo, quantita
+    ON elementi_fatturati
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -1, -giacenza, -netto FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -1, -giacenza, -netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato;
 END;
 
-CREATE TRIGGER giacenze_riga_dopo AFTER UPDATE OF id_fattura, id_articolo, quantita ON elementi_fatturati
+CREATE TRIGGER giacenze_riga_dopo AFTER UPDATE OF id_fattura, id_articolo, quantita
+    ON elementi_fatturati
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, 1, giacenza, netto FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, 1, giacenza, netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato;
 END;
 
 -- A header stored, deleted, or given another key, type or deposit: all its lines at once, in
 -- its own direction only.
 CREATE TRIGGER giacenze_uscita_inserita AFTER INSERT ON fatture_uscita
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND direzione = -1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_uscita_tolta BEFORE DELETE ON fatture_uscita
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND direzione = -1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
 END;
 
-CREATE TRIGGER giacenze_uscita_prima BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita
-    ON fatture_uscita
+CREATE TRIGGER giacenze_uscita_prima
+    BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita ON fatture_uscita
     WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
         OR old.magazzino_uscita IS NOT new.magazzino_uscita
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND direzione = -1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
 END;
 
-CREATE TRIGGER giacenze_uscita_dopo AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita
-    ON fatture_uscita
+CREATE TRIGGER giacenze_uscita_dopo
+    AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita ON fatture_uscita
     WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
         OR old.magazzino_uscita IS NOT new.magazzino_uscita
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND direzione = -1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_entrata_inserita AFTER INSERT ON fatture_entrata
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND direzione = 1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_entrata_tolta BEFORE DELETE ON fatture_entrata
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND direzione = 1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
 END;
 
-CREATE TRIGGER giacenze_entrata_prima BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata
-    ON fatture_entrata
+CREATE TRIGGER giacenze_entrata_prima
+    BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata ON fatture_entrata
     WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
         OR old.magazzino_entrata IS NOT new.magazzino_entrata
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = old.id_fattura AND direzione = 1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
 END;
 
-CREATE TRIGGER giacenze_entrata_dopo AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata
-    ON fatture_entrata
+CREATE TRIGGER giacenze_entrata_dopo
+    AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata ON fatture_entrata
     WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
         OR old.magazzino_entrata IS NOT new.magazzino_entrata
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE id_fattura = new.id_fattura AND direzione = 1 GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
 END;
 
 -- A document type added, deleted, or given another key, sign or stock flag: every line of its
 -- documents, both directions (a change of a busy type reads all its lines once).
 CREATE TRIGGER giacenze_tipo_inserito AFTER INSERT ON tipologie_documenti
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE tipo = new.tipo GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = new.tipo
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_tipo_tolto BEFORE DELETE ON tipologie_documenti
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE tipo = old.tipo GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = old.tipo
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_tipo_prima BEFORE UPDATE OF tipo, segno, magazzino ON tipologie_documenti
-    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno OR old.magazzino IS NOT new.magazzino
+    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno
+        OR old.magazzino IS NOT new.magazzino
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto) FROM v_movimenti_giacenza
-    WHERE tipo = old.tipo GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = old.tipo
+    GROUP BY articolo, deposito, direzione;
 END;
 
 CREATE TRIGGER giacenze_tipo_dopo AFTER UPDATE OF tipo, segno, magazzino ON tipologie_documenti
-    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno OR old.magazzino IS NOT new.magazzino
+    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno
+        OR old.magazzino IS NOT new.magazzino
 BEGIN
-    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
-    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto) FROM v_movimenti_giacenza
-    WHERE tipo = new.tipo GROUP BY articolo, deposito, direzione
-    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe, giacenza = giacenza + excluded.giacenza,
-        netto = netto + excluded.netto;
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = new.tipo
+    GROUP BY articolo, deposito, direzione;
 END;
 
 -- end of stock kept
