@@ -320,13 +320,15 @@ bool prepara()
     }
 
     {
-        // The kept stock as the program rebuilds it from the lines and as plain SQL does.
-        sql("DELETE FROM giacenze_regola");
-        if (!warehouse::ricostruisci_giacenze())
-            return false;
-        const std::string tenute = giacenze_tenute();
+        // The kept stock as the data set's writes left it, as plain SQL rebuilds it from the lines
+        // and as the program does.
+        const std::string generate = giacenze_tenute();
         ricostruisci_sql();
-        if (!stessa_risposta("giacenze tenute", tenute, giacenze_tenute()))
+        const std::string ricostruite = giacenze_tenute();
+        sql("DELETE FROM giacenze_regola");
+        if (!warehouse::ricostruisci_giacenze() ||
+            !stessa_risposta("giacenze tenute dalle scritture", generate, ricostruite) ||
+            !stessa_risposta("giacenze ricostruite", giacenze_tenute(), ricostruite))
             return false;
     }
     {

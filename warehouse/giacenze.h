@@ -59,7 +59,7 @@ struct RigaGiacenza
 
 struct Giacenze
 {
-    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit
+    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit, price
     // The positive stock at purchase price: each row above 0 adds giacenza x price to the
     // running value, which is rounded to the currency value at each step.
     Currency valore;

@@ -1,7 +1,7 @@
 #pragma once
-// The stock view: every stock-managed article's stock per deposit, rebuilt from the stored
-// documents for this session, with the value of the positive stock at purchase price, and its
-// analytic and summary prints.
+// The stock view: every stock-managed article's stock per deposit, as the stored documents give
+// it (read from the stock kept up to date, and written into this session's rows), with the value
+// of the positive stock at purchase price, and its analytic and summary prints.
 #include "reports/report.h"
 #include "warehouse/giacenze.h"
 
