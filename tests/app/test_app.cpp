@@ -239,6 +239,7 @@ void TestApp::leggi_numero_data()
     QTest::newRow("lettere col punto") << "a.b" << false << 0.0 << false;
     QTest::newRow("due virgole") << "1,2,3" << false << 0.0 << false;
     QTest::newRow("esponente") << "1e3" << false << 0.0 << false;
+    QTest::newRow("cifre a larghezza piena") << QStringLiteral("\uFF11\uFF12,5") << false << 0.0 << false;
 }
 
 void TestApp::leggi_numero()
@@ -510,6 +511,10 @@ void TestApp::currency_data()
     QTest::newRow("zeri in coda") << "1,500000" << true << qint64(15000) << "1.50";
     QTest::newRow("lettere") << "12a" << false << qint64(0) << "";
     QTest::newRow("vuoto") << " " << false << qint64(0) << "";
+    // Digits of other scripts are no amount: never read as 0.
+    QTest::newRow("cifre arabo-indiane") << QStringLiteral("\u0661\u0662\u0663") << false << qint64(0) << "";
+    QTest::newRow("cifre a larghezza piena") << QStringLiteral("\uFF11\uFF12,\uFF15") << false << qint64(0) << "";
+    QTest::newRow("cifre miste") << QStringLiteral("1\u0662") << false << qint64(0) << "";
 }
 
 void TestApp::currency()
