@@ -508,6 +508,13 @@ void TestPagamenti::registrazione_data()
         << u << "-300" << QStringList{"-100"} << "-200" << d << qint64(2) << "";
     QTest::newRow("nota di credito: rimborso eccessivo")
         << u << "-300" << nulla << "-300,01" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
+    // Nothing is collected on a credit note, however small or large, refunded or not.
+    QTest::newRow("nota di credito: importo positivo")
+        << u << "-300" << nulla << "5" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
+    QTest::newRow("nota di credito: importo massimo")
+        << e << "-300" << nulla << "999.999.999,99" << d << qint64(5) << "Errore: Pagamento eccessivo per la fattura.";
+    QTest::newRow("nota di credito rimborsata: importo positivo")
+        << u << "-300" << QStringList{"-300"} << "5" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
 }
 
 void TestPagamenti::registrazione()
