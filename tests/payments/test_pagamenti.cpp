@@ -210,6 +210,11 @@ void TestPagamenti::stato_partita_data()
                                                  << "";
     QTest::newRow("totale zero compensato") << "0" << QStringList{"50", "-50"} << chiusa << "0"
                                             << " SALDO";
+    // A zero total is never open, whatever is paid on it; only payments adding up to 0 close it.
+    QTest::newRow("totale zero con un pagamento") << "0" << QStringList{"50"} << nessuna << "50"
+                                                  << "";
+    QTest::newRow("totale zero con un rimborso") << "0" << QStringList{"-50"} << nessuna << "-50"
+                                                 << "";
     QTest::newRow("terzi esatti") << "100" << QStringList{"33,33", "33,33", "33,34"} << chiusa << "100"
                                   << " SALDO";
     QTest::newRow("centesimi esatti") << "1844,37" << QStringList{"352,23", "1492,14"} << chiusa << "1844,37"
