@@ -154,7 +154,7 @@ bool Agenti::controllo_agente()
         mostra_messaggio(QStringLiteral("Errore: inserire un codice"));
         return false;
     }
-    if (!leggi_numero(Text4->text())) {
+    if (!leggi_percentuale_provvigione(Text4->text())) {
         mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire una Percentuale"), Text4->text()));
         return false;
     }
