@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "db/query.h"
+#include "documents/totali.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -93,11 +94,12 @@ QString controlli_iniziali(const DatiControllo &d, const char *senza_parte)
         return QString::fromUtf8(senza_parte);
     if (!d.errore_totali.isEmpty())
         return d.errore_totali;
-    if (!leggi_numero(d.imponibile))
+    // Read as the save reads them, so that no total that passes here is stored as another.
+    if (!importo_casella(d.imponibile))
         return QStringLiteral("Errore: Imponibile errato.");
-    if (!leggi_numero(d.iva))
+    if (!importo_casella(d.iva))
         return QStringLiteral("Errore: IVA errata.");
-    if (!leggi_numero(d.totale))
+    if (!importo_casella(d.totale))
         return QStringLiteral("Errore: Totale documento errato.");
     return QString();
 }

@@ -621,6 +621,10 @@ void TestDocuments::controlli_data()
     QTest::newRow("6 totale") << "totale"
                               << "1,2,3"
                               << "Errore: Totale documento errato.";
+    // A number, but no amount: the save would store it as 0.
+    QTest::newRow("6 totale oltre ogni importo") << "totale"
+                                                 << "99.999.999.999.999.999"
+                                                 << "Errore: Totale documento errato.";
     QTest::newRow("7 numero") << "numero"
                               << "dieci"
                               << "Errore: Numero Documento errato.";
