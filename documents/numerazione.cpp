@@ -120,7 +120,9 @@ Verifica controllo_fattura(const DatiControllo &d)
         return fallito("Errore: Inserire una data corretta. ");
     if (!d.scadenza.isEmpty() && !leggi_data(d.scadenza))
         return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
-    if (d.numero_ordine.isEmpty() && (!d.cig.isEmpty() || !d.cup.isEmpty()))
+    // Only a CIG needs an order number to be saved; the electronic invoice asks for one with a
+    // CUP as well, when it is written.
+    if (d.numero_ordine.isEmpty() && !d.cig.isEmpty())
         return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
 
     const int anno = data->year();

@@ -652,7 +652,7 @@ void TestDocuments::controlli_data()
                                          << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
     QTest::newRow("11 cup senza ordine") << "cup"
                                          << "CUP1"
-                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+                                         << "";
     QTest::newRow("12 numero esistente") << "numero"
                                          << "12"
                                          << "Errore: Numero documento esistente.";

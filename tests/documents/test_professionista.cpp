@@ -257,6 +257,8 @@ void TestProfessionista::controlli_data()
         << QStringList{"Text14=31/02/2015", "Text34=domani"} << "Errore: Inserire una data corretta. ";
     QTest::newRow("cig senza ordine") << QStringList{"Text22=Z1234567890"}
                                       << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    // Only a CIG asks for the order number at save.
+    QTest::newRow("cup senza ordine") << QStringList{"Text38=J12B34000560007"} << "Documento INSERITO in archivio.";
     QTest::newRow("numero esistente") << QStringList{"Text15=1", "esistente"} << "Errore: Numero documento esistente.";
     QTest::newRow("tipo con magazzino")
         << QStringList{"tipo magazzino"}
