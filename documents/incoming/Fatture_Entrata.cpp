@@ -87,7 +87,8 @@ void Fatture_Entrata::costruisci()
 
     Combo3 = nuova_combo(this, "Combo3");
     Combo4 = nuova_combo(this, "Combo4");
-    Combo6 = nuova_combo(this, "Combo6");
+    // The deposit is chosen, never typed: a typed name would show one deposit and store another.
+    Combo6 = ::nuova_combo(this, QStringLiteral("Combo6"), false);
     Text23 = nuova_casella(this, "Text23");
     Text24 = nuova_casella(this, "Text24");
     Text25 = nuova_casella(this, "Text25");
@@ -585,8 +586,12 @@ void Fatture_Entrata::carica_magazzini()
 
 void Fatture_Entrata::mostra_deposito(const QString &nome)
 {
-    svuota_combo(Combo6, nome);
-    Combo6->lineEdit()->setCursorPosition(0);
+    // The deposit of id_magazzino_entrata as the chosen entry; one the list does not hold (none,
+    // or a deposit added since the window opened) shows its name with no entry chosen.
+    if (!mostra_voce(Combo6, id_magazzino_entrata)) {
+        Combo6->setCurrentIndex(-1);
+        Combo6->setPlaceholderText(nome);
+    }
 }
 
 void Fatture_Entrata::Combo6_click(int indice)
