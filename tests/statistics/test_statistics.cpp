@@ -280,40 +280,43 @@ void TestStatistics::imposta_data()
     QTest::addColumn<QString>("anno");
     QTest::addColumn<QString>("dal");
     QTest::addColumn<QString>("al");
-    QTest::addColumn<QString>("messaggio");
     const QString prima = QStringLiteral("prima");
     QTest::newRow("quarto trimestre") << QStringLiteral("4") << QStringLiteral("2015") << QStringLiteral("01/10/2015")
-                                      << QStringLiteral("31/12/2015") << QString();
-    QTest::newRow("secondo, anno digitato")
-        << QStringLiteral("2") << QStringLiteral(" 1999 ") << QStringLiteral("01/04/1999")
-        << QStringLiteral("30/06/1999") << QString();
-    QTest::newRow("trimestre 5") << QStringLiteral("5") << QStringLiteral("2015") << prima << prima << QString();
-    QTest::newRow("nessun trimestre") << QString() << QStringLiteral("2015") << prima << prima << QString();
-    QTest::newRow("nessun anno") << QStringLiteral("1") << QString() << prima << prima
-                                 << QStringLiteral("Errore: Selezionare un anno di riferimento.");
-    QTest::newRow("anno errato") << QStringLiteral("1") << QStringLiteral("20x5") << prima << prima
-                                 << QStringLiteral("Errore: Selezionare un anno di riferimento.");
+                                      << QStringLiteral("31/12/2015");
+    QTest::newRow("secondo, anno digitato") << QStringLiteral("2") << QStringLiteral(" 1999 ")
+                                            << QStringLiteral("01/04/1999") << QStringLiteral("30/06/1999");
+    // Nothing else happens, and nothing is said: the boxes simply stay as they are.
+    QTest::newRow("trimestre 5") << QStringLiteral("5") << QStringLiteral("2015") << prima << prima;
+    QTest::newRow("nessun trimestre") << QString() << QStringLiteral("2015") << prima << prima;
+    QTest::newRow("nessun anno") << QStringLiteral("1") << QString() << prima << prima;
+    QTest::newRow("anno errato") << QStringLiteral("1") << QStringLiteral("20x5") << prima << prima;
 }
 
+// The quarter setter of the sales statistics and of the report menu.
 void TestStatistics::imposta()
 {
     QFETCH(QString, trimestre);
     QFETCH(QString, anno);
     QFETCH(QString, dal);
     QFETCH(QString, al);
-    QFETCH(QString, messaggio);
+    const auto prova = [&](QWidget *w, const char *pulsante, QComboBox *combo_trimestre, QComboBox *combo_anno,
+                           QLineEdit *box_dal, QLineEdit *box_al) {
+        box_dal->setText(QStringLiteral("prima"));
+        box_al->setText(QStringLiteral("prima"));
+        combo_trimestre->setEditText(trimestre);
+        combo_anno->setEditText(anno);
+        QVERIFY(premi(w, pulsante));
+        QCOMPARE(box_dal->text(), dal);
+        QCOMPARE(box_al->text(), al);
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+    };
     statistiche_vendite w;
-    w.Text2->setText(QStringLiteral("prima"));
-    w.Text3->setText(QStringLiteral("prima"));
     const QStringList prima = testi(w.List1);
-    w.Combo4->setEditText(trimestre);
-    w.Combo3->setEditText(anno);
-    QVERIFY(premi(&w, "Command9"));
-    QCOMPARE(w.Text2->text(), dal);
-    QCOMPARE(w.Text3->text(), al);
-    QCOMPARE(amb->messaggi.ultimo(), messaggio);
+    prova(&w, "Command9", w.Combo4, w.Combo3, w.Text2, w.Text3);
     // The lists change only at the next "Lista".
     QCOMPARE(testi(w.List1), prima);
+    Stampe r;
+    prova(&r, "Command2", r.Combo2, r.Combo3, r.Text1, r.Text2);
 }
 
 void TestStatistics::stampe_data()
