@@ -97,8 +97,11 @@ protected:
     }
 
 private:
-    // setText clears the modified flag; typing sets it.
-    bool del_programma() const { return !casella->isModified() && !casella->text().isEmpty(); }
+    // setText clears the modified flag; typing sets it. A read-only box takes no typing.
+    bool del_programma() const
+    {
+        return !casella->isModified() && !casella->isReadOnly() && !casella->text().isEmpty();
+    }
 
     QLineEdit *casella;
     bool al_rilascio = false;
@@ -115,7 +118,8 @@ void selezionato_entrando(QLineEdit *casella)
 void sola_lettura(QLineEdit *casella)
 {
     casella->setReadOnly(true);
-    casella->setFocusPolicy(Qt::ClickFocus);
+    // As a disabled box, it is no stop of the focus (a window does not open on it).
+    casella->setFocusPolicy(Qt::NoFocus);
     // Qt's disabled look greys the text out; here only the background says the box takes no typing.
     QPalette p = casella->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));

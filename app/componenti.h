@@ -28,8 +28,8 @@ QLineEdit *nuova_casella(QWidget *padre, const QString &nome);
 // program put there is selected, so that what the user types replaces it ("1" proposed, "5" typed
 // gives 5, not 15). A text the user typed is left as it is, the cursor where the click puts it.
 void selezionato_entrando(QLineEdit *casella);
-// A box the program fills and the user only reads: dark text on the window's colour, out of the
-// Tab chain, its text still selectable.
+// A box the program fills and the user only reads: dark text on the window's colour (not greyed
+// out as a disabled box), never taking the focus; its text can still be selected with the mouse.
 void sola_lettura(QLineEdit *casella);
 QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &testo);
 
