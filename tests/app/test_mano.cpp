@@ -640,6 +640,12 @@ void TestMano::carattere_fisso_a_larghezza_fissa()
     const QFontInfo f(carattere_fisso());
     QVERIFY2(f.fixedPitch(), qPrintable(f.family()));
     QCOMPARE(f.family(), QStringLiteral("DejaVu Sans Mono"));
+    // The rows of every list a user clicks are fixed-width columns.
+    for (const ListaCliccabile &l : LISTE) {
+        QWidget *w = apri_finestra(QString::fromLatin1(l.finestra));
+        QVERIFY(w);
+        QVERIFY2(QFontInfo(lista_di(w, l.lista)->font()).fixedPitch(), l.finestra);
+    }
 }
 
 QTEST_MAIN(TestMano)
