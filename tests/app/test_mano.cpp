@@ -200,7 +200,7 @@ Mondo popola(AmbienteTest &amb)
 
 // What a window shows and keeps: its boxes, its captions, its lists' lengths, the last message and
 // print, and the choices it exposes.
-QString stato(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi)
+QString stato(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi, bool con_liste = true)
 {
     QStringList s{QStringLiteral("messaggio=") + messaggi.ultimo()};
     for (const QLineEdit *e : w->findChildren<QLineEdit *>())
@@ -211,7 +211,7 @@ QString stato(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi)
         if (!l->objectName().isEmpty())
             s << l->objectName() + QLatin1Char('=') + l->text();
     for (const QAbstractItemView *v : w->findChildren<QAbstractItemView *>())
-        if (v->model() && !v->objectName().isEmpty())
+        if (con_liste && v->model() && !v->objectName().isEmpty())
             s << v->objectName() + QLatin1Char('#') + QString::number(v->model()->rowCount());
     const auto &stampe = anteprime_registrate();
     if (!stampe.isEmpty())
@@ -275,19 +275,6 @@ void prepara(QWidget *w, const QString &finestra, const QString &lista, const Mo
         QVERIFY(seleziona_id(controllo<QListWidget>(w, "List2"), m.cliente));
 }
 
-QWidget *apri_con_righe(const QString &finestra, const QString &lista, const Mondo &m)
-{
-    QWidget *w = apri_finestra(finestra);
-    if (!w)
-        return nullptr;
-    // Some lists are filled once the window has shown itself.
-    if (!QTest::qWaitForWindowExposed(w))
-        return nullptr;
-    QCoreApplication::processEvents();
-    prepara(w, finestra, lista, m);
-    return w;
-}
-
 } // namespace
 
 class TestMano : public QObject
@@ -319,6 +306,16 @@ private slots:
     void carattere_fisso_a_larghezza_fissa();
 
 private:
+    // The window of the current row of liste_data opened on the rows of popola, what it showed
+    // as it opened and once come to the front, and its list ready to be clicked.
+    struct ListaAperta
+    {
+        QWidget *finestra = nullptr;
+        QAbstractItemView *lista = nullptr;
+        QString aperta, attiva;
+    };
+    ListaAperta lista_pronta();
+
     std::unique_ptr<AmbienteTest> amb;
 };
 
@@ -434,15 +431,34 @@ void TestMano::liste_data()
             << QString::fromLatin1(l.finestra) << QString::fromLatin1(l.lista);
 }
 
-void TestMano::clic_sulla_riga_corrente()
+TestMano::ListaAperta TestMano::lista_pronta()
 {
     QFETCH(QString, finestra);
     QFETCH(QString, lista);
     const Mondo m = popola(*amb);
-    QWidget *w = apri_con_righe(finestra, lista, m);
-    QVERIFY(w);
-    QAbstractItemView *l = lista_di(w, qPrintable(lista));
+    ListaAperta a;
+    a.finestra = apri_finestra(finestra);
+    if (!a.finestra)
+        return a;
+    // The window shown and come to the front: the focus goes to its first control, maybe the
+    // list. Some lists are filled once the window has shown itself.
+    a.aperta = stato(a.finestra, amb->messaggi, false);
+    if (!QTest::qWaitForWindowActive(a.finestra))
+        return a;
+    QCoreApplication::processEvents();
+    a.attiva = stato(a.finestra, amb->messaggi, false);
+    prepara(a.finestra, finestra, lista, m);
+    a.lista = lista_di(a.finestra, qPrintable(lista));
+    return a;
+}
+
+void TestMano::clic_sulla_riga_corrente()
+{
+    const ListaAperta aperta = lista_pronta();
+    QAbstractItemView *l = aperta.lista;
+    QWidget *w = aperta.finestra;
     QVERIFY(l);
+    QCOMPARE(aperta.attiva, aperta.aperta);
     const QList<int> righe = righe_dati(l);
     QCOMPARE(righe.size(), 2);
     const int a = righe[0], b = righe[1];
@@ -470,19 +486,12 @@ void TestMano::clic_sulla_riga_corrente()
 
 void TestMano::entrare_nella_lista()
 {
-    QFETCH(QString, finestra);
-    QFETCH(QString, lista);
-    const Mondo m = popola(*amb);
-    QWidget *w = apri_con_righe(finestra, lista, m);
-    QVERIFY(w);
-    QAbstractItemView *l = lista_di(w, qPrintable(lista));
+    const ListaAperta aperta = lista_pronta();
+    QAbstractItemView *l = aperta.lista;
+    QWidget *w = aperta.finestra;
     QVERIFY(l);
+    QCOMPARE(aperta.attiva, aperta.aperta);
     QVERIFY(!righe_dati(l).isEmpty());
-    const QString aperta = stato(w, amb->messaggi);
-    // The window coming to the front gives the focus to its first control, maybe the list.
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QCOMPARE(stato(w, amb->messaggi), aperta);
 
     for (const bool indietro : {false, true}) {
         QWidget *vicino = vicino_di_tab(l, indietro);
