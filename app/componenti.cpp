@@ -173,6 +173,7 @@ public:
     SceltaRiga(QAbstractItemView *lista, QObject *contesto, std::function<void(int)> click)
         : QObject(lista)
         , lista(lista)
+        , viewport(lista->viewport())
         , contesto(contesto)
         , click(std::move(click))
     {
@@ -194,7 +195,8 @@ public:
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (oggetto == lista->viewport())
+        // Compared, not asked of the list: events still come while the list is being destroyed.
+        if (oggetto == viewport)
             mouse(evento);
         else if (oggetto == lista)
             tastiera(evento);
@@ -271,6 +273,7 @@ private:
     }
 
     QAbstractItemView *lista;
+    QObject *viewport;
     QPointer<QObject> contesto;
     std::function<void(int)> click;
     QPointer<QItemSelectionModel> seguito;
