@@ -1,5 +1,6 @@
 #include "documents/incoming/Fatture_Entrata.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
@@ -111,7 +112,7 @@ void Fatture_Entrata::costruisci()
         l->setFont(f);
     }
     Text2 = nuova_casella(this, "Text2");
-    Text2->setReadOnly(true);
+    sola_lettura(Text2);
     Text2->setMaximumWidth(80);
     Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Sc."));
     Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Movimenti"));
@@ -120,7 +121,7 @@ void Fatture_Entrata::costruisci()
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");
     for (QLineEdit *t : {Text1, Text3, Text12}) {
-        t->setReadOnly(true);
+        sola_lettura(t);
         t->setAlignment(Qt::AlignRight);
     }
 
@@ -638,7 +639,7 @@ QList<Colonna> Fatture_Entrata::colonne_testata(bool) const
       << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
       << Colonna{QStringLiteral("totale_fattura"), importo(Text12)}
       << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), Combo5->currentText()};
+      << Colonna{QStringLiteral("descrizione_tipologia"), nome_tipologia()};
     // The save checks have made sure the party and its town are there.
     if (const auto cl = leggi_cliente(id_cliente_corrente))
         c << Colonna{QStringLiteral("ragione_sociale_dest"), cl->ragione_sociale}

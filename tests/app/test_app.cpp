@@ -1,4 +1,5 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
+#include "app/componenti.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -153,12 +154,13 @@ void TestApp::cerca_in_lista_esegue_il_click()
 {
     QListWidget lista;
     lista.addItems({QStringLiteral("MILANO"), QStringLiteral("ROMA")});
-    QSignalSpy click(&lista, &QListWidget::currentRowChanged);
+    QList<int> click;
+    al_click_riga(&lista, &lista, [&](int riga) { click << riga; });
     ::cerca_in_lista(&lista, QStringLiteral("ro"), 0);
     ::cerca_in_lista(&lista, QStringLiteral("rom"), 0); // the same row chosen again runs it again
-    QCOMPARE(click.count(), 2);
+    QCOMPARE(click, (QList<int>{1, 1}));
     ::cerca_in_lista(&lista, QStringLiteral("x"), 0);
-    QCOMPARE(click.count(), 2);
+    QCOMPARE(click, (QList<int>{1, 1}));
 }
 
 void TestApp::date_data()

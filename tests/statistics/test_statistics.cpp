@@ -15,6 +15,7 @@
 #include "statistics/tot_gen_stampa.h"
 #include "tests/statistics/fixture_statistics.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/mano.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -400,7 +401,7 @@ void TestStatistics::stampe()
     // A print with a title before, so that the register's reset shows.
     QVERIFY(premi(&w, "Command6"));
     if (azione.startsWith(QLatin1String("List")))
-        controllo<QListWidget>(&w, qPrintable(azione))->setCurrentRow(0);
+        QVERIFY(clicca_riga(controllo<QListWidget>(&w, qPrintable(azione)), 0));
     else
         QVERIFY(premi(&w, qPrintable(azione)));
     QCOMPARE(anteprime_registrate().size(), 2);
