@@ -3,12 +3,19 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
@@ -25,7 +32,99 @@ QLineEdit *nuova_casella(QWidget *padre, const QString &nome)
 {
     auto *c = new QLineEdit(padre);
     c->setObjectName(nome);
+    selezionato_entrando(c);
     return c;
+}
+
+namespace {
+
+class SelezioneEntrando : public QObject
+{
+public:
+    explicit SelezioneEntrando(QLineEdit *casella)
+        : QObject(casella)
+        , casella(casella)
+    {
+        casella->installEventFilter(this);
+        QObject::connect(casella, &QLineEdit::textChanged, this, [this] { nuovo = del_programma(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::FocusIn: {
+            al_rilascio = false;
+            const bool appena_messo = nuovo;
+            nuovo = false;
+            if (!del_programma())
+                break;
+            switch (static_cast<QFocusEvent *>(evento)->reason()) {
+            case Qt::MouseFocusReason:
+                // The press that gave the focus places the cursor after this: select at its release.
+                al_rilascio = true;
+                break;
+            case Qt::OtherFocusReason:
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                casella->selectAll();
+                break;
+            case Qt::ActiveWindowFocusReason:
+                // A window that put the focus here from another one (the article picker's
+                // hand-over): the focus arrives when this window comes to the front.
+                if (appena_messo)
+                    casella->selectAll();
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            // A drag that selected part of the text keeps that part.
+            if (al_rilascio && !casella->hasSelectedText() && del_programma())
+                casella->selectAll();
+            al_rilascio = false;
+            break;
+        case QEvent::FocusOut:
+            al_rilascio = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // setText clears the modified flag; typing sets it. A read-only box takes no typing.
+    bool del_programma() const
+    {
+        return !casella->isModified() && !casella->isReadOnly() && !casella->text().isEmpty();
+    }
+
+    QLineEdit *casella;
+    bool al_rilascio = false;
+    bool nuovo = false; // the program's text, put since the box last had the focus
+};
+
+} // namespace
+
+void selezionato_entrando(QLineEdit *casella)
+{
+    new SelezioneEntrando(casella);
+}
+
+void sola_lettura(QLineEdit *casella)
+{
+    casella->setReadOnly(true);
+    // As a disabled box, it is no stop of the focus (a window does not open on it).
+    casella->setFocusPolicy(Qt::NoFocus);
+    // Qt's disabled look greys the text out; here only the background says the box takes no typing.
+    QPalette p = casella->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    p.setColor(QPalette::Text, p.color(QPalette::WindowText));
+    casella->setPalette(p);
 }
 
 QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &testo)
@@ -61,12 +160,151 @@ QHBoxLayout *fila_pulsanti(const QList<QPushButton *> &pulsanti)
     return f;
 }
 
-void al_click(QListWidget *lista, QObject *contesto, const std::function<void(qint64)> &click)
+namespace {
+
+const char *const NOME_SCELTA_RIGA = "scelta_riga";
+
+// Watches a list for the user's choice of a row (see al_click_riga). Qt makes a row current for
+// reasons of its own (the focus entering the list, a refill) and does not signal a click on the
+// row that is current already, so the choice is read from the mouse and the keys themselves.
+class SceltaRiga : public QObject
 {
-    QObject::connect(lista, &QListWidget::currentRowChanged, contesto, [lista, click](int riga) {
-        if (riga >= 0)
-            click(id_riga_corrente(lista));
-    });
+public:
+    SceltaRiga(QAbstractItemView *lista, QObject *contesto, std::function<void(int)> click)
+        : QObject(lista)
+        , lista(lista)
+        , viewport(lista->viewport())
+        , contesto(contesto)
+        , click(std::move(click))
+    {
+        setObjectName(QLatin1String(NOME_SCELTA_RIGA));
+        lista->installEventFilter(this);
+        lista->viewport()->installEventFilter(this);
+    }
+
+    bool esegui(int riga)
+    {
+        da_tastiera = false;
+        const QAbstractItemModel *m = lista->model();
+        if (!contesto || !m || riga < 0 || riga >= m->rowCount())
+            return false;
+        click(riga);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        // Compared, not asked of the list: events still come while the list is being destroyed.
+        if (oggetto == viewport)
+            mouse(evento);
+        else if (oggetto == lista)
+            tastiera(evento);
+        return false;
+    }
+
+private:
+    void mouse(QEvent *evento)
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+            premuto = static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
+            break;
+        case QEvent::MouseButtonDblClick:
+            // The first click of the two has chosen the row already.
+            premuto = false;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *m = static_cast<QMouseEvent *>(evento);
+            if (!premuto || m->button() != Qt::LeftButton)
+                break;
+            premuto = false;
+            // The press made the row current (also after a drag within the list).
+            const QModelIndex i = lista->indexAt(m->position().toPoint());
+            if (i.isValid() && i == lista->currentIndex())
+                esegui(i.row());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void tastiera(QEvent *evento)
+    {
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
+            const auto *k = static_cast<QKeyEvent *>(evento);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                const QModelIndex i = lista->currentIndex();
+                if (i.isValid())
+                    esegui(i.row());
+                break;
+            }
+            // The view may have been given a model since: follow its selection model.
+            if (lista->selectionModel() != seguito) {
+                if (seguito)
+                    disconnect(seguito, nullptr, this, nullptr);
+                seguito = lista->selectionModel();
+                if (seguito)
+                    connect(seguito, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+                        if (da_tastiera && i.isValid())
+                            esegui(i.row());
+                    });
+            }
+            da_tastiera = true;
+            break;
+        }
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            da_tastiera = false;
+            break;
+        case QEvent::FocusIn:
+            da_tastiera = false;
+            // Qt makes the first row current when the focus enters a list without one; with none
+            // current the first arrow press chooses the first row.
+            if (!lista->currentIndex().isValid())
+                lista->setCurrentIndex(QModelIndex());
+            break;
+        default:
+            break;
+        }
+    }
+
+    QAbstractItemView *lista;
+    QObject *viewport;
+    QPointer<QObject> contesto;
+    std::function<void(int)> click;
+    QPointer<QItemSelectionModel> seguito;
+    bool premuto = false;
+    bool da_tastiera = false;
+};
+
+SceltaRiga *scelta_riga(QAbstractItemView *lista)
+{
+    return dynamic_cast<SceltaRiga *>(
+        lista->findChild<QObject *>(QLatin1String(NOME_SCELTA_RIGA), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void al_click_riga(QAbstractItemView *lista, QObject *contesto, const std::function<void(int)> &click)
+{
+    delete scelta_riga(lista);
+    new SceltaRiga(lista, contesto, click);
+}
+
+void al_click(QAbstractItemView *lista, QObject *contesto, const std::function<void(qint64)> &click)
+{
+    al_click_riga(lista, contesto,
+                  [lista, click](int riga) { click(lista->model()->index(riga, 0).data(Qt::UserRole).toLongLong()); });
+}
+
+bool esegui_click(QAbstractItemView *lista, int riga)
+{
+    SceltaRiga *s = scelta_riga(lista);
+    return s && s->esegui(riga);
 }
 
 void sfondo_blu(QWidget *finestra)

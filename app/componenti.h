@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 
+class QAbstractItemView;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -20,7 +21,16 @@ class QWidget;
 // A list box; `fissa` gives it the fixed-width font its column rows need. Rows are uniform, so
 // lists of thousands of towns stay quick.
 QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa = true);
+// A text box; the text the program puts in it is selected when the user enters it
+// (selezionato_entrando).
 QLineEdit *nuova_casella(QWidget *padre, const QString &nome);
+// When the user enters the box (a click, Tab, or the focus handed to it by a window), the text the
+// program put there is selected, so that what the user types replaces it ("1" proposed, "5" typed
+// gives 5, not 15). A text the user typed is left as it is, the cursor where the click puts it.
+void selezionato_entrando(QLineEdit *casella);
+// A box the program fills and the user only reads: dark text on the window's colour (not greyed
+// out as a disabled box), never taking the focus; its text can still be selected with the mouse.
+void sola_lettura(QLineEdit *casella);
 QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &testo);
 
 // The large heading of a window.
@@ -29,8 +39,18 @@ QLabel *nuovo_titolo(QWidget *padre, const QString &testo);
 QGridLayout *griglia_caselle(QWidget *padre, const QList<QPair<QString, QLineEdit *>> &caselle);
 QHBoxLayout *fila_pulsanti(const QList<QPushButton *> &pulsanti);
 
-// Runs `click` with the row's record id whenever a row becomes current, by the user or from code.
-void al_click(QListWidget *lista, QObject *contesto, const std::function<void(qint64)> &click);
+// The click handling of a list (QListWidget or a model-backed QListView): `click` runs with the
+// row the user chooses -- every click on a row, the current one included; a key that moves the
+// current row (arrows, Page Up/Down, Home/End, an initial typed); Enter on the current row -- and
+// with the row seleziona_riga or cerca_in_lista choose from code. A row that only becomes current
+// (the focus entering the list by Tab or with the window, the window coming back to the front, a
+// refill) runs nothing: a window never acts on a row the user did not choose.
+void al_click_riga(QAbstractItemView *lista, QObject *contesto, const std::function<void(int)> &click);
+// The same, `click` getting the chosen row's record id (item data).
+void al_click(QAbstractItemView *lista, QObject *contesto, const std::function<void(qint64)> &click);
+// Runs the list's click handling on `riga` as the user's choice of it does (the row is not made
+// current here); false when the list has no click handling or no such row.
+bool esegui_click(QAbstractItemView *lista, int riga);
 
 // Navy background with white captions, as the register windows have.
 void sfondo_blu(QWidget *finestra);

@@ -18,7 +18,13 @@ QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile)
 
 QFont carattere_fisso()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Named, not asked of the desktop: a machine whose "monospace" is proportional would run the
+    // columns of the rows together. The font ships with the program's dependencies.
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
 }
 
 QString testo_numero(const QVariant &valore)

@@ -14,7 +14,7 @@ class QWidget;
 // Typed text is never added as a row.
 QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile);
 
-// The monospace font of the fixed-width lists.
+// The monospace font of the lists and combos whose rows are fixed-width columns.
 QFont carattere_fisso();
 
 // A stored number as the boxes and lists show it: "" for Null or empty, Italian decimal comma

@@ -102,8 +102,9 @@ std::optional<Currency> Currency::daTesto(const QString &testo)
     QString decimali = punto < 0 ? QString() : t.mid(punto + 1);
     if (intera.isEmpty() && decimali.isEmpty())
         return std::nullopt;
+    // Only 0-9: digits of other scripts pass isDigit() but read as nothing.
     for (QChar c : intera + decimali)
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     while (decimali.size() > 4 && decimali.endsWith(QLatin1Char('0')))
         decimali.chop(1);

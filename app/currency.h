@@ -56,8 +56,8 @@ public:
     // for a value beyond the range (or not a number).
     static Currency daDouble(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
     static std::optional<Currency> daDoubleControllato(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
-    // From a decimal text ("1234,56", "1234.56", "-0,5"), exact; nullopt when it is not a number
-    // or has more than four decimals that are not zeros.
+    // From a decimal text ("1234,56", "1234.56", "-0,5") of the digits 0-9, exact; nullopt when it
+    // is not such a number or has more than four decimals that are not zeros.
     static std::optional<Currency> daTesto(const QString &testo);
 
     constexpr qint64 db() const { return v; }

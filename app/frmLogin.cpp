@@ -184,6 +184,8 @@ void frmLogin::cmdOK_Click()
         p->raise();
         p->activateWindow();
         registra_sessione(id_sessione_corrente);
+        // What copies that were killed or lost their power left behind goes now.
+        dati::pulisci_sessioni_terminate(id_sessione_corrente);
         close();
         return;
     }

@@ -1,10 +1,10 @@
 #include "app/liste.h"
 
+#include "app/componenti.h"
 #include "app/condivisi.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QListView>
 #include <QListWidget>
 
@@ -59,12 +59,8 @@ void seleziona_riga(QListWidget *lista, int riga)
 {
     if (riga < 0 || riga >= lista->count())
         return;
-    if (lista->currentRow() == riga) {
-        // Already current: Qt would not signal, but a click runs the handling again.
-        emit lista->currentRowChanged(riga);
-        return;
-    }
     lista->setCurrentRow(riga);
+    esegui_click(lista, riga);
 }
 
 void seleziona_riga(QListView *lista, int riga)
@@ -76,12 +72,8 @@ void seleziona_riga(QListView *lista, int riga)
         m->fetchMore({});
     if (riga >= m->rowCount())
         return;
-    const QModelIndex i = m->index(riga, 0);
-    if (lista->currentIndex() == i) {
-        emit lista->selectionModel()->currentChanged(i, i);
-        return;
-    }
-    lista->setCurrentIndex(i);
+    lista->setCurrentIndex(m->index(riga, 0));
+    esegui_click(lista, riga);
 }
 
 qint64 id_riga_corrente(const QListWidget *lista)

@@ -21,10 +21,8 @@ void mostra_messaggio(const QString &testo);
 void cerca_in_lista(QListWidget *lista, const QString &testo, int salta);
 void cerca_in_lista(QListView *lista, const QString &testo, int salta);
 
-// Selects a list row from code and runs the list's click handling, as a click does.
-// Windows connect their click handling to QListWidget::currentRowChanged (a model-backed list:
-// to its selection model's currentChanged), so selecting runs it; selecting the row that is
-// already current runs it again.
+// Selects a list row from code and runs the list's click handling (al_click, app/componenti.h),
+// as a click does: also on the row that is current already.
 void seleziona_riga(QListWidget *lista, int riga);
 void seleziona_riga(QListView *lista, int riga);
 // The item data (record id, Qt::UserRole) of the current row, or -1.

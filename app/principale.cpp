@@ -3,6 +3,7 @@
 #include "app/avanzamento.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/programmi_esterni.h"
 #include "platform/stampante.h"
@@ -32,11 +33,9 @@ void imposta_titolo_finestra(principale *finestra, const QString &ragione_social
 QString destinazione_backup(const QString &dir_backup)
 {
     // A relative folder lies beside the program and db.mdb, wherever the program was started
-    // from; an empty one gives the bare name after the separator, as it always did.
-    QString cartella = dir_backup;
-    if (!cartella.isEmpty() && QDir::isRelativePath(cartella))
-        cartella = QDir::cleanPath(QDir(cartella_applicazione()).filePath(cartella));
-    return cartella + QDir::separator() + QStringLiteral("copia_backup.brv");
+    // from; so does a folder left empty, which never stands for the root of the file system.
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(cartella_applicazione()).filePath(dir_backup)) +
+                                    QStringLiteral("/copia_backup.brv"));
 }
 
 principale::principale(QWidget *parent)
@@ -213,33 +212,33 @@ void principale::scarica()
     if (copia)
         mostra_messaggio(destinazione);
 
-    esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id_sessione_corrente});
-    esegui(QStringLiteral("delete from mastro_agenti where sessione = ?"), {id_sessione_corrente});
-    esegui(QStringLiteral("delete from appo_mensili"));
-    // Other per-session work tables are emptied of this session's rows as well, so that rebuilds
-    // do not pile up rows for ever.
-    for (const char *tabella : {"magazzino", "mastro_articoli", "mastro_ex", "debiti_crediti"}) {
-        const QString t = QString::fromLatin1(tabella);
-        if (valore_singolo(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"), {t})
-                .toInt() > 0)
-            esegui(QStringLiteral("delete from %1 where id_sessione = ?").arg(t), {id_sessione_corrente});
-    }
+    // The session's row and all its work-table rows (those of other running copies stay), so that
+    // rebuilds do not pile up rows for ever.
+    dati::svuota_sessione(id_sessione_corrente);
     {
         QSqlDatabase d = db();
         d.close();
     }
 
-    // The copy starts only once the database is closed, so it never copies a file being written.
+    // The copy starts only once the database is closed, so it never copies a file being written;
+    // the program waits for it, so that a copy that failed is said before the program ends.
     if (copia) {
+        const QString attesa = QStringLiteral("Copia di backup in corso...");
 #ifdef Q_OS_WIN
-        const bool avviato =
-            piattaforma::avvia_programma(percorso_applicazione(QStringLiteral("crea_copia.bat")), {destinazione});
+        const piattaforma::EsitoProgramma esito = piattaforma::esegui_e_attendi(
+            percorso_applicazione(QStringLiteral("crea_copia.bat")), {destinazione}, attesa);
 #else
-        const bool avviato = piattaforma::avvia_programma(
-            QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione});
+        const piattaforma::EsitoProgramma esito = piattaforma::esegui_e_attendi(
+            QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione}, attesa);
 #endif
-        if (!avviato)
+        if (!esito.avviato)
             piattaforma::errore_critico(QStringLiteral("Errore: impossibile avviare la copia di backup."),
                                         titolo_programma);
+        else if (!esito.riuscito())
+            piattaforma::errore_critico(
+                QStringLiteral("Errore: la copia di backup non è stata creata in ") + destinazione +
+                    QStringLiteral(".") +
+                    (esito.messaggi.isEmpty() ? QString() : QStringLiteral("\r\n") + esito.messaggi),
+                titolo_programma + QStringLiteral(" - Copia di Backup"));
     }
 }

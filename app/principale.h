@@ -40,5 +40,5 @@ private:
 
 void imposta_titolo_finestra(principale *finestra, const QString &ragione_sociale);
 // The backup target: the company's backup folder joined with "copia_backup.brv"; a relative
-// folder is taken in the application folder.
+// folder, or none, is taken in the application folder.
 QString destinazione_backup(const QString &dir_backup);

@@ -1,5 +1,6 @@
 #include "articles/articoli.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -90,7 +91,7 @@ void articoli::costruisci()
     List1->setFont(carattere_fisso());
     List1->setUniformItemSizes(true);
     Text14 = crea<QLineEdit>(this, "Text14");
-    Text14->setEnabled(false);
+    sola_lettura(Text14);
     Text14->setAlignment(Qt::AlignRight);
 
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
@@ -194,11 +195,9 @@ void articoli::costruisci()
 
 void articoli::collega()
 {
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
+    al_click(List1, this, [this](qint64 id) {
         reset();
-        id_articolo = List1->item(riga)->data(Qt::UserRole).toLongLong();
+        id_articolo = id;
         aggiorna();
     });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {

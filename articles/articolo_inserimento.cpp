@@ -1,5 +1,6 @@
 #include "articles/articolo_inserimento.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -33,11 +34,7 @@ InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
 {
     setWindowTitle(t.titolo);
 
-    const auto riga = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
-    };
+    const auto riga = [this](const char *nome) { return nuova_casella(this, QString::fromLatin1(nome)); };
     const auto area = [this](const char *nome) {
         auto *e = new QPlainTextEdit(this);
         e->setObjectName(QString::fromLatin1(nome));

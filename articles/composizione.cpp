@@ -1,5 +1,6 @@
 #include "articles/composizione.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
@@ -78,16 +79,11 @@ composizione::composizione(QWidget *parent)
     tutto->addWidget(List2, 1);
     tutto->addLayout(componenti);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_articolo_corrente = List1->item(riga)->data(Qt::UserRole).toLongLong();
+    al_click(List1, this, [this](qint64 id) {
+        id_articolo_corrente = id;
         reset();
     });
-    connect(List2, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga >= 0)
-            id_relazione = List2->item(riga)->data(Qt::UserRole).toLongLong();
-    });
+    al_click(List2, this, [this](qint64 id) { id_relazione = id; });
     connect(Text8, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("codice_articolo", t); });
     connect(Text4, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("marca", t); });
     connect(Text10, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_pezzi("modello", t); });

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/componenti.h"
 #include "app/controlli.h"
 // Small helpers shared by the windows of this folder: filling a fixed-width list in one go and
 // showing stored numbers in the boxes.
@@ -10,6 +11,7 @@
 
 class QComboBox;
 class QFont;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
@@ -20,6 +22,11 @@ template <class T> T *crea(QWidget *padre, const char *nome)
     T *w = new T(padre);
     w->setObjectName(QString::fromLatin1(nome));
     return w;
+}
+// A box is the program's shared text box (its proposed text selected when the user enters it).
+template <> inline QLineEdit *crea<QLineEdit>(QWidget *padre, const char *nome)
+{
+    return nuova_casella(padre, QString::fromLatin1(nome));
 }
 QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo);
 // The layout of a small register window: the list with its "Aggiorna" button above its right

@@ -1,5 +1,6 @@
 #include "articles/magazzini.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
@@ -39,10 +40,8 @@ magazzini::magazzini(QWidget *parent)
                        {QStringLiteral("Priorità"), Combo2}},
                       {Command1, Command2, Command3, Command5});
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_magazzino = List1->item(riga)->data(Qt::UserRole).toLongLong();
+    al_click(List1, this, [this](qint64 id) {
+        id_magazzino = id;
         aggiorna(id_magazzino);
     });
     connect(Command1, &QPushButton::clicked, this, &magazzini::reset);

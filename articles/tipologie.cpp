@@ -1,5 +1,6 @@
 #include "articles/tipologie.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
@@ -35,10 +36,8 @@ tipologie::tipologie(QWidget *parent)
                        {QStringLiteral("Visualizza a Listino"), Combo1}},
                       {Command1, Command2, Command3, Command5});
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga < 0)
-            return;
-        id_tipologia = List1->item(riga)->data(Qt::UserRole).toLongLong();
+    al_click(List1, this, [this](qint64 id) {
+        id_tipologia = id;
         aggiorna();
     });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {

@@ -122,6 +122,9 @@ template <class T> bool stessa_risposta(const char *cosa, const T &programma, co
     return false;
 }
 
+// The agents' register as "Agenti" opens on it, every agent (bench_agenti.cpp).
+Righe registro_agenti_sql();
+
 // ---- the table of operations ----
 
 struct Operazione

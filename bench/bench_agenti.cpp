@@ -14,24 +14,12 @@
 
 using namespace banco;
 
-namespace {
-
-qint64 agente_occupato = 0; // the agent named on the most documents
-int riga_agente = 0;        // its row in the agents list
-payments::Agenti *finestra_agenti = nullptr;
-
-const std::string SESSIONE_PROGRAMMA = "BENCH-PROGRAMMA";
-const std::string SESSIONE_SQL = "BENCH-SQL";
-
 // A number as the windows show it: shortest text to 15 significant digits, decimal comma; Null
 // as nothing.
 #define NUMERO(x) "(CASE WHEN (" x ") IS NULL THEN '' ELSE replace(printf('%.15g', " x "), '.', ',') END)"
-#define DATA(x) "(substr(" x ", 9, 2) || '/' || substr(" x ", 6, 2) || '/' || substr(" x ", 1, 4))"
-
-// ---- plain SQL: the best single query for each answer ----
 
 // "Agenti" opens on every agent.
-Righe registro_agenti_sql()
+Righe banco::registro_agenti_sql()
 {
     Istruzione q("SELECT id_agente, printf('%!-10.10s %s%% %!-20.20s %!-20.20s %!-30.30s', "
                  "upper(coalesce(codice_agente, '')), coalesce(" NUMERO(
@@ -41,6 +29,19 @@ Righe registro_agenti_sql()
                                                 "FROM agenti ORDER BY id_agente");
     return tutte_le_righe(q);
 }
+
+namespace {
+
+qint64 agente_occupato = 0; // the agent named on the most documents
+int riga_agente = 0;        // its row in the agents list
+payments::Agenti *finestra_agenti = nullptr;
+
+const std::string SESSIONE_PROGRAMMA = "BENCH-PROGRAMMA";
+const std::string SESSIONE_SQL = "BENCH-SQL";
+
+#define DATA(x) "(substr(" x ", 9, 2) || '/' || substr(" x ", 6, 2) || '/' || substr(" x ", 1, 4))"
+
+// ---- plain SQL: the best single query for each answer ----
 
 // The commission of a document: invoices and credit notes only.
 #define COMPENSO                                                                                                       \

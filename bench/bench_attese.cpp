@@ -14,6 +14,7 @@
 #include "documents/modello_documenti.h"
 #include "documents/stampa_documento.h"
 #include "einvoice/fattura_pa.h"
+#include "payments/Agenti.h"
 #include "reports/report.h"
 
 #include <QAction>
@@ -136,7 +137,9 @@ public:
 
 // The menu item `voce` opens window `nome`, which is shown and painted. `riapertura`: the
 // window is already open behind another and comes forward; otherwise it is made anew each time.
-void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura)
+// `aperta`, when given, checks the window as it opened; false stops the benchmark.
+void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura,
+          bool (*aperta)(QWidget *) = nullptr)
 {
     Principale p;
     if (riapertura) {
@@ -157,6 +160,10 @@ void menu(benchmark::State &stato, const char *voce, const char *nome, bool riap
             break;
         }
         mostra_e_dipingi(w);
+        if (aperta && !aperta(w)) {
+            stato.SkipWithError("la finestra ha scelto una riga da sola");
+            break;
+        }
         if (!riapertura) {
             stato.PauseTiming();
             chiudi_finestre();
@@ -248,6 +255,13 @@ Righe magazzino_prima_pagina_sql()
                  "GROUP BY a.marca, a.modello, g.deposito, a.prezzo_listino "
                  "ORDER BY a.marca, a.modello, g.deposito, a.prezzo_listino");
     return tutte_le_righe(q);
+}
+
+// "Agenti" opens on its list and chooses no agent: no agent's documents are read at opening.
+bool nessun_agente(QWidget *w)
+{
+    const auto *agenti = qobject_cast<payments::Agenti *>(w);
+    return agenti && agenti->agente_selezionato() == 0;
 }
 
 // ---- start and login ----
@@ -737,6 +751,8 @@ std::vector<Operazione> operazioni()
          programma_clienti_comuni, ogni_volta<clienti_comuni_sql>},
         {"attesa_comuni", "Menu \"Comuni\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni_volta<comuni_sql>},
+        {"attesa_agenti", "Menu \"Agenti\": apertura dipinta, nessun agente scelto",
+         [](benchmark::State &s) { menu(s, "agen", "Agenti", false, nessun_agente); }, ogni_volta<registro_agenti_sql>},
         {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
         {"attesa_magazzino", "Menu \"Visualizza Magazzino\": apertura dipinta (prima schermata)",

@@ -109,11 +109,9 @@ qint64 mensili_sql()
             mesi.push_back({lato, {q.intero(0), q.intero(1)}});
     }
     sql("BEGIN IMMEDIATE");
-    Istruzione("DELETE FROM appo_mensili").esegui();
+    Istruzione("DELETE FROM appo_mensili WHERE sessione = ?1").t(s(id_sessione_corrente)).esegui();
     qint64 scritte = 0;
     for (const auto &[lato, mese] : mesi) {
-        if (mese.second <= 0)
-            continue;
         Istruzione ins(lato == 0 ? "INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita)"
                                    " VALUES (?1, ?2, ?3, ?4, ?5)"
                                  : "INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_entrata)"
@@ -236,8 +234,8 @@ template <int numero> DatiStampa listino_sql()
 
 DatiStampa grafico_programma()
 {
-    const std::optional<QString> q = query_del_layout(QStringLiteral("grafico_mensili.rpt"));
-    return q ? dati_stampa(*q, {}, QStringLiteral("vendite")) : DatiStampa{-1, 0};
+    const app::QuerySql q = statistics::query_grafico_mensili(id_sessione_corrente);
+    return dati_stampa(q.sql, q.valori, QStringLiteral("vendite"));
 }
 
 DatiStampa grafico_sql()
@@ -247,8 +245,9 @@ DatiStampa grafico_sql()
                  " 10000.0 * coalesce(sum(a.imponibile_uscita), 0) / m.massimo,"
                  " 10000.0 * coalesce(sum(a.imponibile_entrata), 0) / m.massimo"
                  " FROM appo_mensili a, (SELECT max(10000, coalesce(max(imponibile_uscita), 0),"
-                 " coalesce(max(imponibile_entrata), 0)) AS massimo FROM appo_mensili) m"
-                 " GROUP BY a.mese_numero ORDER BY a.mese_numero");
+                 " coalesce(max(imponibile_entrata), 0)) AS massimo FROM appo_mensili WHERE sessione = ?1) m"
+                 " WHERE a.sessione = ?1 GROUP BY a.mese_numero ORDER BY a.mese_numero");
+    q.t(s(id_sessione_corrente));
     return dati_stampa_sql(q, 3);
 }
 

@@ -403,10 +403,8 @@ Mesi mesi_sql()
         }
     }
     sql("BEGIN IMMEDIATE");
-    Istruzione("DELETE FROM appo_mensili").esegui();
+    Istruzione("DELETE FROM appo_mensili WHERE sessione = ?1").t(s(id_sessione_corrente)).esegui();
     for (const auto &[uscita, mese] : righe) {
-        if (mese.second <= 0)
-            continue;
         Istruzione ins(uscita ? "INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita)"
                                 " VALUES (?1, ?2, ?3, ?4, ?5)"
                               : "INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_entrata)"

@@ -1106,7 +1106,8 @@ END;
 -- statistics work tables
 -- ============================================================================================
 
--- Monthly taxable totals behind the chart; emptied whole at each rebuild and at exit.
+-- Monthly taxable totals behind the chart, per session: a rebuild and the exit empty the
+-- session's own rows, the start-up those of sessions that ended without exiting.
 -- Money: imponibile_uscita, imponibile_entrata.
 CREATE TABLE appo_mensili (
     sessione           TEXT COLLATE NOCASE,

@@ -1,5 +1,6 @@
 #include "db/sessioni.h"
 
+#include "db/database.h"
 #include "db/query.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 namespace dati {
@@ -97,9 +99,59 @@ bool sessione_attiva(const QString &id)
         attiva = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
     }
     sqlite3_close(conn);
-    if (!attiva)
+    // A copy that was killed leaves its lock file's journal beside it as well.
+    if (!attiva) {
         QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-journal"));
+    }
     return attiva;
+}
+
+const QList<TabellaDiSessione> &tabelle_di_sessione()
+{
+    static const QList<TabellaDiSessione> t{
+        {"magazzino", "id_sessione"},      {"mastro_articoli", "id_sessione"}, {"mastro_ex", "id_sessione"},
+        {"debiti_crediti", "id_sessione"}, {"mastro_agenti", "sessione"},      {"appo_mensili", "sessione"},
+    };
+    return t;
+}
+
+bool svuota_sessione(const QString &id, QString *errore)
+{
+    Transazione t;
+    for (const TabellaDiSessione &w : tabelle_di_sessione())
+        t.esegui(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)),
+                 {id});
+    t.esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id});
+    if (t.conferma())
+        return true;
+    if (errore)
+        *errore = t.errore();
+    return false;
+}
+
+int pulisci_sessioni_terminate(const QString &corrente)
+{
+    if (corrente.isEmpty() || !blocca_sessione(corrente))
+        return 0;
+    // Each session column is indexed: the distinct values come from the index, not the rows.
+    QStringList sessioni;
+    QStringList letture{QStringLiteral("select distinct id_sessione from sessioni")};
+    for (const TabellaDiSessione &w : tabelle_di_sessione())
+        letture << QStringLiteral("select distinct %1 from %2").arg(QLatin1String(w.colonna), QLatin1String(w.tabella));
+    for (const QString &sql : letture) {
+        QSqlQuery q = esegui(sql);
+        while (q.next()) {
+            const QString s = testo(q.value(0));
+            if (!s.isEmpty() && s != corrente && !sessioni.contains(s))
+                sessioni << s;
+        }
+    }
+    int pulite = 0;
+    for (const QString &s : sessioni)
+        if (!sessione_attiva(s) && svuota_sessione(s))
+            ++pulite;
+    return pulite;
 }
 
 } // namespace dati

@@ -6,6 +6,7 @@
 // however it ends. A session whose lock is gone has ended (a crash leaves what it held in the
 // database): what it held may be cleaned up. The lock files are SQLite files locked the way
 // SQLite locks db.mdb itself, so they hold wherever the database does.
+#include <QList>
 #include <QString>
 
 namespace dati {
@@ -19,5 +20,24 @@ void sblocca_sessione(const QString &id, bool rimuovi_file = true);
 // True while the copy of session `id` runs: this copy holds its lock, or another copy does. An
 // ended session's lock file is removed on the way.
 bool sessione_attiva(const QString &id);
+
+// The per-session work tables and the column that names each row's session; sessioni itself is
+// not among them.
+struct TabellaDiSessione
+{
+    const char *tabella;
+    const char *colonna;
+};
+const QList<TabellaDiSessione> &tabelle_di_sessione();
+
+// Deletes every row of session `id`: its rows of the work tables and its row of sessioni, in one
+// transaction. False, with the Italian reason in `errore`, when nothing could be deleted.
+bool svuota_sessione(const QString &id, QString *errore = nullptr);
+
+// What copies that ended without exiting (killed, a power cut) left behind: every row of every
+// session other than `corrente` whose lock is free, in the work tables and in sessioni. Runs only
+// while this copy holds its own lock, since without one no copy's life can be told. Gives how
+// many sessions were emptied.
+int pulisci_sessioni_terminate(const QString &corrente);
 
 } // namespace dati

@@ -1,5 +1,6 @@
 #include "documents/EditoreDocumento.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -84,9 +84,7 @@ QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
 
 QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
 {
-    auto *t = new QLineEdit(padre);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
+    return ::nuova_casella(padre, QString::fromLatin1(nome));
 }
 
 QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
@@ -119,11 +117,11 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     : QWidget(parent)
 {
     // Top band
-    Combo5 = nuova_combo(this, "Combo5");
+    // The type is picked from the list only: a text typed or left in the box would choose none.
+    Combo5 = ::nuova_combo(this, QStringLiteral("Combo5"), false);
     Command6 = nuovo_pulsante(this, "Command6", QStringLiteral("Genera "));
     Label25 = new QLabel(this);
     Label25->setObjectName(QStringLiteral("Label25"));
-    Label25->setFrameShape(QFrame::Panel);
     Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label25->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label25->setWordWrap(true);
@@ -204,9 +202,9 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, &EditoreDocumento::Command3_click);
     connect(Command2, &QPushButton::clicked, this, &EditoreDocumento::Command2_click);
     connect(Command5, &QPushButton::clicked, this, &EditoreDocumento::Command5_click);
-    connect(List1, &QListWidget::currentRowChanged, this, &EditoreDocumento::List1_click);
-    connect(List3->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditoreDocumento::List3_click);
-    connect(List4->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditoreDocumento::List4_click);
+    al_click_riga(List1, this, [this](int) { List1_click(); });
+    al_click_riga(List3, this, [this](int) { List3_click(); });
+    al_click_riga(List4, this, [this](int) { List4_click(); });
     connect(List4, &QListView::doubleClicked, this, &EditoreDocumento::List4_doppio_click);
     connect(Command9, &QPushButton::clicked, this, &EditoreDocumento::Command9_click);
     connect(Command7, &QPushButton::clicked, this, &EditoreDocumento::Command7_click);
@@ -303,7 +301,10 @@ void EditoreDocumento::carica_tipologie_fattura()
 void EditoreDocumento::mostra_tipologia(const QString &nome)
 {
     testo_tipologia = nome;
-    Combo5->setEditText(nome);
+    // The current type's own entry; a type no longer offered shows its stored name.
+    const int i = tipologia_fattura > 0 ? indice_combo(Combo5, tipologia_fattura) : -1;
+    Combo5->setCurrentIndex(i);
+    Combo5->setPlaceholderText(i < 0 ? nome : QString());
 }
 
 void EditoreDocumento::Combo5_click(int indice)
@@ -311,8 +312,6 @@ void EditoreDocumento::Combo5_click(int indice)
     if (!id_fattura_corrente.isEmpty()) {
         mostra_messaggio(QStringLiteral("Impossibile cambiare la tipologia di documento adesso. Per cambiare la "
                                         "tipologia bisogna azzerare il documento."));
-        const QSignalBlocker blocco(Combo5);
-        Combo5->setCurrentIndex(indice_combo(Combo5, tipologia_fattura));
         mostra_tipologia(testo_tipologia);
         return;
     }
@@ -936,7 +935,7 @@ QList<Colonna> EditoreDocumento::colonne_comuni(bool nuovo) const
       << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())}
       << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
       << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(Combo5->currentText())}
+      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(testo_tipologia)}
       << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
       << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
       << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
@@ -1138,12 +1137,10 @@ void EditoreDocumento::azzera_campi()
         t->clear();
     Text33->clear();
     Label17->clear();
+    tipologia_fattura = 0;
     mostra_tipologia(QString());
-    Combo5->setCurrentIndex(-1);
-    Combo5->setEditText(QString());
     for (QComboBox *c : {Combo6, Combo2, Combo9})
         svuota_combo(c);
-    tipologia_fattura = 0;
     numerazione = -1;
     condizione_pagamento_corrente = -1;
     id_agente_corrente = -1;
@@ -1178,8 +1175,17 @@ QVBoxLayout *EditoreDocumento::tipo_e_pannello(const QString &titolo, QWidget *a
     riga_tipo->addWidget(Combo5, 1);
     riga_tipo->addWidget(Command6);
     colonna->addLayout(riga_tipo);
-    Label25->setMinimumHeight(64);
-    colonna->addWidget(Label25, 1);
+    // The panel keeps its height whatever it shows, so that the form does not move under the hand
+    // when a party is chosen: room for the party's four lines, a longer text scrolls. (A label
+    // that wraps its words would otherwise make the whole band follow the height of its text.)
+    auto *riquadro = new QScrollArea;
+    riquadro->setWidget(Label25);
+    riquadro->setWidgetResizable(true);
+    riquadro->setFrameShape(QFrame::Panel);
+    riquadro->setFocusPolicy(Qt::NoFocus);
+    riquadro->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    riquadro->setFixedHeight(Label25->fontMetrics().lineSpacing() * 4 + 2 * riquadro->frameWidth() + 6);
+    colonna->addWidget(riquadro);
     return colonna;
 }
 

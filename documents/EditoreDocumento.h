@@ -247,8 +247,10 @@ protected:
     void mostra_errore(const QString &errore) const;
     // Shows each text in an information box.
     void mostra_avvisi(const QStringList &avvisi) const;
-    // The name of the type as Combo5 shows it, put back when a type change is refused.
+    // Shows the current type (tipologia_fattura) in Combo5, by its entry; `nome` is the type's
+    // name the save writes, shown itself when the type is no longer offered.
     void mostra_tipologia(const QString &nome);
+    const QString &nome_tipologia() const { return testo_tipologia; }
 
     void closeEvent(class QCloseEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -1,5 +1,6 @@
 #include "documents/Fatture_uscita.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
@@ -75,7 +76,7 @@ void Fatture_uscita::costruisci()
     Text20 = nuova_casella(this, "Text20");
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
     Text9 = nuova_casella(this, "Text9");
-    Text9->setReadOnly(true);
+    sola_lettura(Text9);
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
     Command12 = nuovo_pulsante(this, "Command12", QStringLiteral("Movimenti"));
@@ -87,7 +88,7 @@ void Fatture_uscita::costruisci()
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");
     for (QLineEdit *t : {Text1, Text3, Text12}) {
-        t->setReadOnly(true);
+        sola_lettura(t);
         t->setAlignment(Qt::AlignRight);
     }
     Combo10 = nuova_combo(this, "Combo10");

@@ -1,5 +1,6 @@
 #include "documents/Selezione_Bolla.h"
 
+#include "app/componenti.h"
 #include "app/currency.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -76,11 +77,7 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
         else
             carica_bolle(SELECT_BOLLE + QStringLiteral("where tipologia_fattura = ?") + ordine, {tipo});
     });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            scegli(i.row());
-    });
-    connect(List1, &QListView::clicked, this, [this](const QModelIndex &i) { scegli(i.row()); });
+    al_click_riga(List1, this, [this](int riga) { scegli(riga); });
     connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         scegli(i.row());
         Command1_click();

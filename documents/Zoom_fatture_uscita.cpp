@@ -1,5 +1,6 @@
 #include "documents/Zoom_fatture_uscita.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -110,9 +111,7 @@ Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
     connect(Command3, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command3_click);
     connect(Command4, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command4_click);
     connect(Command11, &QPushButton::clicked, this, &Zoom_fatture_uscita::Command11_click);
-    connect(List1, &QListView::clicked, this, &Zoom_fatture_uscita::List1_click);
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &i) { List1_click(i); });
+    al_click_riga(List1, this, [this](int riga) { List1_click(fatture->index(riga, 0)); });
     connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex &i) {
         if (i.isValid())
             apri_documento(i.row());

@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "db/query.h"
+#include "documents/totali.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -93,11 +94,12 @@ QString controlli_iniziali(const DatiControllo &d, const char *senza_parte)
         return QString::fromUtf8(senza_parte);
     if (!d.errore_totali.isEmpty())
         return d.errore_totali;
-    if (!leggi_numero(d.imponibile))
+    // Read as the save reads them, so that no total that passes here is stored as another.
+    if (!importo_casella(d.imponibile))
         return QStringLiteral("Errore: Imponibile errato.");
-    if (!leggi_numero(d.iva))
+    if (!importo_casella(d.iva))
         return QStringLiteral("Errore: IVA errata.");
-    if (!leggi_numero(d.totale))
+    if (!importo_casella(d.totale))
         return QStringLiteral("Errore: Totale documento errato.");
     return QString();
 }
@@ -118,7 +120,9 @@ Verifica controllo_fattura(const DatiControllo &d)
         return fallito("Errore: Inserire una data corretta. ");
     if (!d.scadenza.isEmpty() && !leggi_data(d.scadenza))
         return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
-    if (d.numero_ordine.isEmpty() && (!d.cig.isEmpty() || !d.cup.isEmpty()))
+    // Only a CIG needs an order number to be saved; the electronic invoice asks for one with a
+    // CUP as well, when it is written.
+    if (d.numero_ordine.isEmpty() && !d.cig.isEmpty())
         return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
 
     const int anno = data->year();

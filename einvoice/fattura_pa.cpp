@@ -253,6 +253,20 @@ QString aliquota(double valore)
 {
     return aliquota_2(valore).testoPunto(2);
 }
+// A VAT rate the file can carry: a percent from 0 to 100 with at most two decimals (more would
+// be written as another rate), and never a fraction typed for a percent (0,22 for 22), which
+// the exchange system refuses. `dato` names the rate in the message that stops the building.
+void controlla_aliquota(double valore, const QString &dato)
+{
+    const Currency a = aliquota_2(valore);
+    if (a > Currency() && a < Currency::daDb(10000))
+        interrompi(QStringLiteral("Errore: %1 è %2, tra 0 e 1: un'aliquota si scrive in percentuale (22 per il "
+                                  "22%, non 0,22).")
+                       .arg(dato, numero_testo(valore)));
+    if (a < Currency() || a > Currency::daDb(100 * 10000) ||
+        std::abs(valore - a.toDouble()) > 1e-9 * std::max(1.0, std::abs(valore)))
+        non_valido(dato, QString::number(valore));
+}
 
 // Drops the zeros after the second decimal.
 QString senza_zeri(QString s)
@@ -558,12 +572,8 @@ void Composizione::leggi_totali()
 {
     bool esente = false;
     for (qsizetype i = 0; i < righe.size(); ++i) {
-        const Currency a = aliquota_2(righe[i].aliquota);
-        // A rate of more decimals than the file holds would be written as another rate.
-        if (a < Currency() || a > Currency::daDb(100 * 10000) ||
-            std::abs(righe[i].aliquota - a.toDouble()) > 1e-9 * std::max(1.0, std::abs(righe[i].aliquota)))
-            non_valido(QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1), QString::number(righe[i].aliquota));
-        esente = esente || a.isZero();
+        controlla_aliquota(righe[i].aliquota, QStringLiteral("l'aliquota IVA della riga %1").arg(i + 1));
+        esente = esente || aliquota_2(righe[i].aliquota).isZero();
     }
     if (esente)
         natura_iva = natura_ammessa("natura_esenzione_iva", QStringLiteral("la natura di esenzione IVA dell'azienda"));
@@ -577,6 +587,9 @@ void Composizione::leggi_totali()
     // A fund contribution is written when there is one; with none, neither its block nor a
     // summary of its rate alone.
     contributo = !totali.contributo_cassa.isZero();
+    if (contributo)
+        controlla_aliquota(numero(az, "fp_aliquota_iva_cassa"),
+                           QStringLiteral("l'aliquota IVA della cassa previdenziale dell'azienda"));
     const bool cassa_esente = aliquota_2(numero(az, "fp_aliquota_iva_cassa")).isZero();
     if (contributo && cassa_esente)
         natura_cassa = natura_ammessa("natura_esenzione_cassa",

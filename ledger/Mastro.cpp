@@ -22,12 +22,15 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace ledger {
 
 namespace {
 
 // The total of the taxable amount, VAT and expenses boxes; at the first box that holds no number
-// its message is shown and nullopt returned.
+// its message is shown and nullopt returned, and so for a total beyond what DARE or AVERE holds.
 std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLineEdit *, const char *>> caselle)
 {
     Currency totale;
@@ -38,6 +41,10 @@ std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLi
             return std::nullopt;
         }
         totale += *importo;
+    }
+    if (const QString errore = controllo_totale_scrittura(totale); !errore.isEmpty()) {
+        mostra_messaggio(errore);
+        return std::nullopt;
     }
     return totale;
 }
@@ -398,19 +405,32 @@ bool Mastro::controllo()
 
 namespace {
 
-Scrittura scrittura_da_caselle(qint64 cliente, qint64 tipologia, const QLineEdit *data, const QString &descrizione,
-                               const QLineEdit *imponibile, const QLineEdit *iva, const QLineEdit *spese,
-                               const QLineEdit *dare, const QLineEdit *avere)
+// The entry the boxes hold, once the checks have passed. A box that does not read (which the
+// checks should have refused) shows an "Errore: ..." and gives nullopt: an amount is never
+// stored as 0 in its place.
+std::optional<Scrittura> scrittura_da_caselle(qint64 cliente, qint64 tipologia, const QLineEdit *data,
+                                              const QString &descrizione, const QLineEdit *imponibile,
+                                              const QLineEdit *iva, const QLineEdit *spese, const QLineEdit *dare,
+                                              const QLineEdit *avere)
 {
+    const auto giorno = leggi_data(data->text());
+    const std::array<std::optional<Currency>, 5> i{leggi_importo(imponibile->text()), leggi_importo(iva->text()),
+                                                   leggi_importo(spese->text()), leggi_importo(dare->text()),
+                                                   leggi_importo(avere->text())};
+    if (!giorno || std::any_of(i.begin(), i.end(), [](const std::optional<Currency> &importo) { return !importo; })) {
+        mostra_messaggio(QStringLiteral("Errore: la data o gli importi della scrittura non sono validi. "
+                                        "Scrittura non memorizzata."));
+        return std::nullopt;
+    }
     Scrittura s;
     s.cliente = cliente;
     s.tipologia = tipologia;
-    s.data = leggi_data(data->text()).value_or(QDate());
+    s.data = *giorno;
     s.descrizione = descrizione;
-    s.imponibile = leggi_importo(imponibile->text()).value_or(Currency());
-    s.iva = leggi_importo(iva->text()).value_or(Currency());
-    s.spese = leggi_importo(spese->text()).value_or(Currency());
-    s.importi = {leggi_importo(dare->text()).value_or(Currency()), leggi_importo(avere->text()).value_or(Currency())};
+    s.imponibile = *i[0];
+    s.iva = *i[1];
+    s.spese = *i[2];
+    s.importi = {*i[3], *i[4]};
     return s;
 }
 
@@ -420,9 +440,11 @@ void Mastro::text_a_scritture()
 {
     if (!controllo())
         return;
-    const QString errore =
-        inserisci_scrittura(scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3,
-                                                 Text4->toPlainText(), Text5, Text6, Text7, Text8, Text9));
+    const auto s = scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3, Text4->toPlainText(),
+                                        Text5, Text6, Text7, Text8, Text9);
+    if (!s)
+        return;
+    const QString errore = inserisci_scrittura(*s);
     if (!errore.isEmpty()) {
         mostra_messaggio(errore);
         return;
@@ -445,9 +467,11 @@ void Mastro::modifica_scrittura()
     }
     if (!controllo())
         return;
-    const QString errore =
-        ledger::modifica_scrittura(id, scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3,
-                                                            Text4->toPlainText(), Text5, Text6, Text7, Text8, Text9));
+    const auto s = scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3, Text4->toPlainText(),
+                                        Text5, Text6, Text7, Text8, Text9);
+    if (!s)
+        return;
+    const QString errore = ledger::modifica_scrittura(id, *s);
     if (!errore.isEmpty()) {
         mostra_messaggio(errore);
         return;
@@ -646,8 +670,11 @@ void Mastro::text_a_scritture_girato()
 {
     if (!controllo_girato())
         return;
-    const QString errore = inserisci_scrittura(scrittura_da_caselle(
-        id_utente_girato, id_tipologia_girato, Text16, Text22->toPlainText(), Text17, Text18, Text19, Text20, Text21));
+    const auto s = scrittura_da_caselle(id_utente_girato, id_tipologia_girato, Text16, Text22->toPlainText(), Text17,
+                                        Text18, Text19, Text20, Text21);
+    if (!s)
+        return;
+    const QString errore = inserisci_scrittura(*s);
     if (!errore.isEmpty()) {
         mostra_messaggio(errore);
         return;

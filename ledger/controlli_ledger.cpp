@@ -11,7 +11,7 @@ namespace ledger {
 QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
 {
     QLineEdit *c = nuova_casella(padre, nome);
-    c->setReadOnly(true);
+    sola_lettura(c);
     return c;
 }
 

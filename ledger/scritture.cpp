@@ -107,6 +107,14 @@ int lato_tipologia(qint64 id_tipologia)
         .toInt();
 }
 
+QString controllo_totale_scrittura(Currency totale)
+{
+    if (totale.assoluto() <= app::IMPORTO_MASSIMO)
+        return QString();
+    return QStringLiteral("Errore: il totale dell'operazione (%1) supera il massimo ammesso (999.999.999,99 €).")
+        .arg(formato_importo_migliaia(totale.toDouble()));
+}
+
 double proposta_iva(Currency imponibile)
 {
     return arrotonda_pari(imponibile.toDouble() * 20 / 100.0, 2);

@@ -33,6 +33,11 @@ std::optional<int> tipo_conto(qint64 id_cliente);
 // The side (dare_avere) of an operation type; 0 when there is no such type.
 int lato_tipologia(qint64 id_tipologia);
 
+// The total of an entry (taxable amount + VAT + expenses) goes whole into DARE or AVERE, so it
+// must be an amount a user may enter: beyond IMPORTO_MASSIMO either way this gives the
+// "Errore: ..." text that refuses it; empty when it fits.
+QString controllo_totale_scrittura(Currency totale);
+
 // The VAT proposed for a taxable amount: 20 per cent, rounded to the cent half to even.
 double proposta_iva(Currency imponibile);
 

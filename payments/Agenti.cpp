@@ -27,7 +27,7 @@ namespace {
 QLineEdit *totale(QWidget *padre, const char *nome, const char *colore)
 {
     QLineEdit *t = nuova_casella(padre, QString::fromLatin1(nome));
-    t->setEnabled(false);
+    sola_lettura(t);
     t->setAlignment(Qt::AlignRight);
     t->setStyleSheet(QStringLiteral("QLineEdit { color: %1; font-weight: bold; }").arg(QLatin1String(colore)));
     return t;
@@ -55,7 +55,7 @@ Agenti::Agenti(QWidget *parent)
     List1 = nuova_lista(this, QStringLiteral("List1"));
     List2 = nuova_lista(this, QStringLiteral("List2"));
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
-    Text6->setEnabled(false);
+    sola_lettura(Text6);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
@@ -154,7 +154,7 @@ bool Agenti::controllo_agente()
         mostra_messaggio(QStringLiteral("Errore: inserire un codice"));
         return false;
     }
-    if (!leggi_numero(Text4->text())) {
+    if (!leggi_percentuale_provvigione(Text4->text())) {
         mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire una Percentuale"), Text4->text()));
         return false;
     }

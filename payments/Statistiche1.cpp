@@ -43,7 +43,7 @@ Statistiche1::Statistiche1(QWidget *parent)
 
     auto casella = [this](const char *nome) {
         QLineEdit *c = nuova_casella(this, QString::fromLatin1(nome));
-        c->setEnabled(false);
+        sola_lettura(c);
         return c;
     };
     Text12 = casella("Text12");

@@ -144,17 +144,9 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     v->addWidget(List2, 2);
     v->addLayout(basso);
 
-    // A row is chosen by a click, also on the row already current, and by the keyboard.
-    for (QListView *lista : {List1, List3}) {
-        ModelloPartite *m = lista == List1 ? aperte : chiuse;
-        connect(lista, &QListView::clicked, this, [this, m](const QModelIndex &i) { scegli_documento(m, i.row()); });
-        connect(lista->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, m](const QModelIndex &i) {
-            if (i.isValid())
-                scegli_documento(m, i.row());
-        });
-    }
-    connect(List2, &QListWidget::currentRowChanged, this, &FinestraPagamenti::List2_click);
-    connect(List2, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { List2_click(List2->row(item)); });
+    al_click_riga(List1, this, [this](int riga) { List1_click(riga); });
+    al_click_riga(List3, this, [this](int riga) { List3_click(riga); });
+    al_click_riga(List2, this, [this](int riga) { List2_click(riga); });
     connect(Combo1, &QComboBox::activated, this,
             [this](int i) { id_modalita_selezionata = Combo1->itemData(i).toLongLong(); });
     connect(Command1, &QPushButton::clicked, this, &FinestraPagamenti::reset);

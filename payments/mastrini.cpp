@@ -41,7 +41,7 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     for (QLineEdit *t : {Text3, Text4, Text5})
-        t->setReadOnly(true);
+        sola_lettura(t);
 
     connect(Combo2, &QComboBox::activated, this, [this](int i) { mov_cassa_filtro = Combo2->itemData(i).toInt(); });
 }

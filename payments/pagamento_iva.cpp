@@ -26,7 +26,7 @@ pagamento_iva::pagamento_iva(QWidget *parent)
     QFont grassetto = carattere_fisso();
     grassetto.setBold(true);
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    Text3->setReadOnly(true);
+    sola_lettura(Text3);
     List1 = nuova_lista(this, QStringLiteral("List1"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace payments {
 
 const char *const ESPRESSIONE_COMPENSO =
@@ -24,6 +26,14 @@ bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
     if (errore)
         *errore = messaggio_errore_sql(q.lastError());
     return false;
+}
+
+std::optional<double> leggi_percentuale_provvigione(const QString &testo)
+{
+    const std::optional<double> p = leggi_numero(testo);
+    if (!p || std::fabs(*p) > 100.0)
+        return std::nullopt;
+    return p;
 }
 
 std::optional<double> calcola_compensi(qint64 agente)

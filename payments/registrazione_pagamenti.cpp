@@ -43,7 +43,10 @@ std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento 
 bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo)
 {
     const Currency dopo = pagato.value_or(Currency()) + importo;
-    return totale < Currency() ? dopo < totale : dopo > totale;
+    // A credit note is refunded in parts, never beyond the note, and nothing is collected on it.
+    if (totale < Currency())
+        return importo > Currency() || dopo < totale;
+    return dopo > totale;
 }
 
 EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)

@@ -34,9 +34,9 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo);
 // panel holds a valid payment.
 std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati);
 
-// Whether `importo` would take the payments of a document past its total. The sum is taken in
-// the document's own direction: on a negative total (a credit note) a refund larger than the
-// note is as excessive as an over-payment of an invoice. Equal passes.
+// Whether `importo` would take the payments of a document past its total (equal passes). On a
+// negative total (a credit note) every positive amount is excessive too, and so is a refund
+// larger than the note, as an over-payment of an invoice is.
 bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo);
 
 struct EsitoPagamento

@@ -1,5 +1,6 @@
 #include "registries/Azienda.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
@@ -21,18 +22,12 @@ namespace {
 
 QLineEdit *casella(QWidget *genitore, const char *nome)
 {
-    auto *t = new QLineEdit(genitore);
-    t->setObjectName(QString::fromLatin1(nome));
-    return t;
+    return nuova_casella(genitore, QString::fromLatin1(nome));
 }
 
 QListWidget *lista_comuni(QWidget *genitore, const char *nome)
 {
-    auto *l = new QListWidget(genitore);
-    l->setObjectName(QString::fromLatin1(nome));
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::Monospace);
-    l->setFont(f);
+    QListWidget *l = nuova_lista(genitore, QString::fromLatin1(nome));
     l->setMinimumHeight(160);
     return l;
 }
@@ -86,7 +81,7 @@ Azienda::Azienda(QWidget *parent)
     Text2 = casella(this, "Text2");
     Text14 = casella(this, "Text14");
     Text3 = casella(this, "Text3");
-    Text3->setEnabled(false);
+    sola_lettura(Text3);
     List1 = lista_comuni(this, "List1");
     Text18 = casella(this, "Text18");
     Text19 = casella(this, "Text19");
@@ -160,8 +155,8 @@ Azienda::Azienda(QWidget *parent)
     principale->addLayout(pulsanti);
     principale->addStretch();
 
-    connect(List1, &QListWidget::currentRowChanged, this, &Azienda::List1_Click);
-    connect(List2, &QListWidget::currentRowChanged, this, &Azienda::List2_Click);
+    al_click_riga(List1, this, [this](int riga) { List1_Click(riga); });
+    al_click_riga(List2, this, [this](int riga) { List2_Click(riga); });
     connect(Text14, &QLineEdit::textChanged, this, &Azienda::Text14_Change);
     connect(Text19, &QLineEdit::textChanged, this, &Azienda::Text19_Change);
     connect(Command1, &QPushButton::clicked, this, &Azienda::reset);

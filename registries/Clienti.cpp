@@ -103,8 +103,8 @@ Clienti::Clienti(QWidget *parent)
         {Text27, "Text27"}};
     for (const auto &[c, n] : nomi)
         c->setObjectName(QString::fromLatin1(n));
-    Text3->setEnabled(false);
-    Text20->setEnabled(false);
+    sola_lettura(Text3);
+    sola_lettura(Text20);
     List1 = nuova_lista(this, QStringLiteral("List1"));
     List2 = nuova_lista(this, QStringLiteral("List2"));
     List3 = nuova_lista(this, QStringLiteral("List3"));

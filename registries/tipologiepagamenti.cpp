@@ -23,7 +23,8 @@ tipologiepagamenti::tipologiepagamenti(QWidget *parent)
     setWindowTitle(QStringLiteral("Tipologie Pagamenti"));
     sfondo_blu(this);
 
-    List1 = nuova_lista(this, QStringLiteral("List1"), false);
+    // Its rows are fixed-width columns: they line up only in the monospace font.
+    List1 = nuova_lista(this, QStringLiteral("List1"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Reset"));

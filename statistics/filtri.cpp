@@ -36,15 +36,12 @@ QString errore_anno()
 
 bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al)
 {
-    // The quarter alone decides whether anything happens; any year stands in for the check.
-    if (!periodo_trimestre(trimestre->currentText(), QStringLiteral("2000")))
-        return false;
     const std::optional<int> a = leggi_anno(anno->currentText());
-    if (!a) {
-        mostra_messaggio(errore_anno());
+    if (!a)
         return false;
-    }
     const std::optional<Periodo> p = periodo_trimestre(trimestre->currentText(), QString::number(*a));
+    if (!p)
+        return false;
     dal->setText(p->dal);
     al->setText(p->al);
     return true;

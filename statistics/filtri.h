@@ -29,8 +29,8 @@ std::optional<int> leggi_anno(const QString &testo);
 QString errore_anno();
 
 // The quarter setter ("Imposta"): the first and last day of the chosen quarter into the two
-// boxes. Nothing happens while the quarter is not 1 to 4 (an empty box included); a year box
-// that holds no year shows errore_anno() and leaves the boxes alone. True when they were set.
+// boxes. Nothing happens, and nothing is said, while the quarter is not 1 to 4 or the year box
+// holds no year (empty boxes included). True when they were set.
 bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al);
 
 // The quarter combo gets 1 to 4, the year combo 2001 to 2050; neither has a row chosen.

@@ -74,17 +74,17 @@ bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Me
         return false;
     }
     QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("delete from appo_mensili"))) {
+    q.prepare(QStringLiteral("delete from appo_mensili where sessione = ?"));
+    q.addBindValue(sessione);
+    if (!q.exec()) {
         *errore = messaggio_errore_sql(q.lastError());
         return false;
     }
     q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
                              "imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
-    // Purchases first, then sales, as the chart print reads them; months not above 0 get no row.
+    // Purchases first, then sales, as the chart print reads them.
     for (const bool uscita : {false, true}) {
         for (const Mese &m : uscita ? vendite : acquisti) {
-            if (m.totale <= Currency())
-                continue;
             const QVariant importo = m.totale.db();
             q.addBindValue(sessione);
             q.addBindValue(anno);
@@ -103,6 +103,21 @@ bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Me
         return false;
     }
     return true;
+}
+
+app::QuerySql query_grafico_mensili(const QString &sessione)
+{
+    return {QStringLiteral(
+                "select a.mese_numero, min(a.mese) as mese, max(a.anno) as anno, sum(a.imponibile_uscita) as vendite,"
+                " sum(a.imponibile_entrata) as acquisti,"
+                " 10000.0 * coalesce(sum(a.imponibile_uscita), 0) / m.massimo as barra_vendite,"
+                " 10000.0 * coalesce(sum(a.imponibile_entrata), 0) / m.massimo as barra_acquisti"
+                " from v_appo_mensili a,"
+                " (select max(1, coalesce(max(imponibile_uscita), 0), coalesce(max(imponibile_entrata), 0)) as massimo"
+                "  from v_appo_mensili where sessione = ?) m"
+                " where a.sessione = ?"
+                " group by a.mese_numero order by a.mese_numero"),
+            {sessione, sessione}};
 }
 
 } // namespace statistics

@@ -2,6 +2,7 @@
 // The monthly taxable totals of one year (invoice class only) behind the monthly lists, the
 // chart and its print, which reads the work table appo_mensili.
 #include "app/currency.h"
+#include "app/query_sql.h"
 #include "statistics/statistiche_tipologie.h"
 
 #include <QList>
@@ -30,10 +31,16 @@ Currency massimo_mensile(const QList<Mese> &vendite, const QList<Mese> &acquisti
 // whose sum is not above 0 has no bar (0).
 double larghezza_barra(Currency totale, Currency massimo);
 
-// Empties appo_mensili (every session's rows) and writes the year's months with a positive sum,
-// purchases first, tagged with `sessione`: one transaction. False, with the Italian reason in
-// `errore`, when it cannot be written; the table is then left as it was.
+// Replaces the rows of `sessione` in appo_mensili with the year's months, purchases first: one
+// row for each month of each side that the window lists, so that the print's rows and totals are
+// the window's (a month whose sum is not above 0 draws no bar there either). The rows of other
+// running copies are not touched. One transaction; false, with the Italian reason in `errore`,
+// when it cannot be written, and the table is then left as it was.
 bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
                                const QList<Mese> &acquisti, QString *errore);
+
+// The chart print's query over the rows of `sessione`: one row a month with both sides, their
+// bars scaled to the largest month of either side (a full bar at 10000, as the window draws).
+app::QuerySql query_grafico_mensili(const QString &sessione);
 
 } // namespace statistics

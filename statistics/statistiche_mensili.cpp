@@ -207,7 +207,9 @@ void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QL
 
 void statistiche_mensili::stampa_grafico()
 {
-    // The print reads appo_mensili itself; nothing but the file is set on the control.
+    // Only this copy's rows: another running copy may have charted another year meanwhile.
+    const app::QuerySql q = query_grafico_mensili(id_sessione_corrente);
+    CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(QStringLiteral("grafico_mensili.rpt"));
     CrystalReport1.stampa();
 }

@@ -72,7 +72,7 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
             [this](int i) { id_articolo_filtro = Combo2->itemData(i).toLongLong(); });
     connect(Command9, &QPushButton::clicked, this, [this] { imposta_trimestre(Combo4, Combo3, Text2, Text3); });
     connect(Command8, &QPushButton::clicked, this, &statistiche_vendite::stampa_articoli);
-    // A row that becomes current prints at once, by mouse or keyboard.
+    // Every choice of a row prints at once, by mouse or keyboard, also of the row chosen before.
     al_click(List1, this, [this](qint64 id) { STAMPA_tipologia_vendite(id); });
     al_click(List2, this, [this](qint64 id) { stampa_acquisti_tipologia(id); });
 

@@ -110,10 +110,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     v->addWidget(List2, 3);
     v->addLayout(sotto, 1);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int riga) {
-        if (riga >= 0)
-            List1_Click();
-    });
+    al_click_riga(List1, this, [this](int) { List1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
         carica_articoli(QLatin1String(SELECT_ARTICOLI) +
                             QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),

@@ -29,8 +29,8 @@ public:
     // with a query of their one article (the incoming editor then chooses its row).
     Q_INVOKABLE void carica_articoli(const QString &query, const QVariantList &valori = {});
     void carica_tipologie();
-    // The choice of the current article row: its movements and stock are shown. Runs whenever
-    // the current row changes, by mouse, keyboard or code.
+    // The choice of the current article row: its movements and stock are shown. Runs on each
+    // choice of a row, by mouse, keyboard or code.
     Q_INVOKABLE void List1_Click();
     // The article's movements in the period, net quantity and last prices, and its stock per
     // deposit. False, after the message, when the work rows could not be written.

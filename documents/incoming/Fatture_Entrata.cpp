@@ -1,5 +1,6 @@
 #include "documents/incoming/Fatture_Entrata.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
@@ -87,7 +88,8 @@ void Fatture_Entrata::costruisci()
 
     Combo3 = nuova_combo(this, "Combo3");
     Combo4 = nuova_combo(this, "Combo4");
-    Combo6 = nuova_combo(this, "Combo6");
+    // The deposit is chosen, never typed: a typed name would show one deposit and store another.
+    Combo6 = ::nuova_combo(this, QStringLiteral("Combo6"), false);
     Text23 = nuova_casella(this, "Text23");
     Text24 = nuova_casella(this, "Text24");
     Text25 = nuova_casella(this, "Text25");
@@ -110,7 +112,7 @@ void Fatture_Entrata::costruisci()
         l->setFont(f);
     }
     Text2 = nuova_casella(this, "Text2");
-    Text2->setReadOnly(true);
+    sola_lettura(Text2);
     Text2->setMaximumWidth(80);
     Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Sc."));
     Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Movimenti"));
@@ -119,7 +121,7 @@ void Fatture_Entrata::costruisci()
     Text3 = nuova_casella(this, "Text3");
     Text12 = nuova_casella(this, "Text12");
     for (QLineEdit *t : {Text1, Text3, Text12}) {
-        t->setReadOnly(true);
+        sola_lettura(t);
         t->setAlignment(Qt::AlignRight);
     }
 
@@ -585,8 +587,12 @@ void Fatture_Entrata::carica_magazzini()
 
 void Fatture_Entrata::mostra_deposito(const QString &nome)
 {
-    svuota_combo(Combo6, nome);
-    Combo6->lineEdit()->setCursorPosition(0);
+    // The deposit of id_magazzino_entrata as the chosen entry; one the list does not hold (none,
+    // or a deposit added since the window opened) shows its name with no entry chosen.
+    if (!mostra_voce(Combo6, id_magazzino_entrata)) {
+        Combo6->setCurrentIndex(-1);
+        Combo6->setPlaceholderText(nome);
+    }
 }
 
 void Fatture_Entrata::Combo6_click(int indice)
@@ -633,7 +639,7 @@ QList<Colonna> Fatture_Entrata::colonne_testata(bool) const
       << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
       << Colonna{QStringLiteral("totale_fattura"), importo(Text12)}
       << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), Combo5->currentText()};
+      << Colonna{QStringLiteral("descrizione_tipologia"), nome_tipologia()};
     // The save checks have made sure the party and its town are there.
     if (const auto cl = leggi_cliente(id_cliente_corrente))
         c << Colonna{QStringLiteral("ragione_sociale_dest"), cl->ragione_sociale}

@@ -96,7 +96,7 @@ private:
     void cerca_clienti(int tipo_cf, const QString &colonna, const QString &cercato);
     // The active articles whose `colonna` contains `cercato`.
     void cerca_articoli(const QString &colonna, const QString &cercato);
-    // A deposit's name shown in the deposit list's box, from its start.
+    // The deposit id_magazzino_entrata shown in the deposit list; `nome` when the list lacks it.
     void mostra_deposito(const QString &nome);
     // The party chosen shown in the panel (kept across a reset, so it is always seen).
     void mostra_cliente();

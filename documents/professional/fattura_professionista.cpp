@@ -1,5 +1,6 @@
 #include "documents/professional/fattura_professionista.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -54,7 +55,7 @@ void fattura_professionista::costruisci()
     Combo3 = nuova_combo(this, "Combo3");
     const auto totale = [this](const char *nome) {
         QLineEdit *t = nuova_casella(this, nome);
-        t->setReadOnly(true);
+        sola_lettura(t);
         t->setAlignment(Qt::AlignRight);
         return t;
     };

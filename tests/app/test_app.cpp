@@ -1,4 +1,5 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
+#include "app/componenti.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -24,6 +25,8 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
 #include <thread>
@@ -86,12 +89,15 @@ private slots:
     void login_fallito_si_riprova();
     void login_hash_vecchio_riscritto();
     void login_database_mancante();
+    void avvio_pulisce_le_sessioni_terminate();
     void finestra_principale_titolo_e_menu();
     void uscita_data();
     void uscita();
     void uscita_senza_azienda();
     void copia_di_backup_mentre_un_altra_copia_scrive();
     void copia_di_backup_fallita_lascia_la_precedente();
+    void copia_di_backup_non_riuscita_data();
+    void copia_di_backup_non_riuscita();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -148,12 +154,13 @@ void TestApp::cerca_in_lista_esegue_il_click()
 {
     QListWidget lista;
     lista.addItems({QStringLiteral("MILANO"), QStringLiteral("ROMA")});
-    QSignalSpy click(&lista, &QListWidget::currentRowChanged);
+    QList<int> click;
+    al_click_riga(&lista, &lista, [&](int riga) { click << riga; });
     ::cerca_in_lista(&lista, QStringLiteral("ro"), 0);
     ::cerca_in_lista(&lista, QStringLiteral("rom"), 0); // the same row chosen again runs it again
-    QCOMPARE(click.count(), 2);
+    QCOMPARE(click, (QList<int>{1, 1}));
     ::cerca_in_lista(&lista, QStringLiteral("x"), 0);
-    QCOMPARE(click.count(), 2);
+    QCOMPARE(click, (QList<int>{1, 1}));
 }
 
 void TestApp::date_data()
@@ -239,6 +246,7 @@ void TestApp::leggi_numero_data()
     QTest::newRow("lettere col punto") << "a.b" << false << 0.0 << false;
     QTest::newRow("due virgole") << "1,2,3" << false << 0.0 << false;
     QTest::newRow("esponente") << "1e3" << false << 0.0 << false;
+    QTest::newRow("cifre a larghezza piena") << QStringLiteral("\uFF11\uFF12,5") << false << 0.0 << false;
 }
 
 void TestApp::leggi_numero()
@@ -510,6 +518,10 @@ void TestApp::currency_data()
     QTest::newRow("zeri in coda") << "1,500000" << true << qint64(15000) << "1.50";
     QTest::newRow("lettere") << "12a" << false << qint64(0) << "";
     QTest::newRow("vuoto") << " " << false << qint64(0) << "";
+    // Digits of other scripts are no amount: never read as 0.
+    QTest::newRow("cifre arabo-indiane") << QStringLiteral("\u0661\u0662\u0663") << false << qint64(0) << "";
+    QTest::newRow("cifre a larghezza piena") << QStringLiteral("\uFF11\uFF12,\uFF15") << false << qint64(0) << "";
+    QTest::newRow("cifre miste") << QStringLiteral("1\u0662") << false << qint64(0) << "";
 }
 
 void TestApp::currency()
@@ -664,6 +676,51 @@ void TestApp::login()
     QVERIFY(!guardia); // the login window is gone either way (No closes it)
 }
 
+// A copy killed during a stock view, one that ended before sessions had locks and one still
+// running: the next start leaves only the running one's rows (and its own).
+void TestApp::avvio_pulisce_le_sessioni_terminate()
+{
+    const QStringList sessioni{QStringLiteral("UCCISA"), QStringLiteral("SENZA_BLOCCO"), QStringLiteral("VIVA")};
+    for (const QString &s : sessioni) {
+        amb->sql(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {s});
+        for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
+            for (int i = 0; i < 3; ++i)
+                amb->sql(QStringLiteral("insert into %1 (%2) values (?)")
+                             .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)),
+                         {s});
+    }
+    QVERIFY(dati::blocca_sessione(QStringLiteral("UCCISA")));
+    dati::sblocca_sessione(QStringLiteral("UCCISA"), false); // its lock file stays, its lock does not
+    const QString blocco = QFileInfo(amb->file_db()).absolutePath() + QStringLiteral("/sessioni/UCCISA.lck");
+    {
+        QFile giornale(blocco + QStringLiteral("-journal")); // as a killed copy leaves it
+        QVERIFY(giornale.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(dati::blocca_sessione(QStringLiteral("VIVA")));
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    premi(f, "cmdOK");
+    const QString mia = id_sessione_corrente;
+    QVERIFY(!mia.isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione, ',') from (select id_sessione from "
+                                        "sessioni order by id_sessione)"))
+                 .toString(),
+             QStringList({mia, QStringLiteral("VIVA")}).join(QLatin1Char(',')));
+    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
+        QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct %2) from %1")
+                                 .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
+                     .toString(),
+                 QStringLiteral("VIVA"));
+    QVERIFY(!QFileInfo::exists(blocco));
+    QVERIFY(!QFileInfo::exists(blocco + QStringLiteral("-journal")));
+    dati::sblocca_sessione(QStringLiteral("VIVA"));
+    dati::sblocca_sessione(mia);
+    elimina_principale();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void TestApp::login_fallito_si_riprova()
 {
     auto *f = new frmLogin;
@@ -754,14 +811,25 @@ void TestApp::uscita_data()
     QTest::addColumn<bool>("risposta");
     QTest::addColumn<QString>("dir_backup");
     QTest::addColumn<QString>("destinazione"); // "@" stands for the application folder
+    QTest::addColumn<int>("esito");            // of the copy: 0 made, 1 failed, 2 not started
+    QTest::addColumn<QString>("errore");       // the box that follows the copy, if any
     QTest::newRow("si") << true << "/tmp/copie"
-                        << "/tmp/copie/copia_backup.brv";
+                        << "/tmp/copie/copia_backup.brv" << 0 << "";
     QTest::newRow("no") << false << "/tmp/copie"
-                        << "/tmp/copie/copia_backup.brv";
-    QTest::newRow("cartella vuota") << true << ""
-                                    << "/copia_backup.brv";
+                        << "/tmp/copie/copia_backup.brv" << 0 << "";
+    // Never the root of the file system.
+    QTest::newRow("cartella vuota: accanto al programma") << true << ""
+                                                          << "@/copia_backup.brv" << 0 << "";
     QTest::newRow("cartella relativa: accanto al programma") << true << "./copie"
-                                                             << "@/copie/copia_backup.brv";
+                                                             << "@/copie/copia_backup.brv" << 0 << "";
+    // The program waits for the copy and says when it failed, with the script's own reason.
+    QTest::newRow("copia fallita") << true << "/tmp/copie"
+                                   << "/tmp/copie/copia_backup.brv" << 1
+                                   << "Errore: la copia di backup non è stata creata in /tmp/copie/copia_backup.brv."
+                                      "\r\nSpazio esaurito nella cartella /tmp/copie.";
+    QTest::newRow("copia non avviata") << true << "/tmp/copie"
+                                       << "/tmp/copie/copia_backup.brv" << 2
+                                       << "Errore: impossibile avviare la copia di backup.";
 }
 
 void TestApp::uscita()
@@ -769,12 +837,20 @@ void TestApp::uscita()
     QFETCH(bool, risposta);
     QFETCH(QString, dir_backup);
     QFETCH(QString, destinazione);
+    QFETCH(int, esito);
+    QFETCH(QString, errore);
     destinazione.replace(QLatin1Char('@'), amb->cartella());
     id_sessione_corrente = QStringLiteral("S1");
     amb->sql(QStringLiteral("update azienda set dir_backup = ?"), {dir_backup});
     amb->sql(QStringLiteral("insert into sessioni (id_sessione) values ('S1'), ('S2')"));
-    amb->sql(QStringLiteral("insert into mastro_agenti (sessione) values ('S1'), ('S2')"));
-    amb->sql(QStringLiteral("insert into appo_mensili default values"));
+    // Every work table holds a row of this session and one of another running copy.
+    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
+        amb->sql(QStringLiteral("insert into %1 (%2) values ('S1'), ('S2')")
+                     .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)));
+    if (esito == 1)
+        piattaforma::imposta_esito_atteso({true, 1, QStringLiteral("Spazio esaurito nella cartella /tmp/copie.")});
+    else if (esito == 2)
+        piattaforma::imposta_esito_atteso({false, -1, {}});
     amb->messaggi.risposte.enqueue(risposta);
     principale p;
     p.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -786,17 +862,24 @@ void TestApp::uscita()
     QVERIFY(amb->messaggi.mostrati.first().testo.endsWith(QStringLiteral("\r\nPercorso: ") + destinazione));
     QCOMPARE(piattaforma::programmi_avviati().size(), risposta ? 1 : 0);
     if (risposta) {
-        QCOMPARE(amb->messaggi.mostrati.last().testo, destinazione);
+        QCOMPARE(amb->messaggi.mostrati.at(1).testo, destinazione);
         QCOMPARE(piattaforma::programmi_avviati().first().argomenti.last(), destinazione);
+    }
+    QCOMPARE(amb->messaggi.mostrati.size(), (risposta ? 2 : 1) + (errore.isEmpty() ? 0 : 1));
+    if (!errore.isEmpty()) {
+        QCOMPARE(amb->messaggi.ultimo(), errore);
+        QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
     }
     QVERIFY(!db().isOpen()); // closed before the copy starts
     QSqlDatabase d = db();
     QVERIFY(d.open());
     QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from sessioni")).toString(),
              QStringLiteral("S2"));
-    QCOMPARE(amb->valore(QStringLiteral("select group_concat(sessione) from mastro_agenti")).toString(),
-             QStringLiteral("S2"));
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from appo_mensili")).toInt(), 0);
+    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
+        QCOMPARE(amb->valore(QStringLiteral("select group_concat(%2) from %1")
+                                 .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
+                     .toString(),
+                 QStringLiteral("S2"));
 }
 
 void TestApp::uscita_senza_azienda()
@@ -815,15 +898,24 @@ void TestApp::uscita_senza_azienda()
 
 namespace {
 
-// Runs the backup script as the program does, from a folder that is not the application folder.
-int crea_copia(const QString &cartella_programma, const QString &destinazione)
+// Runs the backup script as the program does, from a folder that is not the application folder;
+// `percorso` goes in front of the programs' search path. `errori` gets its error output.
+int crea_copia(const QString &cartella_programma, const QString &destinazione, const QString &percorso = {},
+               QString *errori = nullptr)
 {
     QProcess p;
     p.setWorkingDirectory(QDir::tempPath());
+    if (!percorso.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("PATH"), percorso + QLatin1Char(':') + ambiente.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(ambiente);
+    }
     p.start(QStringLiteral("/bin/sh"),
             {QDir(cartella_programma).filePath(QStringLiteral("crea_copia.sh")), destinazione});
     if (!p.waitForFinished(60000))
         return -1;
+    if (errori)
+        *errori = QString::fromUtf8(p.readAllStandardError()).trimmed();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -909,6 +1001,71 @@ void TestApp::copia_di_backup_fallita_lascia_la_precedente()
     QCOMPARE(f.readAll(), QByteArray("copia precedente"));
     QCOMPARE(QDir(QFileInfo(destinazione).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("copia_backup.brv")});
+}
+
+void TestApp::copia_di_backup_non_riuscita_data()
+{
+    // How the database answers the copy ("" as it is; otherwise a stand-in for sqlite3 that gives
+    // this error, once or always), where the copy goes ("@" the application folder), and what
+    // the script says: "" for a copy made.
+    QTest::addColumn<QString>("risposta");
+    QTest::addColumn<bool>("sempre");
+    QTest::addColumn<QString>("destinazione");
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("cartella che non si può creare") << "" << false << "@/db.mdb/copia_backup.brv"
+                                                    << "Impossibile creare la cartella @/db.mdb.";
+    QTest::newRow("disco pieno") << "Error: database or disk is full" << true << "@/copie/copia_backup.brv"
+                                 << "Spazio esaurito nella cartella @/copie.";
+    // Another copy's write outlasted the wait: the copy is tried again, and made.
+    QTest::newRow("archivio occupato una volta") << "Error: database is locked" << false << "@/copie/copia_backup.brv"
+                                                 << "";
+}
+
+void TestApp::copia_di_backup_non_riuscita()
+{
+    QFETCH(QString, risposta);
+    QFETCH(bool, sempre);
+    QFETCH(QString, destinazione);
+    QFETCH(QString, errore);
+    destinazione.replace(QLatin1Char('@'), amb->cartella());
+    errore.replace(QLatin1Char('@'), amb->cartella());
+    QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
+                        QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
+    {
+        QSqlDatabase d = db();
+        d.close();
+    }
+    QTemporaryDir programmi;
+    if (!risposta.isEmpty()) {
+        const QString vero = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY(!vero.isEmpty());
+        QFile finto(programmi.filePath(QStringLiteral("sqlite3")));
+        QVERIFY(finto.open(QIODevice::WriteOnly));
+        const QString una_volta = programmi.filePath(QStringLiteral("risposto"));
+        finto.write(QStringLiteral("#!/bin/sh\n"
+                                   "case \"$*\" in *.backup*)\n"
+                                   "  if %1 [ ! -f '%2' ]; then touch '%2'; echo '%3' >&2; exit 1; fi ;;\n"
+                                   "esac\n"
+                                   "exec '%4' \"$@\"\n")
+                        .arg(sempre ? QStringLiteral("true ||") : QString(), una_volta, risposta, vero)
+                        .toUtf8());
+        finto.close();
+        QVERIFY(finto.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QString detto;
+    const int esito =
+        crea_copia(amb->cartella(), destinazione, risposta.isEmpty() ? QString() : programmi.path(), &detto);
+    QCOMPARE(detto, errore);
+    QCOMPARE(esito, errore.isEmpty() ? 0 : 1);
+    if (errore.isEmpty())
+        QCOMPARE(leggi_copia(destinazione, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    else
+        QVERIFY(!QFileInfo::exists(destinazione));
+    // No temporary file is left beside the target.
+    const QDir cartella = QFileInfo(destinazione).dir();
+    if (cartella.exists())
+        QCOMPARE(cartella.entryList(QDir::Files | QDir::Hidden),
+                 errore.isEmpty() ? QStringList{QStringLiteral("copia_backup.brv")} : QStringList{});
 }
 
 QTEST_MAIN(TestApp)

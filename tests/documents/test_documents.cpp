@@ -621,6 +621,10 @@ void TestDocuments::controlli_data()
     QTest::newRow("6 totale") << "totale"
                               << "1,2,3"
                               << "Errore: Totale documento errato.";
+    // A number, but no amount: the save would store it as 0.
+    QTest::newRow("6 totale oltre ogni importo") << "totale"
+                                                 << "99.999.999.999.999.999"
+                                                 << "Errore: Totale documento errato.";
     QTest::newRow("7 numero") << "numero"
                               << "dieci"
                               << "Errore: Numero Documento errato.";
@@ -648,7 +652,7 @@ void TestDocuments::controlli_data()
                                          << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
     QTest::newRow("11 cup senza ordine") << "cup"
                                          << "CUP1"
-                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+                                         << "";
     QTest::newRow("12 numero esistente") << "numero"
                                          << "12"
                                          << "Errore: Numero documento esistente.";

@@ -191,6 +191,7 @@ private slots:
     void fornitore_scomparso_data();
     void fornitore_scomparso();
     void dopo_il_salvataggio();
+    void deposito_solo_da_scegliere();
     void percorso_completo();
     void movimenti();
     void scheda_articolo();
@@ -960,6 +961,32 @@ void TestEntrata::dopo_il_salvataggio()
     amb->messaggi.svuota();
     QVERIFY(premi(ed, "Command9"));
     QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Numero documento esistente.")});
+}
+
+// A deposit is chosen from the list, by mouse or by typing its first letters, and the one shown
+// is the one stored; none shows "Non presente".
+void TestEntrata::deposito_solo_da_scegliere()
+{
+    const qint64 f = fornitore(QStringLiteral("ROSSI SRL"));
+    const qint64 a = articolo(QStringLiteral("A1"), 10);
+    const qint64 nord = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('NORD', 0)"));
+    Fatture_Entrata *ed = apri_editore();
+    auto *deposito = controllo<QComboBox>(ed, "Combo6");
+    QVERIFY(!deposito->isEditable());
+    prepara(ed, 7, f, {Riga{a, "1"}});
+    deposito->setFocus();
+    QTest::keyClicks(deposito, QStringLiteral("NO"));
+    QCOMPARE(deposito->currentText(), QStringLiteral("NORD"));
+    QCOMPARE(ed->id_magazzino_entrata, nord);
+    QVERIFY(premi(ed, "Command9"));
+    QCOMPARE(amb->valore(QStringLiteral("select magazzino_entrata from fatture_entrata")).toLongLong(), nord);
+
+    // Without any deposit the list shows none, and none is stored.
+    amb->sql(QStringLiteral("delete from magazzini"));
+    QVERIFY(premi(ed, "Command11"));
+    QCOMPARE(ed->id_magazzino_entrata, qint64(0));
+    QCOMPARE(deposito->currentIndex(), -1);
+    QCOMPARE(deposito->placeholderText(), QStringLiteral("Non presente"));
 }
 
 void TestEntrata::percorso_completo()

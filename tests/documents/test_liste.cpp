@@ -14,6 +14,7 @@
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/mano.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -467,7 +468,7 @@ void TestListe::lista_stampa_selezionato()
     QVERIFY(premi(lista, "Command11"));
     QVERIFY(stampe.isEmpty());
 
-    controllo<QListView>(lista, "List1")->setCurrentIndex(lista->modello()->index(0, 0));
+    QVERIFY(clicca_riga(controllo<QListView>(lista, "List1"), 0));
     QCOMPARE(lista->numero_selezionato(), id);
     QVERIFY(premi(lista, "Command11"));
     QCOMPARE(stampe.size(), 1);

@@ -148,6 +148,10 @@ private slots:
     void numerazione_tra_anni_data();
     void numerazione_tra_anni();
     void cliente_senza_comune();
+    void senza_documento_data();
+    void senza_documento();
+    void scheda_articolo_data();
+    void scheda_articolo();
     void percorso_completo();
 
 private:
@@ -257,6 +261,8 @@ void TestProfessionista::controlli_data()
         << QStringList{"Text14=31/02/2015", "Text34=domani"} << "Errore: Inserire una data corretta. ";
     QTest::newRow("cig senza ordine") << QStringList{"Text22=Z1234567890"}
                                       << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
+    // Only a CIG asks for the order number at save.
+    QTest::newRow("cup senza ordine") << QStringList{"Text38=J12B34000560007"} << "Documento INSERITO in archivio.";
     QTest::newRow("numero esistente") << QStringList{"Text15=1", "esistente"} << "Errore: Numero documento esistente.";
     QTest::newRow("tipo con magazzino")
         << QStringList{"tipo magazzino"}
@@ -318,6 +324,77 @@ void TestProfessionista::controlli()
     if (!guasti.contains(QStringLiteral("Text34=domani")) && !salvato)
         QCOMPARE(testo_di(f, "Text34"),
                  guasti.contains(QStringLiteral("Text14=31/02/2015")) ? QString() : QStringLiteral("04/04/2015"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Before "Genera ": the print and the related documents are refused, and nothing opens
+
+void TestProfessionista::senza_documento_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("Stampa") << "Command11"
+                            << "Errore: Selezionare un documento.";
+    QTest::newRow("Documenti Correlati") << "Command13"
+                                         << "Errore: Generare un documento.";
+}
+
+void TestProfessionista::senza_documento()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, messaggio);
+    // A stored document of the type is there to be printed or picked, were a key to be guessed.
+    archiviato(6, 1, QStringLiteral("2015-01-10"));
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), 6));
+    const qsizetype anteprime = anteprime_registrate().size();
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, qPrintable(pulsante)));
+    QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
+    QCOMPARE(anteprime_registrate().size(), anteprime);
+    QVERIFY(!finestra_aperta(QStringLiteral("Selezione_Bolla")));
+    QVERIFY(f->id_fattura_corrente.isEmpty());
+}
+
+void TestProfessionista::scheda_articolo_data()
+{
+    QTest::addColumn<QVariant>("mov_magazzino");
+    QTest::addColumn<QString>("ultima_riga"); // the card's line after the unit, if any
+    QTest::newRow("movimenta") << QVariant(1) << "Magazzino: MOVIMENTA MAGAZZINO\n";
+    QTest::newRow("non movimenta") << QVariant(0) << "Magazzino: NON MOVIMENTA MAGAZZINO\n";
+    QTest::newRow("non indicato") << QVariant() << "";
+}
+
+void TestProfessionista::scheda_articolo()
+{
+    QFETCH(QVariant, mov_magazzino);
+    QFETCH(QString, ultima_riga);
+    prova::Articolo a;
+    a.codice = QStringLiteral("cons01");
+    a.marca = QStringLiteral("Studio");
+    a.modello = QStringLiteral("Consulenza oraria");
+    a.prezzo_vendita = 80;
+    const qint64 id = prova::articolo(a);
+    amb->sql(QStringLiteral("update articoli set prezzo_listino = 50, mov_magazzino = ? where id_articolo = ?"),
+             {mov_magazzino, id});
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    auto *lista = controllo<QListView>(f, "List4");
+    const QModelIndex riga = f->modello_articoli()->index(f->modello_articoli()->riga_di(id), 0);
+    QVERIFY(riga.isValid());
+    lista->setCurrentIndex(riga);
+    amb->messaggi.svuota();
+    emit lista->doubleClicked(riga);
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati.first().titolo, titolo_programma);
+    QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Informazione);
+    QCOMPARE(amb->messaggi.ultimo(),
+             QStringLiteral("Tipologia: VARIE") + QString(37, QLatin1Char(' ')) +
+                 QStringLiteral("\nCodice: CONS01\nMarca: STUDIO\nModello: CONSULENZA ORARIA\n"
+                                "Prezzo Acquisto: € 50\nPrezzo Vendita: € 80\nUnità di Misura: %1\n")
+                     .arg(a.unita_misura.toUpper()) +
+                 ultima_riga + QStringLiteral("\n\n\n\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

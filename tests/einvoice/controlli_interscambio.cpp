@@ -141,10 +141,14 @@ QStringList rifiuti_interscambio(const QByteArray &xml, const QDate &ricezione)
     if (!corpo->valore(generali + "Numero").contains(QRegularExpression(QStringLiteral("[0-9]"))))
         rifiuta("00425", QStringLiteral("numero senza cifre"));
 
-    // Natures: present exactly at rate 0, and from 2021 never a generic one.
+    // Rates are percents, never a fraction between 0 and 1; natures are present exactly at rate 0,
+    // and from 2021 never a generic one.
     const auto controlla_natura = [&](const char *senza, const char *con, const QString &aliquota,
                                       const QString &natura, const QString &dove) {
-        const bool zero = Currency::daTesto(aliquota).value_or(Currency::daDb(1)).isZero();
+        const Currency a = Currency::daTesto(aliquota).value_or(Currency::daDb(10000));
+        if (a > Currency() && a < Currency::daDb(10000))
+            rifiuta("00424", dove + QStringLiteral(": aliquota %1 non in percentuale").arg(aliquota));
+        const bool zero = a.isZero();
         if (zero && natura.isEmpty())
             rifiuta(senza, dove + QStringLiteral(": aliquota 0 senza Natura"));
         if (!zero && !natura.isEmpty())

@@ -898,6 +898,21 @@ void TestEinvoice::dati_obbligatori_data()
     QTest::newRow("aliquota di tre decimali") << "update elementi_fatturati set aliquota_iva = 22.001 where ? > 0"
                                               << "Errore: valore non valido per l'aliquota IVA della riga 1: "
                                                  "\"22.001\".";
+    // A fraction typed for a percent: the exchange system refuses the file (00424).
+    QTest::newRow("aliquota frazione")
+        << "update elementi_fatturati set aliquota_iva = 0.22 where ? > 0"
+        << "Errore: l'aliquota IVA della riga 1 è 0,22, tra 0 e 1: un'aliquota si scrive in percentuale (22 per il "
+           "22%, non 0,22).";
+    QTest::newRow("aliquota frazione della seconda riga")
+        << "update elementi_fatturati set aliquota_iva = 0.5 where quantita = 1 and ? > 0"
+        << "Errore: l'aliquota IVA della riga 2 è 0,5, tra 0 e 1: un'aliquota si scrive in percentuale (22 per il "
+           "22%, non 0,22).";
+    QTest::newRow("aliquota frazione della cassa")
+        << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
+           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update azienda set fp_aliquota_iva_cassa = 0.04"
+        << "Errore: l'aliquota IVA della cassa previdenziale dell'azienda è 0,04, tra 0 e 1: un'aliquota si scrive "
+           "in percentuale (22 per il 22%, non 0,22).";
     QTest::newRow("esigibilità sconosciuta") << "update fatture_uscita set esigibilita_iva = 'X' where id_numero = ?"
                                              << "Errore: valore non valido per l'esigibilità IVA del documento: "
                                                 "\"X\".";

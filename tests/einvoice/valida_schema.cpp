@@ -26,10 +26,23 @@ template <class E> void raccogli_errore(void *destinazione, E *errore)
     raccogli(destinazione, errore);
 }
 
+// The parsed schemas, freed when the run ends so that the leak checker of the sanitizer build
+// finds nothing left.
+struct Schemi
+{
+    QHash<QString, xmlSchemaPtr> letti;
+    ~Schemi()
+    {
+        for (xmlSchemaPtr s : std::as_const(letti))
+            xmlSchemaFree(s);
+    }
+};
+
 // A parsed schema is kept for the whole run: parsing it is the slow part.
 xmlSchemaPtr schema(const QString &xsd, QString *errori)
 {
-    static QHash<QString, xmlSchemaPtr> letti;
+    static Schemi schemi;
+    QHash<QString, xmlSchemaPtr> &letti = schemi.letti;
     if (letti.contains(xsd))
         return letti.value(xsd);
     xmlSchemaParserCtxtPtr ctx = xmlSchemaNewParserCtxt(QFile::encodeName(xsd).constData());

@@ -85,6 +85,8 @@ private slots:
     void inserisci_ricalcola_dare_avere();
     void controllo_scrittura_data();
     void controllo_scrittura();
+    void totale_oltre_i_limiti_data();
+    void totale_oltre_i_limiti();
     void modifica_riseleziona_per_id_esatto();
     void altro_conto_libera_la_scrittura();
     void scrittura_automatica_intoccabile();
@@ -355,6 +357,75 @@ void TestLedger::controllo_scrittura()
     QVERIFY(premi(m, "Command3"));
     QCOMPARE(amb->messaggi.ultimo(), messaggio);
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro")).toInt(), 0);
+}
+
+void TestLedger::totale_oltre_i_limiti_data()
+{
+    // The button pressed, then the three amounts typed (taxable, VAT, expenses): each one is an
+    // amount, but their total is not, and it would go whole into DARE or AVERE.
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QStringList>("importi");
+    QTest::addColumn<QString>("messaggio");
+    const QString oltre = QStringLiteral("Errore: il totale dell'operazione (1.080.000.000,00) supera il massimo "
+                                         "ammesso (999.999.999,99 €).");
+    const QStringList con_iva{"900.000.000", "180.000.000", "0"};
+    QTest::newRow("inserisci") << "Command3" << con_iva << oltre;
+    QTest::newRow("modifica") << "Command1" << con_iva << oltre;
+    QTest::newRow("calcola") << "Command4" << con_iva << oltre;
+    QTest::newRow("partita di giro") << "Command9" << con_iva << oltre;
+    QTest::newRow("calcola partita di giro") << "Command11" << con_iva << oltre;
+    QTest::newRow("spese che passano il limite")
+        << "Command3" << QStringList{"999.999.999,99", "0", "0,01"}
+        << "Errore: il totale dell'operazione (1.000.000.000,00) supera il massimo ammesso (999.999.999,99 €).";
+    QTest::newRow("negativo oltre il limite")
+        << "Command4" << QStringList{"-999.999.999,99", "0", "-1"}
+        << "Errore: il totale dell'operazione (-1.000.000.000,99) supera il massimo ammesso (999.999.999,99 €).";
+    QTest::newRow("proprio il massimo") << "Command3" << QStringList{"999.999.999,99", "0", "0"} << "";
+}
+
+void TestLedger::totale_oltre_i_limiti()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QStringList, importi);
+    QFETCH(QString, messaggio);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
+    conto(QStringLiteral("Rossi e figli"), 1);
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Incasso"), 0, 1, 0);
+    const qint64 esistente = scrittura(*amb, cliente, tipo, QStringLiteral("2015-01-01"), 10, 0);
+    auto *m = apri_mastro();
+    QVERIFY(clicca(lista(m, "List2"), cliente));
+    QCOMPARE(m->scrittura_selezionata(), esistente);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(m, "Combo1"), tipo));
+    casella(m, "Text3")->setText(QStringLiteral("10/03/2015"));
+    controllo<QPlainTextEdit>(m, "Text4")->setPlainText(QStringLiteral("Rossi e figli, incasso"));
+    casella(m, "Text5")->setText(importi[0]);
+    casella(m, "Text6")->setText(importi[1]);
+    casella(m, "Text7")->setText(importi[2]);
+    const bool girato = pulsante == QLatin1String("Command9") || pulsante == QLatin1String("Command11");
+    if (girato) {
+        QVERIFY(premi(m, "Command10"));
+        QVERIFY(m->utente_girato() > 0);
+        QVERIFY(seleziona_combo(controllo<QComboBox>(m, "Combo2"), tipo));
+    }
+    const QString prima = amb->valore(QStringLiteral("select group_concat(id_scrittura || '/' || dare || '/' || "
+                                                     "avere || '/' || saldo) from mastro"))
+                              .toString();
+    amb->messaggi.svuota();
+    QVERIFY(premi(m, qPrintable(pulsante)));
+    QCOMPARE(amb->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (messaggio.isEmpty()) {
+        QCOMPARE(
+            amb->valore(QStringLiteral("select dare from mastro where id_scrittura <> ?"), {esistente}).toLongLong(),
+            app::IMPORTO_MASSIMO.db());
+        return;
+    }
+    // Nothing is written, and DARE and AVERE show no total that could not be stored.
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_scrittura || '/' || dare || '/' || avere || '/' || "
+                                        "saldo) from mastro"))
+                 .toString(),
+             prima);
+    for (const char *box : {"Text8", "Text9", "Text20", "Text21"})
+        QCOMPARE(casella(m, box)->text(), QStringLiteral("0"));
 }
 
 void TestLedger::modifica_riseleziona_per_id_esatto()

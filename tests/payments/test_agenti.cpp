@@ -317,6 +317,16 @@ void TestAgenti::controllo_agente_data()
         << "12.5"
         << "Errore: inserire una Percentuale"
            "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia.";
+    // A number, but no commission percent: never stored as 1e23 and shown in 23 digits.
+    QTest::newRow("percentuale di 23 cifre") << "AG1"
+                                             << "99999999999999999999999"
+                                             << "Errore: inserire una Percentuale";
+    QTest::newRow("percentuale oltre il cento") << "AG1"
+                                                << "100,01"
+                                                << "Errore: inserire una Percentuale";
+    QTest::newRow("percentuale negativa oltre il cento") << "AG1"
+                                                         << "-1.000"
+                                                         << "Errore: inserire una Percentuale";
 }
 
 void TestAgenti::controllo_agente()
@@ -367,13 +377,16 @@ void TestAgenti::inserisci_e_modifica_con_la_virgola()
     const qint64 id = l1->item(0)->data(Qt::UserRole).toLongLong();
     QVERIFY(clicca_id(l1, id));
     QCOMPARE(casella(w, "Text4")->text(), QStringLiteral("12,5"));
-    casella(w, "Text4")->setText(QStringLiteral("7,25"));
     casella(w, "Text5")->setText(QStringLiteral("AG2"));
-    QVERIFY(premi(w, "Command2"));
-    QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QCOMPARE(
-        amb->valore(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id}).toDouble(),
-        7.25);
+    // The whole sale is the most an agent can earn.
+    for (const auto &[testo, percentuale] : {std::pair{"7,25", 7.25}, std::pair{"100", 100.0}}) {
+        casella(w, "Text4")->setText(QString::fromLatin1(testo));
+        QVERIFY(premi(w, "Command2"));
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(amb->valore(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id})
+                     .toDouble(),
+                 percentuale);
+    }
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from agenti where codice_agente = 'AG1'")).toInt(), 1);
 }
 

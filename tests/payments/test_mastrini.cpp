@@ -203,13 +203,15 @@ void TestMastrini::scheda_filtri()
     Archivio a{*amb};
     const qint64 alfa = a.parte(QStringLiteral("ALFA SRL"), 1);
     const qint64 beta = a.parte(QStringLiteral("BETA SNC"), 1);
+    // On 1 February the payment's record number is below both invoices': only the rule
+    // "documents first" puts it after them, not the numbers.
+    const qint64 d4 = a.uscita(DDT, alfa, QStringLiteral("2015-01-10"), 1, 10, 2.2);
+    const qint64 d3 = a.uscita(ORDINE, alfa, QStringLiteral("2015-03-01"), 1, 50, 11);
     const qint64 d1 = a.uscita(FATTURA, alfa, QStringLiteral("2015-02-01"), 1, 100, 22);
     const qint64 d2 = a.uscita(FATTURA, beta, QStringLiteral("2015-02-01"), 2, 200, 44, true);
-    const qint64 d3 = a.uscita(ORDINE, alfa, QStringLiteral("2015-03-01"), 1, 50, 11);
-    const qint64 d4 = a.uscita(DDT, alfa, QStringLiteral("2015-01-10"), 1, 10, 2.2);
     a.uscita(FATTURA, 9999, QStringLiteral("2015-04-01"), 3, 10, 0);
-    a.paga("pagamenti", d2, 244, QStringLiteral("2015-03-15"));
     a.paga("pagamenti", d1, 100, QStringLiteral("2015-02-01"), QStringLiteral("BONIFICO"));
+    a.paga("pagamenti", d2, 244, QStringLiteral("2015-03-15"));
     a.paga("pagamenti", d3, 61, QStringLiteral("2015-03-02"));
     a.paga("pagamenti", d4, 12.2, QStringLiteral("2015-01-20"));
 

@@ -210,6 +210,11 @@ void TestPagamenti::stato_partita_data()
                                                  << "";
     QTest::newRow("totale zero compensato") << "0" << QStringList{"50", "-50"} << chiusa << "0"
                                             << " SALDO";
+    // A zero total is never open, whatever is paid on it; only payments adding up to 0 close it.
+    QTest::newRow("totale zero con un pagamento") << "0" << QStringList{"50"} << nessuna << "50"
+                                                  << "";
+    QTest::newRow("totale zero con un rimborso") << "0" << QStringList{"-50"} << nessuna << "-50"
+                                                 << "";
     QTest::newRow("terzi esatti") << "100" << QStringList{"33,33", "33,33", "33,34"} << chiusa << "100"
                                   << " SALDO";
     QTest::newRow("centesimi esatti") << "1844,37" << QStringList{"352,23", "1492,14"} << chiusa << "1844,37"
@@ -508,6 +513,13 @@ void TestPagamenti::registrazione_data()
         << u << "-300" << QStringList{"-100"} << "-200" << d << qint64(2) << "";
     QTest::newRow("nota di credito: rimborso eccessivo")
         << u << "-300" << nulla << "-300,01" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
+    // Nothing is collected on a credit note, however small or large, refunded or not.
+    QTest::newRow("nota di credito: importo positivo")
+        << u << "-300" << nulla << "5" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
+    QTest::newRow("nota di credito: importo massimo")
+        << e << "-300" << nulla << "999.999.999,99" << d << qint64(5) << "Errore: Pagamento eccessivo per la fattura.";
+    QTest::newRow("nota di credito rimborsata: importo positivo")
+        << u << "-300" << QStringList{"-300"} << "5" << d << qint64(2) << "Errore: Pagamento eccessivo per la fattura.";
 }
 
 void TestPagamenti::registrazione()

@@ -1,6 +1,7 @@
 // Statistics by category, their prints, the ranking.
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "db/sessioni.h"
 #include "reports/report.h"
 #include "statistics/Stampe.h"
 #include "statistics/Statistiche_ordinato.h"
@@ -14,6 +15,7 @@
 #include "statistics/tot_gen_stampa.h"
 #include "tests/statistics/fixture_statistics.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/mano.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -96,6 +98,7 @@ private slots:
     void listini_data();
     void listini();
     void mensili();
+    void mensili_due_copie();
     void mensili_anno_data();
     void mensili_anno();
     void barre_data();
@@ -278,40 +281,43 @@ void TestStatistics::imposta_data()
     QTest::addColumn<QString>("anno");
     QTest::addColumn<QString>("dal");
     QTest::addColumn<QString>("al");
-    QTest::addColumn<QString>("messaggio");
     const QString prima = QStringLiteral("prima");
     QTest::newRow("quarto trimestre") << QStringLiteral("4") << QStringLiteral("2015") << QStringLiteral("01/10/2015")
-                                      << QStringLiteral("31/12/2015") << QString();
-    QTest::newRow("secondo, anno digitato")
-        << QStringLiteral("2") << QStringLiteral(" 1999 ") << QStringLiteral("01/04/1999")
-        << QStringLiteral("30/06/1999") << QString();
-    QTest::newRow("trimestre 5") << QStringLiteral("5") << QStringLiteral("2015") << prima << prima << QString();
-    QTest::newRow("nessun trimestre") << QString() << QStringLiteral("2015") << prima << prima << QString();
-    QTest::newRow("nessun anno") << QStringLiteral("1") << QString() << prima << prima
-                                 << QStringLiteral("Errore: Selezionare un anno di riferimento.");
-    QTest::newRow("anno errato") << QStringLiteral("1") << QStringLiteral("20x5") << prima << prima
-                                 << QStringLiteral("Errore: Selezionare un anno di riferimento.");
+                                      << QStringLiteral("31/12/2015");
+    QTest::newRow("secondo, anno digitato") << QStringLiteral("2") << QStringLiteral(" 1999 ")
+                                            << QStringLiteral("01/04/1999") << QStringLiteral("30/06/1999");
+    // Nothing else happens, and nothing is said: the boxes simply stay as they are.
+    QTest::newRow("trimestre 5") << QStringLiteral("5") << QStringLiteral("2015") << prima << prima;
+    QTest::newRow("nessun trimestre") << QString() << QStringLiteral("2015") << prima << prima;
+    QTest::newRow("nessun anno") << QStringLiteral("1") << QString() << prima << prima;
+    QTest::newRow("anno errato") << QStringLiteral("1") << QStringLiteral("20x5") << prima << prima;
 }
 
+// The quarter setter of the sales statistics and of the report menu.
 void TestStatistics::imposta()
 {
     QFETCH(QString, trimestre);
     QFETCH(QString, anno);
     QFETCH(QString, dal);
     QFETCH(QString, al);
-    QFETCH(QString, messaggio);
+    const auto prova = [&](QWidget *w, const char *pulsante, QComboBox *combo_trimestre, QComboBox *combo_anno,
+                           QLineEdit *box_dal, QLineEdit *box_al) {
+        box_dal->setText(QStringLiteral("prima"));
+        box_al->setText(QStringLiteral("prima"));
+        combo_trimestre->setEditText(trimestre);
+        combo_anno->setEditText(anno);
+        QVERIFY(premi(w, pulsante));
+        QCOMPARE(box_dal->text(), dal);
+        QCOMPARE(box_al->text(), al);
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+    };
     statistiche_vendite w;
-    w.Text2->setText(QStringLiteral("prima"));
-    w.Text3->setText(QStringLiteral("prima"));
     const QStringList prima = testi(w.List1);
-    w.Combo4->setEditText(trimestre);
-    w.Combo3->setEditText(anno);
-    QVERIFY(premi(&w, "Command9"));
-    QCOMPARE(w.Text2->text(), dal);
-    QCOMPARE(w.Text3->text(), al);
-    QCOMPARE(amb->messaggi.ultimo(), messaggio);
+    prova(&w, "Command9", w.Combo4, w.Combo3, w.Text2, w.Text3);
     // The lists change only at the next "Lista".
     QCOMPARE(testi(w.List1), prima);
+    Stampe r;
+    prova(&r, "Command2", r.Combo2, r.Combo3, r.Text1, r.Text2);
 }
 
 void TestStatistics::stampe_data()
@@ -395,7 +401,7 @@ void TestStatistics::stampe()
     // A print with a title before, so that the register's reset shows.
     QVERIFY(premi(&w, "Command6"));
     if (azione.startsWith(QLatin1String("List")))
-        controllo<QListWidget>(&w, qPrintable(azione))->setCurrentRow(0);
+        QVERIFY(clicca_riga(controllo<QListWidget>(&w, qPrintable(azione)), 0));
     else
         QVERIFY(premi(&w, qPrintable(azione)));
     QCOMPARE(anteprime_registrate().size(), 2);
@@ -707,7 +713,7 @@ void TestStatistics::mensili()
     QCOMPARE(w.Combo1->currentText(), QString());
     w.Combo1->setEditText(QStringLiteral("2015"));
     QVERIFY(premi(&w, "Command1"));
-    // A credit-note month counts in the list and the year total, with no bar and no stored row.
+    // A credit-note month counts in the list and the year total, with no bar.
     QCOMPARE(testi(w.List1),
              QStringList({QStringLiteral("2015  Gennaio             180                 "),
                           QStringLiteral("2015  Febbraio            -30                 "),
@@ -727,7 +733,7 @@ void TestStatistics::mensili()
     QCOMPARE(serie->barSets()[0]->at(1), 0.0);
     QCOMPARE(serie->barSets()[1]->at(2), 110.0);
 
-    // Purchases first, then sales; only months above 0; every earlier row gone.
+    // Purchases first, then sales; every month the lists show, so that the print agrees with them.
     QSqlQuery r =
         esegui(QStringLiteral("select sessione, anno, mese, mese_numero, imponibile_uscita, imponibile_entrata "
                               "from appo_mensili order by rowid"));
@@ -739,23 +745,58 @@ void TestStatistics::mensili()
         righe << campi.join(QLatin1Char(','));
     }
     QCOMPARE(righe, QStringList({QStringLiteral("05032015102030,2015,3-Marzo,3,,1100000"),
+                                 QStringLiteral("05032015102030,2015,5-Maggio,5,,-200000"),
                                  QStringLiteral("05032015102030,2015,1-Gennaio,1,1800000,"),
+                                 QStringLiteral("05032015102030,2015,2-Febbraio,2,-300000,"),
                                  QStringLiteral("05032015102030,2015,4-Aprile,4,950000,"),
                                  QStringLiteral("05032015102030,2015,5-Maggio,5,200000,")}));
 
-    // The print draws what the table holds; the largest month is a full bar.
+    // The print draws what the table holds; the largest month is a full bar, a month not above 0
+    // has none, and its totals are the window's.
     QVERIFY(premi(&w, "stampa"));
     QCOMPARE(anteprime_registrate().size(), 1);
     QCOMPARE(anteprime_registrate().first().file, QStringLiteral("grafico_mensili.rpt"));
-    QCOMPARE(anteprime_registrate().first().testo,
-             QStringLiteral("Statistiche mensili 2015\n"
-                            "Mese | Vendite |  | Acquisti | \n"
-                            "1-Gennaio | 180,00 | #################### |  | \n"
-                            "3-Marzo |  |  | 110,00 | ############\n"
-                            "4-Aprile | 95,00 | ########### |  | \n"
-                            "5-Maggio | 20,00 | ## |  | \n"
-                            "Totale | 180,00 |  | 110,00 | ")
-                 .replace(QStringLiteral("Totale | 180,00"), QStringLiteral("Totale | 295,00")));
+    QCOMPARE(anteprime_registrate().first().testo, QStringLiteral("Statistiche mensili 2015\n"
+                                                                  "Mese | Vendite |  | Acquisti | \n"
+                                                                  "1-Gennaio | 180,00 | #################### |  | \n"
+                                                                  "2-Febbraio | -30,00 |  |  | \n"
+                                                                  "3-Marzo |  |  | 110,00 | ############\n"
+                                                                  "4-Aprile | 95,00 | ########### |  | \n"
+                                                                  "5-Maggio | 20,00 | ## | -20,00 | \n"
+                                                                  "Totale | 265,00 |  | 90,00 | "));
+}
+
+// Two running copies, each with its own year in the chart: neither rebuild, print nor exit
+// touches the other's rows.
+void TestStatistics::mensili_due_copie()
+{
+    amb->sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente, "
+                            "totale_imponibile, iva, totale_fattura) values ('u16', 1, '2016-06-01', 1, 1, 5000000, "
+                            "1100000, 6100000)"));
+    const QString sessione = id_sessione_corrente;
+    statistiche_mensili a, b;
+    const auto come = [](const QString &copia, statistiche_mensili &w, const char *pulsante) {
+        id_sessione_corrente = copia;
+        return premi(&w, pulsante);
+    };
+    a.Combo1->setEditText(QStringLiteral("2015"));
+    b.Combo1->setEditText(QStringLiteral("2016"));
+    QVERIFY(come(QStringLiteral("COPIA_A"), a, "Command1"));
+    QVERIFY(come(QStringLiteral("COPIA_B"), b, "Command1"));
+    QVERIFY(come(QStringLiteral("COPIA_A"), a, "stampa"));
+    QVERIFY(come(QStringLiteral("COPIA_B"), b, "stampa"));
+    id_sessione_corrente = sessione;
+    QCOMPARE(anteprime_registrate().size(), 2);
+    QVERIFY2(anteprime_registrate()[0].testo.startsWith(QStringLiteral("Statistiche mensili 2015\n")) &&
+                 anteprime_registrate()[0].testo.endsWith(QStringLiteral("Totale | 265,00 |  | 90,00 | ")),
+             qPrintable(anteprime_registrate()[0].testo));
+    QCOMPARE(anteprime_registrate()[1].testo, QStringLiteral("Statistiche mensili 2016\n"
+                                                             "Mese | Vendite |  | Acquisti | \n"
+                                                             "6-Giugno | 500,00 | #################### |  | \n"
+                                                             "Totale | 500,00 |  | 0,00 | "));
+    QVERIFY(dati::svuota_sessione(QStringLiteral("COPIA_B")));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct sessione) from appo_mensili")).toString(),
+             QStringLiteral("COPIA_A"));
 }
 
 void TestStatistics::mensili_anno_data()
@@ -767,9 +808,9 @@ void TestStatistics::mensili_anno_data()
     QTest::newRow("anno senza documenti") << QStringLiteral("2013") << QString() << 0;
     QTest::newRow("anno digitato") << QStringLiteral(" 1999") << QString() << 0;
     // Refused before anything is deleted.
-    QTest::newRow("anno vuoto") << QString() << QStringLiteral("Errore: Selezionare un anno di riferimento.") << 4;
+    QTest::newRow("anno vuoto") << QString() << QStringLiteral("Errore: Selezionare un anno di riferimento.") << 6;
     QTest::newRow("anno non numerico") << QStringLiteral("2015;")
-                                       << QStringLiteral("Errore: Selezionare un anno di riferimento.") << 4;
+                                       << QStringLiteral("Errore: Selezionare un anno di riferimento.") << 6;
 }
 
 void TestStatistics::mensili_anno()

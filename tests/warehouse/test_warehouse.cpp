@@ -553,7 +553,7 @@ void TestWarehouse::movimenti_articolo()
     w.Text8->setText(dal);
     w.Text7->setText(al);
     // A choice made from code runs the same handling as a click.
-    w.List1->setCurrentRow(indice_articolo(w.List1, a));
+    seleziona_riga(w.List1, indice_articolo(w.List1, a));
     QCOMPARE(w.articolo_corrente(), a);
     QCOMPARE(id_articolo_selezionato, a);
 
