@@ -85,11 +85,10 @@ int indice_articolo(const QListWidget *l, qint64 id)
     return -1;
 }
 
-// The session's stock rows as "article|deposit|stock in millionths", sorted.
-QStringList righe_magazzino(const QString &sessione)
+// Rows of article, deposit and stock as "article|deposit|stock in millionths", sorted.
+QStringList righe_di_giacenza(QSqlQuery q)
 {
     QStringList r;
-    QSqlQuery q = esegui("select articolo, magazzino, giacenza from magazzino where id_sessione = ?", {sessione});
     while (q.next())
         r << QString("%1|%2|%3")
                  .arg(q.value(0).toLongLong())
@@ -99,11 +98,17 @@ QStringList righe_magazzino(const QString &sessione)
     return r;
 }
 
+// The session's stock rows.
+QStringList righe_magazzino(const QString &sessione)
+{
+    return righe_di_giacenza(
+        esegui("select articolo, magazzino, giacenza from magazzino where id_sessione = ?", {sessione}));
+}
+
 // The same rows summed afresh from the stored lines with the stock view's own two halves.
 QStringList righe_dalle_righe_fatturate()
 {
-    QStringList r;
-    QSqlQuery q = esegui(
+    return righe_di_giacenza(esegui(
         "select e.id_articolo, coalesce(f.magazzino_uscita, 0), sum(e.quantita * -1 * t.segno)"
         " from elementi_fatturati e join fatture_uscita f on f.id_fattura = e.id_fattura"
         " join tipologie_documenti t on t.tipo = f.tipologia_fattura join articoli a on a.id_articolo = e.id_articolo"
@@ -111,14 +116,7 @@ QStringList righe_dalle_righe_fatturate()
         " union all select e.id_articolo, coalesce(f.magazzino_entrata, 0), sum(e.quantita * t.segno)"
         " from elementi_fatturati e join fatture_entrata f on f.id_fattura = e.id_fattura"
         " join tipologie_documenti t on t.tipo = f.tipologia_fattura join articoli a on a.id_articolo = e.id_articolo"
-        " where t.magazzino = 1 and a.mov_magazzino = 1 group by 1, 2");
-    while (q.next())
-        r << QString("%1|%2|%3")
-                 .arg(q.value(0).toLongLong())
-                 .arg(q.value(1).toLongLong())
-                 .arg(qRound64(q.value(2).toDouble() * 1e6));
-    r.sort();
-    return r;
+        " where t.magazzino = 1 and a.mov_magazzino = 1 group by 1, 2"));
 }
 
 // An article's stock over every deposit summed afresh from the stored lines: incoming minus
