@@ -41,14 +41,23 @@ QString testo_numero(const QVariant &valore)
 
 void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)
 {
+    {
+        const QSignalBlocker blocco(lista);
+        lista->clear();
+    }
+    aggiungi_righe(lista, righe, id);
+}
+
+void aggiungi_righe(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)
+{
     const QSignalBlocker blocco(lista);
     lista->setUpdatesEnabled(false);
-    lista->clear();
     // Rows of one height: the view then never measures them one by one.
     lista->setUniformItemSizes(true);
     // One insertion of all the rows, then the ids: far quicker than adding items one by one.
+    const int primo = lista->count();
     lista->addItems(righe);
     for (qsizetype i = 0; i < id.size() && i < righe.size(); ++i)
-        lista->item(static_cast<int>(i))->setData(Qt::UserRole, id.at(i));
+        lista->item(primo + static_cast<int>(i))->setData(Qt::UserRole, id.at(i));
     lista->setUpdatesEnabled(true);
 }

@@ -40,3 +40,5 @@ inline void riempi_lista(QListWidget *lista, const RigheLista &righe)
 {
     riempi_lista(lista, righe.testi, righe.id);
 }
+// Adds the rows after those the list holds, in one go, as riempi_lista puts them.
+void aggiungi_righe(QListWidget *lista, const QStringList &righe, const QList<qint64> &id);

@@ -1,11 +1,13 @@
 #include "app/principale.h"
 
+#include "app/avanzamento.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/programmi_esterni.h"
 #include "platform/stampante.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -160,6 +162,16 @@ void principale::aggiorna_menu_finestre()
 
 void principale::carica()
 {
+    // A stock kept by another rule, or never built (a file whose table was added empty): rebuilt
+    // once from the stored lines before any window reads it.
+    if (!warehouse::giacenze_in_regola()) {
+        const dati::Esito e = [this] {
+            app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
+            return warehouse::ricostruisci_giacenze();
+        }();
+        if (!e)
+            mostra_messaggio(e.errore);
+    }
     QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (!q.next())
         return;

@@ -13,7 +13,8 @@ class principale : public QMainWindow
 public:
     explicit principale(QWidget *parent = nullptr);
 
-    // The window's load: the caption from the company row.
+    // The window's load: the kept stock brought in step when it is not, the caption from the
+    // company row.
     void carica();
 
     QMdiArea *area() const { return mdi; }

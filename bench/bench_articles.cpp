@@ -70,7 +70,8 @@ void programma_scelta_apertura(benchmark::State &stato)
     }
 }
 
-// Stock on hand: incoming minus outgoing stored quantities over stock-moving types.
+// Stock on hand summed from the stored lines: incoming minus outgoing quantities over
+// stock-moving types (the check of what the program reads from the kept stock).
 qint64 giacenza_sql(qint64 id_articolo)
 {
     Istruzione q("SELECT (SELECT coalesce(sum(e.quantita), 0) FROM elementi_fatturati e "
@@ -86,9 +87,18 @@ qint64 giacenza_sql(qint64 id_articolo)
     return q.riga() ? q.intero(0) : 0;
 }
 
+// The same read from the stock kept up to date (whole millionths of a unit, cut to whole units).
+qint64 giacenza_tenuta_sql(qint64 id_articolo)
+{
+    Istruzione q("SELECT coalesce(sum(g.netto), 0) / 1000000 FROM giacenze g CROSS JOIN articoli a "
+                 "WHERE g.articolo = ?1 AND a.id_articolo = g.articolo AND a.mov_magazzino = 1");
+    q.i(id_articolo);
+    return q.riga() ? q.intero(0) : 0;
+}
+
 qint64 giacenza_movimentato_sql()
 {
-    return giacenza_sql(articolo_movimentato);
+    return giacenza_tenuta_sql(articolo_movimentato);
 }
 
 qint64 giacenza_movimentato()
@@ -115,7 +125,9 @@ bool prepara()
     busy.riga();
     articolo_movimentato = busy.intero(0);
     if (!stessa_risposta("calcola_giacenza", calcola_giacenza(articolo_movimentato),
-                         giacenza_sql(articolo_movimentato)))
+                         giacenza_sql(articolo_movimentato)) ||
+        !stessa_risposta("calcola_giacenza (giacenze tenute)", calcola_giacenza(articolo_movimentato),
+                         giacenza_tenuta_sql(articolo_movimentato)))
         return false;
     articoli registro;
     zoom_articoli scelta;

@@ -243,6 +243,20 @@ Righe articoli_sql()
     return tutte_le_righe(q);
 }
 
+// The stock view's first screen: the rows of the category listed first (names descending),
+// summed from the stock kept up to date.
+Righe magazzino_prima_pagina_sql()
+{
+    Istruzione q("SELECT 0, coalesce(tp.nome, '') || coalesce(a.marca, '') || coalesce(a.modello, '') || "
+                 "g.deposito || (total(g.giacenza) / 1000000.0) || coalesce(a.prezzo_listino, '') "
+                 "FROM tipologie tp CROSS JOIN articoli a CROSS JOIN giacenze g "
+                 "WHERE tp.nome = (SELECT max(nome) FROM tipologie) AND a.tipologia = tp.id_tipologia "
+                 "AND a.mov_magazzino = 1 AND g.articolo = a.id_articolo AND g.righe > 0 "
+                 "GROUP BY a.marca, a.modello, g.deposito, a.prezzo_listino "
+                 "ORDER BY a.marca, a.modello, g.deposito, a.prezzo_listino");
+    return tutte_le_righe(q);
+}
+
 // "Agenti" opens on its list and chooses no agent: no agent's documents are read at opening.
 bool nessun_agente(QWidget *w)
 {
@@ -741,6 +755,8 @@ std::vector<Operazione> operazioni()
          [](benchmark::State &s) { menu(s, "agen", "Agenti", false, nessun_agente); }, ogni_volta<registro_agenti_sql>},
         {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
+        {"attesa_magazzino", "Menu \"Visualizza Magazzino\": apertura dipinta (prima schermata)",
+         [](benchmark::State &s) { menu(s, "vis", "magazzino", false); }, ogni_volta<magazzino_prima_pagina_sql>},
         {"attesa_scelta_articoli", "Documenti in Uscita Impresa: \"Articoli in nuova finestra\", apertura dipinta",
          programma_scelta_articoli, ogni_volta<scelta_apertura_sql>},
         {"attesa_scelta_articoli_codice", "Scelta articolo: ricerca per codice, righe dipinte",

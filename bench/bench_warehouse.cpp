@@ -7,6 +7,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "warehouse/Movimenti_articoli.h"
+#include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/modello_mastro.h"
 #include "warehouse/movimenti_totali_articoli.h"
@@ -37,38 +38,90 @@ std::string num(const std::string &x)
 
 // ---- the stock view ----
 
-const std::string SQL_GIACENZE_USCITA =
+// The session's stock rows, from the stock kept up to date (whole millionths of a unit).
+const char *const SQL_GIACENZE_SESSIONE =
     "INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) "
-    "SELECT s.id_articolo, s.g, s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(f.magazzino_uscita, 0) AS dep, "
-    "coalesce(sum(e.quantita * -1 * t.segno), 0) AS g FROM tipologie_documenti t CROSS JOIN fatture_uscita f "
-    "CROSS JOIN elementi_fatturati e WHERE t.magazzino = 1 AND f.tipologia_fattura = t.tipo "
-    "AND e.id_fattura = f.id_fattura GROUP BY 1, 2) s CROSS JOIN articoli a "
-    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1";
-const std::string SQL_GIACENZE_ENTRATA =
-    "INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) "
-    "SELECT s.id_articolo, s.g, s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(f.magazzino_entrata, 0) AS dep, "
-    "coalesce(sum(e.quantita * t.segno), 0) AS g FROM tipologie_documenti t CROSS JOIN fatture_entrata f "
-    "CROSS JOIN elementi_fatturati e WHERE t.magazzino = 1 AND f.tipologia_fattura = t.tipo "
-    "AND e.id_fattura = f.id_fattura GROUP BY 1, 2) s CROSS JOIN articoli a "
-    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1";
+    "SELECT g.articolo, g.giacenza / 1000000.0, g.deposito, 'sql' FROM giacenze g CROSS JOIN articoli a "
+    "WHERE g.righe > 0 AND a.id_articolo = g.articolo AND a.mov_magazzino = 1";
 
 Righe magazzino_sql()
 {
     sql("BEGIN IMMEDIATE");
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
-    sql(SQL_GIACENZE_USCITA.c_str());
-    sql(SQL_GIACENZE_ENTRATA.c_str());
+    sql(SQL_GIACENZE_SESSIONE);
     sql("COMMIT");
-    const std::string g = "sum(m.giacenza)";
+    const std::string g = "(total(g.giacenza) / 1000000.0)";
     Istruzione q(("SELECT 0, printf('%!-30.30s %!-30.30s %!-30.30s %d   ->  %!-10.10s %s', coalesce(tp.nome, ''), "
-                  "coalesce(a.marca, ''), coalesce(a.modello, ''), m.magazzino, " +
+                  "coalesce(a.marca, ''), coalesce(a.modello, ''), g.deposito, " +
                   num(g) + ", coalesce(" + num("a.prezzo_listino") +
-                  ", '')) FROM magazzino m CROSS JOIN articoli a CROSS JOIN tipologie tp "
-                  "WHERE m.id_sessione = 'sql' AND a.id_articolo = m.articolo AND tp.id_tipologia = a.tipologia "
-                  "GROUP BY tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino "
-                  "ORDER BY tp.nome DESC, a.marca, a.modello, m.magazzino")
+                  ", '')) FROM giacenze g CROSS JOIN articoli a CROSS JOIN tipologie tp "
+                  "WHERE g.righe > 0 AND a.id_articolo = g.articolo AND a.mov_magazzino = 1 "
+                  "AND tp.id_tipologia = a.tipologia "
+                  "GROUP BY tp.nome, a.marca, a.modello, g.deposito, a.prezzo_listino "
+                  "ORDER BY tp.nome DESC, a.marca, a.modello, g.deposito, a.prezzo_listino")
                      .c_str());
     return tutte_le_righe(q);
+}
+
+// The window opened and every row read: the list with its value line, the session's rows.
+void magazzino_programma(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        warehouse::magazzino vista;
+        vista.completa_caricamento();
+    }
+}
+
+// The kept stock rebuilt from every stored line (what a file found out of step gets once).
+void ricostruzione_programma(benchmark::State &stato)
+{
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        sql("DELETE FROM giacenze_regola");
+        stato.ResumeTiming();
+        if (!warehouse::ricostruisci_giacenze()) {
+            stato.SkipWithError("ricostruzione non riuscita");
+            break;
+        }
+    }
+}
+
+// The same sums, each direction grouped on its own from its headers and their lines.
+void ricostruisci_sql()
+{
+    sql("BEGIN IMMEDIATE");
+    sql("DELETE FROM giacenze");
+    for (const std::string d : {"uscita", "entrata"}) {
+        const std::string verso = d == "uscita" ? "-" : "";
+        sql(("INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto) "
+             "SELECT e.id_articolo, coalesce(f.magazzino_" +
+             d + ", 0), " + verso + "1, count(*), total(" + verso +
+             "round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0)), total(" + verso +
+             "round(coalesce(e.quantita, 0) * 1000000)) FROM fatture_" + d +
+             " f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e "
+             "WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura "
+             "AND e.id_articolo IS NOT NULL GROUP BY 1, 2")
+                .c_str());
+    }
+    sql("DELETE FROM giacenze_regola");
+    sql("INSERT INTO giacenze_regola (versione) VALUES (1)");
+    sql("COMMIT");
+}
+
+void ricostruzione_sql(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        ricostruisci_sql();
+}
+
+// The kept rows as one text, to compare two rebuilds.
+std::string giacenze_tenute()
+{
+    Istruzione q("SELECT group_concat(r, ';') FROM (SELECT articolo || '|' || deposito || '|' || direzione || '|' "
+                 "|| righe || '|' || giacenza || '|' || netto AS r FROM giacenze WHERE righe <> 0 "
+                 "ORDER BY articolo, deposito, direzione)");
+    q.riga();
+    return q.testo(0);
 }
 
 // ---- movements ----
@@ -118,21 +171,7 @@ double scelta_articolo_sql(qint64 id)
     sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql'");
     Istruzione(inserisci_movimenti(true, "").c_str()).i(id).esegui();
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
-    for (bool entrata : {false, true}) {
-        const std::string testata = entrata ? "fatture_entrata" : "fatture_uscita";
-        const std::string dep = entrata ? "f.magazzino_entrata" : "f.magazzino_uscita";
-        const std::string segno = entrata ? "e.quantita * t.segno" : "e.quantita * -1 * t.segno";
-        Istruzione(("INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) SELECT s.id_articolo, s.g, "
-                    "s.dep, 'sql' FROM (SELECT e.id_articolo, coalesce(" +
-                    dep + ", 0) AS dep, coalesce(sum(" + segno + "), 0) AS g FROM elementi_fatturati e CROSS JOIN " +
-                    testata +
-                    " f CROSS JOIN tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
-                    "AND t.tipo = f.tipologia_fattura AND t.magazzino = 1 GROUP BY 1, 2) s CROSS JOIN articoli a "
-                    "WHERE a.id_articolo = s.id_articolo AND a.mov_magazzino = 1")
-                       .c_str())
-            .i(id)
-            .esegui();
-    }
+    Istruzione((std::string(SQL_GIACENZE_SESSIONE) + " AND g.articolo = ?1").c_str()).i(id).esegui();
     sql("COMMIT");
     // The net quantity and the last prices in one pass over the movements in date order.
     Istruzione tot(("SELECT m.v, m.q, m.pu FROM (" + movimenti(true, true, "") + " UNION ALL " +
@@ -247,8 +286,10 @@ const char *const COLONNE_MAGAZZINO = "articolo, giacenza, magazzino";
 std::vector<Operazione> operazioni()
 {
     return {
-        {"magazzino", "Visualizza Magazzino: apertura (giacenze di ogni articolo e deposito)",
-         apertura<warehouse::magazzino>, ogni_volta<magazzino_sql>},
+        {"magazzino", "Visualizza Magazzino: apertura, tutte le righe (giacenze di ogni articolo e deposito)",
+         magazzino_programma, ogni_volta<magazzino_sql>},
+        {"giacenze_ricostruzione", "Giacenze tenute: ricostruzione dalle righe di tutta la storia",
+         ricostruzione_programma, ricostruzione_sql},
         {"movimenti_articolo", "Movimenti per Articolo: scelta di un articolo tipico", ogni_volta<tipico_programma>,
          ogni_volta<tipico_sql>},
         {"movimenti_articolo_max", "Movimenti per Articolo: scelta dell'articolo più movimentato",
@@ -279,7 +320,20 @@ bool prepara()
     }
 
     {
+        // The kept stock as the data set's writes left it, as plain SQL rebuilds it from the lines
+        // and as the program does.
+        const std::string generate = giacenze_tenute();
+        ricostruisci_sql();
+        const std::string ricostruite = giacenze_tenute();
+        sql("DELETE FROM giacenze_regola");
+        if (!warehouse::ricostruisci_giacenze() ||
+            !stessa_risposta("giacenze tenute dalle scritture", generate, ricostruite) ||
+            !stessa_risposta("giacenze ricostruite", giacenze_tenute(), ricostruite))
+            return false;
+    }
+    {
         warehouse::magazzino vista;
+        vista.completa_caricamento();
         Righe programma = righe_programma(vista.List1);
         programma.pop_back(); // the value line
         if (!messaggi.mostrati.isEmpty()) {

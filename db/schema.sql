@@ -870,6 +870,239 @@ CREATE INDEX ix_elementi_fatturati_movimenti
 
 
 -- ============================================================================================
+-- stock kept
+-- ============================================================================================
+
+-- What one stored line moves, the one rule of stock: a line counts when its header (either
+-- direction) has a type with magazzino = 1. giacenza is the stock view's figure (quantity x the
+-- type's segno, an outgoing line negated), netto the stock on hand's (incoming minus outgoing,
+-- no segno). Both are whole millionths of a unit, so that adding and taking away lines in any
+-- order gives the very sum a rebuild gives (exact up to 9 billion units). Headers come first in
+-- each half: the whole-history rebuild walks them in table order and reads their lines from
+-- the covering index, and a look-up by document key or by type starts from its index.
+-- Whether the article is stock-managed is asked when reading, so an article's flag needs no
+-- upkeep here.
+CREATE VIEW v_movimenti_giacenza AS
+SELECT
+    t.tipo,
+    f.id_fattura,
+    e.id_elemento_fatturato AS id_riga,
+    e.id_articolo AS articolo,
+    coalesce(f.magazzino_uscita, 0) AS deposito,
+    -1 AS direzione,
+    -round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0) AS giacenza,
+    -round(coalesce(e.quantita, 0) * 1000000) AS netto
+FROM fatture_uscita f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e
+WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura
+    AND e.id_articolo IS NOT NULL
+UNION ALL
+SELECT
+    t.tipo,
+    f.id_fattura,
+    e.id_elemento_fatturato,
+    e.id_articolo,
+    coalesce(f.magazzino_entrata, 0),
+    1,
+    round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0),
+    round(coalesce(e.quantita, 0) * 1000000)
+FROM fatture_entrata f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e
+WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura
+    AND e.id_articolo IS NOT NULL;
+
+-- The stock of every article per deposit and direction (1 incoming documents, -1 outgoing), the
+-- sums of v_movimenti_giacenza, kept in step by the triggers below inside the very statement
+-- that stores, changes or deletes a line, a header or a document type: whoever writes (any
+-- editor, any running copy of the program, a tool on the file) cannot leave it behind.
+-- righe counts the lines summed; a row whose count fell to 0 holds 0 and is read as no row.
+-- giacenza and netto in millionths, as in the view.
+CREATE TABLE giacenze (
+    articolo  INTEGER NOT NULL,
+    deposito  INTEGER NOT NULL,
+    direzione INTEGER NOT NULL,
+    righe     INTEGER NOT NULL,
+    giacenza  INTEGER NOT NULL,
+    netto     INTEGER NOT NULL,
+    PRIMARY KEY (articolo, deposito, direzione)
+) WITHOUT ROWID;
+
+-- The rule giacenze was last built by. The program rebuilds the table from the stored lines
+-- when the row is missing or names another rule (a file whose giacenze was added empty, or a
+-- program whose rule changed); a fresh database ships it in step (no line, no row).
+CREATE TABLE giacenze_regola (
+    versione INTEGER NOT NULL
+);
+
+-- A change of the kept sums: each row written here is added to the row of giacenze with its
+-- article, deposit and direction (made when there is none). Every trigger below writes here.
+CREATE VIEW v_giacenze_variazioni AS
+SELECT articolo, deposito, direzione, righe, giacenza, netto FROM giacenze;
+
+CREATE TRIGGER giacenze_variazione INSTEAD OF INSERT ON v_giacenze_variazioni
+BEGIN
+    INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto)
+    VALUES (new.articolo, new.deposito, new.direzione, new.righe, new.giacenza, new.netto)
+    ON CONFLICT DO UPDATE SET righe = righe + excluded.righe,
+        giacenza = giacenza + excluded.giacenza, netto = netto + excluded.netto;
+END;
+
+-- A line stored or taken away: its own share, once its header exists (the editors store the
+-- lines of a new document before its header, whose own trigger then counts them all).
+CREATE TRIGGER giacenze_riga_inserita AFTER INSERT ON elementi_fatturati
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, 1, giacenza, netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato;
+END;
+
+CREATE TRIGGER giacenze_riga_tolta BEFORE DELETE ON elementi_fatturati
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -1, -giacenza, -netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato;
+END;
+
+CREATE TRIGGER giacenze_riga_prima BEFORE UPDATE OF id_fattura, id_articolo, quantita
+    ON elementi_fatturati
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -1, -giacenza, -netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = old.id_fattura AND id_riga = old.id_elemento_fatturato;
+END;
+
+CREATE TRIGGER giacenze_riga_dopo AFTER UPDATE OF id_fattura, id_articolo, quantita
+    ON elementi_fatturati
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, 1, giacenza, netto
+    FROM v_movimenti_giacenza
+    WHERE id_fattura = new.id_fattura AND id_riga = new.id_elemento_fatturato;
+END;
+
+-- A header stored, deleted, or given another key, type or deposit: all its lines at once, in
+-- its own direction only.
+CREATE TRIGGER giacenze_uscita_inserita AFTER INSERT ON fatture_uscita
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_uscita_tolta BEFORE DELETE ON fatture_uscita
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_uscita_prima
+    BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita ON fatture_uscita
+    WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
+        OR old.magazzino_uscita IS NOT new.magazzino_uscita
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_uscita_dopo
+    AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_uscita ON fatture_uscita
+    WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
+        OR old.magazzino_uscita IS NOT new.magazzino_uscita
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = -1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_entrata_inserita AFTER INSERT ON fatture_entrata
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_entrata_tolta BEFORE DELETE ON fatture_entrata
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_entrata_prima
+    BEFORE UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata ON fatture_entrata
+    WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
+        OR old.magazzino_entrata IS NOT new.magazzino_entrata
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = old.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_entrata_dopo
+    AFTER UPDATE OF id_fattura, tipologia_fattura, magazzino_entrata ON fatture_entrata
+    WHEN old.id_fattura IS NOT new.id_fattura OR old.tipologia_fattura IS NOT new.tipologia_fattura
+        OR old.magazzino_entrata IS NOT new.magazzino_entrata
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE id_fattura = new.id_fattura AND direzione = 1
+    GROUP BY articolo, deposito, direzione;
+END;
+
+-- A document type added, deleted, or given another key, sign or stock flag: every line of its
+-- documents, both directions (a change of a busy type reads all its lines once).
+CREATE TRIGGER giacenze_tipo_inserito AFTER INSERT ON tipologie_documenti
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = new.tipo
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_tipo_tolto BEFORE DELETE ON tipologie_documenti
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = old.tipo
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_tipo_prima BEFORE UPDATE OF tipo, segno, magazzino ON tipologie_documenti
+    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno
+        OR old.magazzino IS NOT new.magazzino
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, -count(*), -total(giacenza), -total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = old.tipo
+    GROUP BY articolo, deposito, direzione;
+END;
+
+CREATE TRIGGER giacenze_tipo_dopo AFTER UPDATE OF tipo, segno, magazzino ON tipologie_documenti
+    WHEN old.tipo IS NOT new.tipo OR old.segno IS NOT new.segno
+        OR old.magazzino IS NOT new.magazzino
+BEGIN
+    INSERT INTO v_giacenze_variazioni
+    SELECT articolo, deposito, direzione, count(*), total(giacenza), total(netto)
+    FROM v_movimenti_giacenza WHERE tipo = new.tipo
+    GROUP BY articolo, deposito, direzione;
+END;
+
+-- end of stock kept
+
+
+
+
+-- ============================================================================================
 -- statistics work tables
 -- ============================================================================================
 

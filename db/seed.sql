@@ -172,6 +172,18 @@ INSERT INTO mezzi_pagamenti (id_mezzo_pagamento, nome_modalita) VALUES
 
 
 -- ============================================================================================
+-- stock kept
+-- ============================================================================================
+
+-- A fresh database holds no line, so its empty giacenze is in step with the program's rule.
+INSERT INTO giacenze_regola (versione) VALUES (1);
+
+-- end of stock kept
+
+
+
+
+-- ============================================================================================
 -- statistics work tables
 -- ============================================================================================
 

@@ -7,6 +7,7 @@
 #include "app/modulo.h"
 #include "articles/giacenza.h"
 #include "einvoice/fattura_pa.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -292,16 +293,7 @@ void Fatture_uscita::Command12_click()
 
 qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
 {
-    return valore_singolo(QStringLiteral("select cast(coalesce(sum(f.verso * e.quantita * t.segno), 0) as integer)"
-                                         " from elementi_fatturati e"
-                                         " join (select id_fattura, tipologia_fattura, -1 as verso from fatture_uscita"
-                                         " union all select id_fattura, tipologia_fattura, 1 from fatture_entrata) f"
-                                         " on f.id_fattura = e.id_fattura"
-                                         " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                         " join articoli a on a.id_articolo = e.id_articolo"
-                                         " where e.id_articolo = ? and t.magazzino = 1 and a.mov_magazzino = 1"),
-                          {id_articolo})
-        .toLongLong();
+    return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::ConSegno);
 }
 
 // ======================================================================================

@@ -1,5 +1,6 @@
 #include "registries/tipologie_documenti.h"
 
+#include "app/avanzamento.h"
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -58,6 +59,9 @@ bool ModelloTipologie::setData(const QModelIndex &indice, const QVariant &valore
         return QSqlTableModel::setData(indice, valore, ruolo);
     // Each change is stored at once, as a writer: with another copy of the program writing it
     // waits for that copy. A refusal is said in Italian and the grid shows what is stored.
+    // A new sign or stock flag of a busy type recounts its documents in the kept stock.
+    app::Avanzamento avanzamento(qobject_cast<QWidget *>(QObject::parent()),
+                                 QStringLiteral("Aggiornamento del magazzino in corso..."));
     Transazione t(database());
     if (!t.iniziata()) {
         mostra_messaggio(t.errore());

@@ -4,6 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,41 +16,6 @@ namespace {
 // The session whose `magazzino` rows hold every article (the stock view's last rebuild).
 QString sessione_completa;
 
-// One direction of the stock: its header table, the header's deposit column and the signed
-// quantity of a line.
-struct Direzione
-{
-    const char *testata;
-    const char *deposito;
-    const char *quantita;
-};
-constexpr Direzione USCITA{"fatture_uscita", "magazzino_uscita", "e.quantita * -1 * t.segno"};
-constexpr Direzione ENTRATA{"fatture_entrata", "magazzino_entrata", "e.quantita * t.segno"};
-
-// The grouped insert of one direction. The join order is chosen, not left to the planner: for
-// every article the headers of the counting types come first and their lines are read from the
-// covering index (id_fattura, id_articolo, quantita, ...), and the stock-managed test is made on
-// the grouped rows; for one article its lines come first from the index on id_articolo. Measured
-// on ten years of data the planner's own choice, lines first for every article, is many times
-// slower.
-QString sql_inserimento(const Direzione &d, bool un_articolo)
-{
-    const QString da = un_articolo
-                           ? QStringLiteral("elementi_fatturati e cross join %1 f cross join tipologie_documenti t")
-                           : QStringLiteral("tipologie_documenti t cross join %1 f cross join elementi_fatturati e");
-    QString dove = QStringLiteral("t.magazzino = 1 and f.tipologia_fattura = t.tipo and e.id_fattura = f.id_fattura");
-    if (un_articolo)
-        dove += QStringLiteral(" and e.id_articolo = ?");
-    return QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
-                          " select s.id_articolo, s.giacenza, s.deposito, ? from ("
-                          " select e.id_articolo, coalesce(f.%1, 0) as deposito,"
-                          " coalesce(sum(%2), 0) as giacenza"
-                          " from %3 where %4"
-                          " group by e.id_articolo, coalesce(f.%1, 0)) s"
-                          " cross join articoli a where a.id_articolo = s.id_articolo and a.mov_magazzino = 1")
-        .arg(QLatin1String(d.deposito), QLatin1String(d.quantita), da.arg(QLatin1String(d.testata)), dove);
-}
-
 Esito fallito(const QSqlQuery &q)
 {
     return {false, messaggio_errore_sql(q.lastError())};
@@ -59,17 +25,21 @@ Esito fallito(const QSqlQuery &q)
 
 Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
 {
+    const dati::Esito regola = giacenze_in_regola_o_ricostruite();
+    if (!regola)
+        return {false, regola.errore};
     QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return fallito(canc);
-    for (const Direzione *d : {&USCITA, &ENTRATA}) {
-        QVariantList valori{sessione};
-        if (id_articolo)
-            valori << *id_articolo;
-        QSqlQuery q = esegui(sql_inserimento(*d, id_articolo.has_value()), valori);
-        if (!q.isActive())
-            return fallito(q);
-    }
+    QVariantList valori{sessione};
+    if (id_articolo)
+        valori << *id_articolo;
+    QSqlQuery q = esegui(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                                        " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
+                             .arg(sql_giacenze_movimentate(id_articolo.has_value())),
+                         valori);
+    if (!q.isActive())
+        return fallito(q);
     return {};
 }
 
@@ -107,6 +77,30 @@ bool magazzino_completo(const QString &sessione)
     return !sessione.isEmpty() && sessione_completa == sessione;
 }
 
+namespace {
+
+// A row of the stock lists from a query giving the stock, category name, brand, model, purchase
+// price and deposit, its value added to `valore`: the positive stock at purchase price, rounded
+// to the currency value at each step.
+RigaGiacenza riga_giacenza(const QSqlQuery &q, Currency &valore)
+{
+    RigaGiacenza r;
+    r.giacenza = q.value(0).toDouble();
+    r.categoria = q.value(1);
+    r.marca = q.value(2);
+    r.modello = q.value(3);
+    r.prezzo_listino = q.value(4);
+    r.deposito = q.value(5).toLongLong();
+    // The value counts the stock itself, not its text cut to the list's width.
+    // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
+    if (r.giacenza > 0 && !r.prezzo_listino.isNull())
+        valore = Currency::daDoubleControllato(valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
+                     .value_or(valore);
+    return r;
+}
+
+} // namespace
+
 Giacenze leggi_giacenze(const QString &sessione)
 {
     Giacenze g;
@@ -114,25 +108,39 @@ Giacenze leggi_giacenze(const QString &sessione)
         QStringLiteral("select sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
                        " from magazzino m cross join articoli a cross join tipologie tp"
                        " where m.id_sessione = ? and a.id_articolo = m.articolo and tp.id_tipologia = a.tipologia"
-                       " group by tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
-                       " order by tp.nome desc, a.marca, a.modello, m.magazzino"),
+                       " group by tp.nome, a.marca, a.modello, m.magazzino, a.prezzo_listino"
+                       " order by tp.nome desc, a.marca, a.modello, m.magazzino, a.prezzo_listino"),
         {sessione});
-    while (q.next()) {
-        RigaGiacenza r;
-        r.giacenza = q.value(0).toDouble();
-        r.categoria = q.value(1);
-        r.marca = q.value(2);
-        r.modello = q.value(3);
-        r.prezzo_listino = q.value(4);
-        r.deposito = q.value(5).toLongLong();
-        // The value counts the stock itself, not its text cut to the list's width.
-        // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
-        if (r.giacenza > 0 && !r.prezzo_listino.isNull())
-            g.valore = Currency::daDoubleControllato(g.valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
-                           .value_or(g.valore);
-        g.righe.append(r);
-    }
+    while (q.next())
+        g.righe.append(riga_giacenza(q, g.valore));
     return g;
+}
+
+LetturaGiacenze::LetturaGiacenze()
+{
+    // Names equal but for their case are one name, as in the grouping of the list.
+    QSqlQuery q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    while (q.next())
+        nomi << q.value(0);
+}
+
+QList<RigaGiacenza> LetturaGiacenze::prossime()
+{
+    QList<RigaGiacenza> righe;
+    if (finita())
+        return righe;
+    QSqlQuery q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
+                                        " a.prezzo_listino, g.deposito"
+                                        " from tipologie tp cross join articoli a cross join giacenze g"
+                                        " where tp.nome is ? and a.tipologia = tp.id_tipologia"
+                                        " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
+                                        " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
+                                        " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
+                             .arg(MILIONESIMI_GIACENZE),
+                         {nomi.at(prossimo++)});
+    while (q.next())
+        righe.append(riga_giacenza(q, somma));
+    return righe;
 }
 
 QString riga_giacenza_magazzino(const RigaGiacenza &r)

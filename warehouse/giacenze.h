@@ -1,7 +1,8 @@
 #pragma once
-// Stock per article and deposit, rebuilt from the stored lines of both directions into the
-// session's rows of the work table `magazzino`; the grouped rows the two stock lists show and
-// their value; the queries of the two stock prints. No widget here: the windows call these.
+// Stock per article and deposit as the session's rows of the work table `magazzino`, copied
+// from the stock kept up to date (warehouse/giacenze_tenute.h); the grouped rows the two stock
+// lists show and their value; the queries of the two stock prints. No widget here: the windows
+// call these.
 #include "app/currency.h"
 #include "app/query_sql.h"
 
@@ -21,12 +22,13 @@ struct Esito
     QString errore;
 };
 
-// Replaces the session's `magazzino` rows, in one transaction, with one row per article,
-// deposit and direction: outgoing lines count quantity x -1 x the type's segno, incoming lines
-// quantity x segno; only types with magazzino = 1 and articles with mov_magazzino = 1. An
-// outgoing and an incoming row that happen to be equal are both kept. A document naming no
-// deposit counts under deposit 0. With `id_articolo` only that article's rows are written (and
-// every other row of the session still goes).
+// Replaces the session's `magazzino` rows, in one transaction, with the kept stock of every
+// stock-managed article: one row per article, deposit and direction (outgoing lines count
+// quantity x -1 x the type's segno, incoming lines quantity x segno; only types with
+// magazzino = 1). An outgoing and an incoming row that happen to be equal are both kept. A
+// document naming no deposit counts under deposit 0. With `id_articolo` only that article's
+// rows are written (and every other row of the session still goes). A kept table found out of
+// step with the program's rule is first rebuilt from the lines, in the same transaction.
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
 
 // Runs `scritture` in one write transaction: all of it is kept, or nothing (its first failure,
@@ -57,7 +59,7 @@ struct RigaGiacenza
 
 struct Giacenze
 {
-    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit
+    QList<RigaGiacenza> righe; // by category name descending, then brand, model, deposit, price
     // The positive stock at purchase price: each row above 0 adds giacenza x price to the
     // running value, which is rounded to the currency value at each step.
     Currency valore;
@@ -66,6 +68,25 @@ struct Giacenze
 // The session's rows as the stock lists show them. Articles whose category does not exist are
 // left out.
 Giacenze leggi_giacenze(const QString &sessione);
+
+// The stock view's rows read straight from the stock kept up to date, one category name at a
+// time in the list's order (names descending), so that the first screen waits only for the first
+// names: the rows and the value that leggi_giacenze gives of the session's rows after a rebuild
+// of every article, the stock summed exactly before it is turned into units.
+class LetturaGiacenze
+{
+public:
+    LetturaGiacenze();
+    bool finita() const { return prossimo >= nomi.size(); }
+    // The rows of the next category name; their value is added to valore().
+    QList<RigaGiacenza> prossime();
+    const Currency &valore() const { return somma; }
+
+private:
+    QVariantList nomi;
+    qsizetype prossimo = 0;
+    Currency somma;
+};
 
 // The stock list rows: of the stock view and of the movements window of one article.
 QString riga_giacenza_magazzino(const RigaGiacenza &r);

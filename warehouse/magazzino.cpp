@@ -5,15 +5,19 @@
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "warehouse/giacenze.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace warehouse {
 
@@ -75,34 +79,87 @@ void magazzino::carica_tipologie()
     Combo1->setCurrentIndex(-1);
 }
 
+namespace {
+// Rows read before the window first paints: more than a screen holds.
+constexpr qsizetype PRIMA_PAGINA = 200;
+// Reading after the first paint goes in slices this long, so the window answers in between.
+constexpr qint64 FETTA_MS = 25;
+} // namespace
+
 void magazzino::aggiorna_tabella_magazzino()
 {
+    ++numero_lettura;
+    lettura.reset();
     List1->clear();
+    if (!giacenze_in_regola()) {
+        dati::Esito e;
+        {
+            app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
+            e = ricostruisci_giacenze();
+        }
+        if (!e) {
+            mostra_messaggio(e.errore);
+            return;
+        }
+    }
+    lettura = std::make_unique<LetturaGiacenze>();
+    leggi(PRIMA_PAGINA, 0);
+    if (lettura) {
+        const int numero = numero_lettura;
+        QTimer::singleShot(0, this, [this, numero] { prosegui(numero); });
+    }
+}
+
+void magazzino::leggi(qsizetype righe, qint64 millisecondi)
+{
+    QElapsedTimer orologio;
+    orologio.start();
+    QStringList testi;
+    while (!lettura->finita() && testi.size() < righe && (millisecondi == 0 || orologio.elapsed() < millisecondi))
+        for (const RigaGiacenza &r : lettura->prossime())
+            testi << riga_giacenza_magazzino(r);
+    aggiungi_righe(List1, testi, QList<qint64>(testi.size(), 0));
+    if (lettura->finita())
+        concludi();
+}
+
+void magazzino::prosegui(int lettura_numero)
+{
+    if (lettura_numero != numero_lettura || !lettura)
+        return;
+    leggi(std::numeric_limits<qsizetype>::max(), FETTA_MS);
+    if (lettura)
+        QTimer::singleShot(0, this, [this, lettura_numero] { prosegui(lettura_numero); });
+}
+
+void magazzino::concludi()
+{
+    const Currency valore = lettura->valore();
+    lettura.reset();
+    // The session's rows, which the prints read: the same kept stock the list was read from.
     Esito esito;
-    Giacenze g;
     {
         app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
         esito = ricostruisci_magazzino(id_sessione_corrente);
-        if (esito.ok)
-            g = leggi_giacenze(id_sessione_corrente);
     }
-    if (!esito.ok) {
+    aggiungi_righe(List1, {riga_valore_magazzino(valore)}, {0});
+    if (!esito.ok)
         mostra_messaggio(esito.errore);
-        return;
-    }
-    QStringList righe;
-    righe.reserve(g.righe.size() + 1);
-    for (const RigaGiacenza &r : g.righe)
-        righe << riga_giacenza_magazzino(r);
-    righe << riga_valore_magazzino(g.valore);
-    riempi_lista(List1, righe, QList<qint64>(righe.size(), 0));
+}
+
+void magazzino::completa_caricamento()
+{
+    if (lettura)
+        leggi(std::numeric_limits<qsizetype>::max(), 0);
 }
 
 bool magazzino::prepara_stampa()
 {
+    completa_caricamento();
     if (magazzino_completo(id_sessione_corrente))
         return true;
     aggiorna_tabella_magazzino();
+    completa_caricamento();
     return magazzino_completo(id_sessione_corrente);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The stock view: every stock-managed article's stock per deposit, rebuilt from the stored
-// documents for this session, with the value of the positive stock at purchase price, and its
-// analytic and summary prints.
+// The stock view: every stock-managed article's stock per deposit, as the stored documents give
+// it (read from the stock kept up to date, and written into this session's rows), with the value
+// of the positive stock at purchase price, and its analytic and summary prints.
 #include "reports/report.h"
+#include "warehouse/giacenze.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QListWidget;
@@ -18,8 +20,14 @@ class magazzino : public QWidget
 public:
     explicit magazzino(QWidget *parent = nullptr);
 
-    // Rebuilds the session's stock rows for every article and the list with its value line.
+    // Rebuilds the session's stock rows for every article and the list with its value line. The
+    // list is read from the stock kept up to date a category name at a time: the first screen
+    // at once, the rest once the window has painted, while it stays usable; then the session's
+    // rows and the value line.
     void aggiorna_tabella_magazzino();
+    // Ends at once a rebuild still under way (the prints wait for it).
+    void completa_caricamento();
+    bool caricamento_in_corso() const { return lettura != nullptr; }
     void carica_tipologie();
     // "Filtra": the analytic print of the chosen category (every category when none is chosen).
     void stampa_giacenze();
@@ -37,6 +45,11 @@ public:
     ControlloReport CrystalReport1;
 
 private:
+    // The rows of the names read next, until the list holds `righe` more rows or time runs out
+    // (`millisecondi` 0: no limit); then, when every name is read, the end of the rebuild.
+    void leggi(qsizetype righe, qint64 millisecondi);
+    void prosegui(int lettura_numero);
+    void concludi();
     // The prints cover what the list covers: when the movements window of one article has since
     // left only its article in the session's rows, the whole stock is rebuilt first.
     bool prepara_stampa();
@@ -44,6 +57,9 @@ private:
 
     // 0: every category.
     qint64 id_tipologia_scelta = 0;
+    // The rebuild under way, and its number: a new rebuild or the window's end drops the old.
+    std::unique_ptr<LetturaGiacenze> lettura;
+    int numero_lettura = 0;
 };
 
 } // namespace warehouse

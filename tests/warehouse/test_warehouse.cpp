@@ -1,11 +1,16 @@
 // Stock per deposit, movements of one article and movements over a period: the rebuilds of the
 // per-session work tables, the windows that show them and their prints.
 #include "app/modulo.h"
+#include "app/principale.h"
+#include "articles/giacenza.h"
+#include "registries/tipologie_documenti.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/warehouse/fixture_warehouse.h"
+#include "tests/warehouse/scritture_casuali.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/giacenze.h"
+#include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/mastro.h"
 #include "warehouse/modello_mastro.h"
@@ -16,9 +21,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace warehouse;
@@ -78,6 +85,95 @@ int indice_articolo(const QListWidget *l, qint64 id)
     return -1;
 }
 
+// Rows of article, deposit and stock as "article|deposit|stock in millionths", sorted.
+QStringList righe_di_giacenza(QSqlQuery q)
+{
+    QStringList r;
+    while (q.next())
+        r << QString("%1|%2|%3")
+                 .arg(q.value(0).toLongLong())
+                 .arg(q.value(1).toLongLong())
+                 .arg(qRound64(q.value(2).toDouble() * 1e6));
+    r.sort();
+    return r;
+}
+
+// The session's stock rows.
+QStringList righe_magazzino(const QString &sessione)
+{
+    return righe_di_giacenza(
+        esegui("select articolo, magazzino, giacenza from magazzino where id_sessione = ?", {sessione}));
+}
+
+// The same rows summed afresh from the stored lines with the stock view's own two halves.
+QStringList righe_dalle_righe_fatturate()
+{
+    return righe_di_giacenza(esegui(
+        "select e.id_articolo, coalesce(f.magazzino_uscita, 0), sum(e.quantita * -1 * t.segno)"
+        " from elementi_fatturati e join fatture_uscita f on f.id_fattura = e.id_fattura"
+        " join tipologie_documenti t on t.tipo = f.tipologia_fattura join articoli a on a.id_articolo = e.id_articolo"
+        " where t.magazzino = 1 and a.mov_magazzino = 1 group by 1, 2"
+        " union all select e.id_articolo, coalesce(f.magazzino_entrata, 0), sum(e.quantita * t.segno)"
+        " from elementi_fatturati e join fatture_entrata f on f.id_fattura = e.id_fattura"
+        " join tipologie_documenti t on t.tipo = f.tipologia_fattura join articoli a on a.id_articolo = e.id_articolo"
+        " where t.magazzino = 1 and a.mov_magazzino = 1 group by 1, 2"));
+}
+
+// An article's stock over every deposit summed afresh from the stored lines: incoming minus
+// outgoing quantities, each first times its type's segno when `con_segno`; the fraction cut.
+qint64 giacenza_dalle_righe_fatturate(qint64 articolo, bool con_segno)
+{
+    const QString segno = con_segno ? " * t.segno" : "";
+    const double totale = valore_singolo("select total(q) from (select -e.quantita" + segno +
+                                             " as q from elementi_fatturati e"
+                                             " join fatture_uscita f on f.id_fattura = e.id_fattura"
+                                             " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                             " join articoli a on a.id_articolo = e.id_articolo"
+                                             " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?"
+                                             " union all select e.quantita" +
+                                             segno +
+                                             " from elementi_fatturati e"
+                                             " join fatture_entrata f on f.id_fattura = e.id_fattura"
+                                             " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                             " join articoli a on a.id_articolo = e.id_articolo"
+                                             " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?)",
+                                         {articolo, articolo})
+                              .toDouble();
+    return static_cast<qint64>(std::trunc(QString::number(totale, 'g', 15).toDouble()));
+}
+
+// The kept rows, the stored lines and every header's type and deposit, as one text.
+QString istantanea()
+{
+    return valore_singolo(
+               "select (select group_concat(r, ';') from (select articolo || '|' || deposito || '|' || direzione"
+               " || '|' || righe || '|' || giacenza || '|' || netto as r from giacenze where righe <> 0"
+               " order by articolo, deposito, direzione))"
+               " || '#' || (select count(*) || '|' || total(quantita) from elementi_fatturati)"
+               " || '#' || (select group_concat(r, ';') from (select id_fattura || '|' || tipologia_fattura || '|'"
+               " || coalesce(magazzino_uscita, '-') as r from fatture_uscita order by id_fattura))"
+               " || '#' || (select group_concat(r, ';') from (select id_fattura || '|' || tipologia_fattura || '|'"
+               " || coalesce(magazzino_entrata, '-') as r from fatture_entrata order by id_fattura))")
+        .toString();
+}
+
+// Reads the writer's output until a line equal to `riga` (false when it ends or a minute passes).
+bool aspetta_riga(QProcess &p, const QString &riga)
+{
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer orologio;
+    orologio.start();
+    while (orologio.elapsed() < 60000) {
+        while (p.canReadLine())
+            if (QString::fromUtf8(p.readLine()).trimmed() == riga)
+                return true;
+        if (p.state() != QProcess::Running)
+            return false;
+        p.waitForReadyRead(1000);
+    }
+    return false;
+}
 } // namespace
 
 class TestWarehouse : public QObject
@@ -101,6 +197,7 @@ private slots:
     void parziali_uguali_contano_entrambi_data();
     void parziali_uguali_contano_entrambi();
     void vista_magazzino();
+    void vista_magazzino_lunga();
     void stampe_dopo_un_articolo();
     void sessioni_separate();
     void movimenti_articolo_data();
@@ -114,6 +211,10 @@ private slots:
     void limiti_del_periodo();
     void lista_movimenti_lunga();
     void scrittura_fallita();
+    void giacenze_tenute_casuali();
+    void giacenze_dopo_un_arresto();
+    void giacenze_fuori_regola_data();
+    void giacenze_fuori_regola();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -259,6 +360,53 @@ void TestWarehouse::vista_magazzino()
     for (int i = 0; i < altra.Combo1->count(); ++i)
         voci << altra.Combo1->itemText(i);
     QCOMPARE(voci, (QStringList{"Tutte le tipologie", "ACCESSORI", "BORSE"}));
+}
+
+void TestWarehouse::vista_magazzino_lunga()
+{
+    // More rows than the first screen: three categories of 150 articles, each bought once.
+    const qint64 dep = fx->deposito("NORD");
+    QList<Riga> righe;
+    for (const QString cat : {"ALFA", "BETA", "GAMMA"}) {
+        const qint64 t = fx->tipologia(cat);
+        for (int i = 0; i < 150; ++i)
+            righe.append({fx->articolo(cat + QString::number(i), t, "M" + QString::number(i % 7),
+                                       "MOD" + QString::number(i), 1.5),
+                          double(i % 9 + 1)});
+    }
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", dep, righe);
+    const auto attese = [] {
+        const Giacenze g = leggi_giacenze(SESSIONE);
+        QStringList r;
+        for (const RigaGiacenza &x : g.righe)
+            r << riga_giacenza_magazzino(x);
+        return r << riga_valore_magazzino(g.valore);
+    };
+
+    auto w = std::make_unique<magazzino>();
+    // The first screen is there when the window is made; the rest comes once it has painted.
+    QVERIFY(w->caricamento_in_corso());
+    QVERIFY(w->List1->count() >= 200 && w->List1->count() < 450);
+    QCOMPARE(w->List1->item(0)->text().left(30), campo("GAMMA", 30));
+    // A new rebuild before the first has ended: the old one stops, no row comes twice.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTRY_VERIFY(!w->caricamento_in_corso());
+    QCOMPARE(righe_lista(w->List1).size(), 451);
+    QCOMPARE(righe_lista(w->List1), attese());
+    QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 450);
+
+    // A print asked while a rebuild is under way waits for its end.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QVERIFY(w->caricamento_in_corso());
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    QVERIFY(!w->caricamento_in_corso());
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(righe_lista(w->List1), attese());
+
+    // Closed half-way: nothing of it runs afterwards.
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    w.reset();
+    QTest::qWait(20);
 }
 
 void TestWarehouse::stampe_dopo_un_articolo()
@@ -687,6 +835,143 @@ void TestWarehouse::scrittura_fallita()
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), 1);
     QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 1);
     QVERIFY(magazzino_completo(SESSIONE));
+}
+
+// ---- the stock kept up to date ----
+
+void TestWarehouse::giacenze_tenute_casuali()
+{
+    ScrittureCasuali::prepara();
+    ScrittureCasuali scritture(20150305);
+    QString errore;
+    qsizetype piu_righe = 0; // the most stock rows a check saw: the writes were not idle
+    const auto in_passo = [&] {
+        const QString diff = differenze_dalla_ricostruzione();
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        // What the readers make of it: the stock view's rows and the stock of every article
+        // (without and with the types' segno), against sums made afresh from the stored lines.
+        QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+        QCOMPARE(righe_magazzino(SESSIONE), righe_dalle_righe_fatturate());
+        piu_righe = qMax(piu_righe, righe_magazzino(SESSIONE).size());
+        QSqlQuery q = esegui("select id_articolo from articoli");
+        while (q.next()) {
+            const qint64 a = q.value(0).toLongLong();
+            QCOMPARE(calcola_giacenza(a), giacenza_dalle_righe_fatturate(a, false));
+            QCOMPARE(giacenza_intera(a, Conteggio::ConSegno), giacenza_dalle_righe_fatturate(a, true));
+        }
+    };
+    for (int i = 1; i <= 400; ++i) {
+        QVERIFY2(scritture.passo(&errore), qPrintable(errore));
+        if (i % 40 == 0) {
+            in_passo();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QVERIFY(piu_righe >= 10);
+
+    // A type's stock flag changed in the document types' grid.
+    ModelloTipologie tipi;
+    int riga = 0;
+    while (riga < tipi.rowCount() && tipi.data(tipi.index(riga, tipi.fieldIndex("tipo"))).toInt() != 7)
+        ++riga;
+    QVERIFY(tipi.setData(tipi.index(riga, tipi.fieldIndex("magazzino")), 0));
+    in_passo();
+
+    // The full rebuild from the lines gives the very table the writes kept.
+    const QString tenuta = istantanea();
+    amb->sql("delete from giacenze_regola");
+    QVERIFY(!giacenze_in_regola());
+    QVERIFY(ricostruisci_giacenze());
+    QVERIFY(giacenze_in_regola());
+    QCOMPARE(istantanea(), tenuta);
+}
+
+void TestWarehouse::giacenze_dopo_un_arresto()
+{
+    ScrittureCasuali::prepara();
+    // Killed wherever it stands after some writes, three times over.
+    for (int seme : {1, 2, 3}) {
+        QProcess scrittore;
+        scrittore.start(BRIVAO_SCRITTORE, {amb->file_db(), QString::number(seme)});
+        QVERIFY2(aspetta_riga(scrittore, "30"), scrittore.readAllStandardError().constData());
+        scrittore.kill();
+        QVERIFY(scrittore.waitForFinished());
+        const QString diff = differenze_dalla_ricostruzione();
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+    // Killed half-way through a save whose lines are replaced and header written: nothing of
+    // it stays, in the lines, the headers or the kept stock.
+    const QString prima = istantanea();
+    QProcess scrittore;
+    scrittore.start(BRIVAO_SCRITTORE, {amb->file_db(), "4", "a_meta"});
+    QVERIFY2(aspetta_riga(scrittore, "a meta"), scrittore.readAllStandardError().constData());
+    scrittore.kill();
+    QVERIFY(scrittore.waitForFinished());
+    QCOMPARE(istantanea(), prima);
+    QVERIFY(differenze_dalla_ricostruzione().isEmpty());
+}
+
+void TestWarehouse::giacenze_fuori_regola_data()
+{
+    QTest::addColumn<QString>("timbro"); // how the stamp row is spoilt
+    QTest::addColumn<QString>("via");    // who finds it out
+    QTest::addColumn<bool>("bloccato");  // the rebuild cannot write
+    QTest::newRow("timbro mancante, vista") << "delete from giacenze_regola"
+                                            << "vista" << false;
+    QTest::newRow("regola vecchia, vista") << "update giacenze_regola set versione = 0"
+                                           << "vista" << false;
+    QTest::newRow("timbro mancante, movimenti") << "delete from giacenze_regola"
+                                                << "movimenti" << false;
+    QTest::newRow("regola vecchia, avvio") << "update giacenze_regola set versione = 0"
+                                           << "avvio" << false;
+    QTest::newRow("avvio, archivio che rifiuta la scrittura") << "delete from giacenze_regola"
+                                                              << "avvio" << true;
+}
+
+void TestWarehouse::giacenze_fuori_regola()
+{
+    QFETCH(QString, timbro);
+    QFETCH(QString, via);
+    QFETCH(bool, bloccato);
+    const qint64 cat = fx->tipologia("CAT");
+    const qint64 dep = fx->deposito("NORD");
+    const qint64 a = fx->articolo("A1", cat, "MARCA", "MOD", 2.0);
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", dep, {{a, 10}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", dep, {{a, 3}});
+    // The kept table of a file that was written without it, and a stamp that says so.
+    amb->sql("update giacenze set giacenza = giacenza + 5000000, righe = righe + 1");
+    amb->sql("insert into giacenze (articolo, deposito, direzione, righe, giacenza, netto) values (?, 9, 1, 1, 1, 1)",
+             {a});
+    amb->sql(timbro);
+    const QString guasta = istantanea();
+    if (bloccato)
+        amb->sql(
+            "create temp trigger blocca before insert on giacenze_regola begin select raise(abort, 'bloccato'); end");
+
+    if (via == "vista") {
+        magazzino w;
+        QCOMPARE(righe_lista(w.List1),
+                 (QStringList{riga_vista("CAT", "MARCA", "MOD", dep, "7", "2"), "Valore totale: 14"}));
+    } else if (via == "movimenti") {
+        Movimenti_articoli w;
+        seleziona_riga(w.List1, indice_articolo(w.List1, a));
+        QCOMPARE(righe_lista(w.List3).size(), 2);
+        QVERIFY(righe_lista(w.List3).first().endsWith("-> Giacenza " + campo("7", 10)));
+    } else {
+        principale p;
+        p.carica();
+    }
+    if (bloccato) {
+        // Nothing half-written: the table and the stamp as they were, and the user told why.
+        QVERIFY(amb->messaggi.ultimo().startsWith("Errore: "));
+        QVERIFY(!giacenze_in_regola());
+        QCOMPARE(istantanea(), guasta);
+        return;
+    }
+    QVERIFY(giacenze_in_regola());
+    QVERIFY(differenze_dalla_ricostruzione().isEmpty());
+    QCOMPARE(calcola_giacenza(a), qint64(7));
 }
 
 QTEST_MAIN(TestWarehouse)
