@@ -612,18 +612,23 @@ void TestDocuments::controlli_data()
     QTest::newRow("totali fuori limite") << "totali"
                                          << "Errore: il totale del documento supera il massimo ammesso."
                                          << "Errore: il totale del documento supera il massimo ammesso.";
+    // A type gone from the register since it was chosen: no figures can be made for it.
+    QTest::newRow("totali senza tipologia") << "tipologia"
+                                            << "99"
+                                            << "Errore: Selezionare la tipologia del documento.";
+    // Figures no amount column can hold (the engine never gives them, a document filled by other
+    // hands might): refused, never stored as another amount.
     QTest::newRow("4 imponibile") << "imponibile"
-                                  << "abc"
+                                  << "1000000000"
                                   << "Errore: Imponibile errato.";
     QTest::newRow("5 iva") << "iva"
-                           << ""
+                           << "-1000000000"
                            << "Errore: IVA errata.";
     QTest::newRow("6 totale") << "totale"
-                              << "1,2,3"
+                              << "999999999,9901"
                               << "Errore: Totale documento errato.";
-    // A number, but no amount: the save would store it as 0.
-    QTest::newRow("6 totale oltre ogni importo") << "totale"
-                                                 << "99.999.999.999.999.999"
+    QTest::newRow("6 totale oltre ogni importo") << "dovuto"
+                                                 << "massimo"
                                                  << "Errore: Totale documento errato.";
     QTest::newRow("7 numero") << "numero"
                               << "dieci"
@@ -697,19 +702,17 @@ void TestDocuments::controlli()
     documento(*amb, 1, 1, 11, QStringLiteral("2014-06-01"));
     documento(*amb, 5, 5, 11, QStringLiteral("2015-01-01"));
 
-    DatiControllo d;
+    Documento d;
     d.id_fattura = QStringLiteral("NUOVA");
     d.tipologia_fattura = 1;
     d.numerazione = 1;
     d.id_cliente = 7;
     d.id_magazzino = 1;
-    d.imponibile = QStringLiteral("100,00");
-    d.iva = QStringLiteral("22,00");
-    d.totale = QStringLiteral("122,00");
     d.numero = QStringLiteral("11");
     d.sconto_ulteriore = QStringLiteral("0");
     d.data = QStringLiteral("05/03/2015");
     d.scadenza = QStringLiteral("04/04/2015");
+    d.esigibilita_iva = QStringLiteral("I");
     bool righe = true;
 
     if (campo == QLatin1String("tipologia"))
@@ -718,14 +721,6 @@ void TestDocuments::controlli()
         d.id_fattura = valore;
     else if (campo == QLatin1String("cliente"))
         d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("totali"))
-        d.errore_totali = valore;
-    else if (campo == QLatin1String("imponibile"))
-        d.imponibile = valore;
-    else if (campo == QLatin1String("iva"))
-        d.iva = valore;
-    else if (campo == QLatin1String("totale"))
-        d.totale = valore;
     else if (campo == QLatin1String("numero"))
         d.numero = valore;
     else if (campo == QLatin1String("sconto"))
@@ -749,7 +744,23 @@ void TestDocuments::controlli()
         d.id_magazzino = 0;
     }
     if (righe)
-        riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+        d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
+    calcola_documento(d);
+    // The figures the engine gave, spoilt.
+    const auto importo = [&valore] {
+        return valore == QLatin1String("massimo") ? Currency::daDb(std::numeric_limits<qint64>::max())
+                                                  : *Currency::daTesto(valore);
+    };
+    if (campo == QLatin1String("totali"))
+        d.errore_totali = valore;
+    else if (campo == QLatin1String("imponibile"))
+        d.totali->imponibile = importo();
+    else if (campo == QLatin1String("iva"))
+        d.totali->iva = importo();
+    else if (campo == QLatin1String("totale"))
+        d.totali->totale = importo();
+    else if (campo == QLatin1String("dovuto"))
+        d.totali->da_pagare = importo();
 
     const Verifica v = controllo_fattura(d);
     QCOMPARE(v.errore, messaggio);
@@ -759,19 +770,19 @@ void TestDocuments::controlli()
 
 namespace {
 
-// A document of type 5 (no deposit needed) with one buffer line, for the numbering checks.
-DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int numerazione, const QString &numero,
-                                  const QString &data)
+// A document of type 5 (no deposit needed) with one line, for the numbering checks.
+Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QString &numero, const QString &data)
 {
-    DatiControllo d;
+    Documento d;
     d.id_fattura = chiave;
     d.tipologia_fattura = 5;
     d.numerazione = numerazione;
     d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
     d.numero = numero;
     d.data = data;
-    riga_buffer(amb, chiave, 1, 100, 0, 22);
+    d.esigibilita_iva = QStringLiteral("I");
+    d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
+    calcola_documento(d);
     return d;
 }
 
@@ -779,8 +790,7 @@ DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int 
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
     // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
@@ -858,8 +868,7 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 5, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 5, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
     d.data = QStringLiteral("10/06/2015");
