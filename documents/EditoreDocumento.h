@@ -169,6 +169,7 @@ public:
 
 protected:
     // ---- hooks ----
+    // The kind of document the editor makes; its archive follows from it.
     virtual Genere genere() const { return Genere::Impresa; }
     Archivio archivio() const { return archivio_di(genere()); }
     // The type combo's query (tipo, nome).

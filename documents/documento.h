@@ -1,7 +1,8 @@
 #pragma once
-// The document core shared by the document editors (business, professional, incoming). It works
-// on an editor's own state -- document key, type, party, lines -- and knows no widget and opens no
-// box: each routine returns what failed (the message text, "Errore: ...") and the editor shows it.
+// The document core shared by the document editors (business, professional, incoming): the
+// document keys, the lines in the edit buffer, and the document as a value (Documento) that the
+// save checks read and the save writes. It knows no widget and opens no box: each routine returns
+// what failed (the message text, "Errore: ...") and the editor shows it.
 // Every write checks its result; writes of several statements run in one writer transaction.
 #include "app/currency.h"
 #include "db/query.h"
