@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 
 namespace documenti {
 

@@ -140,7 +140,8 @@ QString testo_imponibile(const Totali &t);
 QString testo_iva(const Totali &t);
 QString testo_totale(const Totali &t);
 
-// An amount box read back as currency at the cent (the form shown), nullopt when not a number.
+// An amount box read back as currency at the cent (the form shown), nullopt when not a number:
+// what a user reads there. (The save never reads a box back: it stores the engine's figures.)
 std::optional<Currency> importo_casella(const QString &testo);
 
 } // namespace documenti
