@@ -365,27 +365,33 @@ void EditoreDocumento::genera_fattura()
     List1->clear();
 }
 
-Verifica EditoreDocumento::controllo_fattura(bool)
+Documento EditoreDocumento::documento() const
 {
-    calcolo_fattura();
-    return documenti::controllo_fattura(dati_controllo());
-}
-
-DatiControllo EditoreDocumento::dati_controllo() const
-{
-    DatiControllo d;
+    Documento d;
+    d.genere = genere();
     d.id_fattura = id_fattura_corrente;
     d.tipologia_fattura = tipologia_fattura;
+    d.descrizione_tipologia = testo_tipologia;
     d.numerazione = numerazione;
     d.id_cliente = id_cliente_corrente;
     d.id_magazzino = id_magazzino_uscita;
-    d.errore_totali = errore_totali;
     d.numero = Text15->text();
     d.data = Text14->text();
     d.scadenza = Text34->text();
+    d.riferimento_bolla = Text17->text();
     d.numero_ordine = Text18->text();
+    d.note = testo_note();
+    d.codice_destinatario = Text8->text();
     d.cig = Text22->text();
     d.cup = Text38->text();
+    d.id_agente = id_agente_corrente;
+    d.id_modalita_pagamento = modalita_pagamento_corrente;
+    d.modalita_pagamento = Combo2->currentText();
+    d.id_condizione_pagamento = condizione_pagamento_corrente;
+    d.id_conto_bancario = id_conto_bancario;
+    riempi_documento(d);
+    d.righe = righe_documento(id_fattura_corrente);
+    calcola_documento(d);
     return d;
 }
 
@@ -414,18 +420,10 @@ void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
     netto->setText(t("peso_netto"));
 }
 
-QList<Colonna> EditoreDocumento::CaselleTrasporto::colonne(bool maiuscolo) const
+Trasporto EditoreDocumento::CaselleTrasporto::valori() const
 {
-    const auto v = [maiuscolo](const QString &s) { return QVariant(maiuscolo ? s.toUpper() : s); };
-    return {Colonna{QStringLiteral("numero_colli"), v(colli->text())},
-            Colonna{QStringLiteral("modalita_trasporto"), v(mezzo->currentText())},
-            Colonna{QStringLiteral("forma_merce"), v(aspetto->text())},
-            Colonna{QStringLiteral("porto"), v(porto->text())},
-            Colonna{QStringLiteral("causale"), v(causale->currentText())},
-            Colonna{QStringLiteral("luogo_ritiro"), v(luogo->text())},
-            Colonna{QStringLiteral("data_ora_inizio_ritiro"), v(inizio->text())},
-            Colonna{QStringLiteral("peso_lordo"), v(lordo->text())},
-            Colonna{QStringLiteral("peso_netto"), v(netto->text())}};
+    return Trasporto{mezzo->currentText(), causale->currentText(), colli->text(), porto->text(), aspetto->text(),
+                     luogo->text(),        inizio->text(),         lordo->text(), netto->text()};
 }
 
 void EditoreDocumento::CaselleTrasporto::svuota() const
@@ -893,100 +891,28 @@ QString EditoreDocumento::messaggio_salvato(bool nuovo) const
 
 void EditoreDocumento::inserisci_fattura()
 {
-    const QString chiave = id_fattura_corrente;
-    bool controlli_superati = false;
-    const EsitoSalvataggio esito = salva_documento(
-        archivio(), chiave, stato_zero(),
-        [this, &controlli_superati](bool nuovo) {
-            const Verifica v = controllo_fattura(nuovo);
-            controlli_superati = v.ok();
-            return v;
-        },
-        [this, &chiave](bool nuovo) {
-            prima_di_scrivere();
-            return scrivi_testata(tabella_testata(archivio()), chiave, nuovo, colonne_testata(nuovo));
-        });
+    const Documento d = documento();
+    const EsitoSalvataggio esito = salva_documento(d);
+    if (esito.controllato)
+        controlli_superati();
     mostra_avvisi(esito.avvisi);
     if (!esito.riuscito) {
         // A check that failed speaks as the checks do; a write that failed as an error.
-        if (controlli_superati)
+        if (esito.controllato)
             mostra_errore(esito.errore);
         else
             mostra_messaggio(esito.errore);
         return;
     }
-    documento_salvato(chiave);
+    documento_salvato(d.id_fattura);
     mostra_messaggio(messaggio_salvato(esito.nuovo));
     List1->setVisible(false);
     carica_clienti();
     if (offre_stampa() && piattaforma::domanda_si_no(QStringLiteral("Vuoi stampare il documento?"),
                                                      titolo_programma + QStringLiteral(" - Stampa del documento.")))
-        stampa_fattura(CrystalReport1, chiave);
+        stampa_fattura(CrystalReport1, d.id_fattura);
     reset_fattura();
     reset_elemento();
-}
-
-QList<Colonna> EditoreDocumento::colonne_comuni(bool nuovo) const
-{
-    const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
-    QList<Colonna> c;
-    c << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
-      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
-      << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(Text17->text())}
-      << Colonna{QStringLiteral("numero_ordine"), maiuscolo(Text18->text())}
-      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), maiuscolo(testo_tipologia)}
-      << Colonna{QStringLiteral("note_fattura"), maiuscolo(testo_note())}
-      << Colonna{QStringLiteral("numerazione_fattura"), numerazione}
-      << Colonna{QStringLiteral("magazzino_uscita"), id_magazzino_uscita}
-      << Colonna{QStringLiteral("codice_destinatario"), Text8->text()} << Colonna{QStringLiteral("cig"), Text22->text()}
-      << Colonna{QStringLiteral("cup"), Text38->text()} << Colonna{QStringLiteral("agente"), id_agente_corrente}
-      << Colonna{QStringLiteral("id_condizione_pagamento"), condizione_pagamento_corrente}
-      << Colonna{QStringLiteral("id_modalita_pagamento"), modalita_pagamento_corrente};
-    if (id_cliente_corrente != 0) {
-        if (const auto cl = leggi_cliente(id_cliente_corrente)) {
-            c << Colonna{QStringLiteral("ragione_sociale_dest"), maiuscolo(cl->ragione_sociale)}
-              << Colonna{QStringLiteral("indirizzo_dest"), maiuscolo(cl->indirizzo)}
-              << Colonna{QStringLiteral("cap_dest"), maiuscolo(cl->cap)}
-              << Colonna{QStringLiteral("citta_dest"), maiuscolo(cl->citta)}
-              << Colonna{QStringLiteral("provincia_dest"), maiuscolo(cl->provincia)}
-              << Colonna{QStringLiteral("partita_iva_dest"), maiuscolo(cl->pi)}
-              << Colonna{QStringLiteral("cf_dest"), maiuscolo(cl->codfis)}
-              << Colonna{QStringLiteral("cliente"), id_cliente_corrente};
-        }
-    }
-    if (nuovo) {
-        const QVariant modalita = valore_singolo(
-            QStringLiteral("select coalesce(modalita, '') from modalita_pagamenti where id_modalita = ?"),
-            {modalita_pagamento_corrente});
-        if (modalita.isValid())
-            c << Colonna{QStringLiteral("modalita_pagamento"), modalita};
-    } else {
-        c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(Combo2->currentText())};
-    }
-    if (const auto scadenza = leggi_data(Text34->text()))
-        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
-
-    QSqlQuery agente =
-        esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {id_agente_corrente});
-    if (agente.next())
-        c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
-                     agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
-
-    QSqlQuery conto = esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
-                                            " coalesce(swift, '') from conti_bancari where id_conto = ?"),
-                             {id_conto_bancario});
-    if (conto.next()) {
-        c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
-          << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
-          << Colonna{QStringLiteral("swift"), conto.value(2)};
-    } else if (!nuovo && id_conto_bancario == -1) {
-        // The empty entry chosen: the document has no bank account any more. An account that is
-        // gone from the register since leaves the stored bank data as they were.
-        c << Colonna{QStringLiteral("abi_cab_cc"), QString()} << Colonna{QStringLiteral("codice_conto"), QString()}
-          << Colonna{QStringLiteral("swift"), QString()};
-    }
-    return c;
 }
 
 QWidget *EditoreDocumento::apri_movimenti_articolo()

@@ -3,8 +3,10 @@
 // the party panel and its searches, the article finder, the line editor and the line list, the
 // header combos, the type and numbering, and the Genera / Salva / Elimina / reset / close flows --
 // and asks its subclass, through the hooks below, for what differs: the totals and their boxes,
-// the header columns written and read, the price rule, the direction (outgoing or incoming
-// archive), the list rows and the texts of the messages.
+// its own boxes of the document it holds and of a stored header, the price rule, the kind of
+// document (business, professional, incoming), the list rows and the texts of the messages. The
+// document itself -- its checks, totals and save -- is the core's (documento.h): the editor fills
+// a Documento from its boxes in one place (documento) and shows the totals the core computes.
 //
 // The base makes the shared controls under their established names (List3, Text21, Text5,
 // Combo5, Command6, ...) and connects them; the subclass lays them out with its own controls and
@@ -12,11 +14,11 @@
 // (the article picker, the quick new-article windows, the related-documents picker, the lists).
 //
 // How the editors differ through the hooks:
-//  - professional: calcolo_fattura with the fund contribution, its VAT and the withholding (the
-//    totals engine's Cassa), colonne_testata with the fp_ columns, reset_elemento's "22", no
-//    further discount (DatiControllo::sconto_ulteriore left nullopt), the type query (uscita = 2);
-//  - incoming: archivio() Entrata, con_totale_riga() false (no net amount on buffer rows),
-//    stato_zero() false, controllo_elementi and controllo_fattura with its own order and texts,
+//  - professional: genere() Professionista, the company's rates in the document (its Cassa) and
+//    the six totals boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore
+//    left nullopt), the type query (uscita = 2);
+//  - incoming: genere() Entrata, con_totale_riga() false (no net amount on buffer rows),
+//    controllo_elementi with its own order and texts,
 //    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
 //    number proposed, no due date proposed, the party kept at the reset, no print.
 #include "documents/documento.h"
@@ -122,9 +124,10 @@ public:
     void carica_conti_bancari();
     void carica_condizioni_pagamento();
 
-    // ---- save, open, delete, reset ----
-    // The save checks, run inside the save's transaction (nuovo: no header stored yet).
-    virtual Verifica controllo_fattura(bool nuovo);
+    // ---- the document, save, open, delete, reset ----
+    // The document the editor holds, from its state and its boxes, with its lines from the edit
+    // buffer and the totals the engine computes from them: what the save checks and stores.
+    Documento documento() const;
     void inserisci_fattura();
     // Empties the editor: the key's buffer rows go and the key is let go, the boxes are emptied
     // (azzera_campi), the default deposit comes back.
@@ -166,7 +169,9 @@ public:
 
 protected:
     // ---- hooks ----
-    virtual Archivio archivio() const { return Archivio::Uscita; }
+    // The kind of document the editor makes; its archive follows from it.
+    virtual Genere genere() const { return Genere::Impresa; }
+    Archivio archivio() const { return archivio_di(genere()); }
     // The type combo's query (tipo, nome).
     virtual QString query_tipologie_fattura() const = 0;
     // The party list's default query, and a party list row.
@@ -174,21 +179,19 @@ protected:
     virtual QString riga_cliente(const QSqlRecord &r) const;
     // An article list row.
     virtual QString riga_lista_articoli(const QSqlRecord &r) const;
-    // The header columns a save writes (id_fattura apart).
-    virtual QList<Colonna> colonne_testata(bool nuovo) const = 0;
+    // The editor's own boxes into its document (the base has filled the shared ones).
+    virtual void riempi_documento(Documento &) const {}
     // The boxes and variables a stored header fills on open (after the shared ones).
     virtual void carica_testata(const QSqlRecord &testata) = 0;
     // Empties the editor's own boxes and state at the reset (the base empties the shared ones).
     virtual void azzera_campi();
     // After a click in the article list has filled the line editor (the stock shown, ...).
     virtual void articolo_scelto(qint64 id_articolo);
-    // Just before the header is written, once the checks passed ("Lo Stesso", ...).
-    virtual void prima_di_scrivere() {}
-    // What the save checks read of the editor.
-    virtual DatiControllo dati_controllo() const;
-    // Lines carry their net amount (outgoing) or not (incoming); stored lines carry stato 0.
+    // The save's checks have passed (its writes may still fail): a box the save fills in for the
+    // user shows what is stored ("Lo Stesso").
+    virtual void controlli_superati() {}
+    // Lines carry their net amount (outgoing) or not (incoming).
     virtual bool con_totale_riga() const { return true; }
-    virtual bool stato_zero() const { return true; }
     // After a save the editor offers the print.
     virtual bool offre_stampa() const { return true; }
     // The confirmation of a save.
@@ -220,18 +223,12 @@ protected:
     // again in the list and the change confirmed.
     virtual void conferma_modifica_elemento(qint64 id_elemento);
 
-    // The header columns the outgoing editors write alike (date, number, reference, party
-    // snapshot, order, type, notes, series, deposit, codes, agent, payment, due date, bank).
-    QList<Colonna> colonne_comuni(bool nuovo) const;
     // The upper-cased panel of a stored document's party snapshot and delivery address, as its
     // open shows it.
     static QString pannello_destinatario(const QSqlRecord &testata);
     // Opens the movements of one article (without bringing it forward) on the current article,
     // when that window is built; nullptr otherwise.
     QWidget *apri_movimenti_articolo();
-    // The last error of the totals engine (empty when the totals are in range).
-    QString errore_totali;
-
     // Named controls; the combos take typed text too (a typed text is
     // stored as it stands where the text is saved).
     static QComboBox *nuova_combo(QWidget *padre, const char *nome);
@@ -319,8 +316,8 @@ protected:
         QComboBox *mezzo, *causale;
         QLineEdit *colli, *porto, *aspetto, *luogo, *inizio, *lordo, *netto;
         void mostra(const QSqlRecord &testata) const;
-        // Their columns, the texts upper-cased when `maiuscolo`.
-        QList<Colonna> colonne(bool maiuscolo) const;
+        // What they hold, as typed.
+        Trasporto valori() const;
         void svuota() const;
         // The transport reasons into their combo, none chosen.
         void carica_causali() const;

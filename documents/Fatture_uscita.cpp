@@ -6,7 +6,6 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/giacenza.h"
-#include "einvoice/fattura_pa.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QComboBox>
@@ -23,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace documenti {
-
-namespace {
-
-const QString sentenza_split_payment = QStringLiteral(
-    "IVA versata dal committente ai sensi dell'art. 17-ter del D.P.R. 633/72-scissione pagamenti / SPLIT PAYMENT");
-
-} // namespace
 
 Fatture_uscita::Fatture_uscita(QWidget *parent)
     : EditoreDocumento(parent)
@@ -193,49 +185,27 @@ QString Fatture_uscita::query_tipologie_fattura() const
 
 void Fatture_uscita::calcolo_fattura()
 {
-    const auto tipologia = leggi_tipologia(tipologia_fattura);
-    if (!tipologia)
-        return;
-    ParametriTotali p;
-    p.segno = tipologia->segno;
-    // A further discount that is not a number means none.
-    p.sconto_ulteriore = leggi_numero(Text2->text()).value_or(0);
-    p.scissione_pagamenti = esigibilita() == QLatin1String("S");
-    const auto t = calcola_totali(righe_buffer(id_fattura_corrente), p, &errore_totali);
-    if (!t) {
-        for (QLineEdit *casella : {Text1, Text3, Text12})
-            casella->clear();
+    const Documento d = documento();
+    if (!d.totali) {
+        // Without a type the boxes keep what they show; totals out of range empty them.
+        if (!d.errore_totali.isEmpty())
+            for (QLineEdit *casella : {Text1, Text3, Text12})
+                casella->clear();
         return;
     }
-    errore_totali.clear();
-    Text1->setText(testo_imponibile(*t));
-    Text3->setText(testo_iva(*t));
-    Text12->setText(testo_totale(*t));
+    Text1->setText(testo_imponibile(*d.totali));
+    Text3->setText(testo_iva(*d.totali));
+    Text12->setText(testo_totale(*d.totali));
 }
 
-QString Fatture_uscita::esigibilita() const
+void Fatture_uscita::riempi_documento(Documento &d) const
 {
-    return fatturapa::esigibilita_iva(Combo10->currentText()).value_or(QString());
-}
-
-Verifica Fatture_uscita::controllo_fattura(bool nuovo)
-{
-    // The chargeability is the electronic invoice's code, and S decides the split payment: only
-    // its three codes are stored.
-    Verifica v = EditoreDocumento::controllo_fattura(nuovo);
-    if (v.ok() && esigibilita().isEmpty())
-        v.errore = QStringLiteral("Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
-    return v;
-}
-
-DatiControllo Fatture_uscita::dati_controllo() const
-{
-    DatiControllo d = EditoreDocumento::dati_controllo();
-    d.imponibile = Text1->text();
-    d.iva = Text3->text();
-    d.totale = Text12->text();
     d.sconto_ulteriore = Text2->text();
-    return d;
+    d.esigibilita_iva = Combo10->currentText();
+    d.trasporto = trasporto().valori();
+    d.vettore = Text30->text();
+    d.partita_iva_vettore = Text20->text();
+    d.destinazione_indirizzo = Text32->toPlainText();
 }
 
 // ======================================================================================
@@ -354,38 +324,12 @@ void Fatture_uscita::Combo8_click(int indice)
 // Save, open, reset
 // ======================================================================================
 
-void Fatture_uscita::prima_di_scrivere()
+void Fatture_uscita::controlli_superati()
 {
-    if (Text32->toPlainText().isEmpty())
-        Text32->setPlainText(QStringLiteral("Lo Stesso"));
-}
-
-QList<Colonna> Fatture_uscita::colonne_testata(bool nuovo) const
-{
-    const auto maiuscolo = [](const QString &s) { return QVariant(s.toUpper()); };
-    const auto importo = [](const QLineEdit *t) {
-        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
-    };
-    QList<Colonna> c = colonne_comuni(nuovo);
-    c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)};
-    if (id_cliente_corrente != 0) {
-        if (const auto cl = leggi_cliente(id_cliente_corrente))
-            c << Colonna{QStringLiteral("nazione_dest"), maiuscolo(cl->nazione)};
-    }
-    c << trasporto().colonne(true);
-    c << Colonna{QStringLiteral("vettore"), maiuscolo(Text30->text())}
-      << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(Text32->toPlainText())}
-      << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(Text2->text()).value_or(0)}
-      << Colonna{QStringLiteral("partita_iva_vettore"), Text20->text()}
-      << Colonna{QStringLiteral("esigibilita_iva"), esigibilita()};
-
-    // Split payment: the amount due is the taxable amount alone.
-    const bool split = esigibilita() == QLatin1String("S");
-    c << Colonna{QStringLiteral("art17"), split ? 1 : 0}
-      << Colonna{QStringLiteral("dicituraart17"),
-                 split ? sentenza_split_payment + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
-      << Colonna{QStringLiteral("totale_fattura"), split ? importo(Text1) : importo(Text12)};
-    return c;
+    // The box shows the delivery address as the save stores it.
+    const QString indirizzo = indirizzo_destinazione(Text32->toPlainText());
+    if (indirizzo != Text32->toPlainText())
+        Text32->setPlainText(indirizzo);
 }
 
 void Fatture_uscita::carica_testata(const QSqlRecord &r)

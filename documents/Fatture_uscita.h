@@ -21,7 +21,6 @@ public:
 
     // ---- the business's own procedures ----
     void calcolo_fattura() override;
-    Verifica controllo_fattura(bool nuovo) override;
     void scegli_cliente(qint64 id_cliente) override;
     void aggiorna_cliente(qint64 id_cli);
     void carica_agenti();
@@ -39,12 +38,11 @@ public:
 
 protected:
     QString query_tipologie_fattura() const override;
-    QList<Colonna> colonne_testata(bool nuovo) const override;
+    void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
-    DatiControllo dati_controllo() const override;
     void azzera_campi() override;
     void articolo_scelto(qint64 id_articolo) override;
-    void prima_di_scrivere() override;
+    void controlli_superati() override;
 
 private:
     void costruisci();
@@ -52,9 +50,6 @@ private:
     {
         return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
     }
-    // "Esigibilta I.V.A." as stored: D, I or S in upper case; empty when it is none of them.
-    QString esigibilita() const;
-
     // Header: transport, agent, deposit
     QComboBox *Combo3 = nullptr; // means of transport
     QComboBox *Combo7 = nullptr; // agent

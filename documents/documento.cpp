@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 
 namespace documenti {
 
@@ -241,15 +242,27 @@ RigaElemento riga_da_caselle(qint64 id_articolo, const CaselleRiga &c)
     return r;
 }
 
+RigaDocumento riga_documento(const RigaElemento &r, bool con_totale)
+{
+    RigaDocumento d;
+    d.id_articolo = r.id_articolo;
+    d.quantita = r.quantita;
+    d.prezzo_unitario = r.prezzo_unitario;
+    d.aliquota_iva = r.aliquota_iva;
+    d.unita_misura = r.unita_misura;
+    d.sconto = r.sconto;
+    if (con_totale)
+        d.netto = netto_riga(r.quantita, r.prezzo_unitario, r.sconto);
+    return d;
+}
+
 namespace {
 
 QVariantList valori_riga(const QString &id_fattura, const RigaElemento &r, bool con_totale)
 {
-    QVariant totale;
-    if (con_totale)
-        if (const auto n = netto_riga(r.quantita, r.prezzo_unitario, r.sconto))
-            totale = n->db();
-    return {id_fattura, r.id_articolo, r.quantita, r.prezzo_unitario, r.aliquota_iva, r.unita_misura, r.sconto, totale};
+    const auto netto = riga_documento(r, con_totale).netto;
+    return {id_fattura,     r.id_articolo,  r.quantita, r.prezzo_unitario,
+            r.aliquota_iva, r.unita_misura, r.sconto,   netto ? QVariant(netto->db()) : QVariant()};
 }
 
 } // namespace
@@ -370,36 +383,7 @@ int conta_elementi_fatturati(const QString &id_fattura)
         .toInt();
 }
 
-// ---- copies ----
-
-Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio)
-{
-    Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {fattura});
-    if (!e)
-        return e;
-    const int nel_buffer = conta_elementi(fattura);
-    // One statement copies every buffer row, in insertion order.
-    e = scrivi(QStringLiteral("insert into elementi_fatturati (id_articolo, quantita, prezzo_unitario, aliquota_iva,"
-                              " id_fattura, unita_misura, sconto, stato, totale_imponibile_riga, perc_deducibile,"
-                              " perc_deducibile_contropartita, contropartita, commessa)"
-                              " select id_articolo, quantita, prezzo_unitario, aliquota_iva, id_fattura,"
-                              " unita_misura, sconto, ?, totale_imponibile_riga, perc_deducibile,"
-                              " perc_deducibile_contropartita, contropartita, commessa"
-                              " from elementi where id_fattura = ? order by id_elemento"),
-               {stato_zero ? QVariant(0) : QVariant(), fattura});
-    if (!e)
-        return e;
-    e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {fattura});
-    if (!e)
-        return e;
-    if (conta_elementi_fatturati(fattura) != nel_buffer)
-        return Esito::fallito(archivio == Archivio::Entrata
-                                  ? QStringLiteral("Errore: Perdita di dati possibile per questo documento ricomporre"
-                                                   " la fattura.")
-                                  : QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la"
-                                                   " fattura."));
-    return Esito{true, -1, nel_buffer, {}};
-}
+// ---- opening a stored document ----
 
 Esito trasferisci_elementi_fatturati(const QString &fattura)
 {
@@ -428,63 +412,11 @@ Esito apri_nel_buffer(const QString &id_fattura)
     });
 }
 
-// ---- headers ----
-
-Esito scrivi_testata(const QString &tabella, const QString &id_fattura, bool nuovo, const QList<Colonna> &colonne)
-{
-    if (nuovo) {
-        dati::Colonne tutte{Colonna{QStringLiteral("id_fattura"), id_fattura}};
-        tutte << colonne;
-        return dati::inserisci(tabella, tutte);
-    }
-    const Esito e = dati::aggiorna(tabella, colonne, QStringLiteral("id_fattura = ?"), {id_fattura});
-    if (e && e.righe < 1)
-        return Esito::fallito(QStringLiteral("ERRORE: Dcoumento non trovato."));
-    return e;
-}
-
 bool documento_archiviato(Archivio archivio, const QString &id_fattura)
 {
     return valore_singolo(QStringLiteral("select 1 from %1 where id_fattura = ?").arg(tabella_testata(archivio)),
                           {id_fattura})
         .isValid();
-}
-
-EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,
-                                 const std::function<Verifica(bool nuovo)> &controllo,
-                                 const std::function<Esito(bool nuovo)> &scrivi_testata_corrente)
-{
-    EsitoSalvataggio esito;
-    Transazione t;
-    if (!t.iniziata()) {
-        esito.errore = t.errore();
-        return esito;
-    }
-    esito.nuovo = !documento_archiviato(archivio, id_fattura);
-    const Verifica v = controllo(esito.nuovo);
-    esito.avvisi = v.avvisi;
-    if (!v.ok()) {
-        esito.errore = v.errore;
-        return esito;
-    }
-    Esito e = trasferisci_elementi(id_fattura, stato_zero, archivio);
-    if (e)
-        e = scrivi_testata_corrente(esito.nuovo);
-    if (e)
-        e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
-    // The editor lets the document go once it is saved.
-    if (e)
-        e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
-    if (!e) {
-        esito.errore = e.errore;
-        return esito;
-    }
-    if (!t.conferma()) {
-        esito.errore = t.errore();
-        return esito;
-    }
-    esito.riuscito = true;
-    return esito;
 }
 
 std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &id_fattura)

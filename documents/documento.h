@@ -1,16 +1,17 @@
 #pragma once
-// The document core shared by the document editors (business, professional, incoming). It works
-// on an editor's own state -- document key, type, party, lines -- and knows no widget and opens no
-// box: each routine returns what failed (the message text, "Errore: ...") and the editor shows it.
+// The document core shared by the document editors (business, professional, incoming): the
+// document keys, the lines in the edit buffer, and the document as a value (Documento) that the
+// save checks read and the save writes. It knows no widget and opens no box: each routine returns
+// what failed (the message text, "Errore: ...") and the editor shows it.
 // Every write checks its result; writes of several statements run in one writer transaction.
 #include "app/currency.h"
 #include "db/query.h"
+#include "documents/totali.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 namespace documenti {
@@ -146,14 +147,8 @@ QList<RigaLista> righe_elementi(const QString &id_fattura);
 int conta_elementi(const QString &id_fattura);
 int conta_elementi_fatturati(const QString &id_fattura);
 
-// ---- the two copies between buffer and stored lines ----
+// ---- opening a stored document ----
 
-// Save copy: the buffer rows of `fattura` replace its stored lines, then the buffer rows go.
-// Runs inside the caller's transaction (salva_documento). `stato_zero`: the outgoing saves mark
-// each stored line stato 0, the incoming save leaves it empty. Fails when a statement fails or
-// the stored count differs from the buffer count (the message names a "fattura" or, for the
-// incoming archive, a "documento").
-dati::Esito trasferisci_elementi(const QString &fattura, bool stato_zero, Archivio archivio = Archivio::Uscita);
 // Open copy: appends a buffer row for each stored line of `fattura`; deletes nothing. Its number
 // of lines in Esito::righe.
 dati::Esito trasferisci_elementi_fatturati(const QString &fattura);
@@ -162,39 +157,104 @@ dati::Esito trasferisci_elementi_fatturati(const QString &fattura);
 // stored lines copied in, in one transaction.
 dati::Esito apri_nel_buffer(const QString &id_fattura);
 
-// ---- header rows ----
-
-using dati::Colonna;
-
-// Inserts (nuovo) or rewrites the header row of `id_fattura` in `tabella` with the given columns
-// (id_fattura is added by the routine). A rewrite that finds no row fails with
-// "ERRORE: Dcoumento non trovato.".
-dati::Esito scrivi_testata(const QString &tabella, const QString &id_fattura, bool nuovo,
-                           const QList<Colonna> &colonne);
-
 // True when a header of `id_fattura` is stored.
 bool documento_archiviato(Archivio archivio, const QString &id_fattura);
+
+// ---- a document as a value ----
+
+// The editor a document is made in. Its header table, the header columns its save writes, its
+// save checks and the rules of its totals follow from it.
+enum class Genere { Impresa, Professionista, Entrata };
+Archivio archivio_di(Genere genere);
+
+// A line as the edit buffer and the stored lines hold it: a value missing in the row stays
+// missing through a save.
+struct RigaDocumento
+{
+    std::optional<qint64> id_articolo;
+    std::optional<double> quantita, prezzo_unitario, aliquota_iva, sconto;
+    QString unita_misura;          // a null text is a missing unit, an empty one an empty unit
+    std::optional<Currency> netto; // the line's net amount (totale_imponibile_riga); none on incoming lines
+    // Columns no window writes, carried between buffer and stored lines unchanged.
+    std::optional<double> perc_deducibile, perc_deducibile_contropartita;
+    std::optional<qint64> contropartita, commessa;
+};
+// The buffer line the line editor writes for `riga`, with its net amount when `con_totale`.
+RigaDocumento riga_documento(const RigaElemento &riga, bool con_totale = true);
+// The buffer lines of a key, in insertion order.
+QList<RigaDocumento> righe_documento(const QString &id_fattura);
+
+// The transport data of a header, as typed.
+struct Trasporto
+{
+    QString mezzo, causale, colli, porto, aspetto, luogo, inizio, lordo, netto;
+};
+
+// A document: its header as the user gave it (the texts as typed, the choices by their ids), its
+// lines and the totals the engine computes from them (calcola_documento). The save checks read
+// it and the save writes header, lines and totals from it; nothing is read back from a window.
+struct Documento
+{
+    Genere genere = Genere::Impresa;
+    QString id_fattura;
+    int tipologia_fattura = 0;
+    QString descrizione_tipologia; // the type's name as the type combo shows it
+    int numerazione = -1;
+    qint64 id_cliente = -1;
+    qint64 id_magazzino = 0; // goods-out (outgoing) or goods-in (incoming) deposit; 0 = none
+    // As typed: the number, the date and the due date (dd/mm/yyyy), the further discount
+    // (percent; only a business document has one) and the VAT chargeability.
+    QString numero, data, scadenza;
+    std::optional<QString> sconto_ulteriore;
+    QString esigibilita_iva;
+    QString riferimento_bolla, numero_ordine, note, codice_destinatario, cig, cup;
+    qint64 id_agente = -1;
+    qint64 id_modalita_pagamento = 0;
+    QString modalita_pagamento; // the payment method as its combo shows it (typed text too)
+    qint64 id_condizione_pagamento = -1;
+    qint64 id_conto_bancario = 0; // 0: none chosen; -1: the empty entry chosen
+    Trasporto trasporto;
+    QString vettore, partita_iva_vettore, destinazione_indirizzo, riferimento_acquisto;
+    std::optional<Cassa> cassa; // a professional's rates
+    QList<RigaDocumento> righe;
+    // The engine's figures; nullopt before calcola_documento, without a type the document can
+    // name, or when they cannot be had (errore_totali then says why).
+    std::optional<Totali> totali;
+    QString errore_totali;
+};
+
+// The delivery address a business document stores: an empty one is the party's own, "Lo Stesso".
+QString indirizzo_destinazione(const QString &indirizzo);
+
+// Computes d.totali from d.righe by the rules of its kind and type: the type's sign, a business
+// document's further discount and split payment, a professional's contribution and withholding.
+void calcola_documento(Documento &d);
 
 // ---- save and delete, each one writer transaction ----
 
 struct EsitoSalvataggio
 {
     bool riuscito = false;
-    bool nuovo = false; // the header did not exist before the save
-    QString errore;     // "Errore: ..." when it failed (a failed check's message too)
-    QStringList avvisi; // warnings of the checks, to show before the confirmation
+    bool nuovo = false;       // the header did not exist before the save
+    bool controllato = false; // the checks passed: a failure after them is a write that failed
+    QString errore;           // "Errore: ..." when it failed (a failed check's message too)
+    QStringList avvisi;       // warnings of the checks, to show before the confirmation
 };
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
-// `controllo(nuovo)` runs the save checks inside it, so the numbering checks see what is stored
-// when the document is written; then the stored lines are replaced from the buffer and the counts
-// compared, `scrivi(nuovo)` writes the header, the buffer of the key is emptied and the key let go
-// (the editor resets after a save). Any failure
-// rolls everything back (stored lines, header and buffer as they were): the editor keeps its lines
-// and boxes, shows the error and never the success message.
-EsitoSalvataggio salva_documento(Archivio archivio, const QString &id_fattura, bool stato_zero,
-                                 const std::function<Verifica(bool nuovo)> &controllo,
-                                 const std::function<dati::Esito(bool nuovo)> &scrivi);
+// the save checks of the document's kind run inside it, so the numbering checks see what is
+// stored when the document is written; then scrivi_documento. Any failure rolls everything back
+// (stored lines, header and buffer as they were): the editor keeps its lines and boxes, shows the
+// error and never the success message.
+EsitoSalvataggio salva_documento(const Documento &d);
+
+// The writes of a save, inside the caller's transaction and without its checks: the document's
+// stored lines replaced by its lines (the outgoing ones marked stato 0), the buffer rows of its
+// key deleted and the count of stored lines compared, the header inserted (`nuovo`) or rewritten
+// with its columns and totals, the key let go. Fails when a statement fails, when the count
+// differs (the message names a "fattura" or, for the incoming archive, a "documento"), or when a
+// rewrite finds no header ("ERRORE: Dcoumento non trovato.").
+dati::Esito scrivi_documento(const Documento &d, bool nuovo);
 
 // The header data the delete shows in its question.
 struct TestataDocumento

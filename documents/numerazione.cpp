@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "db/query.h"
 #include "documents/totali.h"
+#include "einvoice/fattura_pa.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -84,7 +85,7 @@ std::optional<qint64> numero_documento(const QString &testo)
     return static_cast<qint64>(*n);
 }
 
-QString controlli_iniziali(const DatiControllo &d, const char *senza_parte)
+QString controlli_iniziali(const Documento &d, const char *senza_parte)
 {
     if (d.tipologia_fattura <= 0)
         return QStringLiteral("Errore: Selezionare la tipologia del documento.");
@@ -94,17 +95,20 @@ QString controlli_iniziali(const DatiControllo &d, const char *senza_parte)
         return QString::fromUtf8(senza_parte);
     if (!d.errore_totali.isEmpty())
         return d.errore_totali;
-    // Read as the save reads them, so that no total that passes here is stored as another.
-    if (!importo_casella(d.imponibile))
+    // No figures and no reason: the type is no longer in the register, and no total can be made.
+    if (!d.totali)
+        return QStringLiteral("Errore: Selezionare la tipologia del documento.");
+    // The figures as the save stores them: none that no amount column can hold gets through.
+    if (!importo_nei_limiti(d.totali->imponibile))
         return QStringLiteral("Errore: Imponibile errato.");
-    if (!importo_casella(d.iva))
+    if (!importo_nei_limiti(d.totali->iva))
         return QStringLiteral("Errore: IVA errata.");
-    if (!importo_casella(d.totale))
+    if (!importo_nei_limiti(d.totali->totale) || !importo_nei_limiti(d.totali->da_pagare))
         return QStringLiteral("Errore: Totale documento errato.");
     return QString();
 }
 
-Verifica controllo_fattura(const DatiControllo &d)
+Verifica controllo_fattura(const Documento &d)
 {
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (const QString e = controlli_iniziali(d, "Errore: Selezionare un cliente."); !e.isEmpty())
@@ -179,8 +183,14 @@ Verifica controllo_fattura(const DatiControllo &d)
     const auto tipologia = leggi_tipologia(d.tipologia_fattura);
     if (tipologia && tipologia->magazzino == 1 && d.id_magazzino == 0)
         return con_avvisi("Errore: Inserire un magazzino di uscita della merce. Fattura non memorizzata.");
-    if (conta_elementi(d.id_fattura) == 0)
+    if (d.righe.isEmpty())
         return con_avvisi("Errore: Bisogna inserire almeno un articolo nel documento.");
+    // The chargeability is the electronic invoice's code; S decides the split payment.
+    const auto esigibilita = fatturapa::esigibilita_iva(d.esigibilita_iva);
+    if (d.genere == Genere::Impresa && !esigibilita)
+        return con_avvisi("Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
+    if (d.genere == Genere::Professionista && (!esigibilita || *esigibilita == QLatin1String("S")))
+        return con_avvisi("Errore: Esigibilita I.V.A. deve essere D oppure I.");
     return v;
 }
 

@@ -26,34 +26,17 @@ QString messaggio_discontinuita(const Discontinuita &d);
 // The warnings of the gap scan of "Genera ", one per pair.
 QStringList avvisi_discontinuita(int numerazione, int anno);
 
-// What the save checks read of an editor: its state and the texts of its boxes.
-struct DatiControllo
-{
-    QString id_fattura;
-    int tipologia_fattura = 0;
-    int numerazione = -1;
-    qint64 id_cliente = -1;
-    qint64 id_magazzino = 0;
-    QString errore_totali;           // the totals engine's refusal, when the totals are out of range
-    QString imponibile, iva, totale; // Text1, Text3, Text12
-    QString numero;                  // Text15
-    // Text2, the further discount; nullopt in an editor without one (the check is left out).
-    std::optional<QString> sconto_ulteriore;
-    QString data;                    // Text14
-    QString scadenza;                // Text34
-    QString numero_ordine, cig, cup; // Text18, Text22, Text38
-};
-
-// The save checks of the outgoing documents in their fixed order (the editor has recomputed its
-// totals first): the first failure's message, and the year-start warning, which lets the save go
-// on. Run inside the save's transaction, so the numbering checks see what is stored at the moment
-// the document is written.
-Verifica controllo_fattura(const DatiControllo &d);
+// The save checks of the outgoing documents in their fixed order: the first failure's message,
+// and the year-start warning, which lets the save go on. Last, the VAT chargeability: a business
+// document's must be D, I or S, a professional's D or I (a fee subject to withholding is never
+// split payment). Run inside the save's transaction (salva_documento), so the numbering checks
+// see what is stored at the moment the document is written.
+Verifica controllo_fattura(const Documento &d);
 
 // The checks every save makes first, in this order: a type, a key, a party (`senza_parte` is the
-// message when there is none), the totals in range and readable. The first failure's message;
-// empty when they pass.
-QString controlli_iniziali(const DatiControllo &d, const char *senza_parte);
+// message when there is none), totals the engine could compute and the save can store. The
+// first failure's message; empty when they pass.
+QString controlli_iniziali(const Documento &d, const char *senza_parte);
 
 // The number box as a document number: a whole number, nullopt otherwise.
 std::optional<qint64> numero_documento(const QString &testo);
@@ -62,7 +45,6 @@ std::optional<qint64> numero_documento(const QString &testo);
 
 // The names the windows of other folders have always used.
 using documenti::dammi_prossimo_numero;
-using documenti::DatiControllo;
 using documenti::Discontinuita;
 using documenti::discontinuita_numerazione;
 using documenti::messaggio_discontinuita;

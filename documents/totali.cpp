@@ -102,6 +102,16 @@ bool importo_nei_limiti(double valore)
     return std::isfinite(valore) && std::fabs(valore) <= IMPORTO_MASSIMO.toDouble();
 }
 
+bool importo_nei_limiti(Currency valore)
+{
+    return entro_i_limiti(valore.db());
+}
+
+QString controllo_cassa(const Cassa &c)
+{
+    return c.percentuale_cassa < 0 ? QStringLiteral("impossibile trovare la percentuale cassa") : QString();
+}
+
 std::optional<Currency> netto_riga(double quantita, double prezzo_unitario, double sconto)
 {
     // The formula as the view v_elementi_fatturati writes it: keep the two in step.

@@ -43,6 +43,8 @@ QString testo_importo_massimo();
 // A typed amount (a price, a payment, an entry) within IMPORTO_MASSIMO: false for one beyond it or
 // not finite, which no sum of documents could carry.
 bool importo_nei_limiti(double valore);
+// An amount within IMPORTO_MASSIMO either way: one an amount column of a document can hold.
+bool importo_nei_limiti(Currency valore);
 // "Errore: ..." for a price beyond IMPORTO_MASSIMO.
 QString messaggio_prezzo_fuori_limiti();
 
@@ -73,6 +75,10 @@ struct Cassa
     std::optional<Currency> contributo;
     std::optional<Currency> ritenuta;
 };
+
+// The refusal of a fund rate no document may use ("impossibile trovare la percentuale cassa" for
+// a negative one); empty when the rates may be used.
+QString controllo_cassa(const Cassa &c);
 
 struct ParametriTotali
 {
@@ -134,7 +140,8 @@ QString testo_imponibile(const Totali &t);
 QString testo_iva(const Totali &t);
 QString testo_totale(const Totali &t);
 
-// An amount box read back as currency at the cent (the form shown), nullopt when not a number.
+// An amount box read back as currency at the cent (the form shown), nullopt when not a number:
+// what a user reads there. (The save never reads a box back: it stores the engine's figures.)
 std::optional<Currency> importo_casella(const QString &testo);
 
 } // namespace documenti

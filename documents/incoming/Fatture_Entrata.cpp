@@ -540,22 +540,17 @@ QList<RigaLista> Fatture_Entrata::righe_lista_elementi() const
 
 void Fatture_Entrata::calcolo_fattura()
 {
-    // Without a type the boxes keep what they show.
-    const auto segno = segno_tipologia(tipologia_fattura);
-    if (!segno)
-        return;
-    ParametriTotali p;
-    p.segno = *segno;
-    const auto t = calcola_totali(righe_buffer(id_fattura_corrente), p, &errore_totali);
-    if (!t) {
-        for (QLineEdit *casella : {Text1, Text3, Text12})
-            casella->clear();
+    const Documento d = documento();
+    if (!d.totali) {
+        // Without a type the boxes keep what they show; totals out of range empty them.
+        if (!d.errore_totali.isEmpty())
+            for (QLineEdit *casella : {Text1, Text3, Text12})
+                casella->clear();
         return;
     }
-    errore_totali.clear();
-    Text1->setText(testo_imponibile(*t));
-    Text3->setText(testo_iva(*t));
-    Text12->setText(formato_importo(t->totale.toDouble()));
+    Text1->setText(testo_imponibile(*d.totali));
+    Text3->setText(testo_iva(*d.totali));
+    Text12->setText(formato_importo(d.totali->totale.toDouble()));
 }
 
 // ======================================================================================
@@ -610,51 +605,12 @@ void Fatture_Entrata::Command13_click()
 // Save, open, delete, reset
 // ======================================================================================
 
-Verifica Fatture_Entrata::controllo_fattura(bool nuovo)
+void Fatture_Entrata::riempi_documento(Documento &d) const
 {
-    calcolo_fattura();
-    return controllo_fattura_entrata(dati_controllo(), nuovo);
-}
-
-DatiControllo Fatture_Entrata::dati_controllo() const
-{
-    DatiControllo d = EditoreDocumento::dati_controllo();
     d.id_magazzino = id_magazzino_entrata;
-    d.imponibile = Text1->text();
-    d.iva = Text3->text();
-    d.totale = Text12->text();
-    return d;
-}
-
-QList<Colonna> Fatture_Entrata::colonne_testata(bool) const
-{
-    // Texts are stored as the boxes hold them; every column is written alike at insert and rewrite.
-    const auto importo = [](const QLineEdit *t) {
-        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
-    };
-    QList<Colonna> c;
-    c << Colonna{QStringLiteral("cliente"), id_cliente_corrente}
-      << Colonna{QStringLiteral("data"), data_iso(Text14->text())}
-      << Colonna{QStringLiteral("numero"), numero_documento(Text15->text()).value_or(0)}
-      << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
-      << Colonna{QStringLiteral("totale_fattura"), importo(Text12)}
-      << Colonna{QStringLiteral("tipologia_fattura"), tipologia_fattura}
-      << Colonna{QStringLiteral("descrizione_tipologia"), nome_tipologia()};
-    // The save checks have made sure the party and its town are there.
-    if (const auto cl = leggi_cliente(id_cliente_corrente))
-        c << Colonna{QStringLiteral("ragione_sociale_dest"), cl->ragione_sociale}
-          << Colonna{QStringLiteral("indirizzo_dest"), cl->indirizzo} << Colonna{QStringLiteral("cap_dest"), cl->cap}
-          << Colonna{QStringLiteral("citta_dest"), cl->citta}
-          << Colonna{QStringLiteral("provincia_dest"), cl->provincia}
-          << Colonna{QStringLiteral("partita_iva_dest"), cl->pi} << Colonna{QStringLiteral("cf_dest"), cl->codfis};
-    c << Colonna{QStringLiteral("riferimento_bolla"), Text17->text()}
-      << Colonna{QStringLiteral("numero_ordine"), Text18->text()}
-      << Colonna{QStringLiteral("modalita_pagamento"), Combo2->currentText()} << trasporto().colonne(false)
-      << Colonna{QStringLiteral("vettore"), Text30->toPlainText()}
-      << Colonna{QStringLiteral("riferimento_acquisto"), Text32->text()}
-      << Colonna{QStringLiteral("scadenza_fattura"), data_iso(Text34->text())}
-      << Colonna{QStringLiteral("magazzino_entrata"), id_magazzino_entrata};
-    return c;
+    d.trasporto = trasporto().valori();
+    d.vettore = Text30->toPlainText();
+    d.riferimento_acquisto = Text32->text();
 }
 
 QString Fatture_Entrata::messaggio_salvato(bool nuovo) const

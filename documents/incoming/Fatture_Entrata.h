@@ -58,18 +58,15 @@ public:
     void Combo1_click(int indice) override;
 
 protected:
-    Archivio archivio() const override { return Archivio::Entrata; }
+    Genere genere() const override { return Genere::Entrata; }
     QString query_tipologie_fattura() const override;
     QString query_clienti_predefinita() const override;
     QString riga_cliente(const QSqlRecord &r) const override;
     QString riga_lista_articoli(const QSqlRecord &r) const override;
-    QList<Colonna> colonne_testata(bool nuovo) const override;
+    void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
-    Verifica controllo_fattura(bool nuovo) override;
-    DatiControllo dati_controllo() const override;
     bool con_totale_riga() const override { return false; }
-    bool stato_zero() const override { return false; }
     bool offre_stampa() const override { return false; }
     QString messaggio_salvato(bool nuovo) const override;
     QString titolo_scheda_articolo(const QString &codice) const override;

@@ -47,7 +47,7 @@ bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione,
         .isValid();
 }
 
-Verifica controllo_fattura_entrata(const DatiControllo &d, bool nuovo)
+Verifica controllo_fattura_entrata(const Documento &d, bool nuovo)
 {
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (const QString e = controlli_iniziali(d, "Errore: Selezionare un fornitore."); !e.isEmpty())
@@ -68,7 +68,7 @@ Verifica controllo_fattura_entrata(const DatiControllo &d, bool nuovo)
     const auto tipologia = leggi_tipologia(d.tipologia_fattura);
     if (tipologia && tipologia->magazzino == 1 && d.id_magazzino == 0)
         return fallito("Errore: Inserire un magazzino di entrata della merce. Documento non memorizzato.");
-    if (conta_elementi(d.id_fattura) == 0)
+    if (d.righe.isEmpty())
         return fallito("Errore: Bisogna inserire almeno un articolo nel documento.");
     // The year is the date's own, whatever separators the date was typed with.
     if (numero_entrata_esistente(d.id_cliente, *numero, d.numerazione, data->year(), d.id_fattura))

@@ -15,11 +15,11 @@ namespace documenti {
 // discount. `id_articolo` 0 or less means none chosen.
 Verifica controllo_elementi_entrata(const CaselleRiga &caselle, const QString &id_fattura, qint64 id_articolo);
 
-// The save checks in their fixed order (the editor has recomputed its totals first); the first
-// failure's message. Last, the party and its town must be readable, since the header copies them:
-// `nuovo` (no header stored yet) and a rewrite say so in their own words. Run inside the save's
-// transaction, so the duplicate search sees what is stored when the document is written.
-Verifica controllo_fattura_entrata(const DatiControllo &d, bool nuovo);
+// The save checks in their fixed order; the first failure's message. Last, the party and its town
+// must be readable, since the header copies them: `nuovo` (no header stored yet) and a rewrite
+// say so in their own words. Run inside the save's transaction (salva_documento), so the
+// duplicate search sees what is stored when the document is written.
+Verifica controllo_fattura_entrata(const Documento &d, bool nuovo);
 
 // True when another stored incoming document (key other than `escluso`) has the same party and
 // number, a type of series `numerazione`, and a date in `anno`.

@@ -4,7 +4,6 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "einvoice/fattura_pa.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace documenti {
-
-namespace {
-
-const QString PERCENTUALE_CASSA_RIFIUTATA = QStringLiteral("impossibile trovare la percentuale cassa");
-
-} // namespace
 
 fattura_professionista::fattura_professionista(QWidget *parent)
     : EditoreDocumento(parent)
@@ -173,88 +166,42 @@ QString fattura_professionista::titolo_scheda_articolo(const QString &) const
 
 void fattura_professionista::calcolo_fattura()
 {
-    ricalcola(true);
-}
-
-void fattura_professionista::ricalcola(bool avvisa)
-{
-    // A negative rate is refused at every recalculation; the boxes keep what they showed and the
+    const Documento d = documento();
+    // A refused rate is said at every recalculation; the boxes keep what they showed and the
     // save is refused, so no document is stored with figures of another moment.
-    if (percentuale_cassa < 0) {
-        errore_totali = PERCENTUALE_CASSA_RIFIUTATA;
-        if (avvisa)
-            mostra_messaggio(PERCENTUALE_CASSA_RIFIUTATA);
+    if (const QString rifiuto = controllo_cassa(*d.cassa); !rifiuto.isEmpty()) {
+        mostra_messaggio(rifiuto);
         return;
     }
-    const auto tipologia = leggi_tipologia(tipologia_fattura);
-    if (!tipologia)
-        return;
-    ParametriTotali p;
-    p.segno = tipologia->segno;
-    Cassa c;
-    c.percentuale_cassa = percentuale_cassa;
-    c.aliquota_iva_cassa = aliquota_iva_cassa;
-    c.aliquota_ritenuta = aliquota_ritenuta;
-    p.cassa = c;
-    const auto t = calcola_totali(righe_buffer(id_fattura_corrente), p, &errore_totali);
-    if (!t) {
-        for (QLineEdit *casella : {Text2, Text23, Text1, Text3, Text20, Text12})
-            casella->clear();
+    if (!d.totali) {
+        if (!d.errore_totali.isEmpty())
+            for (QLineEdit *casella : {Text2, Text23, Text1, Text3, Text20, Text12})
+                casella->clear();
         return;
     }
-    errore_totali.clear();
-    compenso = t->compenso;
-    cassa = t->contributo_cassa;
-    Text23->setText(formato_importo(t->contributo_cassa.toDouble()));
-    Text20->setText(formato_importo(t->ritenuta.toDouble()));
-    Text1->setText(testo_imponibile(*t));
-    Text3->setText(testo_iva(*t));
-    Text12->setText(formato_importo_due_cifre(t->da_pagare.toDouble()));
-    Text2->setText(formato_importo_due_cifre(t->compenso.toDouble()));
+    const Totali &t = *d.totali;
+    compenso = t.compenso;
+    cassa = t.contributo_cassa;
+    Text23->setText(formato_importo(t.contributo_cassa.toDouble()));
+    Text20->setText(formato_importo(t.ritenuta.toDouble()));
+    Text1->setText(testo_imponibile(t));
+    Text3->setText(testo_iva(t));
+    Text12->setText(formato_importo_due_cifre(t.da_pagare.toDouble()));
+    Text2->setText(formato_importo_due_cifre(t.compenso.toDouble()));
 }
 
 // ======================================================================================
 // Save checks, header, open, reset
 // ======================================================================================
 
-Verifica fattura_professionista::controllo_fattura(bool)
+void fattura_professionista::riempi_documento(Documento &d) const
 {
-    ricalcola(false);
-    // The chargeability is the electronic invoice's code; a fee subject to withholding is not split
-    // payment, so only D and I are stored.
-    Verifica v = documenti::controllo_fattura(dati_controllo());
-    const auto e = fatturapa::esigibilita_iva(Combo3->currentText());
-    if (v.ok() && (!e || *e == QLatin1String("S")))
-        v.errore = QStringLiteral("Errore: Esigibilita I.V.A. deve essere D oppure I.");
-    return v;
-}
-
-DatiControllo fattura_professionista::dati_controllo() const
-{
-    // No further discount here: its check is left out.
-    DatiControllo d = EditoreDocumento::dati_controllo();
-    d.imponibile = Text1->text();
-    d.iva = Text3->text();
-    d.totale = Text12->text();
-    return d;
-}
-
-QList<Colonna> fattura_professionista::colonne_testata(bool nuovo) const
-{
-    const auto importo = [](const QLineEdit *t) {
-        return QVariant(importo_casella(t->text()).value_or(Currency()).db());
-    };
-    QList<Colonna> c = colonne_comuni(nuovo);
-    c << Colonna{QStringLiteral("totale_imponibile"), importo(Text1)} << Colonna{QStringLiteral("iva"), importo(Text3)}
-      << Colonna{QStringLiteral("totale_fattura"), importo(Text12)}
-      << Colonna{QStringLiteral("compenso_netto"), importo(Text2)}
-      << Colonna{QStringLiteral("fp_contributo_cassa"), importo(Text23)}
-      << Colonna{QStringLiteral("fp_importo_ritenuta"), importo(Text20)}
-      << Colonna{QStringLiteral("esigibilita_iva"),
-                 fatturapa::esigibilita_iva(Combo3->currentText()).value_or(Combo3->currentText())};
-    if (nuovo)
-        c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
-    return c;
+    d.esigibilita_iva = Combo3->currentText();
+    Cassa c;
+    c.percentuale_cassa = percentuale_cassa;
+    c.aliquota_iva_cassa = aliquota_iva_cassa;
+    c.aliquota_ritenuta = aliquota_ritenuta;
+    d.cassa = c;
 }
 
 void fattura_professionista::carica_testata(const QSqlRecord &r)

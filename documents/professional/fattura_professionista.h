@@ -28,24 +28,20 @@ public:
     Currency cassa;
 
     void calcolo_fattura() override;
-    Verifica controllo_fattura(bool nuovo) override;
     void reset_elemento() override;
     void carica_combo_esigibilita();
     void leggi_aliquote();
 
 protected:
+    Genere genere() const override { return Genere::Professionista; }
     QString query_tipologie_fattura() const override;
-    QList<Colonna> colonne_testata(bool nuovo) const override;
+    void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
-    DatiControllo dati_controllo() const override;
     void azzera_campi() override;
     QString titolo_scheda_articolo(const QString &codice) const override;
 
 private:
     void costruisci();
-    // The totals into the six boxes; `avvisa`: a refused fund rate is shown (the save's checks
-    // show it as their refusal instead).
-    void ricalcola(bool avvisa);
 
     QComboBox *Combo3 = nullptr; // VAT chargeability, "D" or "I"
     QLineEdit *Text2 = nullptr;  // net fee

@@ -166,6 +166,64 @@ private:
 const QString OCCUPATO =
     QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
 
+// The rows of one table, every column but those named, each value with its stored type: what two
+// saves of one document must store alike.
+QStringList righe_tabella(const QString &sql, const QString &chiave, const QStringList &tranne)
+{
+    QStringList righe;
+    QSqlQuery q = esegui(sql, {chiave});
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList campi;
+        for (int i = 0; i < r.count(); ++i)
+            if (!tranne.contains(r.fieldName(i)))
+                campi << r.fieldName(i) + QLatin1Char('=') +
+                             (r.isNull(i) ? QStringLiteral("NULL")
+                                          : QString::fromLatin1(r.value(i).typeName()) + QLatin1Char(':') +
+                                                r.value(i).toString());
+        righe << campi.join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+// A stored document's header and lines, but its key, record number and line ids.
+QStringList archiviato(Archivio archivio, const QString &chiave)
+{
+    return righe_tabella(QStringLiteral("select * from %1 where id_fattura = ?").arg(tabella_testata(archivio)), chiave,
+                         {QStringLiteral("id_fattura"), QStringLiteral("id_numero")}) +
+           righe_tabella(QStringLiteral("select * from elementi_fatturati where id_fattura = ?"
+                                        " order by id_elemento_fatturato"),
+                         chiave, {QStringLiteral("id_fattura"), QStringLiteral("id_elemento_fatturato")});
+}
+
+// One row per kind of document.
+void righe_per_genere()
+{
+    QTest::addColumn<int>("genere");
+    QTest::newRow("impresa") << int(Genere::Impresa);
+    QTest::newRow("professionista") << int(Genere::Professionista);
+    QTest::newRow("entrata") << int(Genere::Entrata);
+}
+
+// The type, series and editor of each kind of document.
+struct Specie
+{
+    int tipo, numerazione;
+    const char *finestra;
+};
+Specie specie(Genere g)
+{
+    switch (g) {
+    case Genere::Impresa:
+        return {1, 1, "Fatture_uscita"};
+    case Genere::Professionista:
+        return {6, 1, "fattura_professionista"};
+    case Genere::Entrata:
+        break;
+    }
+    return {7, 7, "Fatture_Entrata"};
+}
+
 } // namespace
 
 class TestDocuments : public QObject
@@ -201,6 +259,11 @@ private slots:
     void editori_in_1366x768_data();
     void editori_in_1366x768();
     void numero_spostato_di_anno();
+    void documento_senza_finestra_data();
+    void documento_senza_finestra();
+    void finestra_e_valore_stesse_righe_data();
+    void finestra_e_valore_stesse_righe();
+    void tipologia_scomparsa();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
     void modifica_con_guasto();
@@ -612,18 +675,23 @@ void TestDocuments::controlli_data()
     QTest::newRow("totali fuori limite") << "totali"
                                          << "Errore: il totale del documento supera il massimo ammesso."
                                          << "Errore: il totale del documento supera il massimo ammesso.";
+    // A type gone from the register since it was chosen: no figures can be made for it.
+    QTest::newRow("totali senza tipologia") << "tipologia"
+                                            << "99"
+                                            << "Errore: Selezionare la tipologia del documento.";
+    // Figures no amount column can hold (the engine never gives them, a document filled by other
+    // hands might): refused, never stored as another amount.
     QTest::newRow("4 imponibile") << "imponibile"
-                                  << "abc"
+                                  << "1000000000"
                                   << "Errore: Imponibile errato.";
     QTest::newRow("5 iva") << "iva"
-                           << ""
+                           << "-1000000000"
                            << "Errore: IVA errata.";
     QTest::newRow("6 totale") << "totale"
-                              << "1,2,3"
+                              << "999999999,9901"
                               << "Errore: Totale documento errato.";
-    // A number, but no amount: the save would store it as 0.
-    QTest::newRow("6 totale oltre ogni importo") << "totale"
-                                                 << "99.999.999.999.999.999"
+    QTest::newRow("6 totale oltre ogni importo") << "dovuto"
+                                                 << "massimo"
                                                  << "Errore: Totale documento errato.";
     QTest::newRow("7 numero") << "numero"
                               << "dieci"
@@ -697,19 +765,17 @@ void TestDocuments::controlli()
     documento(*amb, 1, 1, 11, QStringLiteral("2014-06-01"));
     documento(*amb, 5, 5, 11, QStringLiteral("2015-01-01"));
 
-    DatiControllo d;
+    Documento d;
     d.id_fattura = QStringLiteral("NUOVA");
     d.tipologia_fattura = 1;
     d.numerazione = 1;
     d.id_cliente = 7;
     d.id_magazzino = 1;
-    d.imponibile = QStringLiteral("100,00");
-    d.iva = QStringLiteral("22,00");
-    d.totale = QStringLiteral("122,00");
     d.numero = QStringLiteral("11");
     d.sconto_ulteriore = QStringLiteral("0");
     d.data = QStringLiteral("05/03/2015");
     d.scadenza = QStringLiteral("04/04/2015");
+    d.esigibilita_iva = QStringLiteral("I");
     bool righe = true;
 
     if (campo == QLatin1String("tipologia"))
@@ -718,14 +784,6 @@ void TestDocuments::controlli()
         d.id_fattura = valore;
     else if (campo == QLatin1String("cliente"))
         d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("totali"))
-        d.errore_totali = valore;
-    else if (campo == QLatin1String("imponibile"))
-        d.imponibile = valore;
-    else if (campo == QLatin1String("iva"))
-        d.iva = valore;
-    else if (campo == QLatin1String("totale"))
-        d.totale = valore;
     else if (campo == QLatin1String("numero"))
         d.numero = valore;
     else if (campo == QLatin1String("sconto"))
@@ -749,7 +807,23 @@ void TestDocuments::controlli()
         d.id_magazzino = 0;
     }
     if (righe)
-        riga_buffer(*amb, d.id_fattura, 1, 100, 0, 22);
+        d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
+    calcola_documento(d);
+    // The figures the engine gave, spoilt.
+    const auto importo = [&valore] {
+        return valore == QLatin1String("massimo") ? Currency::daDb(std::numeric_limits<qint64>::max())
+                                                  : *Currency::daTesto(valore);
+    };
+    if (campo == QLatin1String("totali"))
+        d.errore_totali = valore;
+    else if (campo == QLatin1String("imponibile"))
+        d.totali->imponibile = importo();
+    else if (campo == QLatin1String("iva"))
+        d.totali->iva = importo();
+    else if (campo == QLatin1String("totale"))
+        d.totali->totale = importo();
+    else if (campo == QLatin1String("dovuto"))
+        d.totali->da_pagare = importo();
 
     const Verifica v = controllo_fattura(d);
     QCOMPARE(v.errore, messaggio);
@@ -759,19 +833,19 @@ void TestDocuments::controlli()
 
 namespace {
 
-// A document of type 5 (no deposit needed) with one buffer line, for the numbering checks.
-DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int numerazione, const QString &numero,
-                                  const QString &data)
+// A document of type 5 (no deposit needed) with one line, for the numbering checks.
+Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QString &numero, const QString &data)
 {
-    DatiControllo d;
+    Documento d;
     d.id_fattura = chiave;
     d.tipologia_fattura = 5;
     d.numerazione = numerazione;
     d.id_cliente = 1;
-    d.imponibile = d.iva = d.totale = QStringLiteral("0");
     d.numero = numero;
     d.data = data;
-    riga_buffer(amb, chiave, 1, 100, 0, 22);
+    d.esigibilita_iva = QStringLiteral("I");
+    d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
+    calcola_documento(d);
     return d;
 }
 
@@ -779,8 +853,7 @@ DatiControllo ordine_con_una_riga(AmbienteTest &amb, const QString &chiave, int 
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
     // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
@@ -858,12 +931,263 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 5, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 5, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    DatiControllo d =
-        ordine_con_una_riga(*amb, QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
     d.data = QStringLiteral("10/06/2015");
     QVERIFY(controllo_fattura(d).ok());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The document as a value, saved without a window
+
+void TestDocuments::documento_senza_finestra_data()
+{
+    righe_per_genere();
+}
+
+void TestDocuments::documento_senza_finestra()
+{
+    // Saved, reopened as an editor opens it, changed, saved again and deleted, all through the
+    // core.
+    QFETCH(int, genere);
+    const Genere g = Genere(genere);
+    const bool entrata = g == Genere::Entrata;
+    prova::azienda();
+    prova::Cliente parte;
+    parte.tipo_cf = entrata ? 2 : 1;
+    const qint64 id_parte = prova::cliente(parte);
+    const qint64 a = articolo(QStringLiteral("A1"), 10, 22);
+    const qint64 deposito = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+    const Archivio archivio = archivio_di(g);
+    const QString chiave = QStringLiteral("SENZA FINESTRA");
+
+    Documento d;
+    d.genere = g;
+    d.id_fattura = chiave;
+    d.tipologia_fattura = specie(g).tipo;
+    d.numerazione = specie(g).numerazione;
+    d.descrizione_tipologia = QStringLiteral("Fattura");
+    d.id_cliente = id_parte;
+    d.id_magazzino = deposito;
+    d.numero = QStringLiteral("1");
+    d.data = QStringLiteral("05/03/2015");
+    d.scadenza = QStringLiteral("04/04/2015");
+    d.esigibilita_iva = QStringLiteral("I");
+    if (g == Genere::Professionista)
+        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt};
+    d.righe = {riga_documento(RigaElemento{a, 2, 10, 22, QStringLiteral("PZ"), 0}, !entrata),
+               riga_documento(RigaElemento{a, 1, 100, 10, QStringLiteral("PZ"), 50}, !entrata)};
+    calcola_documento(d);
+    QVERIFY(d.totali);
+    EsitoSalvataggio e = salva_documento(d);
+    QVERIFY2(e.riuscito, qPrintable(e.errore));
+    QVERIFY(e.nuovo);
+    const auto importi = [&] {
+        QSqlQuery q =
+            esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from %1 where id_fattura = ?")
+                       .arg(tabella_testata(archivio)),
+                   {chiave});
+        return q.next() ? QList<qint64>{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()}
+                        : QList<qint64>{};
+    };
+    QCOMPARE(importi(), (QList<qint64>{d.totali->imponibile.db(), d.totali->iva.db(), d.totali->da_pagare.db()}));
+    QCOMPARE(conta_elementi_fatturati(chiave), 2);
+    QCOMPARE(conta_elementi(chiave), 0);
+    QVERIFY(!amb->valore(QStringLiteral("select 1 from documenti_aperti where id_fattura = ?"), {chiave}).isValid());
+
+    // A stored line with what no window writes, and no discount or unit: reopened and saved
+    // again, every line is stored as it was.
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, stato, perc_deducibile, contropartita, commessa)"
+                            " values (?, ?, 3, 1, 22, ?, 50, 7, 9)"),
+             {chiave, a, entrata ? QVariant() : QVariant(0)});
+    const QStringList prima = archiviato(archivio, chiave).mid(1);
+    QVERIFY(apri_nel_buffer(chiave));
+    QCOMPARE(conta_elementi(chiave), 3);
+    d.righe = righe_documento(chiave);
+    calcola_documento(d);
+    e = salva_documento(d);
+    QVERIFY2(e.riuscito, qPrintable(e.errore));
+    QVERIFY(!e.nuovo);
+    QCOMPARE(archiviato(archivio, chiave).mid(1), prima);
+    QCOMPARE(importi().first(), d.totali->imponibile.db());
+
+    // A line less, saved again: the stored lines and the totals follow.
+    d.righe.removeLast();
+    calcola_documento(d);
+    QVERIFY(salva_documento(d).riuscito);
+    QCOMPARE(conta_elementi_fatturati(chiave), 2);
+    QCOMPARE(importi(), (QList<qint64>{d.totali->imponibile.db(), d.totali->iva.db(), d.totali->da_pagare.db()}));
+
+    const dati::Esito eliminato = cancella_documento(archivio, chiave);
+    QVERIFY(eliminato);
+    QCOMPARE(eliminato.righe, 1);
+    QVERIFY(importi().isEmpty());
+    QCOMPARE(conta_elementi_fatturati(chiave), 0);
+    QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box
+}
+
+void TestDocuments::finestra_e_valore_stesse_righe_data()
+{
+    righe_per_genere();
+}
+
+void TestDocuments::finestra_e_valore_stesse_righe()
+{
+    // A document made in its editor, every box of the header filled, and the same document given
+    // to the core as a value: the two saves store the same rows.
+    QFETCH(int, genere);
+    const Genere g = Genere(genere);
+    const bool entrata = g == Genere::Entrata, impresa = g == Genere::Impresa;
+    prova::azienda();
+    prova::Cliente parte;
+    parte.tipo_cf = entrata ? 2 : 1;
+    parte.sconto_ulteriore = 10;
+    const qint64 id_parte = prova::cliente(parte);
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    const qint64 a2 = articolo(QStringLiteral("A2"), 5, 10);
+    const qint64 deposito = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+    const qint64 metodo = amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita) values ('Bonifico')"));
+    const qint64 conto = amb->sql(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift)"
+                                                 " values ('BANCA UNO', 'IT60X0542811101000000123456', 'BPMOIT22')"));
+    const qint64 agente =
+        amb->sql(QStringLiteral("insert into agenti (codice_agente, percentuale_provvigione) values ('AG1', 5)"));
+    const QList<RigaElemento> righe{{a1, 2, 10, 22, QStringLiteral("PZ"), 5},
+                                    {a2, 1.5, 5, 10, QStringLiteral("KG"), 0}};
+
+    registra_finestre_documents();
+    registra_finestre_articles();
+    auto *f = apri<EditoreDocumento>(QString::fromLatin1(specie(g).finestra));
+    QVERIFY(f);
+    QVERIFY(seleziona_combo(controllo<QComboBox>(f, "Combo5"), specie(g).tipo));
+    QVERIFY(premi(f, "Command6"));
+    scegli_riga(f, "List3", id_parte);
+    for (const RigaElemento &r : righe) {
+        scegli_riga(f, "List4", r.id_articolo);
+        scrivi(f, "Text5", numero_testo(r.quantita));
+        scrivi(f, "Text6", numero_testo(r.prezzo_unitario));
+        scrivi(f, "Text7", numero_testo(r.aliquota_iva));
+        scrivi(f, "Text31", numero_testo(r.sconto));
+        scrivi(f, "Text19", r.unita_misura);
+        QVERIFY(premi(f, "Command3"));
+    }
+    // The boxes by name: texts typed, combos chosen by id or typed.
+    QVariantMap caselle{{"Text17", "rif. ddt 12"}, {"Text18", "ord 7"}, {"Combo2", metodo}};
+    if (entrata)
+        caselle.insert({{"Text14", "05/03/2015"},
+                        {"Text15", "15"},
+                        {"Text8", "05/04/2015"},
+                        {"Combo6", deposito},
+                        {"Text30", "bartolini\nsede"},
+                        {"Text32", "acq 9"}});
+    else
+        caselle.insert({{"Text8", "ufabcd"}, {"Text22", "cig1"}, {"Text38", "cup1"}, {"Combo9", 2}, {"Combo6", conto}});
+    if (impresa)
+        caselle.insert({{"Combo8", deposito},
+                        {"Combo7", agente},
+                        {"Combo10", "s"},
+                        {"Text30", "bartolini"},
+                        {"Text20", "0123"},
+                        {"Text32", "via verdi 5\nmilano"}});
+    if (g == Genere::Professionista)
+        caselle.insert({{"Combo3", "i"}});
+    const QStringList trasporto{"corriere", "vendita", "3", "franco", "scatole", "Milano", "5/3 9.00", "12", "10"};
+    const char *const caselle_trasporto[] = {"Combo3", "Combo4", "Text23", "Text24", "Text25",
+                                             "Text26", "Text27", "Text28", "Text29"};
+    if (g != Genere::Professionista)
+        for (int i = 0; i < trasporto.size(); ++i)
+            caselle.insert(QString::fromLatin1(caselle_trasporto[i]), trasporto[i]);
+    for (auto i = caselle.cbegin(); i != caselle.cend(); ++i) {
+        QWidget *w = controllo<QWidget>(f, qPrintable(i.key()));
+        if (auto *c = qobject_cast<QComboBox *>(w); c && i.value().typeId() != QMetaType::QString)
+            QVERIFY(seleziona_combo(c, i.value().toLongLong()));
+        else if (c)
+            c->setEditText(i.value().toString());
+        else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+            t->setPlainText(i.value().toString());
+        else
+            controllo<QLineEdit>(f, qPrintable(i.key()))->setText(i.value().toString());
+    }
+    if (!entrata)
+        controllo<QPlainTextEdit>(f, "Text33")->setPlainText(QStringLiteral("consegna al mattino"));
+    const QString chiave = f->id_fattura_corrente;
+    amb->messaggi.risposte.enqueue(false); // no print
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+             qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+    const QStringList dalla_finestra = archiviato(archivio_di(g), chiave);
+    QVERIFY(cancella_documento(archivio_di(g), chiave));
+
+    Documento d;
+    d.genere = g;
+    d.id_fattura = QStringLiteral("VALORE");
+    d.tipologia_fattura = specie(g).tipo;
+    d.numerazione = specie(g).numerazione;
+    d.descrizione_tipologia = impresa   ? QStringLiteral("Fattura")
+                              : entrata ? QStringLiteral("FATTURA ACQUISTO")
+                                        : QStringLiteral("Fattura professionista");
+    d.id_cliente = id_parte;
+    d.data = QStringLiteral("05/03/2015");
+    d.riferimento_bolla = QStringLiteral("rif. ddt 12");
+    d.numero_ordine = QStringLiteral("ord 7");
+    d.id_modalita_pagamento = metodo;
+    d.modalita_pagamento = QStringLiteral("Bonifico");
+    for (const RigaElemento &r : righe)
+        d.righe << riga_documento(r, !entrata);
+    if (entrata) {
+        d.numero = QStringLiteral("15");
+        d.scadenza = QStringLiteral("05/04/2015");
+        d.id_magazzino = deposito;
+        d.vettore = QStringLiteral("bartolini\nsede");
+        d.riferimento_acquisto = QStringLiteral("acq 9");
+    } else {
+        d.numero = QStringLiteral("1");
+        d.scadenza = QStringLiteral("04/04/2015"); // proposed by the save, 30 days on
+        d.note = QStringLiteral("consegna al mattino");
+        d.codice_destinatario = QStringLiteral("ufabcd");
+        d.cig = QStringLiteral("cig1");
+        d.cup = QStringLiteral("cup1");
+        d.id_condizione_pagamento = 2;
+        d.id_conto_bancario = conto;
+    }
+    if (g != Genere::Professionista)
+        d.trasporto = Trasporto{trasporto[0], trasporto[1], trasporto[2], trasporto[3], trasporto[4],
+                                trasporto[5], trasporto[6], trasporto[7], trasporto[8]};
+    if (impresa) {
+        d.id_magazzino = deposito;
+        d.id_agente = agente;
+        d.sconto_ulteriore = QStringLiteral("10"); // the party's
+        d.esigibilita_iva = QStringLiteral("s");
+        d.vettore = QStringLiteral("bartolini");
+        d.partita_iva_vettore = QStringLiteral("0123");
+        d.destinazione_indirizzo = QStringLiteral("via verdi 5\nmilano");
+    }
+    if (g == Genere::Professionista) {
+        d.esigibilita_iva = QStringLiteral("i");
+        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt}; // the company's rates
+    }
+    calcola_documento(d);
+    const EsitoSalvataggio e = salva_documento(d);
+    QVERIFY2(e.riuscito, qPrintable(e.errore));
+    QCOMPARE(archiviato(archivio_di(g), d.id_fattura), dalla_finestra);
+}
+
+void TestDocuments::tipologia_scomparsa()
+{
+    // The type goes from the register while a document of it is open: the save is refused, and
+    // no document is stored under a type no longer there with the figures of another moment.
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a1 = articolo(QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
+    const QString chiave = f->id_fattura_corrente;
+    amb->sql(QStringLiteral("delete from tipologie_documenti where tipo = 1"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(amb->messaggi.testi(), QStringList{QStringLiteral("Errore: Selezionare la tipologia del documento.")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(conta_elementi(chiave), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -301,14 +301,16 @@ void TestEntrata::controlli_salvataggio_data()
     QTest::newRow("3 fornitore") << "fornitore"
                                  << "0"
                                  << "Errore: Selezionare un fornitore.";
+    // Figures no amount column can hold (the engine never gives them, a document filled by other
+    // hands might): refused, never stored as another amount.
     QTest::newRow("4 imponibile") << "imponibile"
-                                  << "abc"
+                                  << "1000000000"
                                   << "Errore: Imponibile errato.";
     QTest::newRow("5 iva") << "iva"
-                           << ""
+                           << "-1000000000"
                            << "Errore: IVA errata.";
     QTest::newRow("6 totale") << "totale"
-                              << "1,2,3"
+                              << "999999999,9901"
                               << "Errore: Totale documento errato.";
     QTest::newRow("7 numero") << "numero"
                               << "dieci"
@@ -392,15 +394,13 @@ void TestEntrata::controlli_salvataggio()
     testata(*amb, QStringLiteral("SALVATO"), f, 8, 30, QStringLiteral("2015-02-01"));
     testata(*amb, QStringLiteral("STESSO"), f, 7, 14, QStringLiteral("2015-02-01"));
 
-    DatiControllo d;
+    Documento d;
+    d.genere = Genere::Entrata;
     d.id_fattura = QStringLiteral("NUOVO");
     d.tipologia_fattura = 7;
     d.numerazione = 7;
     d.id_cliente = f;
     d.id_magazzino = 1;
-    d.imponibile = QStringLiteral("1.100,00");
-    d.iva = QStringLiteral("242,00");
-    d.totale = QStringLiteral("1342,00");
     d.numero = QStringLiteral("11");
     d.data = QStringLiteral("5/3/2015");
     d.scadenza = QStringLiteral("05/04/2015");
@@ -418,12 +418,6 @@ void TestEntrata::controlli_salvataggio()
         nuovo = false;
     } else if (campo == QLatin1String("fornitore"))
         d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("imponibile"))
-        d.imponibile = valore;
-    else if (campo == QLatin1String("iva"))
-        d.iva = valore;
-    else if (campo == QLatin1String("totale"))
-        d.totale = valore;
     else if (campo == QLatin1String("numero"))
         d.numero = valore;
     else if (campo == QLatin1String("data"))
@@ -445,7 +439,15 @@ void TestEntrata::controlli_salvataggio()
         nuovo = valore == QLatin1String("nuovo");
     }
     if (righe)
-        riga_buffer(*amb, d.id_fattura, a);
+        d.righe << riga_documento(RigaElemento{a, 1, 10, 22, QString(), 0}, false);
+    calcola_documento(d);
+    // The figures the engine gave, spoilt.
+    if (campo == QLatin1String("imponibile"))
+        d.totali->imponibile = *Currency::daTesto(valore);
+    else if (campo == QLatin1String("iva"))
+        d.totali->iva = *Currency::daTesto(valore);
+    else if (campo == QLatin1String("totale"))
+        d.totali->totale = *Currency::daTesto(valore);
 
     QCOMPARE(controllo_fattura_entrata(d, nuovo).errore, messaggio);
     QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box

@@ -80,7 +80,6 @@ protected:
     {
         return QStringLiteral("select tipo, nome from tipologie_documenti order by ordine");
     }
-    QList<Colonna> colonne_testata(bool) const override { return {}; }
     void carica_testata(const QSqlRecord &) override {}
 
 private:

@@ -1,8 +1,9 @@
 #include "tests/support/costruttori.h"
 
+#include "app/italiano.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "documents/documento.h"
-#include "documents/totali.h"
 
 #include <QSqlQuery>
 
@@ -104,7 +105,26 @@ qint64 documento(const Documento &d)
         chiave.isEmpty() ||
         dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
         chiave = QStringLiteral("PROVA%1").arg(++progressivo);
-    const qint64 id_cliente = d.cliente ? d.cliente : cliente();
+
+    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(soggetto_cassa, 0)"
+                                                 " or coalesce(soggetto_ritenuta, 0) from tipologie_documenti"
+                                                 " where tipo = ?"),
+                                  {d.tipo});
+    if (!tipo.next())
+        qFatal("tipo di documento %d mancante", d.tipo);
+    documenti::Documento doc;
+    const bool professionista = tipo.value(2).toBool();
+    doc.genere = professionista ? documenti::Genere::Professionista : documenti::Genere::Impresa;
+    doc.id_fattura = chiave;
+    doc.tipologia_fattura = d.tipo;
+    doc.descrizione_tipologia = tipo.value(0).toString();
+    doc.numerazione = tipo.value(1).toInt();
+    tipo.finish();
+    doc.id_cliente = d.cliente ? d.cliente : cliente();
+    doc.numero = QString::number(d.numero);
+    doc.data = data_testo(QVariant(d.data));
+    doc.sconto_ulteriore = numero_testo(d.sconto_ulteriore);
+    doc.esigibilita_iva = d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I");
     const qint64 predefinito = articolo_predefinito();
     for (const Riga &r : d.righe) {
         documenti::RigaElemento e;
@@ -114,25 +134,8 @@ qint64 documento(const Documento &d)
         e.aliquota_iva = r.aliquota;
         e.sconto = r.sconto;
         e.unita_misura = QStringLiteral("PZ");
-        const dati::Esito esito = documenti::inserisci_elemento(chiave, e);
-        if (!esito)
-            qFatal("riga non inserita: %s", qPrintable(esito.errore));
+        doc.righe << documenti::riga_documento(e);
     }
-
-    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, segno, coalesce(soggetto_cassa, 0)"
-                                                 " or coalesce(soggetto_ritenuta, 0) from tipologie_documenti"
-                                                 " where tipo = ?"),
-                                  {d.tipo});
-    if (!tipo.next())
-        qFatal("tipo di documento %d mancante", d.tipo);
-    const QString nome_tipo = tipo.value(0).toString().toUpper();
-    const QVariant numerazione = tipo.value(1);
-    documenti::ParametriTotali p;
-    p.segno = tipo.value(2).toInt();
-    p.sconto_ulteriore = d.sconto_ulteriore;
-    p.scissione_pagamenti = d.scissione_pagamenti;
-    const bool professionista = tipo.value(3).toBool();
-    tipo.finish();
     if (professionista) {
         QSqlQuery az =
             dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
@@ -143,57 +146,25 @@ qint64 documento(const Documento &d)
             c.aliquota_iva_cassa = az.value(1).toDouble();
             c.aliquota_ritenuta = az.value(2).toDouble();
         }
-        az.finish();
-        p.cassa = c;
+        doc.cassa = c;
     }
-    QString errore;
-    const auto t = documenti::calcola_totali(documenti::righe_buffer(chiave), p, &errore);
-    if (!t)
-        qFatal("totali non calcolati: %s", qPrintable(errore));
-    const auto c = dati::leggi_cliente(id_cliente);
+    documenti::calcola_documento(doc);
+    if (!doc.totali)
+        qFatal("totali non calcolati: %s", qPrintable(doc.errore_totali));
 
-    dati::Colonne colonne{
-        {QStringLiteral("numero"), d.numero},
-        {QStringLiteral("data"), d.data},
-        {QStringLiteral("tipologia_fattura"), d.tipo},
-        {QStringLiteral("descrizione_tipologia"), nome_tipo},
-        {QStringLiteral("numerazione_fattura"), numerazione},
-        {QStringLiteral("cliente"), id_cliente},
-        {QStringLiteral("ragione_sociale_dest"), c ? c->ragione_sociale.toUpper() : QString()},
-        {QStringLiteral("indirizzo_dest"), c ? c->indirizzo.toUpper() : QString()},
-        {QStringLiteral("cap_dest"), c ? c->cap : QString()},
-        {QStringLiteral("citta_dest"), c ? c->citta.toUpper() : QString()},
-        {QStringLiteral("provincia_dest"), c ? c->provincia.toUpper() : QString()},
-        {QStringLiteral("partita_iva_dest"), c ? c->pi : QString()},
-        {QStringLiteral("cf_dest"), c ? c->codfis : QString()},
-        {QStringLiteral("totale_imponibile"), t->imponibile.db()},
-        {QStringLiteral("iva"), t->iva.db()},
-        {QStringLiteral("totale_fattura"), t->da_pagare.db()},
-        {QStringLiteral("ult_perc_sconto"), d.sconto_ulteriore},
-        {QStringLiteral("art17"), d.scissione_pagamenti ? 1 : 0},
-        {QStringLiteral("esigibilita_iva"), d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I")}};
-    if (professionista)
-        colonne << dati::Colonna{QStringLiteral("compenso_netto"), t->compenso.db()}
-                << dati::Colonna{QStringLiteral("fp_contributo_cassa"), t->contributo_cassa.db()}
-                << dati::Colonna{QStringLiteral("fp_importo_ritenuta"), t->ritenuta.db()};
-    // The columns the test names win over the builder's.
-    for (auto i = d.colonne.cbegin(); i != d.colonne.cend(); ++i) {
-        bool sostituita = false;
-        for (dati::Colonna &col : colonne)
-            if (col.nome == i.key()) {
-                col.valore = i.value();
-                sostituita = true;
-            }
-        if (!sostituita)
+    // Stored as the save writes it, without its checks: a test may need documents the checks
+    // would refuse (numbers out of order, no deposit). The columns the test names win over the
+    // save's.
+    Transazione t;
+    dati::Esito e = t.iniziata() ? documenti::scrivi_documento(doc, true) : dati::Esito::fallito(t.errore());
+    if (e && !d.colonne.isEmpty()) {
+        dati::Colonne colonne;
+        for (auto i = d.colonne.cbegin(); i != d.colonne.cend(); ++i)
             colonne << dati::Colonna{i.key(), i.value()};
+        e = dati::aggiorna(QStringLiteral("fatture_uscita"), colonne, QStringLiteral("id_fattura = ?"), {chiave});
     }
-    const documenti::EsitoSalvataggio s = documenti::salva_documento(
-        documenti::Archivio::Uscita, chiave, true, [](bool) { return documenti::Verifica{}; },
-        [&](bool nuovo) {
-            return documenti::scrivi_testata(QStringLiteral("fatture_uscita"), chiave, nuovo, colonne);
-        });
-    if (!s.riuscito)
-        qFatal("documento non salvato: %s", qPrintable(s.errore));
+    if (!e || !t.conferma())
+        qFatal("documento non salvato: %s", qPrintable(e ? t.errore() : e.errore));
     return dati::valore_singolo(QStringLiteral("select id_numero from fatture_uscita where id_fattura = ?"), {chiave})
         .toLongLong();
 }

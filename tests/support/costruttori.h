@@ -71,9 +71,9 @@ struct Documento
     QString chiave;      // empty: one is made
 };
 
-// Stores the document through the core: its lines through the edit buffer, its header with the
-// engine's totals (a professional type's contribution and withholding from the company's rates),
-// in one save. Returns its id_numero; fails the test when the save fails.
+// Stores the document as the save writes it, through the core's document value: its lines, its
+// header with the engine's totals (a professional type's contribution and withholding from the
+// company's rates), in one transaction. Returns its id_numero; fails the test when the writes fail.
 qint64 documento(const Documento &d);
 
 // The key of a stored document.

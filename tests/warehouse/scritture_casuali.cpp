@@ -50,6 +50,27 @@ bool fallito(const QString &cosa, const QString &messaggio, QString *errore)
     return false;
 }
 
+// Writes the key's buffer lines and its header as a save does, inside the caller's transaction and
+// without the save's checks (these writes need no party); the deposit column is then set as drawn,
+// an unnamed deposit included, which no editor writes.
+dati::Esito scrivi_come_salvataggio(bool uscita, const QString &chiave, bool nuovo, int tipo, const QVariant &deposito,
+                                    const QString &numero, const QString &data)
+{
+    documenti::Documento d;
+    d.genere = uscita ? documenti::Genere::Impresa : documenti::Genere::Entrata;
+    d.id_fattura = chiave;
+    d.tipologia_fattura = tipo;
+    d.numero = numero;
+    d.data = data;
+    d.righe = documenti::righe_documento(chiave);
+    documenti::calcola_documento(d);
+    dati::Esito e = documenti::scrivi_documento(d, nuovo);
+    if (e)
+        e = dati::aggiorna(testata(uscita), {dati::Colonna{colonna_deposito(uscita), deposito}},
+                           QStringLiteral("id_fattura = ?"), {chiave});
+    return e;
+}
+
 } // namespace
 
 ScrittureCasuali::ScrittureCasuali(quint32 s)
@@ -150,15 +171,16 @@ bool ScrittureCasuali::nuovo_documento(QString *errore)
     const auto chiave = std::optional<QString>(QStringLiteral("C%1-%2").arg(seme).arg(conteggio_salvati + 1));
     if (!righe_nuove(*chiave, uscita, errore))
         return false;
-    const dati::Colonne colonne{
-        {QStringLiteral("numero"), ++conteggio_salvati},
-        {QStringLiteral("data"), QStringLiteral("2015-03-05")},
-        {QStringLiteral("tipologia_fattura"), uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA)},
-        {colonna_deposito(uscita), deposito()}};
-    const documenti::EsitoSalvataggio s = documenti::salva_documento(
-        archivio(uscita), *chiave, uscita, [](bool) { return documenti::Verifica{}; },
-        [&](bool nuovo) { return documenti::scrivi_testata(testata(uscita), *chiave, nuovo, colonne); });
-    return s.riuscito || fallito(QStringLiteral("nuovo documento"), s.errore, errore);
+    const int tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
+    const QVariant dep = deposito();
+    Transazione t;
+    dati::Esito e = t.iniziata()
+                        ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep,
+                                                  QString::number(++conteggio_salvati), QStringLiteral("05/03/2015"))
+                        : dati::Esito::fallito(t.errore());
+    if (e && !t.conferma())
+        e = dati::Esito::fallito(t.errore());
+    return e || fallito(QStringLiteral("nuovo documento"), e.errore, errore);
 }
 
 bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void()> &a_meta, QString *errore)
@@ -186,29 +208,40 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
         return fallito(QStringLiteral("righe"), e.errore, errore);
     if (caso.bounded(2u) == 0 && !righe_nuove(chiave, uscita, errore))
         return false;
-    dati::Colonne colonne;
+    QSqlQuery stored = dati::esegui(QStringLiteral("select tipologia_fattura, %1, numero from %2 where id_fattura = ?")
+                                        .arg(colonna_deposito(uscita), testata(uscita)),
+                                    {chiave});
+    if (!stored.next())
+        return fallito(QStringLiteral("testata"), QStringLiteral("non trovata"), errore);
+    int tipo = stored.value(0).toInt();
+    QVariant dep = stored.value(1);
+    const QString numero = stored.value(2).toString();
+    stored.finish();
     if (caso.bounded(3u) == 0)
-        colonne << dati::Colonna{QStringLiteral("tipologia_fattura"),
-                                 uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA)};
+        tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
     if (caso.bounded(3u) == 0)
-        colonne << dati::Colonna{colonna_deposito(uscita), deposito()};
-    colonne << dati::Colonna{QStringLiteral("data"), QStringLiteral("2015-04-01")};
-    const documenti::EsitoSalvataggio s = documenti::salva_documento(
-        archivio(uscita), chiave, uscita, [](bool) { return documenti::Verifica{}; },
-        [&](bool nuovo) {
-            const dati::Esito scritta = documenti::scrivi_testata(testata(uscita), chiave, nuovo, colonne);
-            if (a_meta)
-                a_meta();
-            return fallisce && scritta ? dati::Esito::fallito(QStringLiteral("Errore: interrotto.")) : scritta;
-        });
+        dep = deposito();
+    bool riuscito = false;
+    {
+        Transazione t;
+        e = t.iniziata()
+                ? scrivi_come_salvataggio(uscita, chiave, false, tipo, dep, numero, QStringLiteral("01/04/2015"))
+                : dati::Esito::fallito(t.errore());
+        if (a_meta)
+            a_meta();
+        // An interrupted save is never confirmed: the transaction rolls back as it goes.
+        if (e && !fallisce) {
+            riuscito = t.conferma();
+            if (!riuscito)
+                e = dati::Esito::fallito(t.errore());
+        }
+    }
     if (fallisce) {
         // Rolled back: the document as it was, its buffer rows left to the editor, which lets them go.
-        if (s.riuscito)
-            return fallito(QStringLiteral("salvataggio interrotto"), QStringLiteral("riuscito"), errore);
         e = documenti::lascia_chiave(chiave);
         return e || fallito(QStringLiteral("chiave"), e.errore, errore);
     }
-    return s.riuscito || fallito(QStringLiteral("modifica"), s.errore, errore);
+    return riuscito || fallito(QStringLiteral("modifica"), e.errore, errore);
 }
 
 bool ScrittureCasuali::salvataggio_interrotto(const std::function<void()> &a_meta, QString *errore)
