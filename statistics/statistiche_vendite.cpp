@@ -37,6 +37,7 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     Combo5->setMinimumContentsLength(30);
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     Text6->setAlignment(Qt::AlignRight);
+    caselle_totali << Text6;
     Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Analisi Prodotto"));
 
     QHBoxLayout *periodo = fila_periodo();

@@ -846,8 +846,9 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
         QSqlDatabase d = db();
         d.close();
     }
-    // Another copy in the middle of a large save: its pages already overwrite the file while
-    // the original ones wait in its journal. A plain file copy now takes half a save.
+    // Another copy in the middle of a large save: its pages are already written out, to the
+    // write-ahead log beside the file. A plain copy of the file alone would take a state the
+    // program never wrote whenever the log holds committed pages too.
     sqlite3 *altra = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &altra), SQLITE_OK);
     QCOMPARE(sqlite3_exec(altra,
@@ -857,12 +858,9 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
                           " SELECT 'non salvato ' || i, hex(randomblob(100)) FROM n;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    sqlite3 *lettore = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &lettore), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(lettore, "select count(*) from parametri", nullptr, nullptr, nullptr), SQLITE_BUSY);
-    sqlite3_close(lettore);
+    QVERIFY(QFile::exists(amb->file_db() + QStringLiteral("-wal")));
 
-    // The backup waits for the other copy, which then gives its save up.
+    // The backup reads the last committed state meanwhile; the other copy then gives its save up.
     std::thread copia([altra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -243,6 +243,7 @@ void TestMastrini::scheda_cliente_nuovo_utente()
     a.paga("pagamenti", f1, 1000, QStringLiteral("2015-02-15"), QStringLiteral("BONIFICO"));
 
     Mastrini_clienti w;
+    attendi_calcoli();
     QCOMPARE(w.windowTitle(), QStringLiteral("Mastrin"));
     // Opened before a class is chosen: the neither-class card, empty here.
     QCOMPARE(w.modello()->rowCount(), 0);
@@ -280,6 +281,7 @@ void TestMastrini::scheda_cliente_nuovo_utente()
     QCOMPARE(List2->item(0)->text(), QStringLiteral("SU TUTTI I CLIENTI/FORNITORI"));
     QCOMPARE(List2->count(), 3);
     seleziona_riga(List2, 1);
+    attendi_calcoli();
     QCOMPARE(w.cliente_filtro(), rossi);
     QCOMPARE(w.modello()->rowCount(), 3);
 
@@ -311,9 +313,11 @@ void TestMastrini::schede_e_stampe_separate()
     a.paga("pagamenti_entrata", acquisto, 350, QStringLiteral("2015-02-10"), QStringLiteral("BONIFICO"));
 
     mastrini fornitori;
+    attendi_calcoli();
     QCOMPARE(fornitori.windowTitle(), QStringLiteral("Mastrini Fornitori"));
     QVERIFY(seleziona_combo(controllo<QComboBox>(&fornitori, "Combo2"), 1));
     QVERIFY(seleziona_combo(controllo<QComboBox>(&fornitori, "Combo1"), neri));
+    attendi_calcoli();
     QCOMPARE(fornitori.cliente_filtro(), neri);
     QCOMPARE(righe_mastro(Direzione::Fornitori),
              (QStringList{QStringLiteral("2015-02-03|Fattura acquisto n. 7|50|300|0|300"),
@@ -321,6 +325,7 @@ void TestMastrini::schede_e_stampe_separate()
     QCOMPARE(testo_di(&fornitori, "Text5"), QStringLiteral("-50"));
 
     Mastrini_clienti clienti;
+    attendi_calcoli();
     QVERIFY(seleziona_combo(controllo<QComboBox>(&clienti, "Combo2"), 1));
     QVERIFY(premi(&clienti, "Command1"));
     // The customers' rebuild left the suppliers' card alone.
@@ -414,6 +419,7 @@ void TestMastrini::iva_da_pagare()
     }
 
     Statistiche1 w;
+    attendi_calcoli();
     QCOMPARE(w.windowTitle(), QStringLiteral("Debiti Fornitori e Crediti Clienti"));
     QCOMPARE(testo_di(&w, "Text12"), QStringLiteral("05/03/2015"));
     const char *nomi[] = {"Text1", "Text2", "Text8", "Text3", "Text4", "Text5", "Text6", "Text7"};
@@ -453,6 +459,7 @@ void TestMastrini::debiti_e_crediti()
         QStringLiteral("insert into debiti_crediti (id_sessione, ragione_sociale, credito) values ('altra', 'X', 1)"));
 
     Statistiche1 w;
+    attendi_calcoli();
     // Names are kept cut or padded to 50 characters.
     const auto nome = [](const char *n) { return QString::fromLatin1(n).leftJustified(50); };
     const auto riga = [&nome](const char *n, const char *importo) {
@@ -502,9 +509,11 @@ void TestMastrini::errori_segnalati()
     amb->sql(QStringLiteral("drop table debiti_crediti"));
 
     Mastrini_clienti c;
+    attendi_calcoli();
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
     Statistiche1 s;
+    attendi_calcoli();
     QCOMPARE(amb->messaggi.mostrati.size(), 2);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
     QCOMPARE(testo_di(&s, "Text9"), QString());

@@ -160,6 +160,7 @@ void TestStatistics::tipologie()
     QFETCH(QString, acquisti);
     QFETCH(QString, totali);
     statistiche_vendite w;
+    attendi_calcoli();
     if (classe >= 0) {
         const QString caricate = righe(w.List1);
         QVERIFY(seleziona_combo(w.Combo5, classe));
@@ -206,6 +207,7 @@ void TestStatistics::ordinato()
     QFETCH(QString, totali);
     QFETCH(QString, titolo);
     Statistiche_ordinato w;
+    attendi_calcoli();
     // Every party with a town, banks too.
     QCOMPARE(w.Combo1->count(), 5);
     if (cliente != -1)
@@ -229,6 +231,7 @@ void TestStatistics::ordinato()
 void TestStatistics::righe_e_combo()
 {
     statistiche_vendite w;
+    attendi_calcoli();
     // A list row: name (30), two blanks, quantity (10), four blanks, the euro amount; item data
     // the category.
     QCOMPARE(w.List1->item(2)->text(), QStringLiteral("VITI                            4             € 80,00"));
@@ -301,6 +304,7 @@ void TestStatistics::imposta()
     QFETCH(QString, al);
     QFETCH(QString, messaggio);
     statistiche_vendite w;
+    attendi_calcoli();
     w.Text2->setText(QStringLiteral("prima"));
     w.Text3->setText(QStringLiteral("prima"));
     const QStringList prima = testi(w.List1);
@@ -382,6 +386,7 @@ void TestStatistics::stampe()
     QFETCH(QString, titolo);
     QFETCH(QString, totale);
     statistiche_vendite w;
+    attendi_calcoli();
     if (cliente != -1)
         QVERIFY(seleziona_combo(w.Combo1, cliente));
     // "Command8:100": the button, after choosing that article.
@@ -409,6 +414,7 @@ void TestStatistics::stampe()
 void TestStatistics::analisi_per_cliente()
 {
     statistiche_vendite w;
+    attendi_calcoli();
     w.Text2->setText(QStringLiteral("01/01/2015"));
     w.Text3->setText(QStringLiteral("31/05/2015"));
     w.spampa_vendite_per_cliente();
