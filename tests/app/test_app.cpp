@@ -1,4 +1,5 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
+#include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -24,7 +25,9 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <sqlite3.h>
 #include <thread>
 
@@ -92,6 +95,10 @@ private slots:
     void uscita_senza_azienda();
     void copia_di_backup_mentre_un_altra_copia_scrive();
     void copia_di_backup_fallita_lascia_la_precedente();
+    void calcolo_di_fondo_interrotto_data();
+    void calcolo_di_fondo_interrotto();
+    void calcolo_di_fondo_non_ferma_un_salvataggio();
+    void calcolo_di_fondo_solo_l_ultima_richiesta();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -907,6 +914,142 @@ void TestApp::copia_di_backup_fallita_lascia_la_precedente()
     QCOMPARE(f.readAll(), QByteArray("copia precedente"));
     QCOMPARE(QDir(QFileInfo(destinazione).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("copia_backup.brv")});
+}
+
+// ---- work done off the interface thread ----
+
+namespace {
+
+// A reading of the database that goes on until it is stopped.
+const QString SENZA_FINE = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT count(*) FROM parametri"
+                                          " UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+
+// Runs the event loop until `fatto` holds; false after `ms`.
+bool aspetta(const std::function<bool()> &fatto, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!fatto()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+int righe_a_meta(AmbienteTest &amb)
+{
+    return amb.valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'a metà'")).toInt();
+}
+
+} // namespace
+
+void TestApp::calcolo_di_fondo_interrotto_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("annullato") << QStringLiteral("annulla");
+    QTest::newRow("nuova richiesta") << QStringLiteral("richiesta");
+    QTest::newRow("finestra chiusa") << QStringLiteral("chiusura");
+}
+
+// Work stopped half-way, after its first writes: they are undone, its result never shows, and the
+// window went on working meanwhile.
+void TestApp::calcolo_di_fondo_interrotto()
+{
+    QFETCH(QString, come);
+    auto finestra = std::make_unique<QWidget>();
+    auto *calcolo = new app::CalcoloDiFondo(finestra.get());
+    std::atomic_bool a_meta{false};
+    QStringList arrivati;
+    calcolo->avvia<QString>(
+        QStringLiteral("Prova in corso..."),
+        [&a_meta] {
+            Transazione t;
+            t.esegui(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('a metà', '1')"));
+            a_meta = true;
+            QSqlQuery(db()).exec(SENZA_FINE);
+            return t.conferma() ? QStringLiteral("primo") : t.errore();
+        },
+        [&arrivati](const QString &r) { arrivati << r; });
+    QVERIFY(calcolo->in_corso());
+    QVERIFY(!calcolo->indicatore()->isHidden());
+    QVERIFY(aspetta([&a_meta] { return a_meta.load(); }));
+
+    // Meanwhile the window's events run and the program's connection reads, without the rows
+    // the work has not committed.
+    bool scattato = false;
+    QTimer::singleShot(10, [&scattato] { scattato = true; });
+    QVERIFY(aspetta([&scattato] { return scattato; }, 2000));
+    QCOMPARE(righe_a_meta(*amb), 0);
+
+    QElapsedTimer tempo;
+    tempo.start();
+    if (come == QLatin1String("annulla")) {
+        calcolo->annulla();
+    } else if (come == QLatin1String("richiesta")) {
+        calcolo->avvia<QString>(
+            QStringLiteral("Prova in corso..."), [] { return QStringLiteral("secondo"); },
+            [&arrivati](const QString &r) { arrivati << r; });
+    } else {
+        finestra.reset();
+        QVERIFY(tempo.elapsed() < 2000);
+    }
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QVERIFY(tempo.elapsed() < 2000);
+    QCOMPARE(arrivati, come == QLatin1String("richiesta") ? QStringList{QStringLiteral("secondo")} : QStringList());
+    QCOMPARE(righe_a_meta(*amb), 0);
+    if (finestra) {
+        QVERIFY(!calcolo->in_corso());
+        QVERIFY(calcolo->indicatore()->isHidden());
+    }
+}
+
+// A save of another window goes through at once while a long reading is under way.
+void TestApp::calcolo_di_fondo_non_ferma_un_salvataggio()
+{
+    QWidget finestra;
+    auto *calcolo = new app::CalcoloDiFondo(&finestra);
+    std::atomic_bool in_lettura{false};
+    calcolo->avvia<bool>(
+        QStringLiteral("Prova in corso..."),
+        [&in_lettura] {
+            QSqlQuery q(db());
+            q.prepare(SENZA_FINE);
+            in_lettura = true;
+            return q.exec();
+        },
+        [](bool) {});
+    QVERIFY(aspetta([&in_lettura] { return in_lettura.load(); }));
+    QTest::qWait(50);
+    QElapsedTimer tempo;
+    tempo.start();
+    Transazione t;
+    QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('salvato')")));
+    QVERIFY2(t.conferma(), qPrintable(t.errore()));
+    QVERIFY(tempo.elapsed() < 1000);
+    QVERIFY(calcolo->in_corso());
+    calcolo->annulla();
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'salvato'")).toInt(), 1);
+}
+
+// Requests in a row: only the last one's result reaches the window, once, whichever ends first.
+void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
+{
+    QWidget finestra;
+    auto *calcolo = new app::CalcoloDiFondo(&finestra);
+    QList<int> arrivati;
+    for (int i = 1; i <= 3; ++i)
+        calcolo->avvia<int>(
+            QStringLiteral("Prova in corso..."),
+            [i] {
+                // The earlier requests take longer, so that they would end after the last.
+                QThread::msleep(static_cast<unsigned long>(60 * (3 - i)));
+                return valore_singolo(QStringLiteral("select ?"), {i}).toInt();
+            },
+            [&arrivati](const int &r) { arrivati << r; });
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QCOMPARE(arrivati, QList<int>{3});
 }
 
 QTEST_MAIN(TestApp)

@@ -12,8 +12,10 @@
 #include "tests/support/costruttori.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -135,6 +137,7 @@ private slots:
     void scheda_filtri();
     void scheda_cliente_nuovo_utente();
     void schede_e_stampe_separate();
+    void chiusura_durante_la_ricostruzione();
     void ricerca_clienti();
     void iva_da_pagare_data();
     void iva_da_pagare();
@@ -347,6 +350,31 @@ void TestMastrini::schede_e_stampe_separate()
     QCOMPARE(pc.titolo, QStringLiteral("Mastro "));
     QVERIFY2(pc.testo.contains(QStringLiteral("ROSSI SRL | Fattura n.1")), qPrintable(pc.testo));
     QVERIFY(!pc.testo.contains(QStringLiteral("NERI")));
+}
+
+// Closing the window while its card is being rebuilt: the window goes at once and the work
+// table keeps no part of a card, only all of it or nothing.
+void TestMastrini::chiusura_durante_la_ricostruzione()
+{
+    Archivio a{*amb};
+    const qint64 rossi = a.parte(QStringLiteral("ROSSI SRL"), 1);
+    constexpr int documenti = 30000;
+    amb->sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                            " INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente,"
+                            " totale_imponibile, iva, totale_fattura)"
+                            " SELECT 'M' || i, i, '2015-01-01', ?, ?, 10000, 2200, 12200 FROM n"),
+             {documenti, FATTURA, rossi});
+    auto w = std::make_unique<Mastrini_clienti>();
+    attendi_calcoli();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(w.get(), "Combo2"), 1));
+    controllo<QPushButton>(w.get(), "Command1")->click();
+    QElapsedTimer tempo;
+    tempo.start();
+    w.reset();
+    QVERIFY(tempo.elapsed() < 2000);
+    attendi_calcoli();
+    const int righe = righe_mastro(Direzione::Clienti).size();
+    QVERIFY2(righe == 0 || righe == documenti, qPrintable(QString::number(righe)));
 }
 
 // The customers' search looks in every kind of party; emptied, it lists every named party.

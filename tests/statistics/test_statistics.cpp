@@ -75,6 +75,7 @@ private slots:
 
     void tipologie_data();
     void tipologie();
+    void lista_due_volte();
     void ordinato_data();
     void ordinato();
     void righe_e_combo();
@@ -176,6 +177,27 @@ void TestStatistics::tipologie()
     QCOMPARE(righe(w.List2), acquisti);
     QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(), totali);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// "Lista" pressed again before the first figures came: the lists show the second period's only.
+void TestStatistics::lista_due_volte()
+{
+    statistiche_vendite w;
+    attendi_calcoli();
+    auto *lista = controllo<QPushButton>(&w, "Command1");
+    w.Text3->setText(QStringLiteral("31/12/2014"));
+    lista->click();
+    // The lists are worked out anew: nothing of the previous choice stays on screen meanwhile.
+    QCOMPARE(w.List1->count(), 0);
+    QCOMPARE(w.Text1->text(), QString());
+    w.Text2->setText(QStringLiteral("1/1/15"));
+    w.Text3->setText(QStringLiteral("31/03/2015"));
+    lista->click();
+    attendi_calcoli();
+    QCOMPARE(righe(w.List1), QStringLiteral("BULLONI:1:90,00|VITI:3:60,00"));
+    QCOMPARE(righe(w.List2), QStringLiteral("BULLONI:4:60,00|VITI:10:50,00"));
+    QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(),
+             QStringLiteral("€ 150,00|€ 110,00|€ 40,00"));
 }
 
 void TestStatistics::ordinato_data()
