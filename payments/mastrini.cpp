@@ -43,6 +43,7 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
     for (QLineEdit *t : {Text3, Text4, Text5})
         t->setReadOnly(true);
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
 
     connect(Combo2, &QComboBox::activated, this, [this](int i) { mov_cassa_filtro = Combo2->itemData(i).toInt(); });
 }
@@ -78,7 +79,10 @@ void FinestraMastro::componi(const QString &intestazione, const QString &etichet
     v->addLayout(scelta);
     v->addLayout(parti);
     v->addWidget(List1, 1);
-    v->addWidget(calcolo_di_fondo->indicatore());
+    auto *avanzamento = new QHBoxLayout;
+    avanzamento->addWidget(calcolo_di_fondo->indicatore());
+    avanzamento->addWidget(stampa_di_fondo->indicatore());
+    v->addLayout(avanzamento);
     v->addLayout(totali);
 
     connect(Command1, &QPushButton::clicked, this, &FinestraMastro::aggiorna);
@@ -177,7 +181,7 @@ void FinestraMastro::stampa_mastro()
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_titolo(s.titolo);
     CrystalReport1.imposta_file(QStringLiteral("MASTRO_FORNITORI.rpt"));
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 // ---- customers ----

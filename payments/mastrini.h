@@ -66,6 +66,8 @@ private:
     QLineEdit *Text5 = nullptr; // balance
     ControlloReport CrystalReport1;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // The print reads the card apart from the rebuild: printing leaves a rebuild alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 
     qint64 id_cliente_filtro = -1;
     int mov_cassa_filtro = 0;

@@ -42,6 +42,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
         c->setAlignment(Qt::AlignRight);
     caselle_totali = {Text1, Text4};
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
 
     QPushButton **stampe[] = {&Command6, &Command7, &Command2, &Command3, &Command4, &Command5};
     const char *nomi[] = {"Command6", "Command7", "Command2", "Command3", "Command4", "Command5"};
@@ -88,6 +89,7 @@ QVBoxLayout *FinestraTipologie::colonna_stampe(const QList<QPushButton *> &altri
     auto *c = new QVBoxLayout;
     for (QPushButton *p : QList<QPushButton *>{Command6, Command7, Command2, Command3, Command4, Command5} + altri)
         c->addWidget(p);
+    c->addWidget(stampa_di_fondo->indicatore());
     c->addStretch();
     return c;
 }
@@ -149,7 +151,7 @@ void FinestraTipologie::stampa(const Query &q, const QString &file)
 {
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(file);
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 void FinestraTipologie::stampa_analisi(Analisi analisi, bool a_capo, qint64 id_tipologia, bool al_tra_apici)

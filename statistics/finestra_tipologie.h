@@ -82,6 +82,8 @@ private:
     QString parola_titolo;
     Calcolo calcolo_liste;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // The prints read their rows apart from the lists: printing leaves the lists' work alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 };
 
 } // namespace statistics

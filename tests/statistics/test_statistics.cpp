@@ -193,7 +193,11 @@ void TestStatistics::lista_due_volte()
     w.Text2->setText(QStringLiteral("1/1/15"));
     w.Text3->setText(QStringLiteral("31/03/2015"));
     lista->click();
+    // A print asked meanwhile is made too, and leaves the lists' work alone.
+    controllo<QPushButton>(&w, "Command6")->click();
     attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(anteprime_registrate().first().file, QStringLiteral("analisi_vendite_per_cliente.rpt"));
     QCOMPARE(righe(w.List1), QStringLiteral("BULLONI:1:90,00|VITI:3:60,00"));
     QCOMPARE(righe(w.List2), QStringLiteral("BULLONI:4:60,00|VITI:10:50,00"));
     QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(),
@@ -243,6 +247,7 @@ void TestStatistics::ordinato()
     if (w.List1->count() > 0) {
         QCOMPARE(w.List1->item(0)->data(Qt::UserRole).toLongLong(), -1);
         w.List1->setCurrentRow(0);
+        attendi_calcoli();
         QVERIFY(anteprime_registrate().isEmpty());
     }
     QVERIFY(premi(&w, "Command6"));
@@ -425,6 +430,7 @@ void TestStatistics::stampe()
         controllo<QListWidget>(&w, qPrintable(azione))->setCurrentRow(0);
     else
         QVERIFY(premi(&w, qPrintable(azione)));
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 2);
     const AnteprimaRegistrata &a = anteprime_registrate().last();
     QCOMPARE(a.file, file);
@@ -440,6 +446,7 @@ void TestStatistics::analisi_per_cliente()
     w.Text2->setText(QStringLiteral("01/01/2015"));
     w.Text3->setText(QStringLiteral("31/05/2015"));
     w.spampa_vendite_per_cliente();
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 1);
     QCOMPARE(
         anteprime_registrate().first().testo,
