@@ -229,6 +229,8 @@ mastrini::mastrini(QWidget *parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(carattere_fisso());
+    // Name, address and town: 30 + 1 + 25 + 1 + 20 characters.
+    combo_lunga(Combo1, 77);
 
     auto *parti = new QHBoxLayout;
     parti->addWidget(Combo1, 1);

@@ -50,7 +50,7 @@ Stampe::Stampe(QWidget *parent)
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Imposta"));
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Combo1->setFont(carattere_fisso());
-    Combo1->setMinimumContentsLength(60);
+    combo_lunga(Combo1, 60);
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"),
                               QStringLiteral("Lista Fatture in uscita e relativi pagamenti"));
     Command4 = nuovo_pulsante(this, QStringLiteral("Command4"),

@@ -32,7 +32,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
         c->setMaximumWidth(110);
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
     Combo1->setFont(carattere_fisso());
-    Combo1->setMinimumContentsLength(60);
+    combo_lunga(Combo1, 60);
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Lista"));
     List1 = nuova_lista(this, QStringLiteral("List1"));
     List2 = nuova_lista(this, QStringLiteral("List2"));
