@@ -7,6 +7,7 @@
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "app/principale.h"
+#include "app/testi_compatti.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "platform/orologio.h"
@@ -95,6 +96,7 @@ private slots:
     void uscita_senza_azienda();
     void copia_di_backup_mentre_un_altra_copia_scrive();
     void copia_di_backup_fallita_lascia_la_precedente();
+    void testi_compatti();
     void calcolo_di_fondo_interrotto_data();
     void calcolo_di_fondo_interrotto();
     void calcolo_di_fondo_non_ferma_un_salvataggio();
@@ -914,6 +916,39 @@ void TestApp::copia_di_backup_fallita_lascia_la_precedente()
     QCOMPARE(f.readAll(), QByteArray("copia precedente"));
     QCOMPARE(QDir(QFileInfo(destinazione).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("copia_backup.brv")});
+}
+
+// Rows packed as a long list keeps them come back as they went in: accents, the euro sign, empty
+// rows, a row longer than a block, rows across many blocks, and rows added after cutting back.
+void TestApp::testi_compatti()
+{
+    app::TestiCompatti t;
+    QStringList attese;
+    const auto aggiungi = [&](const QString &s) {
+        t << s;
+        attese << s;
+    };
+    aggiungi(QString());
+    aggiungi(QStringLiteral("PERCHÈ SRL      € 1.234,50"));
+    aggiungi(QString(70000, QLatin1Char('x')));
+    for (int i = 0; i < 3000; ++i)
+        aggiungi(QStringLiteral("riga %1 ").arg(i).leftJustified(141, QLatin1Char('-')));
+    const auto uguali = [&] {
+        QCOMPARE(t.size(), attese.size());
+        for (qsizetype i = 0; i < attese.size(); ++i)
+            QCOMPARE(t.at(i), attese.at(i));
+    };
+    uguali();
+    t.tronca(1500);
+    attese.resize(1500);
+    aggiungi(QStringLiteral("dopo il taglio àèìòù"));
+    uguali();
+    t.tronca(2);
+    attese.resize(2);
+    aggiungi(QStringLiteral("ultima"));
+    uguali();
+    t.clear();
+    QVERIFY(t.isEmpty());
 }
 
 // ---- work done off the interface thread ----

@@ -1,0 +1,113 @@
+// sessione_finanze FILE.mdb
+// One working session through the finance windows on a data set, as a user goes from the main
+// window's menus: "Statistiche Vendite, Fatturato" with the figures of the whole history, "Debiti,
+// Crediti", "Stampe ", both settlement windows with their lists scrolled to the last row, and
+// "Mastrini Clienti" with the invoice card of every customer scrolled to its end; so that the
+// program's peak memory can be read (run it under /usr/bin/time -v). Works on a copy: the data set
+// is never changed.
+#include "app/calcolo_di_fondo.h"
+#include "app/finestre.h"
+#include "app/frmLogin.h"
+#include "app/modulo.h"
+#include "app/principale.h"
+#include "platform/messaggi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The window of menu item `voce`, opened, painted and with its figures arrived.
+QWidget *apri_dal_menu(principale &p, const char *voce, const char *nome)
+{
+    p.voce(QString::fromLatin1(voce))->trigger();
+    QWidget *w = finestra_aperta(QString::fromLatin1(nome));
+    if (!w)
+        return nullptr;
+    QCoreApplication::processEvents();
+    app::CalcoloDiFondo::attendi_tutti();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// Scrolls the list `nome` of `finestra` to its last row, page after page, painting as it goes;
+// the rows it holds then.
+int scorri(QWidget *finestra, const char *nome)
+{
+    auto *lista = finestra->findChild<QListView *>(QString::fromLatin1(nome));
+    if (!lista)
+        return -1;
+    QAbstractItemModel *m = lista->model();
+    do {
+        lista->scrollToBottom();
+        QCoreApplication::processEvents();
+    } while (m->canFetchMore({}));
+    lista->scrollToBottom();
+    lista->repaint();
+    return m->rowCount();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: sessione_finanze FILE.mdb\n");
+        return 2;
+    }
+    QTemporaryDir cartella(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() +
+                           QStringLiteral("/sessione-XXXXXX"));
+    if (!cartella.isValid() ||
+        !QFile::copy(QString::fromLocal8Bit(argv[1]), QDir(cartella.path()).filePath(QStringLiteral("db.mdb")))) {
+        std::fprintf(stderr, "sessione_finanze: impossibile copiare %s\n", argv[1]);
+        return 1;
+    }
+    piattaforma::MessaggiRegistrati messaggi;
+    piattaforma::imposta_backend_messaggi(&messaggi);
+    imposta_cartella_applicazione(cartella.path());
+    if (!apri_database())
+        return 1;
+    id_sessione_corrente = QStringLiteral("31122025102030");
+
+    auto *p = new principale;
+    p->carica();
+    p->resize(1600, 900);
+    p->show();
+    QCoreApplication::processEvents();
+
+    const bool aperte = apri_dal_menu(*p, "vedite", "statistiche_vendite") &&
+                        apri_dal_menu(*p, "gen", "Statistiche1") && apri_dal_menu(*p, "stampe_gen", "Stampe");
+    QWidget *riscuotere = apri_dal_menu(*p, "pagusc", "Pagamenti_uscita");
+    QWidget *effettuare = apri_dal_menu(*p, "pagentr", "Pagamenti_entrata");
+    QWidget *mastrino = apri_dal_menu(*p, "mascli", "Mastrini_clienti");
+    if (!aperte || !riscuotere || !effettuare || !mastrino) {
+        std::fprintf(stderr, "sessione_finanze: finestre non aperte\n");
+        return 1;
+    }
+    std::printf("partite da riscuotere: aperte %d, chiuse %d\n", scorri(riscuotere, "List1"),
+                scorri(riscuotere, "List3"));
+    std::printf("partite da effettuare: aperte %d, chiuse %d\n", scorri(effettuare, "List1"),
+                scorri(effettuare, "List3"));
+    seleziona_combo(mastrino->findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
+    mastrino->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    app::CalcoloDiFondo::attendi_tutti();
+    std::printf("scheda delle fatture di tutti i clienti: %d righe\n", scorri(mastrino, "List1"));
+
+    chiudi_tutte_le_finestre();
+    delete p;
+    piattaforma::imposta_backend_messaggi(nullptr);
+    return 0;
+}
