@@ -3,38 +3,19 @@
 // End would, so that the program's peak memory can be read (run it under /usr/bin/time -v).
 // Works on a copy: the data set is never changed.
 #include "app/finestre.h"
-#include "app/frmLogin.h"
-#include "app/modulo.h"
+#include "bench/memoria.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/incoming/zoom_fatture_entrata.h"
-#include "documents/modello_documenti.h"
-#include "platform/messaggi.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QListView>
-#include <QLocale>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
-// Scrolls `lista` to its end, page after page, painting as it goes; the rows it holds then.
-int scorri(QWidget *finestra, const char *nome, documenti::ModelloRighe *modello)
+// Shows the list window and scrolls its list `nome` to its last row; the rows it holds then.
+int scorri(QWidget *finestra, const char *nome)
 {
-    auto *lista = finestra->findChild<QListView *>(QString::fromLatin1(nome));
     finestra->resize(1600, 900);
     finestra->show();
     QCoreApplication::processEvents();
-    do {
-        lista->scrollToBottom();
-        QCoreApplication::processEvents();
-    } while (modello->canFetchMore({}));
-    lista->scrollToBottom();
-    lista->repaint();
-    return modello->rowCount();
+    return memoria::scorri(finestra->findChild<QListView *>(QString::fromLatin1(nome)));
 }
 
 } // namespace
@@ -49,17 +30,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: scorri_liste FILE.mdb\n");
         return 2;
     }
-    QTemporaryDir cartella(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() +
-                           QStringLiteral("/scorri-XXXXXX"));
-    if (!cartella.isValid() ||
-        !QFile::copy(QString::fromLocal8Bit(argv[1]), QDir(cartella.path()).filePath(QStringLiteral("db.mdb")))) {
-        std::fprintf(stderr, "scorri_liste: impossibile copiare %s\n", argv[1]);
-        return 1;
-    }
-    piattaforma::MessaggiRegistrati messaggi;
-    piattaforma::imposta_backend_messaggi(&messaggi);
-    imposta_cartella_applicazione(cartella.path());
-    if (!apri_database())
+    memoria::CopiaDiLavoro copia("scorri_liste", argv[1]);
+    if (!copia.pronta())
         return 1;
     registra_tutte_le_finestre();
 
@@ -69,10 +41,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "scorri_liste: liste non aperte\n");
         return 1;
     }
-    const int n_uscita = scorri(uscita, "List1", uscita->modello());
-    const int n_entrata = scorri(entrata, "List1", entrata->modello());
+    const int n_uscita = scorri(uscita, "List1");
+    const int n_entrata = scorri(entrata, "List1");
     std::printf("righe: uscita %d, entrata %d\n", n_uscita, n_entrata);
     chiudi_tutte_le_finestre();
-    piattaforma::imposta_backend_messaggi(nullptr);
     return 0;
 }

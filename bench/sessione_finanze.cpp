@@ -7,22 +7,12 @@
 // is never changed.
 #include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
-#include "app/frmLogin.h"
-#include "app/modulo.h"
 #include "app/principale.h"
-#include "platform/messaggi.h"
+#include "bench/memoria.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QListView>
-#include <QLocale>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
@@ -39,21 +29,11 @@ QWidget *apri_dal_menu(principale &p, const char *voce, const char *nome)
     return w;
 }
 
-// Scrolls the list `nome` of `finestra` to its last row, page after page, painting as it goes;
-// the rows it holds then.
+// The list `nome` of `finestra` scrolled to its last row; the rows it holds then.
 int scorri(QWidget *finestra, const char *nome)
 {
     auto *lista = finestra->findChild<QListView *>(QString::fromLatin1(nome));
-    if (!lista)
-        return -1;
-    QAbstractItemModel *m = lista->model();
-    do {
-        lista->scrollToBottom();
-        QCoreApplication::processEvents();
-    } while (m->canFetchMore({}));
-    lista->scrollToBottom();
-    lista->repaint();
-    return m->rowCount();
+    return lista ? memoria::scorri(lista) : -1;
 }
 
 } // namespace
@@ -68,17 +48,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: sessione_finanze FILE.mdb\n");
         return 2;
     }
-    QTemporaryDir cartella(QFileInfo(QString::fromLocal8Bit(argv[1])).absolutePath() +
-                           QStringLiteral("/sessione-XXXXXX"));
-    if (!cartella.isValid() ||
-        !QFile::copy(QString::fromLocal8Bit(argv[1]), QDir(cartella.path()).filePath(QStringLiteral("db.mdb")))) {
-        std::fprintf(stderr, "sessione_finanze: impossibile copiare %s\n", argv[1]);
-        return 1;
-    }
-    piattaforma::MessaggiRegistrati messaggi;
-    piattaforma::imposta_backend_messaggi(&messaggi);
-    imposta_cartella_applicazione(cartella.path());
-    if (!apri_database())
+    memoria::CopiaDiLavoro copia("sessione_finanze", argv[1]);
+    if (!copia.pronta())
         return 1;
     id_sessione_corrente = QStringLiteral("31122025102030");
 
@@ -108,6 +79,5 @@ int main(int argc, char **argv)
 
     chiudi_tutte_le_finestre();
     delete p;
-    piattaforma::imposta_backend_messaggi(nullptr);
     return 0;
 }
