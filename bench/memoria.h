@@ -14,7 +14,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
+#include <functional>
 
 namespace memoria {
 
@@ -60,6 +60,22 @@ inline int scorri(QListView *lista)
     lista->scrollToBottom();
     lista->repaint();
     return m->rowCount();
+}
+
+// Runs `sessione` as the tool `programma` (offscreen unless a display is asked for, Italian) on
+// a working copy of the data set its one argument names; the exit code.
+inline int avvia(int argc, char **argv, const char *programma, const std::function<int()> &sessione)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s FILE.mdb\n", programma);
+        return 2;
+    }
+    CopiaDiLavoro copia(programma, argv[1]);
+    return copia.pronta() ? sessione() : 1;
 }
 
 } // namespace memoria

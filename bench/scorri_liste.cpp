@@ -22,28 +22,19 @@ int scorri(QWidget *finestra, const char *nome)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: scorri_liste FILE.mdb\n");
-        return 2;
-    }
-    memoria::CopiaDiLavoro copia("scorri_liste", argv[1]);
-    if (!copia.pronta())
-        return 1;
-    registra_tutte_le_finestre();
+    return memoria::avvia(argc, argv, "scorri_liste", [] {
+        registra_tutte_le_finestre();
 
-    auto *uscita = apri<documenti::Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
-    auto *entrata = apri<zoom_fatture_entrata>(QStringLiteral("zoom_fatture_entrata"));
-    if (!uscita || !entrata) {
-        std::fprintf(stderr, "scorri_liste: liste non aperte\n");
-        return 1;
-    }
-    const int n_uscita = scorri(uscita, "List1");
-    const int n_entrata = scorri(entrata, "List1");
-    std::printf("righe: uscita %d, entrata %d\n", n_uscita, n_entrata);
-    chiudi_tutte_le_finestre();
-    return 0;
+        auto *uscita = apri<documenti::Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+        auto *entrata = apri<zoom_fatture_entrata>(QStringLiteral("zoom_fatture_entrata"));
+        if (!uscita || !entrata) {
+            std::fprintf(stderr, "scorri_liste: liste non aperte\n");
+            return 1;
+        }
+        const int n_uscita = scorri(uscita, "List1");
+        const int n_entrata = scorri(entrata, "List1");
+        std::printf("righe: uscita %d, entrata %d\n", n_uscita, n_entrata);
+        chiudi_tutte_le_finestre();
+        return 0;
+    });
 }

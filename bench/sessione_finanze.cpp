@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -40,44 +41,34 @@ int scorri(QWidget *finestra, const char *nome)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: sessione_finanze FILE.mdb\n");
-        return 2;
-    }
-    memoria::CopiaDiLavoro copia("sessione_finanze", argv[1]);
-    if (!copia.pronta())
-        return 1;
-    id_sessione_corrente = QStringLiteral("31122025102030");
+    return memoria::avvia(argc, argv, "sessione_finanze", [] {
+        id_sessione_corrente = QStringLiteral("31122025102030");
 
-    auto *p = new principale;
-    p->carica();
-    p->resize(1600, 900);
-    p->show();
-    QCoreApplication::processEvents();
+        auto p = std::make_unique<principale>();
+        p->carica();
+        p->resize(1600, 900);
+        p->show();
+        QCoreApplication::processEvents();
 
-    const bool aperte = apri_dal_menu(*p, "vedite", "statistiche_vendite") &&
-                        apri_dal_menu(*p, "gen", "Statistiche1") && apri_dal_menu(*p, "stampe_gen", "Stampe");
-    QWidget *riscuotere = apri_dal_menu(*p, "pagusc", "Pagamenti_uscita");
-    QWidget *effettuare = apri_dal_menu(*p, "pagentr", "Pagamenti_entrata");
-    QWidget *mastrino = apri_dal_menu(*p, "mascli", "Mastrini_clienti");
-    if (!aperte || !riscuotere || !effettuare || !mastrino) {
-        std::fprintf(stderr, "sessione_finanze: finestre non aperte\n");
-        return 1;
-    }
-    std::printf("partite da riscuotere: aperte %d, chiuse %d\n", scorri(riscuotere, "List1"),
-                scorri(riscuotere, "List3"));
-    std::printf("partite da effettuare: aperte %d, chiuse %d\n", scorri(effettuare, "List1"),
-                scorri(effettuare, "List3"));
-    seleziona_combo(mastrino->findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
-    mastrino->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    app::CalcoloDiFondo::attendi_tutti();
-    std::printf("scheda delle fatture di tutti i clienti: %d righe\n", scorri(mastrino, "List1"));
+        const bool aperte = apri_dal_menu(*p, "vedite", "statistiche_vendite") &&
+                            apri_dal_menu(*p, "gen", "Statistiche1") && apri_dal_menu(*p, "stampe_gen", "Stampe");
+        QWidget *riscuotere = apri_dal_menu(*p, "pagusc", "Pagamenti_uscita");
+        QWidget *effettuare = apri_dal_menu(*p, "pagentr", "Pagamenti_entrata");
+        QWidget *mastrino = apri_dal_menu(*p, "mascli", "Mastrini_clienti");
+        if (!aperte || !riscuotere || !effettuare || !mastrino) {
+            std::fprintf(stderr, "sessione_finanze: finestre non aperte\n");
+            return 1;
+        }
+        std::printf("partite da riscuotere: aperte %d, chiuse %d\n", scorri(riscuotere, "List1"),
+                    scorri(riscuotere, "List3"));
+        std::printf("partite da effettuare: aperte %d, chiuse %d\n", scorri(effettuare, "List1"),
+                    scorri(effettuare, "List3"));
+        seleziona_combo(mastrino->findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
+        mastrino->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        app::CalcoloDiFondo::attendi_tutti();
+        std::printf("scheda delle fatture di tutti i clienti: %d righe\n", scorri(mastrino, "List1"));
 
-    chiudi_tutte_le_finestre();
-    delete p;
-    return 0;
+        chiudi_tutte_le_finestre();
+        return 0;
+    });
 }
