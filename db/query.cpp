@@ -121,7 +121,8 @@ QSqlQuery esegui(const QString &sql, const QVariantList &valori)
     }
     for (const QVariant &v : valori)
         q.addBindValue(v);
-    if (!q.exec())
+    // A statement of work no longer wanted is stopped on purpose: nothing to report.
+    if (!q.exec() && !lavoro_annullato())
         qWarning("SQL fallito: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q;
 }
