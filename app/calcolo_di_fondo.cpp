@@ -3,13 +3,12 @@
 #include "app/liste.h"
 #include "db/query.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSet>
-#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -126,20 +125,21 @@ void CalcoloDiFondo::mostra_indicatore(const QString &testo, bool visibile)
 
 bool CalcoloDiFondo::attendi_tutti(int ms)
 {
-    QElapsedTimer t;
-    t.start();
     const auto in_corso = [] {
         for (const CalcoloDiFondo *c : std::as_const(istanze()))
             if (!c->richieste.empty())
                 return true;
         return false;
     };
+    // Each result arrives as an event: the loop sleeps until the next one, or the time-out's.
+    QTimer scadenza;
+    scadenza.setSingleShot(true);
+    scadenza.start(ms);
+    QEventLoop ciclo;
     while (in_corso()) {
-        if (t.elapsed() > ms)
+        if (!scadenza.isActive())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (in_corso())
-            QThread::msleep(1);
+        ciclo.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
