@@ -1,7 +1,7 @@
 #pragma once
-// Long statements of a window on ten years of data (a ledger card, a ranking, a stock update):
-// while one runs, the windows keep painting and, after half a second, a busy box says that work
-// is under way.
+// Long statements a window still runs on the interface thread (a ranking, a stock update): while
+// one runs, the windows keep painting and, after half a second, a busy box says that work is under
+// way. Work that can run apart goes to app::CalcoloDiFondo instead, which leaves the window usable.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>

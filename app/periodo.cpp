@@ -3,6 +3,7 @@
 #include "app/modulo.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -54,4 +55,14 @@ void riempi_combo(QComboBox *combo, const RigheLista &righe)
     // The combo deletes the model it owned before.
     combo->setModel(modello);
     combo->setCurrentIndex(-1);
+}
+
+void combo_lunga(QComboBox *combo, int caratteri)
+{
+    combo->setMinimumContentsLength(caratteri);
+    // Sized by its length in characters: Qt would otherwise measure the text of every row
+    // before the window first shows.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *lista = qobject_cast<QListView *>(combo->view()))
+        lista->setUniformItemSizes(true);
 }

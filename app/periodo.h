@@ -28,3 +28,8 @@ RigheLista righe_combo_parti(const QString &condizione = QString(), const QVaria
 // Empties the combo and puts the rows in, each with its record id as item data; the combo's
 // choice handling does not run and no entry is chosen (the text stays empty).
 void riempi_combo(QComboBox *combo, const RigheLista &righe);
+
+// Readies a combo for thousands of fixed-width rows (every party, every article): it is as wide
+// as `caratteri` characters, and neither it nor its list measures the rows one by one (they all
+// have one height), so the window that holds it paints at once.
+void combo_lunga(QComboBox *combo, int caratteri);

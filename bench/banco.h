@@ -9,6 +9,7 @@
 //
 // `prepara` finds the rows its benchmarks work on and checks that the program and the plain SQL
 // give the same answer (false stops the run); `operazioni` lists its rows of the table, in order.
+#include "app/calcolo_di_fondo.h"
 #include "platform/messaggi.h"
 
 #include <benchmark/benchmark.h>
@@ -87,11 +88,14 @@ template <auto risposta> void ogni_volta(benchmark::State &stato)
         benchmark::DoNotOptimize(risposta());
 }
 
-// A benchmark that opens a window (its load runs) per iteration.
+// A benchmark that opens a window (its load runs) per iteration, until the figures the window
+// works out off the interface thread have arrived too.
 template <class Finestra> void apertura(benchmark::State &stato)
 {
-    for (auto _ : stato)
+    for (auto _ : stato) {
         Finestra finestra;
+        app::CalcoloDiFondo::attendi_tutti();
+    }
 }
 
 // ---- comparing the answers ----

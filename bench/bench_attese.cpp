@@ -2,6 +2,7 @@
 // the result. Windows open through the main window's menu items, are shown and painted; filters
 // are timed with their typing pause; prints are laid out and rendered.
 #include "bench/banco_documenti.h"
+#include "bench/banco_finanze.h"
 
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -137,8 +139,10 @@ public:
 
 // The menu item `voce` opens window `nome`, which is shown and painted. `riapertura`: the
 // window is already open behind another and comes forward; otherwise it is made anew each time.
+// `cifre`: timed on until the figures the window works out off the interface thread have arrived
+// and are painted too; otherwise the window is closed with its work still running, untimed.
 // `aperta`, when given, checks the window as it opened; false stops the benchmark.
-void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura,
+void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura, bool cifre = false,
           bool (*aperta)(QWidget *) = nullptr)
 {
     Principale p;
@@ -164,11 +168,42 @@ void menu(benchmark::State &stato, const char *voce, const char *nome, bool riap
             stato.SkipWithError("la finestra ha scelto una riga da sola");
             break;
         }
+        if (cifre) {
+            app::CalcoloDiFondo::attendi_tutti();
+            mostra_e_dipingi(w);
+        }
         if (!riapertura) {
             stato.PauseTiming();
             chiudi_finestre();
             stato.ResumeTiming();
         }
+    }
+}
+
+// "Mastrini Clienti" opened and set on "fatture", untimed; then VISUALIZZA for every customer,
+// timed until the window has painted its answer to the click, or with `cifre` until the card has
+// arrived and is painted.
+template <bool cifre> void programma_mastrino_visualizza(benchmark::State &stato)
+{
+    Principale p;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        p->voce(QStringLiteral("mascli"))->trigger();
+        QWidget *w = finestra_aperta(QStringLiteral("Mastrini_clienti"));
+        mostra_e_dipingi(w);
+        app::CalcoloDiFondo::attendi_tutti();
+        seleziona_combo(w->findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
+        auto *visualizza = w->findChild<QPushButton *>(QStringLiteral("Command1"));
+        stato.ResumeTiming();
+        visualizza->click();
+        mostra_e_dipingi(w);
+        if (cifre) {
+            app::CalcoloDiFondo::attendi_tutti();
+            mostra_e_dipingi(w);
+        }
+        stato.PauseTiming();
+        chiudi_finestre();
+        stato.ResumeTiming();
     }
 }
 
@@ -728,6 +763,17 @@ void sql_fattura_pa(benchmark::State &stato)
     }
 }
 
+// The plain-SQL twins that give no answer to compare, timed as they are.
+template <void (*sql)()> void volta(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        sql();
+}
+constexpr auto debiti_crediti = volta<debiti_crediti_sql>;
+constexpr auto riscuotere = volta<apertura_riscuotere_sql>;
+constexpr auto effettuare = volta<apertura_effettuare_sql>;
+constexpr auto scheda_tutti = volta<scheda_tutti_i_clienti_sql>;
+
 std::vector<Operazione> operazioni()
 {
     return {
@@ -752,7 +798,7 @@ std::vector<Operazione> operazioni()
         {"attesa_comuni", "Menu \"Comuni\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "comuni1", "comuni", false); }, ogni_volta<comuni_sql>},
         {"attesa_agenti", "Menu \"Agenti\": apertura dipinta, nessun agente scelto",
-         [](benchmark::State &s) { menu(s, "agen", "Agenti", false, nessun_agente); }, ogni_volta<registro_agenti_sql>},
+         [](benchmark::State &s) { menu(s, "agen", "Agenti", false, false, nessun_agente); }, ogni_volta<registro_agenti_sql>},
         {"attesa_articoli", "Menu \"Articoli\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
         {"attesa_magazzino", "Menu \"Visualizza Magazzino\": apertura dipinta (prima schermata)",
@@ -774,6 +820,28 @@ std::vector<Operazione> operazioni()
         {"attesa_anteprima_intervallo", "Stampa di 100 fatture in un lavoro: anteprima, prima pagina dipinta",
          programma_anteprima_intervallo, sql_stampa_intervallo},
         {"attesa_fattura_pa", "Fattura elettronica del documento di 50 righe", programma_fattura_pa, sql_fattura_pa},
+        {"attesa_tipologie", "Menu \"Statistiche Vendite, Fatturato\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false); }, ogni_volta<combo_tipologie_sql>},
+        {"attesa_tipologie_cifre", "Menu \"Statistiche Vendite, Fatturato\": cifre di dieci anni arrivate e dipinte",
+         [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false, true); },
+         ogni_volta<apertura_tipologie_sql>},
+        {"attesa_debiti_crediti", "Menu \"Debiti, Crediti\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "gen", "Statistiche1", false); }, debiti_crediti},
+        {"attesa_debiti_crediti_cifre", "Menu \"Debiti, Crediti\": cifre arrivate e dipinte",
+         [](benchmark::State &s) { menu(s, "gen", "Statistiche1", false, true); }, debiti_crediti},
+        {"attesa_stampe", "Menu \"Stampe \": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "stampe_gen", "Stampe", false); }, ogni_volta<parti_combo_sql>},
+        {"attesa_riscuotere", "Menu \"Pagamenti da riscuotere\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "pagusc", "Pagamenti_uscita", false); }, riscuotere},
+        {"attesa_effettuare", "Menu \"Pagamenti da effettuare\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "pagentr", "Pagamenti_entrata", false); }, effettuare},
+        {"attesa_mastrini", "Menu \"Mastrini Clienti\": apertura dipinta",
+         [](benchmark::State &s) { menu(s, "mascli", "Mastrini_clienti", false); }, ogni_volta<clienti_mastrino_sql>},
+        {"attesa_mastrino_visualizza",
+         "Mastrini Clienti: VISUALIZZA delle fatture di tutti i clienti, risposta dipinta",
+         programma_mastrino_visualizza<false>, scheda_tutti},
+        {"attesa_mastrino_cifre", "Mastrini Clienti: VISUALIZZA delle fatture di tutti i clienti, scheda dipinta",
+         programma_mastrino_visualizza<true>, scheda_tutti},
     };
 }
 

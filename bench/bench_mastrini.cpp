@@ -1,5 +1,6 @@
 // Benchmarks of the ledger cards and of the debts and credits.
 #include "bench/banco.h"
+#include "bench/banco_finanze.h"
 
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -129,6 +130,7 @@ payments::Mastrini_clienti *mastrino(qint64 cliente)
             seleziona_riga(lista, i);
             break;
         }
+    app::CalcoloDiFondo::attendi_tutti();
     return finestra_aperta_mastrino;
 }
 
@@ -137,6 +139,7 @@ template <qint64 *cliente> void programma_scheda(benchmark::State &stato)
     payments::Mastrini_clienti *w = mastrino(*cliente);
     for (auto _ : stato) {
         w->aggiorna();
+        app::CalcoloDiFondo::attendi_tutti();
         benchmark::DoNotOptimize(righe_programma(w->modello()));
     }
     // The list's open statement would keep the plain connection from writing.
@@ -254,6 +257,7 @@ Posizione posizione_sql()
 Posizione posizione_programma()
 {
     payments::Statistiche1 w;
+    app::CalcoloDiFondo::attendi_tutti();
     const auto casella = [&w](const char *nome) {
         const auto n = leggi_numero(w.findChild<QLineEdit *>(QString::fromLatin1(nome))->text());
         return n ? qRound64(*n * 10000.0) : -1;
@@ -313,3 +317,21 @@ void chiudi()
 const bool registrato = registra_gruppo({40, "mastrini, debiti e crediti", operazioni, prepara, chiudi});
 
 } // namespace
+
+void banco::debiti_crediti_sql()
+{
+    benchmark::DoNotOptimize(posizione_sql());
+}
+
+Righe banco::clienti_mastrino_sql()
+{
+    Istruzione q("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
+                 " coalesce(c.indirizzo, ''), coalesce(m.nomcomune, '')) FROM clienti c JOIN comuni m"
+                 " ON m.id_comune = c.citta WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
+    return tutte_le_righe(q);
+}
+
+void banco::scheda_tutti_i_clienti_sql()
+{
+    benchmark::DoNotOptimize(scheda_tutti_sql());
+}

@@ -1,6 +1,7 @@
 // Benchmarks of the settlement windows: opening each on ten years of documents, their whole
 // lists, and entering a payment.
 #include "bench/banco.h"
+#include "bench/banco_finanze.h"
 
 #include "app/modulo.h"
 #include "payments/Pagamenti_entrata.h"
@@ -312,3 +313,13 @@ bool prepara()
 const bool registrato = registra_gruppo({50, "pagamenti", operazioni, prepara, nullptr});
 
 } // namespace
+
+void banco::apertura_riscuotere_sql()
+{
+    benchmark::DoNotOptimize(apertura_uscita_sql());
+}
+
+void banco::apertura_effettuare_sql()
+{
+    benchmark::DoNotOptimize(apertura_entrata_sql());
+}

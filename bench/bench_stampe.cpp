@@ -3,6 +3,7 @@
 // and the whole print, laid out by the report engine, where that is quick: the party lists, the
 // monthly chart and the printed period summary.
 #include "bench/banco.h"
+#include "bench/banco_finanze.h"
 #include "bench/banco_stampe.h"
 
 #include "app/finestre.h"
@@ -68,7 +69,9 @@ Righe righe_combo(const QComboBox *c)
     return r;
 }
 
-Righe parti_combo_sql()
+} // namespace
+
+Righe banco::parti_combo_sql()
 {
     Istruzione q("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
                  " coalesce(c.indirizzo, ''), coalesce(m.nomcomune, '')) FROM clienti c JOIN comuni m"
@@ -78,6 +81,8 @@ Righe parti_combo_sql()
         r.push_back(riga);
     return r;
 }
+
+namespace {
 
 // ---- the monthly statistics: opening, then "Aggiorna" of the busy year ----
 

@@ -3,6 +3,7 @@
 // article prints of the category window, the ranking, the monthly totals, the period summary
 // and the data of the report menu's registers.
 #include "bench/banco.h"
+#include "bench/banco_finanze.h"
 #include "bench/banco_stampe.h"
 
 #include "app/italiano.h"
@@ -114,14 +115,17 @@ template <bool trimestre> void programma_tipologie(benchmark::State &stato)
     statistics::statistiche_vendite *w = tipologie(trimestre);
     for (auto _ : stato) {
         w->aggiorna();
+        app::CalcoloDiFondo::attendi_tutti();
         benchmark::DoNotOptimize(w->List1->count());
     }
 }
 
-// Opening the window: the whole history of class 1 and the class, party and article combos.
-std::size_t apertura_tipologie_sql()
+} // namespace
+
+// The class, party and article combos the window opens with.
+std::size_t banco::combo_tipologie_sql()
 {
-    std::size_t n = importi_sql(false).size();
+    std::size_t n = 0;
     Istruzione classi("SELECT mov_cassa, nome FROM tipologie_documenti WHERE mov_cassa IS NOT NULL"
                       " ORDER BY mov_cassa, ordine, tipo");
     Istruzione parti("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
@@ -135,6 +139,14 @@ std::size_t apertura_tipologie_sql()
         n += tutte_le_righe(*q).size();
     return n;
 }
+
+// Opening the window: the whole history of class 1 and the combos.
+std::size_t banco::apertura_tipologie_sql()
+{
+    return importi_sql(false).size() + combo_tipologie_sql();
+}
+
+namespace {
 
 // ---- the ordered amounts by category ----
 
@@ -201,6 +213,7 @@ template <bool trimestre> void programma_ordinato(benchmark::State &stato)
     statistics::Statistiche_ordinato *w = ordinato(trimestre);
     for (auto _ : stato) {
         w->aggiorna();
+        app::CalcoloDiFondo::attendi_tutti();
         benchmark::DoNotOptimize(w->List1->count());
     }
 }
@@ -595,13 +608,16 @@ std::vector<Operazione> operazioni()
 bool prepara()
 {
     tipologie(true)->aggiorna();
+    app::CalcoloDiFondo::attendi_tutti();
     if (!stessa_risposta("tipologie di un trimestre", importi_programma(finestra_tipologie), importi_sql(true)))
         return false;
     tipologie(false)->aggiorna();
+    app::CalcoloDiFondo::attendi_tutti();
     if (!stessa_risposta("tipologie di dieci anni", importi_programma(finestra_tipologie), importi_sql(false)))
         return false;
     for (const bool trimestre : {true, false}) {
         ordinato(trimestre)->aggiorna();
+        app::CalcoloDiFondo::attendi_tutti();
         if (!stessa_risposta("ordinato", ordinato_programma(finestra_ordinato), ordinato_sql(trimestre)))
             return false;
     }

@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "db/query.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -160,6 +162,12 @@ bool prepara_connessione(QSqlDatabase &connessione)
     // A second copy of the program writing to the same file is waited for, up to 5 seconds,
     // before a statement gives up as busy.
     sqlite3_busy_timeout(conn, 5000);
+    // A write-ahead log: the long readings a window hands to a thread of its own (statistics of
+    // ten years) run on a second connection while this one saves, neither waiting for the other.
+    // With the rollback journal a save would wait for the whole reading to end. The file stays in
+    // this mode; where it cannot be set (another copy in the middle of a write) the file keeps its
+    // mode and everything still works, only with those waits.
+    sqlite3_exec(conn, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // The page cache and memory map stay at SQLite's defaults (2 MB, no map): measured on ten
     // years of data, caches of 8 to 64 MB and a 256 MB map made the warehouse windows and the
     // document lists no clearly quicker, and from 16 MB up the peak memory passed 150 MB.
@@ -191,7 +199,7 @@ QString messaggio_errore_sql(const QSqlError &errore)
 }
 
 Transazione::Transazione()
-    : nome_connessione(QLatin1String(QSqlDatabase::defaultConnection))
+    : nome_connessione(dati::db().connectionName())
 {
     inizia();
 }
@@ -240,6 +248,13 @@ bool Transazione::conferma()
 {
     if (!aperta)
         return false;
+    // Work whose result is no longer wanted never commits: a newer request of the same window may
+    // already have written its own rows.
+    if (dati::lavoro_annullato()) {
+        messaggio = QStringLiteral("Errore: elaborazione annullata.");
+        annulla();
+        return false;
+    }
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     if (q.exec(QStringLiteral("COMMIT"))) {
         aperta = false;

@@ -36,7 +36,7 @@ bool prepara_connessione(QSqlDatabase &connessione);
 class Transazione
 {
 public:
-    // On the program's default connection, or on `connessione`.
+    // On db() (the program's connection, or the calling thread's own), or on `connessione`.
     Transazione();
     explicit Transazione(const QSqlDatabase &connessione);
     ~Transazione();

@@ -2,6 +2,8 @@
 
 #include "db/database.h"
 
+#include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -9,9 +11,79 @@
 
 namespace dati {
 
+namespace {
+
+// The connection of a thread that holds a ConnessioneLavoro, and its cancel flag.
+thread_local const QString *connessione_del_filo = nullptr;
+thread_local const std::atomic_bool *annullamento_del_filo = nullptr;
+
+// Statement steps between two looks at the cancel flag: a few microseconds of work.
+constexpr int PASSI_TRA_CONTROLLI = 1000;
+// How long a write waits for another copy of the program, as the program's connection does.
+constexpr int ATTESA_MASSIMA_MS = 5000;
+
+} // namespace
+
 QSqlDatabase db()
 {
-    return QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    return QSqlDatabase::database(
+        connessione_del_filo ? *connessione_del_filo : QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+ConnessioneLavoro::ConnessioneLavoro(const QString &file, const QString &opzioni, const std::atomic_bool &a)
+    : annullato(a)
+{
+    static QAtomicInteger<quint64> contatore;
+    nome = QStringLiteral("lavoro_%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        d.setDatabaseName(file);
+        d.setConnectOptions(opzioni);
+        if (!d.open())
+            errore_apertura = QStringLiteral("Errore: impossibile aprire l'archivio dati: ") + d.lastError().text();
+        else if (!prepara_connessione(d))
+            errore_apertura = QStringLiteral("Errore: impossibile preparare l'archivio dati.");
+        if (errore_apertura.isEmpty()) {
+            sqlite3 *conn = *static_cast<sqlite3 *const *>(d.driver()->handle().data());
+            void *flag = const_cast<std::atomic_bool *>(&annullato);
+            sqlite3_progress_handler(conn, PASSI_TRA_CONTROLLI, &ConnessioneLavoro::passo, flag);
+            sqlite3_busy_handler(conn, &ConnessioneLavoro::attesa, flag);
+        }
+    }
+    if (errore_apertura.isEmpty()) {
+        connessione_del_filo = &nome;
+        annullamento_del_filo = &annullato;
+    }
+}
+
+ConnessioneLavoro::~ConnessioneLavoro()
+{
+    if (connessione_del_filo == &nome) {
+        connessione_del_filo = nullptr;
+        annullamento_del_filo = nullptr;
+    }
+    QSqlDatabase::database(nome, false).close();
+    QSqlDatabase::removeDatabase(nome);
+}
+
+int ConnessioneLavoro::passo(void *a)
+{
+    return static_cast<const std::atomic_bool *>(a)->load() ? 1 : 0;
+}
+
+int ConnessioneLavoro::attesa(void *a, int volte)
+{
+    // SQLite asks again after each pause, until the other copy lets go or the wait is over.
+    constexpr int PAUSA_MS = 10;
+    if (static_cast<const std::atomic_bool *>(a)->load() || volte * PAUSA_MS >= ATTESA_MASSIMA_MS)
+        return 0;
+    sqlite3_sleep(PAUSA_MS);
+    return 1;
+}
+
+bool lavoro_annullato()
+{
+    return annullamento_del_filo && annullamento_del_filo->load();
 }
 
 QVariant togli_null(const QVariant &valore)
@@ -49,7 +121,8 @@ QSqlQuery esegui(const QString &sql, const QVariantList &valori)
     }
     for (const QVariant &v : valori)
         q.addBindValue(v);
-    if (!q.exec())
+    // A statement of work no longer wanted is stopped on purpose: nothing to report.
+    if (!q.exec() && !lavoro_annullato())
         qWarning("SQL fallito: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q;
 }

@@ -9,12 +9,49 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <optional>
+
+struct sqlite3;
 
 namespace dati {
 
-// The open database (the default connection, opened at login).
+// The open database: the program's connection, opened at login; in a thread that holds a
+// ConnessioneLavoro, that thread's own connection. Everything below runs on it, so the same
+// queries serve a window and the work it hands to a thread of its own.
 QSqlDatabase db();
+
+// A connection of its own for work done off the interface thread: opened in the calling thread
+// on the program's database file, with the program's settings, and used by db() (and so by
+// esegui, scrivi and Transazione) in that thread for as long as it lives; closed and removed when
+// it goes. While `annullato` is set (from any thread) every statement on it stops within a few
+// thousand steps, a wait for another copy's write gives up, and no transaction commits: work
+// that is no longer wanted ends soon and leaves nothing half-written.
+class ConnessioneLavoro
+{
+public:
+    // `file` and `opzioni`: the program's connection's, read on the interface thread.
+    ConnessioneLavoro(const QString &file, const QString &opzioni, const std::atomic_bool &annullato);
+    ~ConnessioneLavoro();
+    ConnessioneLavoro(const ConnessioneLavoro &) = delete;
+    ConnessioneLavoro &operator=(const ConnessioneLavoro &) = delete;
+
+    bool aperta() const { return errore_apertura.isEmpty(); }
+    // "Errore: ..." when it could not be opened.
+    QString errore() const { return errore_apertura; }
+
+private:
+    static int passo(void *annullato);
+    static int attesa(void *annullato, int volte);
+
+    QString nome;
+    QString errore_apertura;
+    const std::atomic_bool &annullato;
+};
+
+// True in work whose result is no longer wanted (its ConnessioneLavoro's flag is set); always
+// false on the interface thread.
+bool lavoro_annullato();
 
 // An empty text for a Null database value; the value itself otherwise.
 QVariant togli_null(const QVariant &valore);

@@ -588,6 +588,9 @@ CREATE INDEX ix_fatture_entrata_cliente ON fatture_entrata (cliente);
 CREATE INDEX ix_fatture_entrata_tipologia_data_numero
     ON fatture_entrata (tipologia_fattura, data, numero);
 CREATE INDEX ix_fatture_entrata_data ON fatture_entrata (data);
+-- The open items of "Pagamenti da effettuare" stand by due date: their first screen is read from
+-- here instead of sorting every incoming document first.
+CREATE INDEX ix_fatture_entrata_scadenza ON fatture_entrata (scadenza_fattura);
 
 CREATE VIEW v_fatture_entrata AS
 SELECT

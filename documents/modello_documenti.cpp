@@ -26,18 +26,22 @@ bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
-    righe.clear();
+    ids.clear();
+    testi.clear();
     const auto prima = pagina();
-    if (prima)
-        righe = *prima;
+    if (prima) {
+        ids = prima->id;
+        for (const QString &t : prima->testi)
+            testi << t;
+    }
     endResetModel();
     return prima.has_value();
 }
 
-std::optional<QList<ModelloRighe::Riga>> ModelloRighe::pagina()
+std::optional<ModelloRighe::Pagina> ModelloRighe::pagina()
 {
     QVariantList v = valori;
-    v << PAGINA << righe.size();
+    v << PAGINA << ids.size();
     QSqlQuery q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
     if (!q.isActive()) {
         qWarning("Lista: %s", qPrintable(q.lastError().text()));
@@ -47,20 +51,22 @@ std::optional<QList<ModelloRighe::Riga>> ModelloRighe::pagina()
     QSqlRecord r = q.record();
     const int indice_id = r.indexOf(colonna_id);
     const int n = r.count();
-    QList<Riga> lette;
-    lette.reserve(PAGINA);
+    Pagina lette;
+    lette.id.reserve(PAGINA);
+    lette.testi.reserve(PAGINA);
     while (q.next()) {
         for (int c = 0; c < n; ++c)
             r.setValue(c, q.value(c));
-        lette.append({indice_id < 0 ? 0 : r.value(indice_id).toLongLong(), formato(r)});
+        lette.id.append(indice_id < 0 ? 0 : r.value(indice_id).toLongLong());
+        lette.testi.append(formato(r));
     }
-    altre = lette.size() == PAGINA;
+    altre = lette.id.size() == PAGINA;
     return lette;
 }
 
 int ModelloRighe::rowCount(const QModelIndex &genitore) const
 {
-    return genitore.isValid() ? 0 : static_cast<int>(righe.size());
+    return genitore.isValid() ? 0 : static_cast<int>(ids.size());
 }
 
 QVariant ModelloRighe::data(const QModelIndex &indice, int ruolo) const
@@ -84,22 +90,24 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
     if (genitore.isValid() || !altre)
         return;
     const auto nuove = pagina();
-    if (!nuove || nuove->isEmpty())
+    if (!nuove || nuove->id.isEmpty())
         return;
-    const int inizio = static_cast<int>(righe.size());
-    beginInsertRows({}, inizio, inizio + static_cast<int>(nuove->size()) - 1);
-    righe << *nuove;
+    const int inizio = static_cast<int>(ids.size());
+    beginInsertRows({}, inizio, inizio + static_cast<int>(nuove->id.size()) - 1);
+    ids << nuove->id;
+    for (const QString &t : nuove->testi)
+        testi << t;
     endInsertRows();
 }
 
 qint64 ModelloRighe::id(int riga) const
 {
-    return riga < 0 || riga >= righe.size() ? 0 : righe.at(riga).id;
+    return riga < 0 || riga >= ids.size() ? 0 : ids.at(riga);
 }
 
 QSqlRecord ModelloRighe::record(int riga) const
 {
-    if (riga < 0 || riga >= righe.size())
+    if (riga < 0 || riga >= ids.size())
         return QSqlRecord();
     QVariantList v = valori;
     v << 1 << riga;
@@ -109,7 +117,7 @@ QSqlRecord ModelloRighe::record(int riga) const
 
 QString ModelloRighe::testo_riga(int riga) const
 {
-    return riga < 0 || riga >= righe.size() ? QString() : righe.at(riga).testo;
+    return riga < 0 || riga >= ids.size() ? QString() : testi.at(riga);
 }
 
 void ModelloRighe::carica_tutto()
@@ -123,7 +131,8 @@ void ModelloRighe::clear()
     beginResetModel();
     sql.clear();
     valori.clear();
-    righe.clear();
+    ids.clear();
+    testi.clear();
     altre = false;
     endResetModel();
 }
@@ -131,14 +140,14 @@ void ModelloRighe::clear()
 int ModelloRighe::riga_di(qint64 id_cercato)
 {
     for (int r = 0;; ++r) {
-        if (r >= righe.size()) {
+        if (r >= ids.size()) {
             if (!canFetchMore({}))
                 return -1;
             fetchMore({});
-            if (r >= righe.size())
+            if (r >= ids.size())
                 return -1;
         }
-        if (righe.at(r).id == id_cercato)
+        if (ids.at(r) == id_cercato)
             return r;
     }
 }

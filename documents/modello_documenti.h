@@ -5,6 +5,8 @@
 // fixed-width text are kept, so memory stays small however far the user scrolls. Every page is read to its end at once:
 // no statement stays open between pages, so an idle list never holds a read lock that would keep another copy of the
 // program from saving.
+#include "app/testi_compatti.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QSqlRecord>
@@ -60,20 +62,22 @@ public:
     static constexpr int PAGINA = 256;
 
 private:
-    // One row as the list keeps it: a long list holds nothing more than this.
-    struct Riga
+    // A page of rows as read: each row's record id and text, made at once.
+    struct Pagina
     {
-        qint64 id;
-        QString testo;
+        QList<qint64> id;
+        QStringList testi;
     };
-    // The next page of the query, each row made at once; nullopt when the query fails.
-    std::optional<QList<Riga>> pagina();
+    // The next page of the query; nullopt when the query fails.
+    std::optional<Pagina> pagina();
 
     FormatoRiga formato;
     QString colonna_id;
     QString sql;
     QVariantList valori;
-    QList<Riga> righe;
+    // A long list holds nothing more than each row's record id and its text, packed.
+    QList<qint64> ids;
+    app::TestiCompatti testi;
     bool altre = false;
 };
 

@@ -30,6 +30,8 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setFont(carattere_fisso());
+    // "TUTTI I FORNITORI", then each supplier's name in 40 characters and a blank.
+    combo_lunga(Combo2, 41);
     auto *Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("fitra"));
     fila_aperte->insertWidget(1, new QLabel(QStringLiteral("Al Fornitore"), this));
     fila_aperte->insertWidget(2, Combo2, 1);

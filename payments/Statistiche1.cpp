@@ -1,6 +1,6 @@
 #include "payments/Statistiche1.h"
 
-#include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
@@ -64,6 +64,7 @@ Statistiche1::Statistiche1(QWidget *parent)
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Stampa"));
     auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
+    calcolo_di_fondo = new app::CalcoloDiFondo(this);
 
     auto *cifre = new QGridLayout;
     auto metti = [&](int riga, int col, const QString &etichetta, QLineEdit *c) {
@@ -103,6 +104,7 @@ Statistiche1::Statistiche1(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(cifre);
     v->addLayout(liste, 1);
+    v->addWidget(calcolo_di_fondo->indicatore());
     v->addLayout(fondo);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -122,19 +124,38 @@ void Statistiche1::reset()
         t->clear();
 }
 
+namespace {
+
+struct Posizione
+{
+    SituazioneIva s;
+    DebitiCrediti dc;
+    bool ok = false;
+    QString errore;
+};
+
+} // namespace
+
 void Statistiche1::aggiorna_valori()
 {
     Text12->setText(piattaforma::oggi_testo());
+    riempi_lista(List1, {}, {});
+    riempi_lista(List2, {}, {});
+    for (QLineEdit *t : {Text9, Text10, Text11})
+        t->clear();
+    calcolo_di_fondo->avvia<Posizione>(
+        QStringLiteral("Calcolo di debiti e crediti in corso..."),
+        [] {
+            Posizione p;
+            p.s = calcola_situazione_iva();
+            p.ok = carica_debiti_crediti(&p.dc, &p.errore);
+            return p;
+        },
+        [this](const Posizione &p) { mostra_valori(p.s, p.dc, p.ok, p.errore); });
+}
 
-    SituazioneIva s;
-    DebitiCrediti dc;
-    QString errore;
-    bool ok = false;
-    {
-        app::Avanzamento avanzamento(this, QStringLiteral("Calcolo di debiti e crediti in corso..."));
-        s = calcola_situazione_iva();
-        ok = carica_debiti_crediti(&dc, &errore);
-    }
+void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc, bool ok, const QString &errore)
+{
     Text1->setText(testo_somma(s.iva_credito));
     Text2->setText(testo_somma(s.iva_debito));
     Text3->setText(testo_somma(s.imponibile_attivo));
@@ -146,10 +167,6 @@ void Statistiche1::aggiorna_valori()
     Text7->setText(numero_testo(s.ricarico()));
 
     if (!ok) {
-        riempi_lista(List1, {}, {});
-        riempi_lista(List2, {}, {});
-        for (QLineEdit *t : {Text9, Text10, Text11})
-            t->clear();
         mostra_messaggio(errore);
         return;
     }

@@ -1,12 +1,16 @@
 #pragma once
 // "Debiti, Crediti": the firm's position on one page: VAT due, turnover and margin, the suppliers
 // still to be paid and the customers who still have to pay, and the print of the two lists.
+#include "payments/debiti_crediti.h"
 #include "reports/report.h"
 
 #include <QWidget>
 
 class QLineEdit;
 class QListWidget;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace payments {
 
@@ -16,13 +20,17 @@ class Statistiche1 : public QWidget
 public:
     explicit Statistiche1(QWidget *parent = nullptr);
 
-    // Recomputes every figure and both lists.
+    // Recomputes every figure and both lists: they are filled when the figures, worked out off
+    // the interface thread, arrive; a new request drops the one still running.
     void aggiorna_valori();
     // Empties the VAT, turnover and margin boxes.
     void reset();
     void Stampa();
 
 private:
+    // The figures of an update, when they arrive; `errore` when the work table could not be written.
+    void mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc, bool ok, const QString &errore);
+
     QLineEdit *Text12 = nullptr;  // today
     QLineEdit *Text1 = nullptr;   // VAT credit
     QLineEdit *Text2 = nullptr;   // VAT debit
@@ -38,6 +46,7 @@ private:
     QLineEdit *Text9 = nullptr;   // credits total
     QLineEdit *Text11 = nullptr;  // credits minus debts
     ControlloReport CrystalReport1;
+    app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
 };
 
 } // namespace payments

@@ -1,6 +1,6 @@
 #include "payments/mastrini.h"
 
-#include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
@@ -42,6 +42,8 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     for (QLineEdit *t : {Text3, Text4, Text5})
         sola_lettura(t);
+    calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
 
     connect(Combo2, &QComboBox::activated, this, [this](int i) { mov_cassa_filtro = Combo2->itemData(i).toInt(); });
 }
@@ -77,6 +79,10 @@ void FinestraMastro::componi(const QString &intestazione, const QString &etichet
     v->addLayout(scelta);
     v->addLayout(parti);
     v->addWidget(List1, 1);
+    auto *avanzamento = new QHBoxLayout;
+    avanzamento->addWidget(calcolo_di_fondo->indicatore());
+    avanzamento->addWidget(stampa_di_fondo->indicatore());
+    v->addLayout(avanzamento);
     v->addLayout(totali);
 
     connect(Command1, &QPushButton::clicked, this, &FinestraMastro::aggiorna);
@@ -96,24 +102,51 @@ FiltroMastro FinestraMastro::filtro() const
     return {mov_cassa_filtro, Text1->text(), TEXT2->text(), id_cliente_filtro};
 }
 
-bool FinestraMastro::carica_mastro()
+namespace {
+
+struct Scheda
 {
-    QString errore;
     bool ok = false;
-    {
-        app::Avanzamento avanzamento(this, QStringLiteral("Elaborazione del mastrino in corso..."));
-        ok = payments::carica_mastro(direzione, filtro(), &errore);
-    }
-    if (ok)
-        return true;
-    mostra_messaggio(errore);
-    return false;
+    QString errore;
+    TotaliMastro totali;
+};
+
+} // namespace
+
+void FinestraMastro::carica_mastro()
+{
+    const Direzione d = direzione;
+    const FiltroMastro f = filtro();
+    righe->clear();
+    for (QLineEdit *t : {Text3, Text4, Text5})
+        t->clear();
+    calcolo_di_fondo->avvia<Scheda>(
+        QStringLiteral("Elaborazione del mastrino in corso..."),
+        [d, f] {
+            Scheda s;
+            s.ok = payments::carica_mastro(d, f, &s.errore);
+            if (s.ok)
+                s.totali = totali_mastro(d);
+            return s;
+        },
+        [this](const Scheda &s) {
+            if (!s.ok) {
+                mostra_messaggio(s.errore);
+                return;
+            }
+            mostra_saldi(s.totali);
+            carica_lista();
+        });
 }
 
 void FinestraMastro::aggiorna_saldi()
 {
+    mostra_saldi(totali_mastro(direzione));
+}
+
+void FinestraMastro::mostra_saldi(const TotaliMastro &t)
+{
     // The running balance is written with the rows by the rebuild; here only the totals.
-    const TotaliMastro t = totali_mastro(direzione);
     if (t.righe == 0) {
         Text3->clear();
         Text4->clear();
@@ -132,10 +165,7 @@ void FinestraMastro::carica_lista()
 
 void FinestraMastro::aggiorna()
 {
-    if (!carica_mastro())
-        return;
-    aggiorna_saldi();
-    carica_lista();
+    carica_mastro();
 }
 
 void FinestraMastro::scegli_cliente(qint64 id_cliente)
@@ -151,7 +181,7 @@ void FinestraMastro::stampa_mastro()
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_titolo(s.titolo);
     CrystalReport1.imposta_file(QStringLiteral("MASTRO_FORNITORI.rpt"));
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 // ---- customers ----
@@ -199,6 +229,8 @@ mastrini::mastrini(QWidget *parent)
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(carattere_fisso());
+    // Name, address and town: 30 + 1 + 25 + 1 + 20 characters.
+    combo_lunga(Combo1, 77);
 
     auto *parti = new QHBoxLayout;
     parti->addWidget(Combo1, 1);

@@ -12,6 +12,9 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QListWidget;
+namespace app {
+class CalcoloDiFondo;
+}
 namespace documenti {
 class ModelloDocumenti;
 }
@@ -25,8 +28,10 @@ class FinestraMastro : public QWidget
 public:
     // Fills the document classes: "fatture" (1) and "ordini" (2), none chosen.
     void carica_tipi_nero();
-    // Rebuilds the card in the work table; false (after an "Errore: ..." box) when it failed.
-    bool carica_mastro();
+    // Rebuilds the card in the work table off the interface thread, the list and totals emptied
+    // meanwhile; when it is done, the totals and the list follow. A failure shows "Errore: ...".
+    // A new request drops the one still running.
+    void carica_mastro();
     // The debit, credit and balance totals of the card.
     void aggiorna_saldi();
     // The card's rows into the list.
@@ -47,6 +52,7 @@ protected:
 
 private:
     FiltroMastro filtro() const;
+    void mostra_saldi(const TotaliMastro &t);
     void stampa_mastro();
 
     Direzione direzione;
@@ -59,6 +65,9 @@ private:
     QLineEdit *Text4 = nullptr; // credit total
     QLineEdit *Text5 = nullptr; // balance
     ControlloReport CrystalReport1;
+    app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // The print reads the card apart from the rebuild: printing leaves a rebuild alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 
     qint64 id_cliente_filtro = -1;
     int mov_cassa_filtro = 0;

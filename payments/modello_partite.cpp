@@ -13,9 +13,10 @@ constexpr int BLOCCO = 256;
 
 ModelloPartite::ModelloPartite(QStringList intestazione, FormatoRiga f, QObject *parent)
     : QAbstractListModel(parent)
-    , righe(std::move(intestazione))
     , formato(std::move(f))
 {
+    for (const QString &t : intestazione)
+        righe << t;
     righe_intestazione = static_cast<int>(righe.size());
     id.fill(-1, righe_intestazione);
 }
@@ -23,7 +24,7 @@ ModelloPartite::ModelloPartite(QStringList intestazione, FormatoRiga f, QObject 
 bool ModelloPartite::carica(const QueryPartite &q)
 {
     beginResetModel();
-    righe.resize(righe_intestazione);
+    righe.tronca(righe_intestazione);
     id.resize(righe_intestazione);
     query.finish();
     query = QSqlQuery(db());
@@ -37,7 +38,10 @@ bool ModelloPartite::carica(const QueryPartite &q)
     if (!ok)
         qWarning("Lista partite: %s", qPrintable(query.lastError().text()));
     altre = ok;
-    leggi(BLOCCO, righe, id);
+    QStringList prime;
+    leggi(BLOCCO, prime, id);
+    for (const QString &t : std::as_const(prime))
+        righe << t;
     endResetModel();
     return ok;
 }
@@ -88,7 +92,8 @@ void ModelloPartite::fetchMore(const QModelIndex &genitore)
     if (nuove_righe.isEmpty())
         return;
     beginInsertRows(QModelIndex(), prima, prima + static_cast<int>(nuove_righe.size()) - 1);
-    righe += nuove_righe;
+    for (const QString &t : std::as_const(nuove_righe))
+        righe << t;
     id += nuovi_id;
     endInsertRows();
 }

@@ -3,6 +3,7 @@
 // tens of thousands of rows: the list query runs once and its rows are read in batches as the
 // view scrolls, each turned into its fixed-width text once. The first two rows are the list's
 // heading and separator, which carry -1 as their id, as every list of the program does.
+#include "app/testi_compatti.h"
 #include "payments/partite.h"
 
 #include <QAbstractListModel>
@@ -38,7 +39,7 @@ private:
     // Reads up to `quante` more rows of the query into the two lists.
     void leggi(int quante, QStringList &testi, QList<qint64> &ids);
 
-    QStringList righe; // heading rows, then one text per document read so far
+    app::TestiCompatti righe; // heading rows, then one text per document read so far, packed
     QList<qint64> id;
     int righe_intestazione = 0;
     FormatoRiga formato;

@@ -1,6 +1,7 @@
 #include "reports/report.h"
 
 #include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
 #include "app/modulo.h"
 #include "platform/stampante.h"
@@ -1008,31 +1009,58 @@ const QList<AnteprimaRegistrata> &anteprime_registrate()
     return anteprime;
 }
 
-bool ControlloReport::stampa()
+struct ControlloReport::Letta
 {
+    std::optional<StampaPronta> stampa;
+    QString errore;
+};
+
+ControlloReport::Letta ControlloReport::leggi() const
+{
+    Letta l;
+    l.stampa = prepara(file_report, sql, valori, titolo_report, &l.errore);
+    return l;
+}
+
+bool ControlloReport::mostra(const Letta &letta)
+{
+    ultimo_errore = letta.errore;
+    if (!letta.stampa) {
+        mostra_messaggio(ultimo_errore);
+        return false;
+    }
     if (anteprime_in_registrazione) {
         QTemporaryDir cartella;
         QString testo;
-        if (!stampa_su_pdf(QDir(cartella.path()).filePath(QStringLiteral("anteprima.pdf")), &testo)) {
+        if (!su_pdf(letta, QDir(cartella.path()).filePath(QStringLiteral("anteprima.pdf")), &testo)) {
             mostra_messaggio(ultimo_errore);
             return false;
         }
         anteprime.append({file_report, titolo_report, testo, finestra_massimizzata, documento, {}});
         return true;
     }
-    ultimo_errore.clear();
-    std::optional<StampaPronta> s;
+    documento = mostra_anteprima({&*letta.stampa}, finestra_massimizzata, &pagine_stampate);
+    return true;
+}
+
+bool ControlloReport::stampa()
+{
+    Letta l;
     {
         // Reading a report of ten years of data can take a while: a busy box after half a second.
         app::Avanzamento attesa(QApplication::activeWindow(), QStringLiteral("Preparazione della stampa..."));
-        s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
+        l = leggi();
     }
-    if (!s) {
-        mostra_messaggio(ultimo_errore);
-        return false;
-    }
-    documento = mostra_anteprima({&*s}, finestra_massimizzata, &pagine_stampate);
-    return true;
+    return mostra(l);
+}
+
+void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
+{
+    // The settings as they are now: the window may change them while the rows are read.
+    const ControlloReport impostato = *this;
+    calcolo.avvia<Letta>(
+        QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
+        [this](const Letta &l) { mostra(l); });
 }
 
 QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
@@ -1091,10 +1119,14 @@ QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
 
 bool ControlloReport::stampa_su_pdf(const QString &pdf, QString *testo)
 {
-    ultimo_errore.clear();
-    const std::optional<StampaPronta> s = prepara(file_report, sql, valori, titolo_report, &ultimo_errore);
-    if (!s)
-        return false;
+    const Letta l = leggi();
+    ultimo_errore = l.errore;
+    return l.stampa && su_pdf(l, pdf, testo);
+}
+
+bool ControlloReport::su_pdf(const Letta &letta, const QString &pdf, QString *testo)
+{
+    const StampaPronta *s = &*letta.stampa;
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(pdf);

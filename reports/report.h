@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace app {
+class CalcoloDiFondo;
+}
+
 class ControlloReport
 {
 public:
@@ -24,6 +28,11 @@ public:
     // prints or saves a PDF. A missing or malformed layout, or a failing query, is reported in
     // an Italian message box naming the file, and false returned.
     bool stampa();
+    // The same, the report's rows read off the interface thread by the window's `calcolo`: the
+    // window stays usable while a long report is read, and the preview opens once the rows are
+    // in, unless the window asked for something else meanwhile. A failure shows as stampa()'s.
+    // The report runs with the settings it has now.
+    void stampa(app::CalcoloDiFondo &calcolo);
 
     // Several reports as one print job: one preview holding every report's pages, in the order
     // given, from which the user prints or saves them all at once. A report that cannot be
@@ -55,6 +64,14 @@ public:
     bool massimizzata() const { return finestra_massimizzata; }
 
 private:
+    // A report read: its layout and rows ready to be laid out, or why it cannot be.
+    struct Letta;
+    Letta leggi() const;
+    // The preview of a report read (or, while tests record, its laid-out text recorded); false,
+    // after the message, when it could not be read or laid out.
+    bool mostra(const Letta &letta);
+    bool su_pdf(const Letta &letta, const QString &pdf, QString *testo);
+
     QString sql;
     QVariantList valori;
     QString titolo_report;

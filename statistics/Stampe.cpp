@@ -1,5 +1,6 @@
 #include "statistics/Stampe.h"
 
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
@@ -49,7 +50,7 @@ Stampe::Stampe(QWidget *parent)
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Imposta"));
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
     Combo1->setFont(carattere_fisso());
-    Combo1->setMinimumContentsLength(60);
+    combo_lunga(Combo1, 60);
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"),
                               QStringLiteral("Lista Fatture in uscita e relativi pagamenti"));
     Command4 = nuovo_pulsante(this, QStringLiteral("Command4"),
@@ -83,9 +84,11 @@ Stampe::Stampe(QWidget *parent)
     periodo->addWidget(Combo1, 2, 0, 1, 6);
     periodo->setColumnStretch(5, 1);
 
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
     auto *registri = new QVBoxLayout;
     registri->addWidget(Command3);
     registri->addWidget(Command4);
+    registri->addWidget(stampa_di_fondo->indicatore());
     auto *parti = new QHBoxLayout;
     parti->addWidget(Command6);
     parti->addWidget(Command1);
@@ -168,7 +171,7 @@ void Stampe::stampa_registro(bool uscita)
     const Query q = query_registro_pagamenti(lato, intervallo(Text1->text(), Text2->text()), id_cliente_filtro);
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(file_registro_pagamenti(lato));
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 void Stampe::stampa_listino(int numero)

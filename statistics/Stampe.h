@@ -8,6 +8,9 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace statistics {
 
@@ -58,6 +61,8 @@ private:
     void copia_in_stampa();
 
     qint64 id_cliente_filtro = -1;
+    // The registers of ten years read their rows off the interface thread.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 };
 
 } // namespace statistics

@@ -1,6 +1,6 @@
 #include "statistics/finestra_tipologie.h"
 
-#include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
@@ -32,7 +32,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
         c->setMaximumWidth(110);
     Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
     Combo1->setFont(carattere_fisso());
-    Combo1->setMinimumContentsLength(60);
+    combo_lunga(Combo1, 60);
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Lista"));
     List1 = nuova_lista(this, QStringLiteral("List1"));
     List2 = nuova_lista(this, QStringLiteral("List2"));
@@ -40,6 +40,9 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
     for (QLineEdit *c : {Text1, Text4})
         c->setAlignment(Qt::AlignRight);
+    caselle_totali = {Text1, Text4};
+    calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
 
     QPushButton **stampe[] = {&Command6, &Command7, &Command2, &Command3, &Command4, &Command5};
     const char *nomi[] = {"Command6", "Command7", "Command2", "Command3", "Command4", "Command5"};
@@ -76,6 +79,7 @@ QGridLayout *FinestraTipologie::griglia_liste()
     g->addWidget(Text4, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Vendite Totali"), this), 1, 2, Qt::AlignRight);
     g->addWidget(Text1, 1, 3);
+    g->addWidget(calcolo_di_fondo->indicatore(), 2, 0, 1, 3);
     g->setRowStretch(0, 1);
     return g;
 }
@@ -85,6 +89,7 @@ QVBoxLayout *FinestraTipologie::colonna_stampe(const QList<QPushButton *> &altri
     auto *c = new QVBoxLayout;
     for (QPushButton *p : QList<QPushButton *>{Command6, Command7, Command2, Command3, Command4, Command5} + altri)
         c->addWidget(p);
+    c->addWidget(stampa_di_fondo->indicatore());
     c->addStretch();
     return c;
 }
@@ -103,23 +108,38 @@ void FinestraTipologie::mostra_totali(double vendite, double acquisti)
     Text4->setText(testo_euro(acquisti));
 }
 
+namespace {
+
+struct Liste
+{
+    QList<RigaTipologia> vendite, acquisti;
+};
+
+} // namespace
+
 void FinestraTipologie::aggiorna()
 {
     const Filtro f = filtro();
-    QList<RigaTipologia> vendite, acquisti;
-    {
-        app::Avanzamento avanzamento(this, QStringLiteral("Calcolo delle vendite e degli acquisti..."));
-        vendite = per_tipologia(Lato::Vendite, f, calcolo_liste);
-        acquisti = per_tipologia(Lato::Acquisti, f, calcolo_liste);
-    }
-    const bool con_id = calcolo_liste == Calcolo::Firmato;
-    for (auto [lista, righe] : {std::pair{List1, &vendite}, std::pair{List2, &acquisti}}) {
-        RigheLista r;
-        for (const RigaTipologia &t : *righe)
-            r.aggiungi(riga_tipologia(t), con_id ? t.id_tipologia : -1);
-        riempi_lista(lista, r);
-    }
-    mostra_totali(totale(vendite), totale(acquisti));
+    const Calcolo c = calcolo_liste;
+    for (QListWidget *lista : {List1, List2})
+        riempi_lista(lista, {}, {});
+    for (QLineEdit *casella : std::as_const(caselle_totali))
+        casella->clear();
+    calcolo_di_fondo->avvia<Liste>(
+        QStringLiteral("Calcolo delle vendite e degli acquisti..."),
+        [f, c] {
+            return Liste{per_tipologia(Lato::Vendite, f, c), per_tipologia(Lato::Acquisti, f, c)};
+        },
+        [this](const Liste &l) {
+            const bool con_id = calcolo_liste == Calcolo::Firmato;
+            for (auto [lista, righe] : {std::pair{List1, &l.vendite}, std::pair{List2, &l.acquisti}}) {
+                RigheLista r;
+                for (const RigaTipologia &t : *righe)
+                    r.aggiungi(riga_tipologia(t), con_id ? t.id_tipologia : -1);
+                riempi_lista(lista, r);
+            }
+            mostra_totali(totale(l.vendite), totale(l.acquisti));
+        });
 }
 
 void FinestraTipologie::carica_clienti()
@@ -131,7 +151,7 @@ void FinestraTipologie::stampa(const Query &q, const QString &file)
 {
     CrystalReport1.imposta_query(q.sql, q.valori);
     CrystalReport1.imposta_file(file);
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 void FinestraTipologie::stampa_analisi(Analisi analisi, bool a_capo, qint64 id_tipologia, bool al_tra_apici)

@@ -14,6 +14,9 @@ class QLineEdit;
 class QVBoxLayout;
 class QListWidget;
 class QPushButton;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace statistics {
 
@@ -21,7 +24,8 @@ class FinestraTipologie : public QWidget
 {
     Q_OBJECT
 public:
-    // Recomputes both lists and the totals.
+    // Recomputes both lists and the totals: they are emptied at once and filled when the figures,
+    // worked out off the interface thread, arrive; a new request drops the one still running.
     void aggiorna();
     // The party combo: "SU TUTTI I CLIENTI/FORNITORI", then the parties the window offers.
     void carica_clienti();
@@ -70,11 +74,16 @@ protected:
     void stampa(const Query &q, const QString &file);
 
     qint64 id_cliente_filtro = -1;
+    // The boxes of the totals, emptied while the lists are worked out.
+    QList<QLineEdit *> caselle_totali;
 
 private:
     QString condizione_parti;
     QString parola_titolo;
     Calcolo calcolo_liste;
+    app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // The prints read their rows apart from the lists: printing leaves the lists' work alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 };
 
 } // namespace statistics

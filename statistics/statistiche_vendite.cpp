@@ -33,10 +33,11 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     // The article and class rows are fixed-width fields.
     for (QComboBox *c : {Combo2, Combo5})
         c->setFont(carattere_fisso());
-    Combo2->setMinimumContentsLength(60);
-    Combo5->setMinimumContentsLength(30);
+    combo_lunga(Combo2, 60);
+    combo_lunga(Combo5, 30);
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     Text6->setAlignment(Qt::AlignRight);
+    caselle_totali << Text6;
     Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Analisi Prodotto"));
 
     QHBoxLayout *periodo = fila_periodo();

@@ -1,5 +1,6 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
 #include "app/componenti.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -7,6 +8,7 @@
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "app/principale.h"
+#include "app/testi_compatti.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "platform/orologio.h"
@@ -27,7 +29,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <atomic>
 #include <sqlite3.h>
 #include <thread>
 
@@ -98,6 +102,11 @@ private slots:
     void copia_di_backup_fallita_lascia_la_precedente();
     void copia_di_backup_non_riuscita_data();
     void copia_di_backup_non_riuscita();
+    void testi_compatti();
+    void calcolo_di_fondo_interrotto_data();
+    void calcolo_di_fondo_interrotto();
+    void calcolo_di_fondo_non_ferma_un_salvataggio();
+    void calcolo_di_fondo_solo_l_ultima_richiesta();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -938,8 +947,9 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
         QSqlDatabase d = db();
         d.close();
     }
-    // Another copy in the middle of a large save: its pages already overwrite the file while
-    // the original ones wait in its journal. A plain file copy now takes half a save.
+    // Another copy in the middle of a large save: its pages are already written out, to the
+    // write-ahead log beside the file. A plain copy of the file alone would take a state the
+    // program never wrote whenever the log holds committed pages too.
     sqlite3 *altra = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &altra), SQLITE_OK);
     QCOMPARE(sqlite3_exec(altra,
@@ -949,12 +959,9 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
                           " SELECT 'non salvato ' || i, hex(randomblob(100)) FROM n;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    sqlite3 *lettore = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(amb->file_db()).constData(), &lettore), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(lettore, "select count(*) from parametri", nullptr, nullptr, nullptr), SQLITE_BUSY);
-    sqlite3_close(lettore);
+    QVERIFY(QFile::exists(amb->file_db() + QStringLiteral("-wal")));
 
-    // The backup waits for the other copy, which then gives its save up.
+    // The backup reads the last committed state meanwhile; the other copy then gives its save up.
     std::thread copia([altra] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1066,6 +1073,175 @@ void TestApp::copia_di_backup_non_riuscita()
     if (cartella.exists())
         QCOMPARE(cartella.entryList(QDir::Files | QDir::Hidden),
                  errore.isEmpty() ? QStringList{QStringLiteral("copia_backup.brv")} : QStringList{});
+}
+
+// Rows packed as a long list keeps them come back as they went in: accents, the euro sign, empty
+// rows, a row longer than a block, rows across many blocks, and rows added after cutting back.
+void TestApp::testi_compatti()
+{
+    app::TestiCompatti t;
+    QStringList attese;
+    const auto aggiungi = [&](const QString &s) {
+        t << s;
+        attese << s;
+    };
+    aggiungi(QString());
+    aggiungi(QStringLiteral("PERCHÈ SRL      € 1.234,50"));
+    aggiungi(QString(70000, QLatin1Char('x')));
+    for (int i = 0; i < 3000; ++i)
+        aggiungi(QStringLiteral("riga %1 ").arg(i).leftJustified(141, QLatin1Char('-')));
+    const auto uguali = [&] {
+        QCOMPARE(t.size(), attese.size());
+        for (qsizetype i = 0; i < attese.size(); ++i)
+            QCOMPARE(t.at(i), attese.at(i));
+    };
+    uguali();
+    t.tronca(1500);
+    attese.resize(1500);
+    aggiungi(QStringLiteral("dopo il taglio àèìòù"));
+    uguali();
+    t.tronca(2);
+    attese.resize(2);
+    aggiungi(QStringLiteral("ultima"));
+    uguali();
+    t.clear();
+    QVERIFY(t.isEmpty());
+}
+
+// ---- work done off the interface thread ----
+
+namespace {
+
+// A reading of the database that goes on until it is stopped.
+const QString SENZA_FINE = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT count(*) FROM parametri"
+                                          " UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
+
+// Runs the event loop until `fatto` holds; false after `ms`.
+bool aspetta(const std::function<bool()> &fatto, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!fatto()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+int righe_a_meta(AmbienteTest &amb)
+{
+    return amb.valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'a metà'")).toInt();
+}
+
+} // namespace
+
+void TestApp::calcolo_di_fondo_interrotto_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("annullato") << QStringLiteral("annulla");
+    QTest::newRow("nuova richiesta") << QStringLiteral("richiesta");
+    QTest::newRow("finestra chiusa") << QStringLiteral("chiusura");
+}
+
+// Work stopped half-way, after its first writes: they are undone, its result never shows, and the
+// window went on working meanwhile.
+void TestApp::calcolo_di_fondo_interrotto()
+{
+    QFETCH(QString, come);
+    auto finestra = std::make_unique<QWidget>();
+    auto *calcolo = new app::CalcoloDiFondo(finestra.get());
+    std::atomic_bool a_meta{false};
+    QStringList arrivati;
+    calcolo->avvia<QString>(
+        QStringLiteral("Prova in corso..."),
+        [&a_meta] {
+            Transazione t;
+            t.esegui(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('a metà', '1')"));
+            a_meta = true;
+            QSqlQuery(db()).exec(SENZA_FINE);
+            return t.conferma() ? QStringLiteral("primo") : t.errore();
+        },
+        [&arrivati](const QString &r) { arrivati << r; });
+    QVERIFY(calcolo->in_corso());
+    QVERIFY(!calcolo->indicatore()->isHidden());
+    QVERIFY(aspetta([&a_meta] { return a_meta.load(); }));
+
+    // Meanwhile the window's events run and the program's connection reads, without the rows
+    // the work has not committed.
+    bool scattato = false;
+    QTimer::singleShot(10, [&scattato] { scattato = true; });
+    QVERIFY(aspetta([&scattato] { return scattato; }, 2000));
+    QCOMPARE(righe_a_meta(*amb), 0);
+
+    QElapsedTimer tempo;
+    tempo.start();
+    if (come == QLatin1String("annulla")) {
+        calcolo->annulla();
+    } else if (come == QLatin1String("richiesta")) {
+        calcolo->avvia<QString>(
+            QStringLiteral("Prova in corso..."), [] { return QStringLiteral("secondo"); },
+            [&arrivati](const QString &r) { arrivati << r; });
+    } else {
+        finestra.reset();
+        QVERIFY(tempo.elapsed() < 2000);
+    }
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QVERIFY(tempo.elapsed() < 2000);
+    QCOMPARE(arrivati, come == QLatin1String("richiesta") ? QStringList{QStringLiteral("secondo")} : QStringList());
+    QCOMPARE(righe_a_meta(*amb), 0);
+    if (finestra) {
+        QVERIFY(!calcolo->in_corso());
+        QVERIFY(calcolo->indicatore()->isHidden());
+    }
+}
+
+// A save of another window goes through at once while a long reading is under way.
+void TestApp::calcolo_di_fondo_non_ferma_un_salvataggio()
+{
+    QWidget finestra;
+    auto *calcolo = new app::CalcoloDiFondo(&finestra);
+    std::atomic_bool in_lettura{false};
+    calcolo->avvia<bool>(
+        QStringLiteral("Prova in corso..."),
+        [&in_lettura] {
+            QSqlQuery q(db());
+            q.prepare(SENZA_FINE);
+            in_lettura = true;
+            return q.exec();
+        },
+        [](bool) {});
+    QVERIFY(aspetta([&in_lettura] { return in_lettura.load(); }));
+    QTest::qWait(50);
+    QElapsedTimer tempo;
+    tempo.start();
+    Transazione t;
+    QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('salvato')")));
+    QVERIFY2(t.conferma(), qPrintable(t.errore()));
+    QVERIFY(tempo.elapsed() < 1000);
+    QVERIFY(calcolo->in_corso());
+    calcolo->annulla();
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'salvato'")).toInt(), 1);
+}
+
+// Requests in a row: only the last one's result reaches the window, once, whichever ends first.
+void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
+{
+    QWidget finestra;
+    auto *calcolo = new app::CalcoloDiFondo(&finestra);
+    QList<int> arrivati;
+    for (int i = 1; i <= 3; ++i)
+        calcolo->avvia<int>(
+            QStringLiteral("Prova in corso..."),
+            [i] {
+                // The earlier requests take longer, so that they would end after the last.
+                QThread::msleep(static_cast<unsigned long>(60 * (3 - i)));
+                return valore_singolo(QStringLiteral("select ?"), {i}).toInt();
+            },
+            [&arrivati](const int &r) { arrivati << r; });
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QCOMPARE(arrivati, QList<int>{3});
 }
 
 QTEST_MAIN(TestApp)

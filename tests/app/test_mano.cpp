@@ -2,6 +2,7 @@
 // entering a list, the window opening and a row made current from code choose nothing; the type
 // combo of the editors changes nothing when it is left; a box the program filled is overwritten
 // by what the user types; nothing moves when a party is chosen.
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
@@ -202,6 +203,9 @@ Mondo popola(AmbienteTest &amb)
 // print, and the choices it exposes.
 QString stato(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi, bool con_liste = true)
 {
+    // What the window works out off the interface thread belongs to the state once it arrives.
+    if (!app::CalcoloDiFondo::attendi_tutti())
+        return QStringLiteral("calcolo di fondo mai finito");
     QStringList s{QStringLiteral("messaggio=") + messaggi.ultimo()};
     for (const QLineEdit *e : w->findChildren<QLineEdit *>())
         s << e->objectName() + QLatin1Char('=') + e->text();

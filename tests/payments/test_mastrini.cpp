@@ -12,8 +12,10 @@
 #include "tests/support/costruttori.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -135,6 +137,7 @@ private slots:
     void scheda_filtri();
     void scheda_cliente_nuovo_utente();
     void schede_e_stampe_separate();
+    void chiusura_durante_la_ricostruzione();
     void ricerca_clienti();
     void iva_da_pagare_data();
     void iva_da_pagare();
@@ -245,6 +248,7 @@ void TestMastrini::scheda_cliente_nuovo_utente()
     a.paga("pagamenti", f1, 1000, QStringLiteral("2015-02-15"), QStringLiteral("BONIFICO"));
 
     Mastrini_clienti w;
+    attendi_calcoli();
     QCOMPARE(w.windowTitle(), QStringLiteral("Mastrin"));
     // Opened before a class is chosen: the neither-class card, empty here.
     QCOMPARE(w.modello()->rowCount(), 0);
@@ -282,6 +286,7 @@ void TestMastrini::scheda_cliente_nuovo_utente()
     QCOMPARE(List2->item(0)->text(), QStringLiteral("SU TUTTI I CLIENTI/FORNITORI"));
     QCOMPARE(List2->count(), 3);
     seleziona_riga(List2, 1);
+    attendi_calcoli();
     QCOMPARE(w.cliente_filtro(), rossi);
     QCOMPARE(w.modello()->rowCount(), 3);
 
@@ -313,9 +318,11 @@ void TestMastrini::schede_e_stampe_separate()
     a.paga("pagamenti_entrata", acquisto, 350, QStringLiteral("2015-02-10"), QStringLiteral("BONIFICO"));
 
     mastrini fornitori;
+    attendi_calcoli();
     QCOMPARE(fornitori.windowTitle(), QStringLiteral("Mastrini Fornitori"));
     QVERIFY(seleziona_combo(controllo<QComboBox>(&fornitori, "Combo2"), 1));
     QVERIFY(seleziona_combo(controllo<QComboBox>(&fornitori, "Combo1"), neri));
+    attendi_calcoli();
     QCOMPARE(fornitori.cliente_filtro(), neri);
     QCOMPARE(righe_mastro(Direzione::Fornitori),
              (QStringList{QStringLiteral("2015-02-03|Fattura acquisto n. 7|50|300|0|300"),
@@ -323,6 +330,7 @@ void TestMastrini::schede_e_stampe_separate()
     QCOMPARE(testo_di(&fornitori, "Text5"), QStringLiteral("-50"));
 
     Mastrini_clienti clienti;
+    attendi_calcoli();
     QVERIFY(seleziona_combo(controllo<QComboBox>(&clienti, "Combo2"), 1));
     QVERIFY(premi(&clienti, "Command1"));
     // The customers' rebuild left the suppliers' card alone.
@@ -344,6 +352,31 @@ void TestMastrini::schede_e_stampe_separate()
     QCOMPARE(pc.titolo, QStringLiteral("Mastro "));
     QVERIFY2(pc.testo.contains(QStringLiteral("ROSSI SRL | Fattura n.1")), qPrintable(pc.testo));
     QVERIFY(!pc.testo.contains(QStringLiteral("NERI")));
+}
+
+// Closing the window while its card is being rebuilt: the window goes at once and the work
+// table keeps no part of a card, only all of it or nothing.
+void TestMastrini::chiusura_durante_la_ricostruzione()
+{
+    Archivio a{*amb};
+    const qint64 rossi = a.parte(QStringLiteral("ROSSI SRL"), 1);
+    constexpr int documenti = 30000;
+    amb->sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                            " INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente,"
+                            " totale_imponibile, iva, totale_fattura)"
+                            " SELECT 'M' || i, i, '2015-01-01', ?, ?, 10000, 2200, 12200 FROM n"),
+             {documenti, FATTURA, rossi});
+    auto w = std::make_unique<Mastrini_clienti>();
+    attendi_calcoli();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(w.get(), "Combo2"), 1));
+    controllo<QPushButton>(w.get(), "Command1")->click();
+    QElapsedTimer tempo;
+    tempo.start();
+    w.reset();
+    QVERIFY(tempo.elapsed() < 2000);
+    attendi_calcoli();
+    const int righe = righe_mastro(Direzione::Clienti).size();
+    QVERIFY2(righe == 0 || righe == documenti, qPrintable(QString::number(righe)));
 }
 
 // The customers' search looks in every kind of party; emptied, it lists every named party.
@@ -416,6 +449,7 @@ void TestMastrini::iva_da_pagare()
     }
 
     Statistiche1 w;
+    attendi_calcoli();
     QCOMPARE(w.windowTitle(), QStringLiteral("Debiti Fornitori e Crediti Clienti"));
     QCOMPARE(testo_di(&w, "Text12"), QStringLiteral("05/03/2015"));
     const char *nomi[] = {"Text1", "Text2", "Text8", "Text3", "Text4", "Text5", "Text6", "Text7"};
@@ -455,6 +489,7 @@ void TestMastrini::debiti_e_crediti()
         QStringLiteral("insert into debiti_crediti (id_sessione, ragione_sociale, credito) values ('altra', 'X', 1)"));
 
     Statistiche1 w;
+    attendi_calcoli();
     // Names are kept cut or padded to 50 characters.
     const auto nome = [](const char *n) { return QString::fromLatin1(n).leftJustified(50); };
     const auto riga = [&nome](const char *n, const char *importo) {
@@ -504,9 +539,11 @@ void TestMastrini::errori_segnalati()
     amb->sql(QStringLiteral("drop table debiti_crediti"));
 
     Mastrini_clienti c;
+    attendi_calcoli();
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
     Statistiche1 s;
+    attendi_calcoli();
     QCOMPARE(amb->messaggi.mostrati.size(), 2);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: ")));
     QCOMPARE(testo_di(&s, "Text9"), QString());

@@ -77,6 +77,7 @@ private slots:
 
     void tipologie_data();
     void tipologie();
+    void lista_due_volte();
     void ordinato_data();
     void ordinato();
     void righe_e_combo();
@@ -163,6 +164,7 @@ void TestStatistics::tipologie()
     QFETCH(QString, acquisti);
     QFETCH(QString, totali);
     statistiche_vendite w;
+    attendi_calcoli();
     if (classe >= 0) {
         const QString caricate = righe(w.List1);
         QVERIFY(seleziona_combo(w.Combo5, classe));
@@ -178,6 +180,31 @@ void TestStatistics::tipologie()
     QCOMPARE(righe(w.List2), acquisti);
     QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(), totali);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// "Lista" pressed again before the first figures came: the lists show the second period's only.
+void TestStatistics::lista_due_volte()
+{
+    statistiche_vendite w;
+    attendi_calcoli();
+    auto *lista = controllo<QPushButton>(&w, "Command1");
+    w.Text3->setText(QStringLiteral("31/12/2014"));
+    lista->click();
+    // The lists are worked out anew: nothing of the previous choice stays on screen meanwhile.
+    QCOMPARE(w.List1->count(), 0);
+    QCOMPARE(w.Text1->text(), QString());
+    w.Text2->setText(QStringLiteral("1/1/15"));
+    w.Text3->setText(QStringLiteral("31/03/2015"));
+    lista->click();
+    // A print asked meanwhile is made too, and leaves the lists' work alone.
+    controllo<QPushButton>(&w, "Command6")->click();
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), 1);
+    QCOMPARE(anteprime_registrate().first().file, QStringLiteral("analisi_vendite_per_cliente.rpt"));
+    QCOMPARE(righe(w.List1), QStringLiteral("BULLONI:1:90,00|VITI:3:60,00"));
+    QCOMPARE(righe(w.List2), QStringLiteral("BULLONI:4:60,00|VITI:10:50,00"));
+    QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(),
+             QStringLiteral("€ 150,00|€ 110,00|€ 40,00"));
 }
 
 void TestStatistics::ordinato_data()
@@ -209,6 +236,7 @@ void TestStatistics::ordinato()
     QFETCH(QString, totali);
     QFETCH(QString, titolo);
     Statistiche_ordinato w;
+    attendi_calcoli();
     // Every party with a town, banks too.
     QCOMPARE(w.Combo1->count(), 5);
     if (cliente != -1)
@@ -222,6 +250,7 @@ void TestStatistics::ordinato()
     if (w.List1->count() > 0) {
         QCOMPARE(w.List1->item(0)->data(Qt::UserRole).toLongLong(), -1);
         w.List1->setCurrentRow(0);
+        attendi_calcoli();
         QVERIFY(anteprime_registrate().isEmpty());
     }
     QVERIFY(premi(&w, "Command6"));
@@ -232,6 +261,7 @@ void TestStatistics::ordinato()
 void TestStatistics::righe_e_combo()
 {
     statistiche_vendite w;
+    attendi_calcoli();
     // A list row: name (30), two blanks, quantity (10), four blanks, the euro amount; item data
     // the category.
     QCOMPARE(w.List1->item(2)->text(), QStringLiteral("VITI                            4             € 80,00"));
@@ -312,6 +342,7 @@ void TestStatistics::imposta()
         QVERIFY(amb->messaggi.mostrati.isEmpty());
     };
     statistiche_vendite w;
+    attendi_calcoli();
     const QStringList prima = testi(w.List1);
     prova(&w, "Command9", w.Combo4, w.Combo3, w.Text2, w.Text3);
     // The lists change only at the next "Lista".
@@ -388,6 +419,7 @@ void TestStatistics::stampe()
     QFETCH(QString, titolo);
     QFETCH(QString, totale);
     statistiche_vendite w;
+    attendi_calcoli();
     if (cliente != -1)
         QVERIFY(seleziona_combo(w.Combo1, cliente));
     // "Command8:100": the button, after choosing that article.
@@ -404,6 +436,7 @@ void TestStatistics::stampe()
         QVERIFY(clicca_riga(controllo<QListWidget>(&w, qPrintable(azione)), 0));
     else
         QVERIFY(premi(&w, qPrintable(azione)));
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 2);
     const AnteprimaRegistrata &a = anteprime_registrate().last();
     QCOMPARE(a.file, file);
@@ -415,9 +448,11 @@ void TestStatistics::stampe()
 void TestStatistics::analisi_per_cliente()
 {
     statistiche_vendite w;
+    attendi_calcoli();
     w.Text2->setText(QStringLiteral("01/01/2015"));
     w.Text3->setText(QStringLiteral("31/05/2015"));
     w.spampa_vendite_per_cliente();
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 1);
     QCOMPARE(
         anteprime_registrate().first().testo,

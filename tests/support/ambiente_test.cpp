@@ -1,5 +1,6 @@
 #include "tests/support/ambiente_test.h"
 
+#include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
 #include "db/database.h"
@@ -114,5 +115,11 @@ bool premi(QWidget *finestra, const char *nome)
     if (!b)
         return false;
     b->click();
+    attendi_calcoli();
     return true;
+}
+
+void attendi_calcoli()
+{
+    QVERIFY2(app::CalcoloDiFondo::attendi_tutti(), "calcolo in corso oltre il tempo di attesa");
 }

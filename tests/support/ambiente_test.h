@@ -37,8 +37,7 @@ private:
 };
 
 // A control of a window by its objectName; fails (returns nullptr and warns) when missing.
-template<class T>
-T *controllo(QWidget *finestra, const char *nome)
+template <class T> T *controllo(QWidget *finestra, const char *nome)
 {
     T *c = finestra->findChild<T *>(QString::fromLatin1(nome));
     if (!c)
@@ -46,5 +45,9 @@ T *controllo(QWidget *finestra, const char *nome)
     return c;
 }
 
-// Presses a button by its objectName, as a user's click.
+// Presses a button by its objectName, as a user's click, and waits for the figures the click
+// set the window working out off the interface thread.
 bool premi(QWidget *finestra, const char *nome);
+// Waits until every figure the windows are working out off the interface thread has arrived
+// (after opening such a window, or choosing what it recomputes). Fails the test on time-out.
+void attendi_calcoli();

@@ -1,0 +1,26 @@
+#pragma once
+// The plain-SQL answers of the finance windows that the end-to-end waits time again: each file
+// that benchmarks a window gives its twin here, so the waits compare against the same SQL.
+#include "bench/banco.h"
+
+#include <cstddef>
+
+namespace banco {
+
+// "Statistiche Tipologie" as it opens: its class, party and article combos; then with the sales
+// and purchases by category of the whole history.
+std::size_t combo_tipologie_sql();
+std::size_t apertura_tipologie_sql();
+// "Debiti, Crediti": the VAT figures, both lists and the session's work rows written.
+void debiti_crediti_sql();
+// "Mastrini Clienti": the customers of the party list; the invoice card of every customer rebuilt
+// with its totals and first page.
+Righe clienti_mastrino_sql();
+void scheda_tutti_i_clienti_sql();
+// The settlement windows' first screens: the first page of both lists and the combos.
+void apertura_riscuotere_sql();
+void apertura_effettuare_sql();
+// "Stampe": its party combo.
+Righe parti_combo_sql();
+
+} // namespace banco
