@@ -61,6 +61,19 @@ std::optional<qint64> intero_esatto(double scalato, Arrotondamento modo)
     return n;
 }
 
+QString intero_esatto_sql(const QString &scalato, Arrotondamento modo)
+{
+    // SQLite's CAST truncates toward zero, as std::trunc does; the fraction is then exact.
+    const QString x = QLatin1Char('(') + scalato + QLatin1Char(')');
+    const QString intero = QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
+    const QString frazione = QStringLiteral("(%1 - %2)").arg(x, intero);
+    const QString meta =
+        modo == Arrotondamento::MetaPari ? QStringLiteral("(%1 = %3 AND %2 % 2 <> 0)") : QStringLiteral("%1 = %3");
+    return QStringLiteral("(%1 + CASE WHEN %2 > 0.5 OR %3 THEN 1 WHEN %2 < -0.5 OR %4 THEN -1 ELSE 0 END)")
+        .arg(intero, frazione, meta.arg(frazione, intero, QStringLiteral("0.5")),
+             meta.arg(frazione, intero, QStringLiteral("-0.5")));
+}
+
 std::optional<Currency> Currency::daDoubleControllato(double valore, Arrotondamento modo)
 {
     if (!std::isfinite(valore) || std::fabs(valore) >= LIMITE_DOUBLE / 10000.0)
@@ -137,16 +150,6 @@ QString Currency::testoPunto(int decimali) const
         s += QLatin1Char('.') + QString::number(frazione).rightJustified(decimali, QLatin1Char('0'));
     }
     return r.v < 0 ? QLatin1Char('-') + s : s;
-}
-
-QString Currency::testoVirgola(int decimali) const
-{
-    return testoPunto(decimali).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-Currency Currency::per(double fattore) const
-{
-    return daDouble(toDouble() * fattore, Arrotondamento::MetaPari);
 }
 
 std::optional<Currency> Currency::percentuale(double percento, Arrotondamento modo) const

@@ -8,6 +8,7 @@
 // that a 64-bit count of ten-thousandths cannot hold throws ImportoFuoriLimiti, and the checked
 // forms (somma, differenza, ...) give nullopt instead, for code that validates what it is handed.
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <compare>
 #include <optional>
@@ -38,6 +39,9 @@ std::optional<qint64> dividi(__int128 numeratore, __int128 denominatore, Arroton
 // one half). nullopt for a value that is not finite or does not fit 64 bits. This is the rounding
 // the SQL views repeat, so C++ and SQL agree to the unit.
 std::optional<qint64> intero_esatto(double scalato, Arrotondamento modo);
+// The same rounding as an SQL expression over `scalato` (an SQL expression giving a real), for
+// queries that must agree with intero_esatto to the unit. NULL stays NULL.
+QString intero_esatto_sql(const QString &scalato, Arrotondamento modo);
 
 class Currency
 {
@@ -54,8 +58,8 @@ public:
     // From a double: rounded to four decimals by `modo`, the product first taken at 15
     // significant digits so that 0.00015 is a half and not 1.4999... Throws ImportoFuoriLimiti
     // for a value beyond the range (or not a number).
-    static Currency daDouble(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
-    static std::optional<Currency> daDoubleControllato(double valore, Arrotondamento modo = Arrotondamento::MetaPari);
+    static Currency daDouble(double valore, Arrotondamento modo);
+    static std::optional<Currency> daDoubleControllato(double valore, Arrotondamento modo);
     // From a decimal text ("1234,56", "1234.56", "-0,5") of the digits 0-9, exact; nullopt when it
     // is not such a number or has more than four decimals that are not zeros.
     static std::optional<Currency> daTesto(const QString &testo);
@@ -63,19 +67,15 @@ public:
     constexpr qint64 db() const { return v; }
     double toDouble() const { return static_cast<double>(v) / 10000.0; }
 
-    // Rounded to `decimali` (0..4) decimals by `modo` (half away from zero: 2.675 gives 2.68).
-    Currency arrotondato(int decimali = 2, Arrotondamento modo = Arrotondamento::MetaLontanoDaZero) const;
-    // "1234.56": the plain decimal text with `decimali` decimals, point separator (for XML),
-    // rounded half away from zero.
-    QString testoPunto(int decimali = 2) const;
-    // "1234,56": Italian, no thousands separator (the "###0.00" form).
-    QString testoVirgola(int decimali = 2) const;
+    // Rounded to `decimali` (0..4) decimals by `modo`.
+    Currency arrotondato(int decimali, Arrotondamento modo) const;
+    // "1234.56": the plain decimal text with `decimali` decimals, point separator, for files
+    // (XML), rounded half away from zero. What a person reads goes through app/italiano.h.
+    QString testoPunto(int decimali) const;
 
-    // Multiplies by a rate or quantity, rounding the result half to even at four decimals.
-    Currency per(double fattore) const;
     // This amount times `percento` / 100, exactly, rounded to four decimals by `modo`; the percent
     // is first taken to four decimals half to even (22, 5.5 and 10.25 stay as they are).
-    std::optional<Currency> percentuale(double percento, Arrotondamento modo = Arrotondamento::MetaPari) const;
+    std::optional<Currency> percentuale(double percento, Arrotondamento modo) const;
 
     // Checked arithmetic: nullopt instead of wrapping.
     static std::optional<Currency> somma(Currency a, Currency b);
@@ -94,6 +94,15 @@ public:
 private:
     qint64 v = 0;
 };
+
+// A stored money column (ten-thousandths) as read from a query; nullopt for Null (no value, or
+// a sum over no rows).
+inline std::optional<Currency> importo_db(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return Currency::daDb(v.toLongLong());
+}
 
 // The largest amount a user may enter (a price, a line, a payment, an entry): 999.999.999,99.
 // Sums of very many such amounts still fit exact money.

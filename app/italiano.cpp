@@ -130,14 +130,12 @@ QString data_testo(const QDate &data)
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString formato_importo(double valore)
-{
-    return arrotonda_testo(valore, 2);
-}
+namespace {
 
-QString formato_importo_due_cifre(double valore)
+// The other display forms, each one rule over the "###0.00" text of the amount already rounded
+// to the cent: a double and a Currency reach the same texts through the same rules.
+QString due_cifre_intere(QString s)
 {
-    QString s = arrotonda_testo(valore, 2);
     const bool negativo = s.startsWith(QLatin1Char('-'));
     if (negativo)
         s.remove(0, 1);
@@ -146,9 +144,8 @@ QString formato_importo_due_cifre(double valore)
     return negativo ? QLatin1Char('-') + s : s;
 }
 
-QString formato_massimo_due_decimali(double valore)
+QString senza_zeri_decimali(QString s)
 {
-    QString s = arrotonda_testo(valore, 2);
     if (s.contains(QLatin1Char(','))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -160,15 +157,87 @@ QString formato_massimo_due_decimali(double valore)
     return s;
 }
 
-QString formato_cancelletti(double valore)
+QString cancelletti(QString s)
 {
-    QString s = arrotonda_testo(valore, 2);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
     const int inizio = s.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (s.mid(inizio).startsWith(QLatin1String("0,")))
         s.remove(inizio, 1);
     return s;
+}
+
+QString con_migliaia(QString s)
+{
+    const bool negativo = s.startsWith(QLatin1Char('-'));
+    const qsizetype inizio = negativo ? 1 : 0;
+    for (qsizetype i = s.indexOf(QLatin1Char(',')) - 3; i > inizio; i -= 3)
+        s.insert(i, QLatin1Char('.'));
+    return s;
+}
+
+// The amount with `decimali` decimals and the decimal comma, rounded half away from zero.
+QString virgola(Currency importo, int decimali)
+{
+    return importo.testoPunto(decimali).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+QString formato_importo(double valore)
+{
+    return arrotonda_testo(valore, 2);
+}
+
+QString formato_importo_due_cifre(double valore)
+{
+    return due_cifre_intere(arrotonda_testo(valore, 2));
+}
+
+QString formato_massimo_due_decimali(double valore)
+{
+    return senza_zeri_decimali(arrotonda_testo(valore, 2));
+}
+
+QString formato_cancelletti(double valore)
+{
+    return cancelletti(arrotonda_testo(valore, 2));
+}
+
+QString formato_importo(Currency importo)
+{
+    return virgola(importo, 2);
+}
+
+QString formato_importo_due_cifre(Currency importo)
+{
+    return due_cifre_intere(virgola(importo, 2));
+}
+
+QString formato_massimo_due_decimali(Currency importo)
+{
+    return senza_zeri_decimali(virgola(importo, 2));
+}
+
+QString formato_cancelletti(Currency importo)
+{
+    return cancelletti(virgola(importo, 2));
+}
+
+QString formato_importo_migliaia(Currency importo)
+{
+    return con_migliaia(virgola(importo, 2));
+}
+
+QString numero_testo(Currency importo)
+{
+    // Its four decimals exactly, less the trailing zeros: no double between the amount and its text.
+    return senza_zeri_decimali(virgola(importo, 4));
+}
+
+QString numero_testo(const std::optional<Currency> &importo)
+{
+    return importo ? numero_testo(*importo) : QString();
 }
 
 QString numero_testo(double valore)
@@ -189,12 +258,7 @@ QString numero_testo(double valore)
 
 QString formato_importo_migliaia(double valore)
 {
-    QString s = arrotonda_testo(valore, 2);
-    const bool negativo = s.startsWith(QLatin1Char('-'));
-    const qsizetype inizio = negativo ? 1 : 0;
-    for (qsizetype i = s.indexOf(QLatin1Char(',')) - 3; i > inizio; i -= 3)
-        s.insert(i, QLatin1Char('.'));
-    return s;
+    return con_migliaia(arrotonda_testo(valore, 2));
 }
 
 double arrotonda_pari(double valore, int decimali)

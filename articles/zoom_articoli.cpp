@@ -44,11 +44,11 @@ QString zoom_articoli::formato_prezzo(const QVariant &prezzo)
     const double valore = prezzo.toDouble(&numero);
     if (prezzo.isNull() || !numero)
         return QString();
-    const std::optional<Currency> esatto = Currency::daDoubleControllato(valore);
+    const std::optional<Currency> esatto = Currency::daDoubleControllato(valore, Arrotondamento::MetaPari);
     // A stored price beyond what exact money holds cannot be typed, but it is shown as stored.
     if (!esatto)
         return QString::number(valore, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-    QString t = esatto->testoVirgola(2);
+    QString t = formato_importo(*esatto);
     if (t.startsWith(QStringLiteral("0,")))
         t.remove(0, 1);
     else if (t.startsWith(QStringLiteral("-0,")))

@@ -43,9 +43,16 @@ const std::string SESSIONE_SQL = "BENCH-SQL";
 
 // ---- plain SQL: the best single query for each answer ----
 
-// The commission of a document: invoices and credit notes only.
-#define COMPENSO                                                                                                       \
-    "CASE WHEN t.mov_cassa = 1 THEN f.percentuale_provvigione_fattura * (f.totale_imponibile / 10000.0) / 100.0 END"
+// The commission of a document in ten-thousandths, rounded half to even: invoices and credit
+// notes only. In euros for the list.
+#define X_COMPENSO "(f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0)"
+#define INTERO_COMPENSO "CAST(" X_COMPENSO " AS INTEGER)"
+#define RESTO_COMPENSO "(" X_COMPENSO " - " INTERO_COMPENSO ")"
+#define COMPENSO_DB                                                                                                    \
+    "CASE WHEN t.mov_cassa = 1 THEN " INTERO_COMPENSO " + CASE WHEN " RESTO_COMPENSO " > 0.5 OR (" RESTO_COMPENSO      \
+    " = 0.5 AND " INTERO_COMPENSO " % 2 <> 0) THEN 1 WHEN " RESTO_COMPENSO " < -0.5 OR (" RESTO_COMPENSO               \
+    " = -0.5 AND " INTERO_COMPENSO " % 2 <> 0) THEN -1 ELSE 0 END END"
+#define COMPENSO "(" COMPENSO_DB ") / 10000.0"
 
 // Clicking an agent: its documents, newest first, with their commissions...
 Righe documenti_agente_sql()
@@ -104,9 +111,10 @@ std::vector<std::string> totali_agente_sql()
 {
     Istruzione q("SELECT " NUMERO("c") ", " NUMERO("p") ", " NUMERO(
         "c - p") " FROM "
-                 "(SELECT coalesce((SELECT sum(" COMPENSO ") FROM fatture_uscita f "
-                 "LEFT JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE f.agente = ?1), 0) AS c, "
-                 "coalesce((SELECT sum(importo_pagato) FROM pagamenti_agenti WHERE agente = ?1), 0) / 10000.0 AS p)");
+                 "(SELECT coalesce((SELECT sum(" COMPENSO_DB ") FROM fatture_uscita f "
+                 "LEFT JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE f.agente = ?1), 0) / 10000.0 "
+                 "AS c, coalesce((SELECT sum(importo_pagato) FROM pagamenti_agenti WHERE agente = ?1), 0) / 10000.0 "
+                 "AS p)");
     q.i(agente_occupato);
     q.riga();
     return {q.testo(0), q.testo(1), q.testo(2)};
@@ -147,11 +155,10 @@ std::pair<qint64, qint64> estratto_conto_sql()
     sql("BEGIN IMMEDIATE");
     Istruzione vecchie("DELETE FROM mastro_agenti WHERE sessione = ?");
     vecchie.t(SESSIONE_SQL).esegui();
-    Istruzione documenti(
-        "INSERT INTO mastro_agenti (sessione, data, compenso, agente) "
-        "SELECT ?1, f.data, CAST(round(f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0) "
-        "AS INTEGER), f.agente FROM fatture_uscita f JOIN tipologie_documenti t "
-        "ON t.tipo = f.tipologia_fattura WHERE f.agente = ?2 AND t.mov_cassa = 1");
+    Istruzione documenti("INSERT INTO mastro_agenti (sessione, data, compenso, agente) "
+                         "SELECT ?1, f.data, " COMPENSO_DB
+                         ", f.agente FROM fatture_uscita f JOIN tipologie_documenti t "
+                         "ON t.tipo = f.tipologia_fattura WHERE f.agente = ?2 AND t.mov_cassa = 1");
     documenti.t(SESSIONE_SQL).i(agente_occupato).esegui();
     Istruzione pagamenti("INSERT INTO mastro_agenti (sessione, data, importo_pagato, agente) "
                          "SELECT ?1, data_pagamento, importo_pagato, agente FROM pagamenti_agenti WHERE agente = ?2");

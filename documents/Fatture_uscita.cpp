@@ -336,10 +336,8 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
     const auto importo = [&](const char *nome) {
-        return italiano.toString(
-            Currency::daDb(v(nome).toLongLong()).arrotondato(2, Arrotondamento::MetaLontanoDaZero).toDouble(), 'f', 2);
+        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()));
     };
     Text2->setText(testo_numero(v("ult_perc_sconto")));
     if (!v("esigibilita_iva").isNull())

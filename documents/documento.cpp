@@ -346,7 +346,7 @@ QList<ElementoLista> elementi_lista(const QString &id_fattura)
         e.aliquota = numero_riga(q.value(6));
         e.prezzo = numero_riga(q.value(7));
         e.sconto = numero_riga(q.value(8));
-        e.netto = netto ? numero_testo(netto->toDouble()) : QString();
+        e.netto = numero_testo(netto);
         elementi << e;
     }
     return elementi;

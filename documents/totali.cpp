@@ -317,17 +317,17 @@ std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *erro
 
 QString testo_imponibile(const Totali &t)
 {
-    return formato_importo(t.imponibile.toDouble());
+    return formato_importo(t.imponibile);
 }
 
 QString testo_iva(const Totali &t)
 {
-    return formato_importo(t.iva.toDouble());
+    return formato_importo(t.iva);
 }
 
 QString testo_totale(const Totali &t)
 {
-    return formato_importo_due_cifre(t.totale.toDouble());
+    return formato_importo_due_cifre(t.totale);
 }
 
 std::optional<Currency> importo_casella(const QString &testo)

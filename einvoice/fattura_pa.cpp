@@ -242,12 +242,12 @@ QString partita_iva_italiana(const QString &valore)
 
 QString importo(Currency c)
 {
-    return c.arrotondato(2).testoPunto(2);
+    return c.arrotondato(2, Arrotondamento::MetaLontanoDaZero).testoPunto(2);
 }
 // A rate or a percentage as the file holds it: two decimals.
 Currency aliquota_2(double valore)
 {
-    return Currency::daDouble(valore).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+    return Currency::daDouble(valore, Arrotondamento::MetaPari).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
 }
 QString aliquota(double valore)
 {

@@ -255,13 +255,13 @@ void Commesse::carica_prospetto()
 {
     const Prospetto costi = prospetto_commessa(id_commessa_scelta, QStringLiteral("7"));
     riempi_lista(List3, righe_prospetto(costi), {});
-    Text7->setText(testo_importo(costi.dare));
-    Text8->setText(testo_importo(costi.avere));
+    Text7->setText(numero_testo(costi.dare));
+    Text8->setText(numero_testo(costi.avere));
     const Prospetto ricavi = prospetto_commessa(id_commessa_scelta, QStringLiteral("8"));
     riempi_lista(List2, righe_prospetto(ricavi), {});
-    Text9->setText(testo_importo(ricavi.dare));
-    Text10->setText(testo_importo(ricavi.avere));
-    Text11->setText(testo_importo((ricavi.avere - ricavi.dare) - (costi.dare - costi.avere)));
+    Text9->setText(numero_testo(ricavi.dare));
+    Text10->setText(numero_testo(ricavi.avere));
+    Text11->setText(numero_testo((ricavi.avere - ricavi.dare) - (costi.dare - costi.avere)));
 }
 
 } // namespace ledger

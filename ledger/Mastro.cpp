@@ -51,8 +51,8 @@ std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLi
 
 void mostra_dare_avere(QLineEdit *dare, QLineEdit *avere, const DareAvere &da)
 {
-    dare->setText(testo_importo(da.dare));
-    avere->setText(testo_importo(da.avere));
+    dare->setText(numero_testo(da.dare));
+    avere->setText(numero_testo(da.avere));
 }
 
 bool rifiuta(const char *messaggio)
@@ -540,16 +540,16 @@ void Mastro::carica_mastrino(qint64 i)
     for (const RigaMastrino &r : m.righe)
         righe.aggiungi(
             riga_scheda({QString::number(r.id_scrittura), data_testo(r.data), r.nome_operazione, r.descrizione,
-                         testo_importo(r.imponibile), testo_importo(r.iva), testo_importo(r.spese),
-                         testo_importo(r.dare), testo_importo(r.avere), testo_importo(r.saldo)}),
+                         numero_testo(r.imponibile), numero_testo(r.iva), numero_testo(r.spese), numero_testo(r.dare),
+                         numero_testo(r.avere), numero_testo(r.saldo)}),
             r.id_scrittura);
     riempi_lista(List1, righe);
     if (m.righe.isEmpty())
         Text25->setText(riga_scheda({}));
     else
-        Text25->setText(riga_scheda({QString(), QString(), QString(), QString(), testo_importo(m.imponibile),
-                                     testo_importo(m.iva), testo_importo(m.spese), testo_importo(m.dare),
-                                     testo_importo(m.avere), testo_importo(m.saldo())}));
+        Text25->setText(
+            riga_scheda({QString(), QString(), QString(), QString(), numero_testo(m.imponibile), numero_testo(m.iva),
+                         numero_testo(m.spese), numero_testo(m.dare), numero_testo(m.avere), numero_testo(m.saldo())}));
 }
 
 void Mastro::posiziona_ultimo()
@@ -583,9 +583,9 @@ void Mastro::carica_mastrino_msgbox(qint64 i)
     for (const RigaMastrino &r : m.righe)
         righe << (colonna(data_testo(r.data), 10) + QLatin1Char(' ') + colonna(r.nome_operazione, 15) +
                   QStringLiteral("     ") + colonna(r.descrizione, 15) + QStringLiteral("  ") +
-                  QStringList{colonna(testo_importo(r.imponibile), 10), colonna(testo_importo(r.iva), 10),
-                              colonna(testo_importo(r.spese), 10), colonna(testo_importo(r.dare), 10),
-                              colonna(testo_importo(r.avere), 10), colonna(testo_importo(r.saldo_archivio), 10)}
+                  QStringList{colonna(numero_testo(r.imponibile), 10), colonna(numero_testo(r.iva), 10),
+                              colonna(numero_testo(r.spese), 10), colonna(numero_testo(r.dare), 10),
+                              colonna(numero_testo(r.avere), 10), colonna(numero_testo(r.saldo_archivio), 10)}
                       .join(QLatin1Char(' ')))
                      .toUpper();
     riempi_lista(zoom->lista(), righe, {});

@@ -77,9 +77,4 @@ RigheLista righe_tipologie(const QString &condizione, const QVariantList &valori
     return righe;
 }
 
-QString testo_importo(const Currency &importo)
-{
-    return numero_testo(importo.toDouble());
-}
-
 } // namespace ledger

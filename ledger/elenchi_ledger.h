@@ -19,7 +19,4 @@ QString intestazione_conti();
 // tipologie_operazioni written in the code, with `valori` bound to it; empty for every type.
 RigheLista righe_tipologie(const QString &condizione = QString(), const QVariantList &valori = {});
 
-// A stored amount (ten-thousandths) as a box or a list shows it: the plain text of the number.
-QString testo_importo(const Currency &importo);
-
 } // namespace ledger

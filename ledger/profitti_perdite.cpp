@@ -129,19 +129,19 @@ void profitti_perdite::carica_prospetto()
     const QString al = data_iso(Text2->text());
     const Prospetto costi = prospetto_macrocategoria(MACRO_COSTI, dal, al);
     riempi_lista(List1, righe_prospetto(costi), {});
-    Text5->setText(testo_importo(costi.dare));
-    Text6->setText(testo_importo(costi.avere));
+    Text5->setText(numero_testo(costi.dare));
+    Text6->setText(numero_testo(costi.avere));
     const Currency saldo_costi = costi.dare - costi.avere;
-    Text7->setText(testo_importo(saldo_costi));
+    Text7->setText(numero_testo(saldo_costi));
     Text10->setText(query_macrocategoria(MACRO_COSTI, dal, al).sql);
 
     const Prospetto ricavi = prospetto_macrocategoria(MACRO_RICAVI, dal, al);
     riempi_lista(List2, righe_prospetto(ricavi), {});
-    Text3->setText(testo_importo(ricavi.dare));
-    Text4->setText(testo_importo(ricavi.avere));
+    Text3->setText(numero_testo(ricavi.dare));
+    Text4->setText(numero_testo(ricavi.avere));
     const Currency saldo_ricavi = ricavi.avere - ricavi.dare;
-    Text8->setText(testo_importo(saldo_ricavi));
-    Text9->setText(testo_importo(saldo_ricavi - saldo_costi));
+    Text8->setText(numero_testo(saldo_ricavi));
+    Text9->setText(numero_testo(saldo_ricavi - saldo_costi));
 }
 
 void profitti_perdite::carica_fatturato()

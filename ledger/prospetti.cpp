@@ -1,5 +1,6 @@
 #include "ledger/prospetti.h"
 
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "ledger/elenchi_ledger.h"
 
@@ -61,8 +62,8 @@ QStringList righe_prospetto(const Prospetto &p)
 {
     QStringList righe;
     for (const RigaProspetto &r : p.righe)
-        righe << colonna(r.ragione_sociale, 30) + QLatin1Char(' ') + colonna(testo_importo(r.dare), 10) +
-                     QLatin1Char(' ') + colonna(testo_importo(r.avere), 10);
+        righe << colonna(r.ragione_sociale, 30) + QLatin1Char(' ') + colonna(numero_testo(r.dare), 10) +
+                     QLatin1Char(' ') + colonna(numero_testo(r.avere), 10);
     return righe;
 }
 
@@ -83,7 +84,8 @@ QStringList fatturato_per_contropartita(bool uscita)
     QStringList righe;
     while (q.next())
         // An amount: to four decimals, without the noise of adding a million floating values.
-        righe << testo(q.value(0)) + QLatin1Char(' ') + testo_importo(Currency::daDouble(q.value(1).toDouble()));
+        righe << testo(q.value(0)) + QLatin1Char(' ') +
+                     numero_testo(Currency::daDouble(q.value(1).toDouble(), Arrotondamento::MetaPari));
     return righe;
 }
 

@@ -112,12 +112,15 @@ QString controllo_totale_scrittura(Currency totale)
     if (totale.assoluto() <= app::IMPORTO_MASSIMO)
         return QString();
     return QStringLiteral("Errore: il totale dell'operazione (%1) supera il massimo ammesso (999.999.999,99 €).")
-        .arg(formato_importo_migliaia(totale.toDouble()));
+        .arg(formato_importo_migliaia(totale));
 }
 
-double proposta_iva(Currency imponibile)
+Currency proposta_iva(Currency imponibile)
 {
-    return arrotonda_pari(imponibile.toDouble() * 20 / 100.0, 2);
+    // Straight to cents in one exact step (ten-thousandths x 20 / 100 / 100): rounding to four
+    // decimals first could move a value onto a half cent.
+    const auto centesimi = app::dividi(static_cast<__int128>(imponibile.db()) * 20, 10000, Arrotondamento::MetaPari);
+    return Currency::daDb(*centesimi * 100);
 }
 
 bool esiste_scrittura(qint64 id)

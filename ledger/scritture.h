@@ -39,7 +39,7 @@ int lato_tipologia(qint64 id_tipologia);
 QString controllo_totale_scrittura(Currency totale);
 
 // The VAT proposed for a taxable amount: 20 per cent, rounded to the cent half to even.
-double proposta_iva(Currency imponibile);
+Currency proposta_iva(Currency imponibile);
 
 // One entry as the editor (or the counter-entry panel) stores it.
 struct Scrittura

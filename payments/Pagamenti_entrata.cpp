@@ -107,7 +107,7 @@ void Pagamenti_entrata::pagamento_eliminato()
 QString Pagamenti_entrata::didascalia_documento(const QSqlQuery &d) const
 {
     // Columns of AGGIORNA_PAG: total, key, date, number, supplier's name and address.
-    const QString totale = d.value(0).isNull() ? QString() : testo_importo(Currency::daDb(d.value(0).toLongLong()));
+    const QString totale = numero_testo(app::importo_db(d.value(0)));
     return testo(d.value(1)) + QStringLiteral(" Totale Fattura: ") + totale + QStringLiteral(" Fornitore: ") +
            testo(d.value(4)) + QLatin1Char('\n') + testo(d.value(5)) + QLatin1Char('\n') +
            QStringLiteral(" Data Fattura: ") + data_testo(d.value(2)) + QStringLiteral(" Numero: ") + testo(d.value(3));
@@ -127,7 +127,7 @@ void Pagamenti_entrata::List1_DblClick(int riga)
     // Every line begins with a line break, the first one too.
     Text9->setPlainText(Text9->toPlainText() + QLatin1Char('\n') + d->riga);
     totale_bonifico += d->totale;
-    Text11->setText(testo_importo(totale_bonifico));
+    Text11->setText(numero_testo(totale_bonifico));
 }
 
 void Pagamenti_entrata::Command7_click()

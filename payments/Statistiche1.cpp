@@ -20,17 +20,12 @@ namespace payments {
 
 namespace {
 
-QString testo_somma(const std::optional<Currency> &c)
-{
-    return c ? numero_testo(c->toDouble()) : QString();
-}
-
 QStringList righe_lista(const QList<RigaDebitoCredito> &righe)
 {
     QStringList t;
     t.reserve(righe.size());
     for (const RigaDebitoCredito &r : righe)
-        t << r.ragione_sociale + QLatin1Char(' ') + formato_importo_migliaia(r.residuo.toDouble());
+        t << r.ragione_sociale + QLatin1Char(' ') + formato_importo_migliaia(r.residuo);
     return t;
 }
 
@@ -156,12 +151,12 @@ void Statistiche1::aggiorna_valori()
 
 void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc, bool ok, const QString &errore)
 {
-    Text1->setText(testo_somma(s.iva_credito));
-    Text2->setText(testo_somma(s.iva_debito));
-    Text3->setText(testo_somma(s.imponibile_attivo));
-    Text4->setText(testo_somma(s.imponibile_passivo));
-    Text8->setText(numero_testo(s.iva_da_pagare().toDouble()));
-    Text5->setText(numero_testo(s.margine().toDouble()));
+    Text1->setText(numero_testo(s.iva_credito));
+    Text2->setText(numero_testo(s.iva_debito));
+    Text3->setText(numero_testo(s.imponibile_attivo));
+    Text4->setText(numero_testo(s.imponibile_passivo));
+    Text8->setText(numero_testo(s.iva_da_pagare()));
+    Text5->setText(numero_testo(s.margine()));
     if (const auto p = s.percentuale_margine())
         Text6->setText(numero_testo(*p));
     Text7->setText(numero_testo(s.ricarico()));
@@ -174,9 +169,9 @@ void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc
     riempi_lista(List2, righe_lista(dc.crediti), {});
     // The totals as shown (to the cent); the financial situation is worked out from the same
     // rounded numbers, never from the texts.
-    Text10->setText(formato_importo_migliaia(dc.totale_debiti.arrotondato(2).toDouble()));
-    Text9->setText(formato_importo_migliaia(dc.totale_crediti.arrotondato(2).toDouble()));
-    Text11->setText(numero_testo(dc.situazione_finanziaria().toDouble()));
+    Text10->setText(formato_importo_migliaia(dc.totale_debiti));
+    Text9->setText(formato_importo_migliaia(dc.totale_crediti));
+    Text11->setText(numero_testo(dc.situazione_finanziaria()));
 }
 
 void Statistiche1::Stampa()

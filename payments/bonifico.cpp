@@ -26,7 +26,7 @@ std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
         return std::nullopt;
     DocumentoBonifico d;
     d.totale = Currency::daDb(q.value(1).toLongLong());
-    const QString totale = q.value(1).isNull() ? QString() : testo_importo(d.totale);
+    const QString totale = q.value(1).isNull() ? QString() : numero_testo(d.totale);
     const QString data = data_testo(q.value(2));
     const QString numero = testo(q.value(3));
     const QString ragione_sociale = testo(q.value(4));

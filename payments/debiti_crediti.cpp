@@ -10,13 +10,6 @@ namespace payments {
 
 namespace {
 
-std::optional<Currency> somma(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return Currency::daDb(v.toLongLong());
-}
-
 Currency o_zero(const std::optional<Currency> &c)
 {
     return c.value_or(Currency());
@@ -59,7 +52,7 @@ bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebit
         const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
         *totale += residuo;
         if (residuo > Currency())
-            righe->append({colonna(q.value(0), 50), residuo.arrotondato(2)});
+            righe->append({colonna(q.value(0), 50), residuo.arrotondato(2, Arrotondamento::MetaLontanoDaZero)});
     }
     return true;
 }
@@ -106,18 +99,19 @@ SituazioneIva calcola_situazione_iva()
         "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1)"));
     SituazioneIva s;
     if (q.next()) {
-        s.iva_credito = somma(q.value(0));
-        s.iva_debito = somma(q.value(1));
-        s.iva_pagata = somma(q.value(2));
-        s.imponibile_attivo = somma(q.value(3));
-        s.imponibile_passivo = somma(q.value(4));
+        s.iva_credito = app::importo_db(q.value(0));
+        s.iva_debito = app::importo_db(q.value(1));
+        s.iva_pagata = app::importo_db(q.value(2));
+        s.imponibile_attivo = app::importo_db(q.value(3));
+        s.imponibile_passivo = app::importo_db(q.value(4));
     }
     return s;
 }
 
 Currency DebitiCrediti::situazione_finanziaria() const
 {
-    return totale_crediti.arrotondato(2) - totale_debiti.arrotondato(2);
+    return totale_crediti.arrotondato(2, Arrotondamento::MetaLontanoDaZero) -
+           totale_debiti.arrotondato(2, Arrotondamento::MetaLontanoDaZero);
 }
 
 bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)

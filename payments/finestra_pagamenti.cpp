@@ -188,7 +188,7 @@ void FinestraPagamenti::AGGIORNA_PAG()
     if (!q.next())
         return;
     // The whole total, also when part of it is paid already.
-    Text1->setText(q.value(0).isNull() ? QString() : testo_importo(Currency::daDb(q.value(0).toLongLong())));
+    Text1->setText(numero_testo(app::importo_db(q.value(0))));
     Text2->setText(piattaforma::oggi_testo());
     Label7->setText(didascalia_documento(q));
     CARICA_FATTURE_PAGATE(id_numero_selezionato);
@@ -215,7 +215,7 @@ void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
                          {pagamento_parametro});
     if (!q.next())
         return;
-    Text1->setText(q.value(0).isNull() ? QString() : testo_importo(Currency::daDb(q.value(0).toLongLong())));
+    Text1->setText(numero_testo(app::importo_db(q.value(0))));
     Text2->setText(data_testo(q.value(1)));
     Text3->setText(testo(q.value(2)));
     // Only the text: no kind counts as chosen for a new payment.

@@ -153,9 +153,9 @@ void FinestraMastro::mostra_saldi(const TotaliMastro &t)
         Text5->setText(QStringLiteral("0"));
         return;
     }
-    Text3->setText(numero_testo(t.dare.toDouble()));
-    Text4->setText(numero_testo(t.avere.toDouble()));
-    Text5->setText(numero_testo(t.saldo().toDouble()));
+    Text3->setText(numero_testo(t.dare));
+    Text4->setText(numero_testo(t.avere));
+    Text5->setText(numero_testo(t.saldo()));
 }
 
 void FinestraMastro::carica_lista()

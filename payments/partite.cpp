@@ -26,13 +26,6 @@ enum Colonna {
     c_pagato
 };
 
-std::optional<Currency> importo(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return Currency::daDb(v.toLongLong());
-}
-
 // A field of a row: its text left-aligned in `larghezza` characters.
 struct Campo
 {
@@ -50,7 +43,7 @@ QString riga(std::initializer_list<Campo> campi)
 
 QString testo_totale(const QVariant &v)
 {
-    return v.isNull() ? QString() : testo_importo(importo(v));
+    return numero_testo(app::importo_db(v));
 }
 
 } // namespace
@@ -143,8 +136,8 @@ QStringList intestazione_aperte(Verso direzione)
 
 QString riga_aperta(Verso direzione, const QSqlQuery &d)
 {
-    const std::optional<Currency> totale = importo(d.value(c_totale));
-    const std::optional<Currency> pagato = importo(d.value(c_pagato));
+    const std::optional<Currency> totale = app::importo_db(d.value(c_totale));
+    const std::optional<Currency> pagato = app::importo_db(d.value(c_pagato));
     if (direzione == Verso::uscita)
         return riga({{testo(d.value(c_tipologia)), 30},
                      {testo(d.value(c_ragione_sociale)), 40},
@@ -152,7 +145,7 @@ QString riga_aperta(Verso direzione, const QSqlQuery &d)
                      {data_testo(d.value(c_data)), 12},
                      {data_testo(d.value(c_scadenza)), 15},
                      {testo_totale(d.value(c_totale)), 15},
-                     {testo_importo(pagato), 10},
+                     {numero_testo(pagato.value_or(Currency())), 10},
                      {testo_stato_partita(totale, pagato), 30}});
     return riga({{testo(d.value(c_ragione_sociale)), 20},
                  {testo(d.value(c_tipologia)), 15},
@@ -162,7 +155,7 @@ QString riga_aperta(Verso direzione, const QSqlQuery &d)
                  {testo_totale(d.value(c_totale)), 15},
                  {testo(d.value(c_riferimento)), 15},
                  {QStringLiteral(" "), 1},
-                 {testo_importo(pagato), 10},
+                 {numero_testo(pagato.value_or(Currency())), 10},
                  {testo_stato_partita(totale, pagato), 30}});
 }
 
@@ -185,15 +178,15 @@ QString riga_chiusa(Verso direzione, const QSqlQuery &d)
     const bool uscita = direzione == Verso::uscita;
     const QString tipologia = testo(d.value(c_tipologia));
     const QString parte = testo(d.value(c_ragione_sociale));
-    const std::optional<Currency> totale = importo(d.value(c_totale));
-    const std::optional<Currency> pagato = importo(d.value(c_pagato));
+    const std::optional<Currency> totale = app::importo_db(d.value(c_totale));
+    const std::optional<Currency> pagato = app::importo_db(d.value(c_pagato));
     return riga({{uscita ? tipologia : parte, uscita ? 30 : 25},
                  {uscita ? parte : tipologia, uscita ? 35 : 25},
                  {testo(d.value(c_numero)), 8},
                  {data_testo(d.value(c_data)), 12},
                  {testo_totale(d.value(c_totale)), 15},
                  {testo(d.value(c_modalita_documento)), 20},
-                 {testo_importo(pagato), 10},
+                 {numero_testo(pagato.value_or(Currency())), 10},
                  {testo_stato_partita(totale, pagato), 30}});
 }
 

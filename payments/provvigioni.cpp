@@ -11,10 +11,12 @@
 
 namespace payments {
 
-const char *const ESPRESSIONE_COMPENSO =
-    "(case when t.mov_cassa = 1 then f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0 end)";
+const QString ESPRESSIONE_COMPENSO =
+    QStringLiteral("(case when t.mov_cassa = 1 then %1 end)")
+        .arg(app::intero_esatto_sql(QStringLiteral("f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0"),
+                                    Arrotondamento::MetaPari));
 
-const char *const DOCUMENTI_AGENTE = " from v_fatture_uscita f"
+const char *const DOCUMENTI_AGENTE = " from fatture_uscita f"
                                      " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
                                      " where f.agente = ?";
 
@@ -36,14 +38,14 @@ std::optional<double> leggi_percentuale_provvigione(const QString &testo)
     return p;
 }
 
-std::optional<double> calcola_compensi(qint64 agente)
+std::optional<Currency> calcola_compensi(qint64 agente)
 {
-    const QVariant c = valore_singolo(QStringLiteral("select sum(%1)").arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
-                                          QLatin1String(DOCUMENTI_AGENTE),
-                                      {agente});
+    // A sum of whole ten-thousandths: exact, however many documents.
+    const QVariant c = valore_singolo(
+        QStringLiteral("select sum(%1)").arg(ESPRESSIONE_COMPENSO) + QLatin1String(DOCUMENTI_AGENTE), {agente});
     if (c.isNull())
         return std::nullopt;
-    return c.toDouble();
+    return Currency::daDb(c.toLongLong());
 }
 
 std::optional<Currency> calcola_somma_pagamenti(qint64 agente)
@@ -58,9 +60,9 @@ std::optional<Currency> calcola_somma_pagamenti(qint64 agente)
 TotaliAgente totali_agente(qint64 agente)
 {
     TotaliAgente t;
-    t.compensi = calcola_compensi(agente).value_or(0.0);
+    t.compensi = calcola_compensi(agente).value_or(Currency());
     t.gia_pagato = calcola_somma_pagamenti(agente).value_or(Currency());
-    t.da_pagare = t.compensi - t.gia_pagato.toDouble();
+    t.da_pagare = t.compensi - t.gia_pagato;
     return t;
 }
 
@@ -72,11 +74,11 @@ bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore
             *errore = tr.errore();
         return false;
     }
-    // The commission is stored in ten-thousandths like every amount, rounded there.
+    // Each commission as the agents window adds it up, so the statement and the window agree.
     const bool ok = scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione}, errore) &&
                     scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                                          " select ?, f.data, cast(round(%1 * 10000) as integer), null, f.agente")
-                                   .arg(QLatin1String(ESPRESSIONE_COMPENSO)) +
+                                          " select ?, f.data, %1, null, f.agente")
+                                   .arg(ESPRESSIONE_COMPENSO) +
                                QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
                            {sessione, agente}, errore) &&
                     scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"

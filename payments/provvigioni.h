@@ -10,12 +10,14 @@
 
 namespace payments {
 
-// The commission of one document in euros (not rounded), as an SQL expression over
-// v_fatture_uscita (alias f) and tipologie_documenti (alias t, left-joined on the document's
-// type): the stored percent of the document times its signed taxable total. Only invoices and
-// credit notes (mov_cassa = 1) earn one: an order, its delivery note and the invoice made from
-// them are one sale, paid once. NULL for documents that earn none or carry no percent.
-extern const char *const ESPRESSIONE_COMPENSO;
+// The commission of one document in ten-thousandths of a euro, as an SQL expression over
+// fatture_uscita (alias f) and tipologie_documenti (alias t, left-joined on the document's
+// type): the stored percent of the document times its signed taxable total, rounded half to
+// even to the ten-thousandth as the database's money was, so that the commissions add up
+// exactly. Only invoices and credit notes (mov_cassa = 1) earn one: an order, its delivery note
+// and the invoice made from them are one sale, paid once. NULL for documents that earn none or
+// carry no percent.
+extern const QString ESPRESSIONE_COMPENSO;
 // The agent's documents with their types, for ESPRESSIONE_COMPENSO: " from ... where f.agente = ?".
 extern const char *const DOCUMENTI_AGENTE;
 
@@ -25,15 +27,15 @@ extern const char *const DOCUMENTI_AGENTE;
 std::optional<double> leggi_percentuale_provvigione(const QString &testo);
 
 // The sum of the commissions of the agent's documents; nullopt when none earns one.
-std::optional<double> calcola_compensi(qint64 agente);
+std::optional<Currency> calcola_compensi(qint64 agente);
 // The sum of the agent's payments; nullopt when it has none.
 std::optional<Currency> calcola_somma_pagamenti(qint64 agente);
 
 struct TotaliAgente
 {
-    double compensi = 0;  // "Totale "
-    Currency gia_pagato;  // "Gia' Pagato"
-    double da_pagare = 0; // "Da pagare all'agente "
+    Currency compensi;   // "Totale "
+    Currency gia_pagato; // "Gia' Pagato"
+    Currency da_pagare;  // "Da pagare all'agente "
 };
 // The three totals of an agent; a missing sum counts as 0.
 TotaliAgente totali_agente(qint64 agente);

@@ -17,7 +17,7 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
     ImportoDigitato importo;
     if (esatto) {
         importo.valore = *esatto;
-        importo.centesimi_ok = esatto->arrotondato(2) == *esatto;
+        importo.centesimi_ok = esatto->arrotondato(2, Arrotondamento::MetaLontanoDaZero) == *esatto;
     } else {
         // More decimals, or more digits, than any amount in euro has.
         importo.centesimi_ok = false;

@@ -46,17 +46,12 @@ QString testo_stato_partita(std::optional<Currency> totale, std::optional<Curren
         return QStringLiteral(" SALDO");
     case StatoPartita::aperta:
         if (pagato && *pagato > Currency())
-            return QStringLiteral(" ACCONTO (rimanenza  ") + testo_importo(*totale - *pagato) + QLatin1Char(')');
+            return QStringLiteral(" ACCONTO (rimanenza  ") + numero_testo(*totale - *pagato) + QLatin1Char(')');
         return QString();
     case StatoPartita::nessuna:
         break;
     }
     return QString();
-}
-
-QString testo_importo(std::optional<Currency> importo)
-{
-    return numero_testo(importo.value_or(Currency()).toDouble());
 }
 
 QString condizione_stato_sql(StatoPartita stato, const QString &totale, const QString &pagato)

@@ -33,10 +33,6 @@ StatoPartita stato_partita(std::optional<Currency> totale, std::optional<Currenc
 // with something paid, " SALDO" for a settled one, empty otherwise.
 QString testo_stato_partita(std::optional<Currency> totale, std::optional<Currency> pagato);
 
-// An amount as the payment lists and texts write it: the plain number, decimal comma, no
-// grouping, no trailing zeros ("720", "1844,37"); a missing amount is "0".
-QString testo_importo(std::optional<Currency> importo);
-
 // The same rule as stato_partita written as an SQL condition, for list queries that pick their
 // rows in the database: `totale` and `pagato` are the SQL expressions of the stored total and of
 // the paid sum (Null when there is no payment row), both in ten-thousandths. Only `aperta` and

@@ -3,6 +3,7 @@
 #include "app/avanzamento.h"
 #include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "platform/stampante.h"
 #include "reports/impaginazione.h"
@@ -89,7 +90,7 @@ public:
     void aggiungi(double n)
     {
         if (formato == Formato::Importo)
-            soldi += Currency::daDouble(n);
+            soldi += Currency::daDouble(n, Arrotondamento::MetaPari);
         else
             numero += n;
     }
@@ -98,7 +99,7 @@ public:
         if (const auto n = valore_numerico(v))
             aggiungi(*n);
     }
-    QString testo() const { return formatta(formato == Formato::Importo ? soldi.toDouble() : numero, formato); }
+    QString testo() const { return formato == Formato::Importo ? formato_importo(soldi) : formatta(numero, formato); }
 
 private:
     Formato formato;

@@ -4,6 +4,7 @@
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "platform/orologio.h"
@@ -193,13 +194,13 @@ void Stampe::aggiorna_valori()
     reset();
     Text120->setText(piattaforma::oggi_testo());
     const RiepilogoPeriodo r = calcola_riepilogo(intervallo(Text1->text(), Text2->text()));
-    Text10->setText(testo_cifra(r.iva_credito));
-    Text20->setText(testo_cifra(r.iva_debito));
-    Text3->setText(testo_cifra(r.imponibile_attivo));
-    Text4->setText(testo_cifra(r.imponibile_passivo));
-    Text8->setText(testo_cifra(r.iva_da_pagare()));
-    Text6->setText(testo_cifra(r.saldo()));
-    Text5->setText(testo_cifra(r.margine()));
+    Text10->setText(numero_testo(r.iva_credito));
+    Text20->setText(numero_testo(r.iva_debito));
+    Text3->setText(numero_testo(r.imponibile_attivo));
+    Text4->setText(numero_testo(r.imponibile_passivo));
+    Text8->setText(numero_testo(r.iva_da_pagare()));
+    Text6->setText(numero_testo(r.saldo()));
+    Text5->setText(numero_testo(r.margine()));
 }
 
 void Stampe::copia_in_stampa()

@@ -46,7 +46,7 @@ QString nome_mese(int mese)
 QString riga_mese(int anno, const Mese &m)
 {
     return colonna(anno, 5) + QLatin1Char(' ') + colonna(nome_mese(m.mese), 15) + QStringLiteral("     ") +
-           colonna(numero_testo(m.totale.toDouble()), 20);
+           colonna(numero_testo(m.totale), 20);
 }
 
 Currency massimo_mensile(const QList<Mese> &vendite, const QList<Mese> &acquisti)

@@ -9,13 +9,6 @@ namespace statistics {
 
 namespace {
 
-std::optional<Currency> cifra(const QVariant &somma)
-{
-    if (somma.isNull())
-        return std::nullopt;
-    return Currency::daDb(somma.toLongLong());
-}
-
 Currency o_zero(const std::optional<Currency> &c)
 {
     return c.value_or(Currency());
@@ -51,16 +44,12 @@ RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo)
         QSqlQuery s = esegui(q.sql, q.valori);
         if (!s.next())
             continue;
-        (lato == Lato::Vendite ? r.iva_debito : r.iva_credito) = cifra(s.value(0));
-        (lato == Lato::Vendite ? r.imponibile_attivo : r.imponibile_passivo) = cifra(s.value(1));
+        (lato == Lato::Vendite ? r.iva_debito : r.iva_credito) = app::importo_db(s.value(0));
+        (lato == Lato::Vendite ? r.imponibile_attivo : r.imponibile_passivo) = app::importo_db(s.value(1));
     }
-    r.iva_pagata = cifra(valore_singolo(QStringLiteral("select sum(importo_pagamento_iva) from pagamenti_iva")));
+    r.iva_pagata =
+        app::importo_db(valore_singolo(QStringLiteral("select sum(importo_pagamento_iva) from pagamenti_iva")));
     return r;
-}
-
-QString testo_cifra(const std::optional<Currency> &c)
-{
-    return c ? numero_testo(c->toDouble()) : QString();
 }
 
 Query query_elenco_parti(int tipo_cf)

@@ -24,9 +24,6 @@ struct RiepilogoPeriodo
 };
 RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo);
 
-// A figure as its plain number text ("1234,5", "-6,2", "0"); no value gives an empty text.
-QString testo_cifra(const std::optional<Currency> &cifra);
-
 // ---- the prints of the report menu ----
 
 // Customers (tipo_cf 1) or suppliers (2) whose town exists, by name: clienti_fornitori.rpt.

@@ -139,7 +139,7 @@ void statistiche_mensili::carica_lista(QListWidget *lista, int anno, const QList
     QStringList righe;
     for (const Mese &m : mesi)
         righe << riga_mese(anno, m);
-    righe << numero_testo(totale_anno(mesi).toDouble());
+    righe << numero_testo(totale_anno(mesi));
     riempi_lista(lista, righe, {});
 }
 

@@ -93,9 +93,12 @@ RigaGiacenza riga_giacenza(const QSqlQuery &q, Currency &valore)
     r.deposito = q.value(5).toLongLong();
     // The value counts the stock itself, not its text cut to the list's width.
     // A sum past what money can hold (absurd stored quantities) keeps the sum reached so far.
+    // Each row's value rounds half to even to the ten-thousandth, as the database's money did;
+    // the sum is exact.
     if (r.giacenza > 0 && !r.prezzo_listino.isNull())
-        valore = Currency::daDoubleControllato(valore.toDouble() + r.giacenza * r.prezzo_listino.toDouble())
-                     .value_or(valore);
+        if (const auto riga =
+                Currency::daDoubleControllato(r.giacenza * r.prezzo_listino.toDouble(), Arrotondamento::MetaPari))
+            valore = Currency::somma(valore, *riga).value_or(valore);
     return r;
 }
 
@@ -152,7 +155,7 @@ QString riga_giacenza_magazzino(const RigaGiacenza &r)
 
 QString riga_valore_magazzino(const Currency &valore)
 {
-    return QStringLiteral("Valore totale: ") + numero_testo(valore.toDouble());
+    return QStringLiteral("Valore totale: ") + numero_testo(valore);
 }
 
 QString riga_giacenza_articolo(const RigaGiacenza &r)
@@ -164,7 +167,7 @@ QString riga_giacenza_articolo(const RigaGiacenza &r)
 
 QString riga_valore_articolo(const Currency &valore)
 {
-    return QStringLiteral("Valore totale: € ") + numero_testo(valore.toDouble());
+    return QStringLiteral("Valore totale: € ") + numero_testo(valore);
 }
 
 namespace {

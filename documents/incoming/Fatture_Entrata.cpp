@@ -550,7 +550,7 @@ void Fatture_Entrata::calcolo_fattura()
     }
     Text1->setText(testo_imponibile(*d.totali));
     Text3->setText(testo_iva(*d.totali));
-    Text12->setText(formato_importo(d.totali->totale.toDouble()));
+    Text12->setText(formato_importo(d.totali->totale));
 }
 
 // ======================================================================================
@@ -636,7 +636,7 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
     // The stored totals as they were saved, grouped as amounts are shown; the next change of the
     // lines recomputes them.
     const auto importo = [&](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()).toDouble());
+        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()));
     };
     Text1->setText(importo("totale_imponibile"));
     Text3->setText(importo("iva"));

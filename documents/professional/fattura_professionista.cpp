@@ -182,12 +182,12 @@ void fattura_professionista::calcolo_fattura()
     const Totali &t = *d.totali;
     compenso = t.compenso;
     cassa = t.contributo_cassa;
-    Text23->setText(formato_importo(t.contributo_cassa.toDouble()));
-    Text20->setText(formato_importo(t.ritenuta.toDouble()));
+    Text23->setText(formato_importo(t.contributo_cassa));
+    Text20->setText(formato_importo(t.ritenuta));
     Text1->setText(testo_imponibile(t));
     Text3->setText(testo_iva(t));
-    Text12->setText(formato_importo_due_cifre(t.da_pagare.toDouble()));
-    Text2->setText(formato_importo_due_cifre(t.compenso.toDouble()));
+    Text12->setText(formato_importo_due_cifre(t.da_pagare));
+    Text2->setText(formato_importo_due_cifre(t.compenso));
 }
 
 // ======================================================================================
@@ -208,7 +208,7 @@ void fattura_professionista::carica_testata(const QSqlRecord &r)
 {
     // The document's own figures, as they were stored; the next change of lines recomputes them.
     const auto importo = [&r](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(r.value(QString::fromLatin1(nome)).toLongLong()).toDouble());
+        return formato_importo_migliaia(Currency::daDb(r.value(QString::fromLatin1(nome)).toLongLong()));
     };
     Text1->setText(importo("totale_imponibile"));
     Text3->setText(importo("iva"));

@@ -1,6 +1,6 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
-#include "app/componenti.h"
 #include "app/calcolo_di_fondo.h"
+#include "app/componenti.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -77,6 +77,8 @@ private slots:
     void leggi_data();
     void formati_data();
     void formati();
+    void formati_importo_data();
+    void formati_importo();
     void periodo_trimestre_data();
     void periodo_trimestre();
     void combo_parti();
@@ -439,6 +441,111 @@ void TestApp::formati()
     QCOMPARE(formato_importo_migliaia(valore), migliaia);
 }
 
+void TestApp::formati_importo_data()
+{
+    QTest::addColumn<qint64>("decimillesimi");
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<QString>("due_cifre");
+    QTest::addColumn<QString>("libero");
+    QTest::addColumn<QString>("cancelletti");
+    QTest::addColumn<QString>("semplice");
+    QTest::addColumn<QString>("migliaia");
+    QTest::newRow("positivo") << qint64(18443700) << "1844,37"
+                              << "1844,37"
+                              << "1844,37"
+                              << "1844,37"
+                              << "1844,37"
+                              << "1.844,37";
+    QTest::newRow("negativo") << qint64(-12345000) << "-1234,50"
+                              << "-1234,50"
+                              << "-1234,5"
+                              << "-1234,5"
+                              << "-1234,5"
+                              << "-1.234,50";
+    QTest::newRow("zero") << qint64(0) << "0,00"
+                          << "00,00"
+                          << "0"
+                          << ","
+                          << "0"
+                          << "0,00";
+    QTest::newRow("mezzo") << qint64(5000) << "0,50"
+                           << "00,50"
+                           << "0,5"
+                           << ",5"
+                           << "0,5"
+                           << "0,50";
+    // Half a cent goes away from zero, whatever the digit before it.
+    QTest::newRow("mezzo centesimo su") << qint64(26750) << "2,68"
+                                        << "02,68"
+                                        << "2,68"
+                                        << "2,68"
+                                        << "2,675"
+                                        << "2,68";
+    QTest::newRow("mezzo centesimo pari") << qint64(26650) << "2,67"
+                                          << "02,67"
+                                          << "2,67"
+                                          << "2,67"
+                                          << "2,665"
+                                          << "2,67";
+    QTest::newRow("mezzo centesimo negativo") << qint64(-50) << "-0,01"
+                                              << "-00,01"
+                                              << "-0,01"
+                                              << "-,01"
+                                              << "-0,005"
+                                              << "-0,01";
+    QTest::newRow("sotto il mezzo centesimo") << qint64(-49) << "0,00"
+                                              << "00,00"
+                                              << "0"
+                                              << ","
+                                              << "-0,0049"
+                                              << "0,00";
+    QTest::newRow("quattro decimali") << qint64(12345) << "1,23"
+                                      << "01,23"
+                                      << "1,23"
+                                      << "1,23"
+                                      << "1,2345"
+                                      << "1,23";
+    QTest::newRow("massimo ammesso") << app::IMPORTO_MASSIMO.db() << "999999999,99"
+                                     << "999999999,99"
+                                     << "999999999,99"
+                                     << "999999999,99"
+                                     << "999999999,99"
+                                     << "999.999.999,99";
+    // Beyond 15 significant digits a double would lose the last ones; the amount keeps them.
+    QTest::newRow("oltre quindici cifre") << qint64(1234567890123456) << "123456789012,35"
+                                          << "123456789012,35"
+                                          << "123456789012,35"
+                                          << "123456789012,35"
+                                          << "123456789012,3456"
+                                          << "123.456.789.012,35";
+}
+
+void TestApp::formati_importo()
+{
+    QFETCH(qint64, decimillesimi);
+    QFETCH(QString, importo);
+    QFETCH(QString, due_cifre);
+    QFETCH(QString, libero);
+    QFETCH(QString, cancelletti);
+    QFETCH(QString, semplice);
+    QFETCH(QString, migliaia);
+    const Currency c = Currency::daDb(decimillesimi);
+    QCOMPARE(formato_importo(c), importo);
+    QCOMPARE(formato_importo_due_cifre(c), due_cifre);
+    QCOMPARE(formato_massimo_due_decimali(c), libero);
+    QCOMPARE(formato_cancelletti(c), cancelletti);
+    QCOMPARE(numero_testo(c), semplice);
+    QCOMPARE(numero_testo(std::optional<Currency>(c)), semplice);
+    QCOMPARE(formato_importo_migliaia(c), migliaia);
+    // Within 15 digits the amount and its double show alike.
+    if (c.assoluto() <= app::IMPORTO_MASSIMO) {
+        QCOMPARE(formato_importo(c.toDouble()), importo);
+        QCOMPARE(numero_testo(c.toDouble()), semplice);
+    }
+    // No amount, no text.
+    QCOMPARE(numero_testo(std::optional<Currency>()), QString());
+}
+
 void TestApp::periodo_trimestre_data()
 {
     QTest::addColumn<QString>("trimestre");
@@ -548,8 +655,8 @@ void TestApp::currency()
     // Sums are exact: the payments settle the total to the cent.
     const Currency totale = *Currency::daTesto(QStringLiteral("1844,37"));
     QVERIFY(*Currency::daTesto(QStringLiteral("352,23")) + *Currency::daTesto(QStringLiteral("1492,14")) == totale);
-    QCOMPARE(Currency::daDouble(0.00005).db(), qint64(0)); // half to even
-    QCOMPARE(Currency::daDouble(0.00015).db(), qint64(2));
+    QCOMPARE(Currency::daDouble(0.00005, Arrotondamento::MetaPari).db(), qint64(0)); // half to even
+    QCOMPARE(Currency::daDouble(0.00015, Arrotondamento::MetaPari).db(), qint64(2));
 }
 
 void TestApp::modello_like_data()

@@ -524,7 +524,7 @@ void TestDocuments::importi_fuori_limite()
     const Currency grande = Currency::daDb(std::numeric_limits<qint64>::max() - 5);
     QVERIFY(!Currency::somma(grande, Currency::daDb(10)));
     QVERIFY_THROWS_EXCEPTION(app::ImportoFuoriLimiti, grande + Currency::daDb(10));
-    QVERIFY(!Currency::daDoubleControllato(9.0e15));
+    QVERIFY(!Currency::daDoubleControllato(9.0e15, Arrotondamento::MetaPari));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -217,7 +217,7 @@ QStringList rifiuti_interscambio(const QByteArray &xml, const QDate &ricezione)
         if (std::abs(scarto.db()) > 100 + quante.value(k))
             rifiuta("00422", dove + QStringLiteral(": ImponibileImporto %1, righe %2")
                                         .arg(imponibile.testoPunto(2), somme.value(k).testoPunto(4)));
-        const Currency atteso = imponibile.percentuale(k.first.toDouble())
+        const Currency atteso = imponibile.percentuale(k.first.toDouble(), Arrotondamento::MetaPari)
                                     .value_or(Currency())
                                     .arrotondato(2, Arrotondamento::MetaLontanoDaZero);
         if (std::abs((imposta - atteso).db()) > 100)

@@ -385,7 +385,8 @@ void TestEinvoice::documenti()
     QCOMPARE(somma(f.xml, "FatturaElettronicaBody/DatiPagamento/DettaglioPagamento/ImportoPagamento"),
              memorizzato(*amb, id, "totale_fattura"));
     const Currency linee = somma(f.xml, "FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/PrezzoTotale");
-    QCOMPARE((linee + memorizzato(*amb, id, "fp_contributo_cassa")).arrotondato(2), imponibile);
+    QCOMPARE((linee + memorizzato(*amb, id, "fp_contributo_cassa")).arrotondato(2, Arrotondamento::MetaLontanoDaZero),
+             imponibile);
 
     valida(f.xml);
     QCOMPARE(rifiuti_interscambio(f.xml, piattaforma::oggi()), QStringList());
@@ -676,7 +677,9 @@ void TestEinvoice::documenti_casuali()
     const double aliquote[] = {22, 10, 5, 4, 0};
     const double sconti[] = {0, 0, 0, 5, 10, 12.5, 33.33};
     const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
-    const auto centesimi = [](double euro) { return Currency::daDouble(euro).arrotondato(2); };
+    const auto centesimi = [](double euro) {
+        return Currency::daDouble(euro, Arrotondamento::MetaPari).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
+    };
     for (int n = 1; n <= 300; ++n) {
         const int scelta = caso.bounded(100);
         const int tipo = scelta < 70 ? 1 : scelta < 85 ? 4 : 6;

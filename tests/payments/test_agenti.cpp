@@ -104,6 +104,7 @@ private slots:
     void elimina_data();
     void elimina();
 
+    void compensi_esatti();
     void estratto_conto_della_sessione();
     void estratto_conto_stampato();
 
@@ -192,6 +193,14 @@ void TestAgenti::totali_data()
     QTest::newRow("pagamento negativo") << "1/10/100" << QStringList{"15", "-5"} << "10"
                                         << "10"
                                         << "0";
+    // Each commission is an amount of four decimals, half to even: 10 % of 0,0005 is half a
+    // ten-thousandth and goes to 0, of 0,0015 it goes to 0,0002.
+    QTest::newRow("mezzo decimillesimo") << "1/10/0,0005" << QStringList{} << "0"
+                                         << "0"
+                                         << "0";
+    QTest::newRow("mezzo decimillesimo dispari") << "1/10/0,0005;1/10/0,0015" << QStringList{} << "0,0002"
+                                                 << "0"
+                                                 << "0,0002";
     QTest::newRow("pagato piu' del dovuto") << "" << QStringList{"12,34"} << "0"
                                             << "12,34"
                                             << "-12,34";
@@ -238,19 +247,19 @@ void TestAgenti::documenti_dell_agente()
     QListWidget *l2 = lista(w, "List2");
     // Newest first, by descending number within a day.
     QCOMPARE(id_lista(l2), (QList<qint64>{ordine, fattura, senza, vecchio}));
-    // 12.345 % of 1234.57 is 152.4076665: cut at 10 characters, not rounded. The percent field is
-    // cut at 5. The row is upper-cased.
+    // 12.345 % of 1234.57 is 152.4076665, an amount of 152.4077 (money keeps four decimals). The
+    // percent field is cut at 5. The row is upper-cased.
     const QString inizio = campo(QStringLiteral("12,34"), 5) + QStringLiteral("% ") +
                            campo(QStringLiteral("FATTURA"), 20) + QStringLiteral("   ") +
                            campo(QStringLiteral("CAFFÈ D'AMICO SRL"), 30) + QStringLiteral("   ") +
                            campo(QStringLiteral("01/03/2015"), 12) + QStringLiteral("   ");
     QCOMPARE(l2->item(1)->text(), inizio + campo(QStringLiteral("7"), 10) + QStringLiteral("  € ") +
                                       campo(QStringLiteral("1481,484"), 10) + campo(QString(), 20) +
-                                      QStringLiteral(" € ") + QStringLiteral("152,407666"));
+                                      QStringLiteral(" € ") + campo(QStringLiteral("152,4077"), 10));
     // An order earns nothing, nor does a document without a percent: their commission is blank.
     QVERIFY(l2->item(0)->text().endsWith(QStringLiteral(" € ") + QString(10, QLatin1Char(' '))));
     QVERIFY(l2->item(2)->text().endsWith(QStringLiteral(" € ") + QString(10, QLatin1Char(' '))));
-    QCOMPARE(casella(w, "Text7")->text(), QStringLiteral("162,4076665"));
+    QCOMPARE(casella(w, "Text7")->text(), QStringLiteral("162,4077"));
     // The list row of the agent: code upper-cased, then the percent in its own length.
     QCOMPARE(lista(w, "List1")->item(0)->text(), campo(QStringLiteral("AG1"), 10) + QStringLiteral(" 12,345% ") +
                                                      campo(QStringLiteral("Mario"), 20) + QLatin1Char(' ') +
@@ -450,6 +459,35 @@ void TestAgenti::elimina()
 }
 
 // ---- statement ------------------------------------------------------------------------------
+
+void TestAgenti::compensi_esatti()
+{
+    // 3,3 % of 0,70 three hundred times: added up as floating values this showed 6,93000000000003.
+    const qint64 id = agente(*amb, QStringLiteral("AG1"), 3.3);
+    for (int n = 1; n <= 300; ++n)
+        documento(*amb, 1, id, 3.3, QStringLiteral("0,70"), QStringLiteral("2015-03-01"), n);
+    pagamento(*amb, id, QStringLiteral("6,93"));
+    pagamento(*amb, id, QStringLiteral("0,01"));
+
+    const payments::TotaliAgente t = payments::totali_agente(id);
+    QCOMPARE(t.compensi, *Currency::daTesto(QStringLiteral("6,93")));
+    QCOMPARE(t.da_pagare, *Currency::daTesto(QStringLiteral("-0,01")));
+
+    auto *w = apri_agenti();
+    QVERIFY(clicca_id(lista(w, "List1"), id));
+    QCOMPARE(casella(w, "Text7")->text(), QStringLiteral("6,93"));
+    QCOMPARE(casella(w, "Text8")->text(), QStringLiteral("6,94"));
+    QCOMPARE(casella(w, "Text9")->text(), QStringLiteral("-0,01"));
+    QVERIFY(lista(w, "List2")->item(0)->text().endsWith(QStringLiteral(" € ") + campo(QStringLiteral("0,0231"), 10)));
+
+    // The statement stores the same commissions: its rows add up to the same total.
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select sum(compenso) from mastro_agenti where sessione = ?"),
+                         {id_sessione_corrente})
+                 .toLongLong(),
+             t.compensi.db());
+}
 
 void TestAgenti::estratto_conto_della_sessione()
 {

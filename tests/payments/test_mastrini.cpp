@@ -222,8 +222,8 @@ void TestMastrini::scheda_filtri()
     QVERIFY2(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}, &errore), qPrintable(errore));
     QCOMPARE(righe_mastro(Direzione::Clienti), righe);
     const TotaliMastro t = totali_mastro(Direzione::Clienti);
-    QCOMPARE(numero_testo(t.dare.toDouble()) + QStringLiteral(" / ") + numero_testo(t.avere.toDouble()) +
-                 QStringLiteral(" / ") + numero_testo(t.saldo().toDouble()),
+    QCOMPARE(numero_testo(t.dare) + QStringLiteral(" / ") + numero_testo(t.avere) + QStringLiteral(" / ") +
+                 numero_testo(t.saldo()),
              totali);
     // The list shows only the rows whose party is in the register.
     const qsizetype senza_parte = righe.filter(QStringLiteral("Fattura n.3")).size();

@@ -250,7 +250,7 @@ void TestPagamenti::stato_partita()
         const std::optional<Currency> t =
             totale.isNull() ? std::nullopt : std::optional<Currency>(*Currency::daTesto(totale));
         QCOMPARE(int(payments::stato_partita(t, somma)), stato);
-        QCOMPARE(testo_importo(somma), pagato);
+        QCOMPARE(numero_testo(somma.value_or(Currency())), pagato);
         QCOMPARE(testo_stato_partita(t, somma), testo);
 
         QCOMPARE(id_query(query_partite(d, StatoPartita::aperta), d).contains(id), stato == int(StatoPartita::aperta));

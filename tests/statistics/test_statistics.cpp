@@ -890,8 +890,8 @@ void TestStatistics::barre()
     QFETCH(double, acquisti);
     QFETCH(double, barra_vendite);
     QFETCH(double, barra_acquisti);
-    const Mese v{1, Currency::daDouble(vendite)};
-    const Mese a{1, Currency::daDouble(acquisti)};
+    const Mese v{1, Currency::daDouble(vendite, Arrotondamento::MetaPari)};
+    const Mese a{1, Currency::daDouble(acquisti, Arrotondamento::MetaPari)};
     const Currency massimo = massimo_mensile({v}, {a});
     QCOMPARE(larghezza_barra(v.totale, massimo), barra_vendite);
     QCOMPARE(larghezza_barra(a.totale, massimo), barra_acquisti);
