@@ -65,13 +65,17 @@ QString intero_esatto_sql(const QString &scalato, Arrotondamento modo)
 {
     // SQLite's CAST truncates toward zero, as std::trunc does; the fraction is then exact.
     const QString x = QLatin1Char('(') + scalato + QLatin1Char(')');
-    const QString intero = QStringLiteral("CAST(%1 AS INTEGER)").arg(x);
-    const QString frazione = QStringLiteral("(%1 - %2)").arg(x, intero);
-    const QString meta =
-        modo == Arrotondamento::MetaPari ? QStringLiteral("(%1 = %3 AND %2 % 2 <> 0)") : QStringLiteral("%1 = %3");
-    return QStringLiteral("(%1 + CASE WHEN %2 > 0.5 OR %3 THEN 1 WHEN %2 < -0.5 OR %4 THEN -1 ELSE 0 END)")
-        .arg(intero, frazione, meta.arg(frazione, intero, QStringLiteral("0.5")),
-             meta.arg(frazione, intero, QStringLiteral("-0.5")));
+    const QString intero = QStringLiteral("CAST(") + x + QStringLiteral(" AS INTEGER)");
+    const QString frazione = QLatin1Char('(') + x + QStringLiteral(" - ") + intero + QLatin1Char(')');
+    const auto meta = [&](const char *mezzo) {
+        const QString uguale = frazione + QStringLiteral(" = ") + QLatin1String(mezzo);
+        if (modo == Arrotondamento::MetaLontanoDaZero)
+            return uguale;
+        return QLatin1Char('(') + uguale + QStringLiteral(" AND ") + intero + QStringLiteral(" % 2 <> 0)");
+    };
+    return QLatin1Char('(') + intero + QStringLiteral(" + CASE WHEN ") + frazione + QStringLiteral(" > 0.5 OR ") +
+           meta("0.5") + QStringLiteral(" THEN 1 WHEN ") + frazione + QStringLiteral(" < -0.5 OR ") + meta("-0.5") +
+           QStringLiteral(" THEN -1 ELSE 0 END)");
 }
 
 std::optional<Currency> Currency::daDoubleControllato(double valore, Arrotondamento modo)

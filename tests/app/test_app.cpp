@@ -84,6 +84,8 @@ private slots:
     void combo_parti();
     void currency_data();
     void currency();
+    void arrotondamento_sql_data();
+    void arrotondamento_sql();
     void modello_like_data();
     void modello_like();
     void like_con_apici_e_accenti();
@@ -657,6 +659,44 @@ void TestApp::currency()
     QVERIFY(*Currency::daTesto(QStringLiteral("352,23")) + *Currency::daTesto(QStringLiteral("1492,14")) == totale);
     QCOMPARE(Currency::daDouble(0.00005, Arrotondamento::MetaPari).db(), qint64(0)); // half to even
     QCOMPARE(Currency::daDouble(0.00015, Arrotondamento::MetaPari).db(), qint64(2));
+}
+
+void TestApp::arrotondamento_sql_data()
+{
+    QTest::addColumn<double>("scalato");
+    QTest::addColumn<qint64>("pari");
+    QTest::addColumn<qint64>("lontano");
+    QTest::newRow("mezzo") << 0.5 << qint64(0) << qint64(1);
+    QTest::newRow("uno e mezzo") << 1.5 << qint64(2) << qint64(2);
+    QTest::newRow("due e mezzo") << 2.5 << qint64(2) << qint64(3);
+    QTest::newRow("meno mezzo") << -0.5 << qint64(0) << qint64(-1);
+    QTest::newRow("meno uno e mezzo") << -1.5 << qint64(-2) << qint64(-2);
+    QTest::newRow("meno due e mezzo") << -2.5 << qint64(-2) << qint64(-3);
+    QTest::newRow("appena sotto") << 2.4999 << qint64(2) << qint64(2);
+    QTest::newRow("appena sopra negativo") << -2.5001 << qint64(-3) << qint64(-3);
+    QTest::newRow("intero") << 7.0 << qint64(7) << qint64(7);
+    QTest::newRow("grande") << 12345678901.5 << qint64(12345678902) << qint64(12345678902);
+    // 12.345 % of 1234.57 in ten-thousandths: a product that is no half.
+    QTest::newRow("prodotto") << 12.345 * 12345700 / 100.0 << qint64(1524077) << qint64(1524077);
+}
+
+void TestApp::arrotondamento_sql()
+{
+    // The SQL rounding and the C++ one agree to the unit, in each mode.
+    QFETCH(double, scalato);
+    QFETCH(qint64, pari);
+    QFETCH(qint64, lontano);
+    for (const auto &[modo, atteso] :
+         {std::pair{Arrotondamento::MetaPari, pari}, std::pair{Arrotondamento::MetaLontanoDaZero, lontano}}) {
+        QCOMPARE(app::intero_esatto(scalato, modo), std::optional<qint64>(atteso));
+        const QVariant sql = amb->valore(
+            QStringLiteral("select %1 from (select ? as x)").arg(app::intero_esatto_sql(QStringLiteral("x"), modo)),
+            {scalato});
+        QCOMPARE(sql.toLongLong(), atteso);
+    }
+    QVERIFY(amb->valore(QStringLiteral("select ") +
+                        app::intero_esatto_sql(QStringLiteral("null"), Arrotondamento::MetaPari))
+                .isNull());
 }
 
 void TestApp::modello_like_data()
