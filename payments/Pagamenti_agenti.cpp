@@ -129,12 +129,12 @@ void Pagamenti_agenti::carica_pagamenti()
     RigheLista righe;
     QSqlQuery q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
                                         " p.modalita_pagamento, p.importo_pagato"
-                                        " from agenti a inner join v_pagamenti_agenti p on a.id_agente = p.agente"
+                                        " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
                                         " order by p.data_pagamento desc, p.id_pagamento_agente desc"));
     while (q.next())
         righe.aggiungi(colonna(data_testo(q.value(1)), 10) + QLatin1Char(' ') + colonna(q.value(2), 10) +
                            QLatin1Char(' ') + colonna(q.value(3), 20) + QStringLiteral(" EUR ") +
-                           colonna(testo_numero(q.value(4)), 10),
+                           colonna(numero_testo(app::importo_db(q.value(4))), 10),
                        q.value(0).toLongLong());
     riempi_lista(List1, righe);
 }
@@ -143,14 +143,14 @@ void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
 {
     QSqlQuery q = esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
                                         " a.codice_agente"
-                                        " from agenti a inner join v_pagamenti_agenti p on a.id_agente = p.agente"
+                                        " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
                                         " where p.id_pagamento_agente = ?"),
                          {id_pagamento});
     if (!q.next())
         return;
     Combo2->setEditText(testo(q.value(0)));
     Text2->setText(data_testo(q.value(1)));
-    Text1->setText(testo_numero(q.value(2)));
+    Text1->setText(numero_testo(app::importo_db(q.value(2))));
     id_agente_selezionato = q.value(3).toLongLong();
     Combo1->setEditText(testo(q.value(4)).toUpper());
 }

@@ -69,10 +69,10 @@ void pagamento_iva::carica_pagamenti()
                    colonna(QStringLiteral("IMPORTO"), 15));
     RigheLista righe;
     QSqlQuery q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
-                                        " from v_pagamenti_iva order by id_pagamento_iva"));
+                                        " from pagamenti_iva order by id_pagamento_iva"));
     while (q.next())
         righe.aggiungi(colonna(q.value(0), 10) + colonna(data_testo(q.value(1)), 15) +
-                           colonna(testo_numero(q.value(2)), 15),
+                           colonna(numero_testo(app::importo_db(q.value(2))), 15),
                        q.value(0).toLongLong());
     riempi_lista(List1, righe);
 }
@@ -86,13 +86,13 @@ void pagamento_iva::reset()
 
 void pagamento_iva::aggiorna(qint64 id_pagamento_iva)
 {
-    QSqlQuery q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from v_pagamenti_iva"
+    QSqlQuery q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
                                         " where id_pagamento_iva = ?"),
                          {id_pagamento_iva});
     if (!q.next())
         return;
     Text1->setText(data_testo(q.value(0)));
-    Text2->setText(testo_numero(q.value(1)));
+    Text2->setText(numero_testo(app::importo_db(q.value(1))));
 }
 
 bool pagamento_iva::controllo()
