@@ -97,13 +97,13 @@ bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
-    // What is still due is summed once and joined to every row.
+    // What is still due is summed once, exactly in ten-thousandths, and joined to every row.
     return {QStringLiteral("select agenti.id_agente, agenti.codice_agente, agenti.nome_agente, agenti.cognome_agente,"
                            " agenti.ragione_sociale_agente, agenti.percentuale_provvigione,"
                            " m.data, m.compenso, m.importo_pagato, d.da_pagare"
                            " from agenti inner join v_mastro_agenti m on agenti.id_agente = m.agente"
-                           " cross join (select total(compenso) - total(importo_pagato) as da_pagare"
-                           " from v_mastro_agenti where agente = ? and sessione = ?) d"
+                           " cross join (select (total(compenso) - total(importo_pagato)) / 10000.0 as da_pagare"
+                           " from mastro_agenti where agente = ? and sessione = ?) d"
                            " where agenti.id_agente = ? and m.sessione = ?"
                            " order by m.data desc"),
             {agente, sessione, agente, sessione}};
