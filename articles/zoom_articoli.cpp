@@ -47,7 +47,7 @@ QString zoom_articoli::formato_prezzo(const QVariant &prezzo)
     const std::optional<Currency> esatto = Currency::daDoubleControllato(valore, Arrotondamento::MetaPari);
     // A stored price beyond what exact money holds cannot be typed, but it is shown as stored.
     if (!esatto)
-        return QString::number(valore, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        return formato_importo(valore);
     QString t = formato_importo(*esatto);
     if (t.startsWith(QStringLiteral("0,")))
         t.remove(0, 1);
