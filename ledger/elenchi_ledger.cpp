@@ -2,7 +2,7 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "ledger/operazioni.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "ledger/prospetti.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "ledger/elenchi_ledger.h"
 
 #include <QSqlQuery>

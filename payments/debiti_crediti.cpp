@@ -1,6 +1,6 @@
 #include "payments/debiti_crediti.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>

@@ -1,9 +1,9 @@
 #include "payments/mastro_ex.h"
 
-#include "app/controlli.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "app/query_sql.h"
+#include "app/righe.h"
 #include "db/database.h"
 #include "payments/provvigioni.h"
 

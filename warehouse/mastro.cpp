@@ -1,7 +1,7 @@
 #include "warehouse/mastro.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "app/query_sql.h"
 #include "db/database.h"
 
