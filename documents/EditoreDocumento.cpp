@@ -892,13 +892,13 @@ QString EditoreDocumento::messaggio_salvato(bool nuovo) const
 void EditoreDocumento::inserisci_fattura()
 {
     const Documento d = documento();
-    const EsitoSalvataggio esito = salva_documento(d);
-    if (esito.controllato)
+    const dati::Esito esito = salva_documento(d);
+    if (esito.verificato)
         controlli_superati();
     mostra_avvisi(esito.avvisi);
     if (!esito.riuscito) {
         // A check that failed speaks as the checks do; a write that failed as an error.
-        if (esito.controllato)
+        if (esito.verificato)
             mostra_errore(esito.errore);
         else
             mostra_messaggio(esito.errore);
