@@ -1,6 +1,6 @@
 // The shared routines, money and Italian formats, the session id, the login and the exit.
-#include "app/componenti.h"
 #include "app/calcolo_di_fondo.h"
+#include "app/componenti.h"
 #include "app/currency.h"
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -77,6 +77,8 @@ private slots:
     void leggi_data();
     void formati_data();
     void formati();
+    void lettera_tipo_cf_data();
+    void lettera_tipo_cf();
     void periodo_trimestre_data();
     void periodo_trimestre();
     void combo_parti();
@@ -437,6 +439,28 @@ void TestApp::formati()
     QCOMPARE(numero_testo(valore), semplice);
     QFETCH(QString, migliaia);
     QCOMPARE(formato_importo_migliaia(valore), migliaia);
+}
+
+// Every list that marks a party by its kind reads the letter from one place.
+void TestApp::lettera_tipo_cf_data()
+{
+    QTest::addColumn<int>("tipo_cf");
+    QTest::addColumn<QString>("lettera");
+    QTest::newRow("cliente") << 1 << "C";
+    QTest::newRow("fornitore") << 2 << "F";
+    QTest::newRow("banca") << 3 << "B";
+    QTest::newRow("tipo 4") << 4 << "G";
+    QTest::newRow("tipo 5") << 5 << "E";
+    QTest::newRow("tipo 6") << 6 << "F";
+    QTest::newRow("nessuno") << 0 << "";
+    QTest::newRow("sconosciuto") << 7 << "";
+}
+
+void TestApp::lettera_tipo_cf()
+{
+    QFETCH(int, tipo_cf);
+    QFETCH(QString, lettera);
+    QCOMPARE(app::lettera_tipo_cf(tipo_cf), lettera);
 }
 
 void TestApp::periodo_trimestre_data()
