@@ -125,4 +125,23 @@ QString crea_id(const std::function<bool(const QString &)> &occupato)
     }
 }
 
+QString lettera_tipo_cf(int tipo_cf)
+{
+    switch (tipo_cf) {
+    case 1:
+        return QStringLiteral("C");
+    case 2:
+    case 6:
+        return QStringLiteral("F");
+    case 3:
+        return QStringLiteral("B");
+    case 4:
+        return QStringLiteral("G");
+    case 5:
+        return QStringLiteral("E");
+    default:
+        return QString();
+    }
+}
+
 } // namespace app

@@ -34,6 +34,10 @@ QString leggi_parametro(const QString &nome_parametro);
 // A fixed-width field of a list row: left-aligned, cut when longer, padded with blanks.
 QString colonna(const QVariant &valore, int larghezza);
 
+// The letter that marks a party of kind `tipo_cf` (clienti.tipo_cf) at the head of a list row:
+// C customer, F supplier, B bank, G, E, and F again for kind 6; empty for any other kind.
+QString lettera_tipo_cf(int tipo_cf);
+
 // An id by the session-id recipe: today's date and the time as digits, then a random number
 // from 0 to 99. While `occupato` says it is taken, the random part is drawn again.
 QString crea_id(const std::function<bool(const QString &)> &occupato = {});

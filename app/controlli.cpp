@@ -1,7 +1,5 @@
 #include "app/controlli.h"
 
-#include "app/italiano.h"
-
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QListWidget>
@@ -25,18 +23,6 @@ QFont carattere_fisso()
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     return f;
-}
-
-QString testo_numero(const QVariant &valore)
-{
-    if (valore.isNull() || !valore.isValid())
-        return QString();
-    const QString t = valore.toString();
-    if (t.isEmpty())
-        return QString();
-    bool ok = false;
-    const double n = valore.toDouble(&ok);
-    return ok ? numero_testo(n) : t;
 }
 
 void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)

@@ -1,10 +1,8 @@
 #pragma once
 // Small widget helpers shared by every window: the fixed-width lists and the numbers in boxes.
+#include "app/righe.h"
+
 #include <QFont>
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
 
 class QComboBox;
 class QListWidget;
@@ -16,22 +14,6 @@ QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile);
 
 // The monospace font of the lists and combos whose rows are fixed-width columns.
 QFont carattere_fisso();
-
-// A stored number as the boxes and lists show it: "" for Null or empty, Italian decimal comma
-// otherwise ("12,5"); a text that is not a number as it stands.
-QString testo_numero(const QVariant &valore);
-
-// The rows of a list and the record id of each (item data).
-struct RigheLista
-{
-    QStringList testi;
-    QList<qint64> id;
-    void aggiungi(const QString &testo, qint64 id_riga)
-    {
-        testi << testo;
-        id << id_riga;
-    }
-};
 
 // Empties the list and puts the rows in one go, each with its record id as item data (a list of
 // ten thousand rows stays quick). The list's click handling does not run.

@@ -1,6 +1,6 @@
 #include "articles/giacenza.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QSqlQuery>

@@ -244,6 +244,17 @@ bool Transazione::esegui(const QString &sql, const QVariantList &valori)
     return true;
 }
 
+dati::Esito Transazione::concludi(dati::Esito esito)
+{
+    if (!esito) {
+        annulla();
+        return esito;
+    }
+    if (!conferma())
+        return dati::Esito::fallito(messaggio);
+    return esito;
+}
+
 bool Transazione::conferma()
 {
     if (!aperta)

@@ -15,6 +15,9 @@ bool crea_database(const QString &file_db, const QStringList &file_sql, QString 
 bool esegui_script(const QString &file_db, const QString &sql, QString *errore);
 
 class QSqlDatabase;
+namespace dati {
+struct Esito;
+}
 // Readies a connection of the program: LIKE that ignores the case of accented letters too
 // (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program
 // opens goes through here.
@@ -28,6 +31,12 @@ bool prepara_connessione(QSqlDatabase &connessione);
 //     if (!t.iniziata()) { mostra_messaggio(t.errore()); return; }
 //     ... writes, each checked ...
 //     if (!t.conferma()) { mostra_messaggio(t.errore()); return; }
+//
+// or, with writes that each say how they went (dati::Esito):
+//
+//     Transazione t;
+//     if (!t.iniziata()) return dati::Esito::fallito(t.errore());
+//     return t.concludi(scritture());
 //
 // or, with the statements run through the transaction itself:
 //
@@ -48,6 +57,9 @@ public:
     bool conferma();
     // Rolls back now (also done by the destructor).
     void annulla();
+    // Ends the transaction by the outcome of its writes: committed when they succeeded (the
+    // outcome returned, or the commit's failure), rolled back otherwise (their failure returned).
+    dati::Esito concludi(dati::Esito esito);
     // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
     QString errore() const { return messaggio; }
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <atomic>
@@ -72,15 +73,32 @@ QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 
 // ---- checked writes ----
 
-// What a write did: on failure `errore` holds the Italian message for the user ("Errore: ...").
+// What a write did: on failure `errore` holds the Italian message for the user ("Errore: ..."); a
+// write that a rule refused without a word to say has none.
 struct Esito
 {
     bool riuscito = false;
     qint64 id = -1; // the row id an insert made
     int righe = 0;  // rows changed
     QString errore;
+    QStringList avvisi;      // what the write's checks warn of, shown before its outcome
+    bool nuovo = false;      // the record did not exist before the write
+    bool verificato = false; // the write's checks passed: a failure after them is the write's own
     explicit operator bool() const { return riuscito; }
-    static Esito fallito(const QString &errore) { return Esito{false, -1, 0, errore}; }
+    static Esito fallito(const QString &errore)
+    {
+        Esito e;
+        e.errore = errore;
+        return e;
+    }
+    static Esito fatto(qint64 id = -1, int righe = 0)
+    {
+        Esito e;
+        e.riuscito = true;
+        e.id = id;
+        e.righe = righe;
+        return e;
+    }
 };
 
 // The Italian message of a failed statement: the file busy with another copy, read-only or the

@@ -37,26 +37,6 @@ namespace documenti {
 
 namespace {
 
-QString lettera_tipo_cf(int tipo_cf)
-{
-    switch (tipo_cf) {
-    case 1:
-        return QStringLiteral("C");
-    case 2:
-        return QStringLiteral("F");
-    case 3:
-        return QStringLiteral("B");
-    case 4:
-        return QStringLiteral("G");
-    case 5:
-        return QStringLiteral("E");
-    case 6:
-        return QStringLiteral("F");
-    default:
-        return QStringLiteral(" ");
-    }
-}
-
 // An article list row: id, category, code, brand and model (at their own length), category.
 QString riga_articolo(const QSqlRecord &r)
 {
@@ -620,7 +600,7 @@ QString EditoreDocumento::query_clienti_predefinita() const
 QString EditoreDocumento::riga_cliente(const QSqlRecord &r) const
 {
     const QVariant id = r.value(QStringLiteral("id_cliente"));
-    return (lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()) + QLatin1Char(' ') + colonna(id, 10) +
+    return (colonna(app::lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()), 2) + colonna(id, 10) +
             QLatin1Char(' ') + colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ') +
             colonna(r.value(QStringLiteral("indirizzo")), 25) + QLatin1Char(' ') +
             colonna(r.value(QStringLiteral("nomcomune")), 20))
@@ -892,13 +872,13 @@ QString EditoreDocumento::messaggio_salvato(bool nuovo) const
 void EditoreDocumento::inserisci_fattura()
 {
     const Documento d = documento();
-    const EsitoSalvataggio esito = salva_documento(d);
-    if (esito.controllato)
+    const dati::Esito esito = salva_documento(d);
+    if (esito.verificato)
         controlli_superati();
     mostra_avvisi(esito.avvisi);
     if (!esito.riuscito) {
         // A check that failed speaks as the checks do; a write that failed as an error.
-        if (esito.controllato)
+        if (esito.verificato)
             mostra_errore(esito.errore);
         else
             mostra_messaggio(esito.errore);
@@ -1230,6 +1210,24 @@ void EditoreDocumento::Command1_click()
 {
     reset_fattura();
     carica_clienti();
+}
+
+EditoreDocumento *apri_documento_uscita(qint64 id_numero)
+{
+    QSqlQuery q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
+                                        " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                        " where f.id_numero = ?"),
+                         {id_numero});
+    if (!q.next())
+        return nullptr;
+    const QString editore =
+        q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista") : QStringLiteral("Fatture_uscita");
+    auto *ed = apri<EditoreDocumento>(editore);
+    if (!ed)
+        return nullptr;
+    ed->id_numero_passato = id_numero;
+    ed->aggiorna_fattura();
+    return ed;
 }
 
 } // namespace documenti

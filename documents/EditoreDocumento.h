@@ -354,6 +354,11 @@ private:
     QString testo_tipologia;
 };
 
+// Opens the stored outgoing document `id_numero` in its editor -- the professional one for a
+// professional type -- and shows it there. Null when there is no such document.
+EditoreDocumento *apri_documento_uscita(qint64 id_numero);
+
 } // namespace documenti
 
+using documenti::apri_documento_uscita;
 using documenti::EditoreDocumento;

@@ -182,7 +182,7 @@ dati::Esito Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura
     const QString chiave = testo(valore_singolo(
         QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero_scelto}));
     if (chiave.isEmpty())
-        return dati::Esito{true, -1, 0, {}};
+        return dati::Esito::fatto();
     // No row for the target type keeps the prices.
     const QVariant proponi = valore_singolo(
         QStringLiteral("select proponi_prezzi from tipologie_documenti where tipo = ?"), {tipologia_destinazione});
@@ -233,7 +233,7 @@ dati::Esito Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura
     }
     if (!t.conferma())
         return dati::Esito::fallito(t.errore());
-    return dati::Esito{true, -1, static_cast<int>(nuove.size()), {}};
+    return dati::Esito::fatto(-1, static_cast<int>(nuove.size()));
 }
 
 } // namespace documenti

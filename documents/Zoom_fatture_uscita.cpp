@@ -197,19 +197,7 @@ void Zoom_fatture_uscita::apri_documento(int riga)
     if (id <= 0)
         return;
     id_numero_selezionato = id;
-    QSqlQuery q = esegui(QStringLiteral("select tipologie_documenti.uscita from fatture_uscita, tipologie_documenti"
-                                        " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                                        " and fatture_uscita.id_numero = ?"),
-                         {id});
-    if (!q.next())
-        return;
-    const QString editore =
-        q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista") : QStringLiteral("Fatture_uscita");
-    auto *ed = apri<EditoreDocumento>(editore);
-    if (!ed)
-        return;
-    ed->id_numero_passato = id;
-    ed->aggiorna_fattura();
+    apri_documento_uscita(id);
 }
 
 void Zoom_fatture_uscita::Command4_click()

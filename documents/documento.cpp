@@ -57,21 +57,6 @@ Esito prendi(const QString &chiave)
                   {chiave, app::id_sessione_corrente});
 }
 
-// Runs `lavoro` in one transaction begun as a writer: committed when it succeeds, rolled back
-// (nothing written) otherwise.
-Esito in_transazione(const std::function<Esito()> &lavoro)
-{
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    Esito e = lavoro();
-    if (!e)
-        return e;
-    if (!t.conferma())
-        return Esito::fallito(t.errore());
-    return e;
-}
-
 } // namespace
 
 namespace {
@@ -80,12 +65,12 @@ namespace {
 Esito lascia(const QString &id_fattura)
 {
     if (id_fattura.isEmpty())
-        return Esito{true, -1, 0, {}};
+        return Esito::fatto();
     const QVariant chi =
         valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {id_fattura});
     // A key another running copy holds is not ours to empty.
     if (chi.isValid() && testo(chi) != app::id_sessione_corrente && dati::sessione_attiva(testo(chi)))
-        return Esito{true, -1, 0, {}};
+        return Esito::fatto();
     const Esito e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {id_fattura});
     if (!e)
         return e;
@@ -100,7 +85,13 @@ std::optional<QString> nuova_chiave_documento(QString *errore, const QString &la
     // in the same second with the same random part: the key's row in documenti_aperti goes to
     // one of them, the other draws again.
     QString chiave;
-    const Esito e = in_transazione([&] {
+    Transazione t;
+    if (!t.iniziata()) {
+        if (errore)
+            *errore = t.errore();
+        return std::nullopt;
+    }
+    const Esito e = t.concludi([&] {
         Esito passo = lascia(lasciata);
         if (!passo)
             return passo;
@@ -114,7 +105,7 @@ std::optional<QString> nuova_chiave_documento(QString *errore, const QString &la
             return passo && passo.righe == 0;
         });
         return passo;
-    });
+    }());
     if (!e) {
         if (errore)
             *errore = e.errore;
@@ -125,7 +116,10 @@ std::optional<QString> nuova_chiave_documento(QString *errore, const QString &la
 
 Esito prendi_chiave(const QString &id_fattura)
 {
-    return in_transazione([&] { return prendi(id_fattura); });
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    return t.concludi(prendi(id_fattura));
 }
 
 Esito lascia_chiave(const QString &id_fattura)
@@ -136,8 +130,11 @@ Esito lascia_chiave(const QString &id_fattura)
                                        " or exists (select 1 from elementi where id_fattura = ?)"),
                         {id_fattura, id_fattura})
              .isValid())
-        return Esito{true, -1, 0, {}};
-    return in_transazione([&] { return lascia(id_fattura); });
+        return Esito::fatto();
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    return t.concludi(lascia(id_fattura));
 }
 
 void pulisci_buffer_abbandonati()
@@ -157,7 +154,10 @@ void pulisci_buffer_abbandonati()
     if (terminate.isEmpty() && !orfane)
         return;
     // Housekeeping: when the database is busy it waits for the next time.
-    in_transazione([&] {
+    Transazione t;
+    if (!t.iniziata())
+        return;
+    t.concludi([&] {
         for (const QString &s : terminate) {
             const Esito e = scrivi(QStringLiteral("delete from documenti_aperti where id_sessione = ?"), {s});
             if (!e)
@@ -165,7 +165,7 @@ void pulisci_buffer_abbandonati()
         }
         return scrivi(QStringLiteral("delete from elementi where id_fattura not in"
                                      " (select id_fattura from documenti_aperti)"));
-    });
+    }());
 }
 
 // ---- types ----
@@ -401,7 +401,10 @@ Esito trasferisci_elementi_fatturati(const QString &fattura)
 
 Esito apri_nel_buffer(const QString &id_fattura)
 {
-    return in_transazione([&] {
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    return t.concludi([&] {
         Esito e = prendi(id_fattura);
         if (!e)
             return e;
@@ -409,7 +412,7 @@ Esito apri_nel_buffer(const QString &id_fattura)
         if (!e)
             return e;
         return trasferisci_elementi_fatturati(id_fattura);
-    });
+    }());
 }
 
 bool documento_archiviato(Archivio archivio, const QString &id_fattura)
@@ -453,7 +456,10 @@ bool ha_pagamenti(Archivio archivio, qint64 id_numero)
 
 Esito cancella_documento(Archivio archivio, const QString &id_fattura)
 {
-    return in_transazione([&] {
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    return t.concludi([&] {
         Esito e = scrivi(QStringLiteral("delete from elementi_fatturati where id_fattura = ?"), {id_fattura});
         if (!e)
             return e;
@@ -465,7 +471,7 @@ Esito cancella_documento(Archivio archivio, const QString &id_fattura)
         if (e)
             e = scrivi(QStringLiteral("delete from documenti_aperti where id_fattura = ?"), {id_fattura});
         return e ? testata : e;
-    });
+    }());
 }
 
 std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza)

@@ -232,21 +232,14 @@ void calcola_documento(Documento &d);
 
 // ---- save and delete, each one writer transaction ----
 
-struct EsitoSalvataggio
-{
-    bool riuscito = false;
-    bool nuovo = false;       // the header did not exist before the save
-    bool controllato = false; // the checks passed: a failure after them is a write that failed
-    QString errore;           // "Errore: ..." when it failed (a failed check's message too)
-    QStringList avvisi;       // warnings of the checks, to show before the confirmation
-};
-
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
 // the save checks of the document's kind run inside it, so the numbering checks see what is
 // stored when the document is written; then scrivi_documento. Any failure rolls everything back
 // (stored lines, header and buffer as they were): the editor keeps its lines and boxes, shows the
-// error and never the success message.
-EsitoSalvataggio salva_documento(const Documento &d);
+// error and never the success message. The outcome says whether the document is `nuovo` (its
+// header did not exist before), whether the checks passed (`verificato`: a failure after them is
+// a write that failed) and the checks' warnings (`avvisi`), to show before the confirmation.
+dati::Esito salva_documento(const Documento &d);
 
 // The writes of a save, inside the caller's transaction and without its checks: the document's
 // stored lines replaced by its lines (the outgoing ones marked stato 0), the buffer rows of its

@@ -269,7 +269,7 @@ Esito scrivi_righe(const Documento &d)
                                                    " la fattura.")
                                   : QStringLiteral("Errore: Perdita di dati possibile per questa fattura ricomporre la"
                                                    " fattura."));
-    return Esito{true, -1, static_cast<int>(d.righe.size()), {}};
+    return Esito::fatto(-1, static_cast<int>(d.righe.size()));
 }
 
 // The sign the type gives the totals: an outgoing type's as stored, an incoming type's with an
@@ -364,32 +364,17 @@ Esito scrivi_documento(const Documento &d, bool nuovo)
     return e;
 }
 
-EsitoSalvataggio salva_documento(const Documento &d)
+Esito salva_documento(const Documento &d)
 {
-    EsitoSalvataggio esito;
     Transazione t;
-    if (!t.iniziata()) {
-        esito.errore = t.errore();
-        return esito;
-    }
-    esito.nuovo = !documento_archiviato(archivio_di(d.genere), d.id_fattura);
-    const Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, esito.nuovo) : controllo_fattura(d);
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    const bool nuovo = !documento_archiviato(archivio_di(d.genere), d.id_fattura);
+    const Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, nuovo) : controllo_fattura(d);
+    Esito esito = v.ok() ? t.concludi(scrivi_documento(d, nuovo)) : Esito::fallito(v.errore);
+    esito.nuovo = nuovo;
+    esito.verificato = v.ok();
     esito.avvisi = v.avvisi;
-    if (!v.ok()) {
-        esito.errore = v.errore;
-        return esito;
-    }
-    esito.controllato = true;
-    const Esito e = scrivi_documento(d, esito.nuovo);
-    if (!e) {
-        esito.errore = e.errore;
-        return esito;
-    }
-    if (!t.conferma()) {
-        esito.errore = t.errore();
-        return esito;
-    }
-    esito.riuscito = true;
     return esito;
 }
 

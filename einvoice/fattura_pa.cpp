@@ -985,7 +985,7 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
         return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
     if (!t.conferma())
         return dati::Esito::fallito(t.errore());
-    return dati::Esito{true, -1, 0, QString()};
+    return dati::Esito::fatto();
 }
 
 std::optional<QString> esigibilita_iva(const QString &testo)

@@ -204,10 +204,10 @@ bool Commesse::controllo()
 void Commesse::inserisci()
 {
     if (controllo()) {
-        const QString e = inserisci_commessa(
+        const dati::Esito e = inserisci_commessa(
             {id_cliente_scelto, Text2->text(), Text3->text(), Text4->text(), id_stato_scelto, Text12->toPlainText()});
-        if (!e.isEmpty())
-            mostra_messaggio(e);
+        if (!e)
+            mostra_messaggio(e.errore);
     }
     carica_commesse();
 }

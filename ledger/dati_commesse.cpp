@@ -1,7 +1,7 @@
 #include "ledger/dati_commesse.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>
@@ -30,16 +30,14 @@ QString controllo_commessa(const Commessa &c)
     return QString();
 }
 
-QString inserisci_commessa(const Commessa &c, qint64 *id)
+dati::Esito inserisci_commessa(const Commessa &c)
 {
-    QSqlQuery q = esegui(QStringLiteral("insert into commesse (cliente, nome, data_inizio, data_fine, stato, note) "
-                                        "values (?, ?, ?, ?, ?, ?)"),
-                         {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note});
-    if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
-    if (id)
-        *id = q.lastInsertId().toLongLong();
-    return QString();
+    return dati::inserisci(QStringLiteral("commesse"), {{QStringLiteral("cliente"), c.cliente},
+                                                        {QStringLiteral("nome"), c.nome},
+                                                        {QStringLiteral("data_inizio"), data_o_null(c.data_inizio)},
+                                                        {QStringLiteral("data_fine"), data_o_null(c.data_fine)},
+                                                        {QStringLiteral("stato"), c.stato},
+                                                        {QStringLiteral("note"), c.note}});
 }
 
 QString modifica_commessa(qint64 id, const Commessa &c)

@@ -1,5 +1,7 @@
 #pragma once
 // Jobs (table commesse): validation and writes.
+#include "db/query.h"
+
 #include <QString>
 
 namespace ledger {
@@ -20,7 +22,7 @@ QString controllo_commessa(const Commessa &c);
 
 // Each returns an "Errore: ..." text (or, for a job that does not exist, the request to choose
 // one), empty on success. A change leaves a stored date alone when its box holds no valid date.
-QString inserisci_commessa(const Commessa &c, qint64 *id = nullptr);
+dati::Esito inserisci_commessa(const Commessa &c);
 QString modifica_commessa(qint64 id, const Commessa &c);
 
 } // namespace ledger

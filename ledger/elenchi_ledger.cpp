@@ -2,7 +2,7 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 
 #include <QSqlQuery>
 
@@ -10,24 +10,10 @@ namespace ledger {
 
 namespace {
 
+// A party's letter; the girati list marks only customers, suppliers and banks.
 QString lettera_conto(int tipo_cf, bool girati)
 {
-    switch (tipo_cf) {
-    case 1:
-        return QStringLiteral("C");
-    case 2:
-        return QStringLiteral("F");
-    case 3:
-        return QStringLiteral("B");
-    case 4:
-        return girati ? QString() : QStringLiteral("G");
-    case 5:
-        return girati ? QString() : QStringLiteral("E");
-    case 6:
-        return girati ? QString() : QStringLiteral("F");
-    default:
-        return QString();
-    }
+    return girati && tipo_cf > 3 ? QString() : app::lettera_tipo_cf(tipo_cf);
 }
 
 QString riga_conto(const QString &lettera, const QVariant &id, const QVariant &ragione_sociale,

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the lists and combos that the ledger windows share.
-#include "app/controlli.h"
 #include "app/currency.h"
+#include "app/righe.h"
 
 #include <QString>
 #include <QVariantList>

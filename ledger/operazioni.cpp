@@ -1,6 +1,6 @@
 #include "ledger/operazioni.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>
@@ -25,17 +25,15 @@ QString controllo_tipologia(const TipologiaOperazione &t)
     return QString();
 }
 
-QString inserisci_tipologia(const TipologiaOperazione &t, qint64 *id)
+dati::Esito inserisci_tipologia(const TipologiaOperazione &t)
 {
-    QSqlQuery q =
-        esegui(QStringLiteral("insert into tipologie_operazioni (nome_operazione, dare_avere, tipo_operazione, "
-                              "movimento_cassa, in_prima_nota, da_sommare_fc) values (?, ?, ?, ?, ?, ?)"),
-               {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc});
-    if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
-    if (id)
-        *id = q.lastInsertId().toLongLong();
-    return QString();
+    return dati::inserisci(QStringLiteral("tipologie_operazioni"),
+                           {{QStringLiteral("nome_operazione"), t.nome},
+                            {QStringLiteral("dare_avere"), t.dare_avere},
+                            {QStringLiteral("tipo_operazione"), t.tipo_operazione},
+                            {QStringLiteral("movimento_cassa"), t.movimento_cassa},
+                            {QStringLiteral("in_prima_nota"), t.in_prima_nota},
+                            {QStringLiteral("da_sommare_fc"), t.da_sommare_fc}});
 }
 
 QString modifica_tipologia(qint64 id, const TipologiaOperazione &t)

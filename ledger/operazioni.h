@@ -1,5 +1,7 @@
 #pragma once
 // Operation types (table tipologie_operazioni): their validation and writes.
+#include "db/query.h"
+
 #include <QString>
 
 namespace ledger {
@@ -19,7 +21,7 @@ struct TipologiaOperazione
 QString controllo_tipologia(const TipologiaOperazione &t);
 
 // Each returns an "Errore: ..." text, empty on success.
-QString inserisci_tipologia(const TipologiaOperazione &t, qint64 *id = nullptr);
+dati::Esito inserisci_tipologia(const TipologiaOperazione &t);
 QString modifica_tipologia(qint64 id, const TipologiaOperazione &t);
 QString elimina_tipologia(qint64 id);
 

@@ -1,7 +1,7 @@
 #include "ledger/prospetti.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "ledger/elenchi_ledger.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "ledger/scritture.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>

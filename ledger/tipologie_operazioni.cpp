@@ -227,9 +227,9 @@ void tipologie_operazioni::inserisci()
 {
     if (!controllo())
         return;
-    const QString e = inserisci_tipologia(editore());
-    if (!e.isEmpty()) {
-        mostra_messaggio(e);
+    const dati::Esito e = inserisci_tipologia(editore());
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     carica_tipologie();

@@ -285,20 +285,7 @@ void Agenti::apri_documento(QListWidgetItem *riga)
 {
     if (!riga)
         return;
-    const qint64 id_numero = riga->data(Qt::UserRole).toLongLong();
-    QSqlQuery q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
-                                        " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                        " where f.id_numero = ?"),
-                         {id_numero});
-    if (!q.next())
-        return;
-    const QString editore =
-        q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista") : QStringLiteral("Fatture_uscita");
-    auto *ed = apri<EditoreDocumento>(editore);
-    if (!ed)
-        return;
-    ed->id_numero_passato = id_numero;
-    ed->aggiorna_fattura();
+    apri_documento_uscita(riga->data(Qt::UserRole).toLongLong());
 }
 
 } // namespace payments

@@ -1,6 +1,6 @@
 #include "payments/debiti_crediti.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>
@@ -86,17 +86,19 @@ double SituazioneIva::ricarico() const
 SituazioneIva calcola_situazione_iva()
 {
     // Split payment: the customer pays that VAT to the State, so it is no debit of the firm.
-    QSqlQuery q = esegui(QStringLiteral(
-        "SELECT"
-        " (SELECT sum(f.iva) FROM fatture_entrata f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
-        "   WHERE t.mov_cassa = 1),"
-        " (SELECT sum(CASE WHEN coalesce(f.art17, 0) <> 0 THEN 0 ELSE f.iva END) FROM fatture_uscita f"
-        "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1),"
-        " (SELECT sum(importo_pagamento_iva) FROM pagamenti_iva),"
-        " (SELECT sum(f.totale_imponibile) FROM fatture_uscita f"
-        "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1),"
-        " (SELECT sum(f.totale_imponibile) FROM fatture_entrata f"
-        "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1)"));
+    QSqlQuery q = esegui(
+        QStringLiteral(
+            "SELECT"
+            " (SELECT sum(f.iva) FROM fatture_entrata f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
+            "   WHERE t.mov_cassa = 1),"
+            " (SELECT sum(%1) FROM fatture_uscita f"
+            "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1),"
+            " (SELECT sum(importo_pagamento_iva) FROM pagamenti_iva),"
+            " (SELECT sum(f.totale_imponibile) FROM fatture_uscita f"
+            "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1),"
+            " (SELECT sum(f.totale_imponibile) FROM fatture_entrata f"
+            "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = 1)")
+            .arg(QLatin1String(SQL_IVA_DOVUTA)));
     SituazioneIva s;
     if (q.next()) {
         s.iva_credito = app::importo_db(q.value(0));

@@ -9,6 +9,10 @@
 
 namespace payments {
 
+// The VAT an outgoing document's header `f` makes the firm owe, in SQL: none under split payment,
+// where the customer pays that VAT to the State. Every figure of VAT due reads it from here.
+inline constexpr const char *SQL_IVA_DOVUTA = "CASE WHEN coalesce(f.art17, 0) <> 0 THEN 0 ELSE f.iva END";
+
 // VAT and turnover of the invoice class (documents of every date). A sum is missing when no
 // document (or VAT payment) gives one.
 struct SituazioneIva

@@ -271,15 +271,15 @@ bool FinestraPagamenti::controllo()
 
 void FinestraPagamenti::inserisci()
 {
-    const EsitoPagamento esito = inserisci_pagamento(verso, id_numero_selezionato, dati_pannello());
-    if (!esito.ok()) {
+    const dati::Esito esito = inserisci_pagamento(verso, id_numero_selezionato, dati_pannello());
+    if (!esito) {
         mostra_messaggio(esito.errore);
         return;
     }
     // A document the payment settles moves to the closed items.
     ricarica_chiuse();
     ricarica_aperte();
-    pagamento_inserito(esito.id_pagamento);
+    pagamento_inserito(esito.id);
     reset();
 }
 
@@ -290,9 +290,9 @@ void FinestraPagamenti::elimina()
     if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare il pagamento corrente?"),
                                     titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    const QString errore = elimina_pagamento(verso, id_pagamento_selezionato);
-    if (!errore.isEmpty()) {
-        mostra_messaggio(errore);
+    const dati::Esito esito = elimina_pagamento(verso, id_pagamento_selezionato);
+    if (!esito) {
+        mostra_messaggio(esito.errore);
         return;
     }
     pagamento_eliminato();

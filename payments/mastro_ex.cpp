@@ -1,10 +1,11 @@
 #include "payments/mastro_ex.h"
 
-#include "app/controlli.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "app/query_sql.h"
+#include "app/righe.h"
 #include "db/database.h"
+#include "payments/debiti_crediti.h"
 #include "payments/provvigioni.h"
 
 #include <QSqlError>
@@ -33,12 +34,7 @@ struct Tabelle
 Tabelle tabelle(Direzione d)
 {
     if (d == Direzione::Clienti)
-        return {"fatture_uscita",
-                "pagamenti",
-                " n.",
-                " ",
-                "CASE WHEN coalesce(f.art17, 0) <> 0 THEN 0 ELSE f.iva END",
-                false};
+        return {"fatture_uscita", "pagamenti", " n.", " ", SQL_IVA_DOVUTA, false};
     return {"fatture_entrata", "pagamenti_entrata", " n. ", " n.", "f.iva", true};
 }
 

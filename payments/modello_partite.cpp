@@ -1,6 +1,6 @@
 #include "payments/modello_partite.h"
 
-#include "app/modulo.h"
+#include "app/nucleo.h"
 
 #include <QSqlError>
 

@@ -1,7 +1,7 @@
 #include "payments/partite.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "app/query_sql.h"
 #include "documents/numerazione.h"
 

@@ -2,8 +2,8 @@
 // The lists of the two settlement windows: which documents are open or settled, their filters
 // and orders, and the fixed-width rows they show. Each list is one query: the paid sum of every
 // document is worked out inside it, so no list runs a query per document.
-#include "app/controlli.h"
 #include "app/query_sql.h"
+#include "app/righe.h"
 #include "payments/stato_pagamento.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "payments/provvigioni.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>

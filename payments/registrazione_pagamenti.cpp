@@ -1,7 +1,7 @@
 #include "payments/registrazione_pagamenti.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "db/database.h"
 
 #include <QSqlError>
@@ -49,63 +49,45 @@ bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Curren
     return dopo > totale;
 }
 
-EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
+dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
 {
-    EsitoPagamento esito;
-    if (id_numero <= 0) {
-        esito.errore = direzione == Verso::uscita ? QStringLiteral("Errore: Selezionare una fattura")
-                                                  : QStringLiteral("Errore: Selezionare una fattura.");
-        return esito;
-    }
-    if (const auto errore = controllo_pagamento(direzione, dati)) {
-        esito.errore = *errore;
-        return esito;
-    }
+    if (id_numero <= 0)
+        return dati::Esito::fallito(direzione == Verso::uscita ? QStringLiteral("Errore: Selezionare una fattura")
+                                                               : QStringLiteral("Errore: Selezionare una fattura."));
+    if (const auto errore = controllo_pagamento(direzione, dati))
+        return dati::Esito::fallito(*errore);
     const Currency importo = importo_digitato(dati.importo)->valore;
 
     Transazione transazione;
-    if (!transazione.iniziata()) {
-        esito.errore = transazione.errore();
-        return esito;
-    }
+    if (!transazione.iniziata())
+        return dati::Esito::fallito(transazione.errore());
     QSqlQuery documento =
         esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
                {id_numero});
-    if (!documento.next()) {
-        esito.errore = documento.lastError().isValid() ? messaggio_errore_sql(documento.lastError())
-                                                       : QStringLiteral("Errore: FATTURA NON TROVATA!");
-        return esito;
-    }
+    if (!documento.next())
+        return dati::Esito::fallito(documento.lastError().isValid() ? messaggio_errore_sql(documento.lastError())
+                                                                    : QStringLiteral("Errore: FATTURA NON TROVATA!"));
     const Currency totale = Currency::daDb(documento.value(0).toLongLong());
     documento.finish();
-    if (pagamento_eccessivo(totale, somma_pagata(direzione, id_numero), importo)) {
-        esito.errore = QStringLiteral("Errore: Pagamento eccessivo per la fattura.");
-        return esito;
-    }
+    if (pagamento_eccessivo(totale, somma_pagata(direzione, id_numero), importo))
+        return dati::Esito::fallito(QStringLiteral("Errore: Pagamento eccessivo per la fattura."));
     QSqlQuery inserimento = esegui(QStringLiteral("insert into %1 (id_numero_fattura_pagata, importo_pagato,"
                                                   " data_pagamento, istituto, modalita_pagamento, numero_cro,"
                                                   " numero_bollettino) values (?, ?, ?, ?, ?, ?, ?)")
                                        .arg(tabella_pagamenti(direzione)),
                                    {id_numero, importo.db(), data_iso(dati.data), dati.istituto, dati.modalita,
                                     dati.numero_cro, dati.numero_bollettino});
-    if (inserimento.lastError().isValid()) {
-        esito.errore = messaggio_errore_sql(inserimento.lastError());
-        return esito;
-    }
-    const qint64 id = inserimento.lastInsertId().toLongLong();
-    if (!transazione.conferma()) {
-        esito.errore = transazione.errore();
-        return esito;
-    }
-    esito.id_pagamento = id;
-    return esito;
+    if (inserimento.lastError().isValid())
+        return dati::Esito::fallito(messaggio_errore_sql(inserimento.lastError()));
+    return transazione.concludi(dati::Esito::fatto(inserimento.lastInsertId().toLongLong(), 1));
 }
 
-QString elimina_pagamento(Verso direzione, qint64 id_pagamento)
+dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento)
 {
     const QSqlQuery q = esegui(
         QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});
-    return q.lastError().isValid() ? messaggio_errore_sql(q.lastError()) : QString();
+    return q.lastError().isValid() ? dati::Esito::fallito(messaggio_errore_sql(q.lastError()))
+                                   : dati::Esito::fatto(-1, q.numRowsAffected());
 }
 
 } // namespace payments

@@ -2,6 +2,7 @@
 // Entering and deleting the payments of a document. A stored payment is never changed: a wrong
 // one is deleted and entered again. These return the message to show instead of showing it, so
 // that the windows and the tests see the same answers.
+#include "db/query.h"
 #include "payments/stato_pagamento.h"
 
 #include <QString>
@@ -39,20 +40,13 @@ std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento 
 // larger than the note, as an over-payment of an invoice is.
 bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo);
 
-struct EsitoPagamento
-{
-    qint64 id_pagamento = 0; // the id of the stored row
-    QString errore;          // "Errore: ..." when nothing was stored
-    bool ok() const { return errore.isEmpty(); }
-};
-
 // Stores the panel as a new payment of document `id_numero`: no document chosen, the panel
 // checks, a document that no longer exists and an over-payment are refused with their message.
 // The read of what is paid and the insert are one transaction, so a payment stored meanwhile by
-// another copy of the program is counted.
-EsitoPagamento inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati);
+// another copy of the program is counted. The outcome's id is the stored row's.
+dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati);
 
-// Deletes payment `id_pagamento`; empty on success, the error otherwise.
-QString elimina_pagamento(Verso direzione, qint64 id_pagamento);
+// Deletes payment `id_pagamento`.
+dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento);
 
 } // namespace payments

@@ -1,7 +1,7 @@
 #include "payments/stato_pagamento.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 
 namespace payments {
 

@@ -8,6 +8,7 @@
 #include "app/modulo.h"
 #include "app/periodo.h"
 #include "platform/orologio.h"
+#include "statistics/caselle_periodo.h"
 #include "statistics/riepilogo.h"
 #include "statistics/tot_gen_stampa.h"
 

@@ -1,11 +1,7 @@
 #include "statistics/filtri.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
-#include "app/periodo.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace statistics {
@@ -32,29 +28,6 @@ std::optional<int> leggi_anno(const QString &testo)
 QString errore_anno()
 {
     return QStringLiteral("Errore: Selezionare un anno di riferimento.");
-}
-
-bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al)
-{
-    const std::optional<int> a = leggi_anno(anno->currentText());
-    if (!a)
-        return false;
-    const std::optional<Periodo> p = periodo_trimestre(trimestre->currentText(), QString::number(*a));
-    if (!p)
-        return false;
-    dal->setText(p->dal);
-    al->setText(p->al);
-    return true;
-}
-
-void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno)
-{
-    for (int q = 1; q <= 4; ++q)
-        trimestre->addItem(QString::number(q));
-    for (int a = 2001; a <= 2050; ++a)
-        anno->addItem(QString::number(a));
-    trimestre->setCurrentIndex(-1);
-    anno->setCurrentIndex(-1);
 }
 
 void aggiungi_intervallo(Query &q, const QString &colonna, const Intervallo &p)

@@ -1,16 +1,12 @@
 #pragma once
 // What the statistics and report windows share around their queries: the period of the "dal"
-// and "al" boxes, the quarter and year combos, SQL text with its bound values, the amount texts.
+// and "al" boxes, the year, SQL text with its bound values, the amount texts.
 #include "app/query_sql.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <optional>
-
-class QComboBox;
-class QLineEdit;
-class QWidget;
 
 namespace statistics {
 
@@ -27,14 +23,6 @@ Intervallo intervallo(const QString &dal, const QString &al);
 std::optional<int> leggi_anno(const QString &testo);
 // What a year box that holds no year says.
 QString errore_anno();
-
-// The quarter setter ("Imposta"): the first and last day of the chosen quarter into the two
-// boxes. Nothing happens, and nothing is said, while the quarter is not 1 to 4 or the year box
-// holds no year (empty boxes included). True when they were set.
-bool imposta_trimestre(const QComboBox *trimestre, const QComboBox *anno, QLineEdit *dal, QLineEdit *al);
-
-// The quarter combo gets 1 to 4, the year combo 2001 to 2050; neither has a row chosen.
-void carica_trimestri_anni(QComboBox *trimestre, QComboBox *anno);
 
 // An SQL statement being built: text pieces and the values bound to their "?" in order.
 using Query = app::QuerySql;

@@ -1,7 +1,7 @@
 #include "statistics/riepilogo.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 
 #include <QSqlQuery>
 

@@ -1,8 +1,8 @@
 #include "statistics/statistiche_tipologie.h"
 
-#include "app/controlli.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
+#include "app/righe.h"
 
 #include <QSqlQuery>
 

@@ -4,6 +4,7 @@
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "statistics/caselle_periodo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

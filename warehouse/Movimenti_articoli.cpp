@@ -197,7 +197,7 @@ bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
     const QString al = data_periodo(Text7->text());
     // The movements and the stock per deposit are written together: one transaction.
     const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
-    if (!esito.ok) {
+    if (!esito) {
         mostra_messaggio(esito.errore);
         return false;
     }
@@ -214,7 +214,7 @@ bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
 {
     List3->clear();
     const Esito esito = ricostruisci_magazzino(id_sessione_corrente, id_articolo);
-    if (!esito.ok) {
+    if (!esito) {
         mostra_messaggio(esito.errore);
         return false;
     }

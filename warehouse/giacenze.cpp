@@ -1,8 +1,8 @@
 #include "warehouse/giacenze.h"
 
-#include "app/controlli.h"
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
+#include "app/righe.h"
 #include "db/database.h"
 #include "warehouse/giacenze_tenute.h"
 
@@ -18,7 +18,7 @@ QString sessione_completa;
 
 Esito fallito(const QSqlQuery &q)
 {
-    return {false, messaggio_errore_sql(q.lastError())};
+    return Esito::fallito(messaggio_errore_sql(q.lastError()));
 }
 
 } // namespace
@@ -27,7 +27,7 @@ Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articol
 {
     const dati::Esito regola = giacenze_in_regola_o_ricostruite();
     if (!regola)
-        return {false, regola.errore};
+        return regola;
     QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return fallito(canc);
@@ -40,7 +40,7 @@ Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articol
                          valori);
     if (!q.isActive())
         return fallito(q);
-    return {};
+    return Esito::fatto();
 }
 
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
@@ -51,23 +51,13 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
         sessione_completa.clear();
 }
 
-Esito in_una_transazione(const std::function<Esito()> &scritture)
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
 {
     Transazione t;
     if (!t.iniziata())
-        return {false, t.errore()};
-    const Esito e = scritture();
-    if (!e.ok)
-        return e;
-    if (!t.conferma())
-        return {false, t.errore()};
-    return {};
-}
-
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
-{
-    const Esito e = in_una_transazione([&] { return scrivi_magazzino(sessione, id_articolo); });
-    if (e.ok)
+        return Esito::fallito(t.errore());
+    const Esito e = t.concludi(scrivi_magazzino(sessione, id_articolo));
+    if (e)
         magazzino_scritto(sessione, !id_articolo);
     return e;
 }

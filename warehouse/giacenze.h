@@ -5,6 +5,7 @@
 // call these.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "db/query.h"
 
 #include <QList>
 #include <QString>
@@ -15,12 +16,9 @@
 
 namespace warehouse {
 
-// The outcome of a rebuild: ok, or the "Errore: ..." text for the user (nothing half-written).
-struct Esito
-{
-    bool ok = true;
-    QString errore;
-};
+// The outcome of a rebuild: riuscito, or the "Errore: ..." text for the user (nothing
+// half-written).
+using Esito = dati::Esito;
 
 // Replaces the session's `magazzino` rows, in one transaction, with the kept stock of every
 // stock-managed article: one row per article, deposit and direction (outgoing lines count
@@ -30,10 +28,6 @@ struct Esito
 // rows are written (and every other row of the session still goes). A kept table found out of
 // step with the program's rule is first rebuilt from the lines, in the same transaction.
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
-
-// Runs `scritture` in one write transaction: all of it is kept, or nothing (its first failure,
-// or the commit's, is the outcome).
-Esito in_una_transazione(const std::function<Esito()> &scritture);
 
 // The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
 // writes other work rows in the same transaction; once it commits, magazzino_scritto records

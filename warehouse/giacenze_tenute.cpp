@@ -16,7 +16,7 @@ bool giacenze_in_regola()
 dati::Esito giacenze_in_regola_o_ricostruite()
 {
     if (giacenze_in_regola())
-        return dati::Esito{true, -1, 0, {}};
+        return dati::Esito::fatto();
     for (const auto &[sql, valori] :
          {std::pair<QString, QVariantList>{QStringLiteral("delete from giacenze"), {}},
           {QStringLiteral("insert into giacenze (articolo, deposito, direzione, righe, giacenza, netto)"
@@ -29,7 +29,7 @@ dati::Esito giacenze_in_regola_o_ricostruite()
         if (!e)
             return e;
     }
-    return dati::Esito{true, -1, 0, {}};
+    return dati::Esito::fatto();
 }
 
 dati::Esito ricostruisci_giacenze()

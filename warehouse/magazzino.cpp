@@ -143,7 +143,7 @@ void magazzino::concludi()
         esito = ricostruisci_magazzino(id_sessione_corrente);
     }
     aggiungi_righe(List1, {riga_valore_magazzino(valore)}, {0});
-    if (!esito.ok)
+    if (!esito)
         mostra_messaggio(esito.errore);
 }
 

@@ -1,7 +1,7 @@
 #include "warehouse/mastro.h"
 
 #include "app/italiano.h"
-#include "app/modulo.h"
+#include "app/nucleo.h"
 #include "app/query_sql.h"
 #include "db/database.h"
 
@@ -119,22 +119,25 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
     QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
     if (!canc.isActive())
-        return {false, messaggio_errore_sql(canc.lastError())};
+        return Esito::fallito(messaggio_errore_sql(canc.lastError()));
     QVariantList valori{sessione};
     const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione) ") +
                         sql_movimenti(colonne, richiesta, valori);
     QSqlQuery q = esegui(sql, valori);
     if (!q.isActive())
-        return {false, messaggio_errore_sql(q.lastError())};
-    return {};
+        return Esito::fallito(messaggio_errore_sql(q.lastError()));
+    return Esito::fatto();
 }
 
 } // namespace
 
 Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta)
 {
-    return in_una_transazione([&] { return scrivi_mastro(sessione, richiesta); });
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    return t.concludi(scrivi_mastro(sessione, richiesta));
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -143,11 +146,14 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.id_articolo = id_articolo;
     r.dal = dal;
     r.al = al;
-    const Esito e = in_una_transazione([&] {
-        const Esito m = scrivi_mastro(sessione, r);
-        return m.ok ? scrivi_magazzino(sessione, id_articolo) : m;
-    });
-    if (e.ok)
+    Transazione t;
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    Esito e = scrivi_mastro(sessione, r);
+    if (e)
+        e = scrivi_magazzino(sessione, id_articolo);
+    e = t.concludi(e);
+    if (e)
         magazzino_scritto(sessione, false);
     return e;
 }

@@ -120,7 +120,7 @@ bool movimenti_totali_articoli::carica_documenti()
         app::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
         esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
     }
-    if (!esito.ok) {
+    if (!esito) {
         mostra_messaggio(esito.errore);
         return false;
     }

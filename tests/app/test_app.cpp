@@ -79,6 +79,8 @@ private slots:
     void formati();
     void formati_importo_data();
     void formati_importo();
+    void lettera_tipo_cf_data();
+    void lettera_tipo_cf();
     void periodo_trimestre_data();
     void periodo_trimestre();
     void combo_parti();
@@ -546,6 +548,28 @@ void TestApp::formati_importo()
     }
     // No amount, no text.
     QCOMPARE(numero_testo(std::optional<Currency>()), QString());
+}
+
+// Every list that marks a party by its kind reads the letter from one place.
+void TestApp::lettera_tipo_cf_data()
+{
+    QTest::addColumn<int>("tipo_cf");
+    QTest::addColumn<QString>("lettera");
+    QTest::newRow("cliente") << 1 << "C";
+    QTest::newRow("fornitore") << 2 << "F";
+    QTest::newRow("banca") << 3 << "B";
+    QTest::newRow("tipo 4") << 4 << "G";
+    QTest::newRow("tipo 5") << 5 << "E";
+    QTest::newRow("tipo 6") << 6 << "F";
+    QTest::newRow("nessuno") << 0 << "";
+    QTest::newRow("sconosciuto") << 7 << "";
+}
+
+void TestApp::lettera_tipo_cf()
+{
+    QFETCH(int, tipo_cf);
+    QFETCH(QString, lettera);
+    QCOMPARE(app::lettera_tipo_cf(tipo_cf), lettera);
 }
 
 void TestApp::periodo_trimestre_data()

@@ -980,7 +980,7 @@ void TestDocuments::documento_senza_finestra()
                riga_documento(RigaElemento{a, 1, 100, 10, QStringLiteral("PZ"), 50}, !entrata)};
     calcola_documento(d);
     QVERIFY(d.totali);
-    EsitoSalvataggio e = salva_documento(d);
+    dati::Esito e = salva_documento(d);
     QVERIFY2(e.riuscito, qPrintable(e.errore));
     QVERIFY(e.nuovo);
     const auto importi = [&] {
@@ -1168,7 +1168,7 @@ void TestDocuments::finestra_e_valore_stesse_righe()
         d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt}; // the company's rates
     }
     calcola_documento(d);
-    const EsitoSalvataggio e = salva_documento(d);
+    const dati::Esito e = salva_documento(d);
     QVERIFY2(e.riuscito, qPrintable(e.errore));
     QCOMPARE(archiviato(archivio_di(g), d.id_fattura), dalla_finestra);
 }

@@ -139,6 +139,8 @@ private slots:
     void schede_e_stampe_separate();
     void chiusura_durante_la_ricostruzione();
     void ricerca_clienti();
+    void iva_dovuta_data();
+    void iva_dovuta();
     void iva_da_pagare_data();
     void iva_da_pagare();
     void debiti_e_crediti();
@@ -402,6 +404,31 @@ void TestMastrini::ricerca_clienti()
     QCOMPARE(righe_di(&w, "List2").size(), 4);
     // Reloading the list leaves the card's party as it was.
     QCOMPARE(w.cliente_filtro(), -1);
+}
+
+// The VAT a document makes the firm owe, as every figure of VAT due reads it.
+void TestMastrini::iva_dovuta_data()
+{
+    QTest::addColumn<QVariant>("art17");
+    QTest::addColumn<qint64>("dovuta");
+    QTest::newRow("ordinaria") << QVariant(0) << qint64(2200000);
+    QTest::newRow("scissione dei pagamenti") << QVariant(1) << qint64(0);
+    QTest::newRow("non indicata") << QVariant(QMetaType(QMetaType::Int)) << qint64(2200000);
+}
+
+void TestMastrini::iva_dovuta()
+{
+    QFETCH(QVariant, art17);
+    QFETCH(qint64, dovuta);
+    Archivio a{*amb};
+    const qint64 id =
+        a.uscita(FATTURA, a.parte(QStringLiteral("ROSSI SRL"), 1), QStringLiteral("2015-01-10"), 1, 1000, 220);
+    amb->sql(QStringLiteral("update fatture_uscita set art17 = ? where id_numero = ?"), {art17, id});
+    QCOMPARE(amb->valore(QStringLiteral("select %1 from fatture_uscita f where f.id_numero = ?")
+                             .arg(QLatin1String(payments::SQL_IVA_DOVUTA)),
+                         {id})
+                 .toLongLong(),
+             dovuta);
 }
 
 void TestMastrini::iva_da_pagare_data()

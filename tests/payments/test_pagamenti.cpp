@@ -548,7 +548,7 @@ void TestPagamenti::registrazione()
     const int prima = conta(*a, tabella_pagamenti(d));
 
     DatiPagamento p = pannello(importo, data, id_modalita);
-    const EsitoPagamento esito = inserisci_pagamento(d, id, p);
+    const dati::Esito esito = inserisci_pagamento(d, id, p);
     QCOMPARE(esito.errore, errore);
     if (!errore.isEmpty()) {
         QCOMPARE(conta(*a, tabella_pagamenti(d)), prima);
@@ -558,7 +558,7 @@ void TestPagamenti::registrazione()
     QSqlQuery q = esegui(QStringLiteral("select id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
                                         " modalita_pagamento, numero_cro from %1 where id_pagamento = ?")
                              .arg(tabella_pagamenti(d)),
-                         {esito.id_pagamento});
+                         {esito.id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
     QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(QString(importo).remove(QLatin1Char('.')))->db());

@@ -261,7 +261,7 @@ void TestWarehouse::segni()
     const QString colonna_mov = uscita ? "avere" : "dare";
     const QString colonna_vuota = uscita ? "dare" : "avere";
 
-    QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+    QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
     const Giacenze g = leggi_giacenze(SESSIONE);
     QCOMPARE(g.righe.size(), muove ? 1 : 0);
     if (muove)
@@ -272,7 +272,7 @@ void TestWarehouse::segni()
     uno.id_articolo = a;
     RichiestaMovimenti tutti;
     for (const auto &[richiesta, atteso] : {std::pair{uno, articolo}, std::pair{tutti, periodo}}) {
-        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, richiesta).ok);
+        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, richiesta).riuscito);
         QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), muove ? 1 : 0);
         if (!muove)
             continue;
@@ -307,7 +307,7 @@ void TestWarehouse::parziali_uguali_contano_entrambi()
 
     // Both through the stock view and through the one-article rebuild.
     for (const std::optional<qint64> &articolo : {std::optional<qint64>{}, std::optional<qint64>{a}}) {
-        QVERIFY(ricostruisci_magazzino(SESSIONE, articolo).ok);
+        QVERIFY(ricostruisci_magazzino(SESSIONE, articolo).riuscito);
         QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 2);
         const Giacenze g = leggi_giacenze(SESSIONE);
         QCOMPARE(g.righe.size(), 1);
@@ -462,9 +462,9 @@ void TestWarehouse::sessioni_separate()
     const qint64 a2 = fx->articolo("A2", cat, "M", "DUE");
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a1, 5}, {a2, 3}});
 
-    QVERIFY(ricostruisci_magazzino("A").ok);
-    QVERIFY(ricostruisci_magazzino("B").ok);
-    QVERIFY(ricostruisci_magazzino("A", a1).ok);
+    QVERIFY(ricostruisci_magazzino("A").riuscito);
+    QVERIFY(ricostruisci_magazzino("B").riuscito);
+    QVERIFY(ricostruisci_magazzino("A", a1).riuscito);
     QCOMPARE(righe_sessione(*amb, "magazzino", "A"), 1);
     QCOMPARE(righe_sessione(*amb, "magazzino", "B"), 2);
     QVERIFY(!magazzino_completo("A"));
@@ -472,9 +472,9 @@ void TestWarehouse::sessioni_separate()
 
     RichiestaMovimenti tutti, uno;
     uno.id_articolo = a2;
-    QVERIFY(ricostruisci_mastro_articoli("A", tutti).ok);
-    QVERIFY(ricostruisci_mastro_articoli("B", uno).ok);
-    QVERIFY(ricostruisci_mastro_articoli("B", uno).ok);
+    QVERIFY(ricostruisci_mastro_articoli("A", tutti).riuscito);
+    QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
+    QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "A"), 2);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "B"), 1);
     ModelloMastro m;
@@ -783,7 +783,7 @@ void TestWarehouse::limiti_del_periodo()
     RichiestaMovimenti r;
     r.dal = dal;
     r.al = al;
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r).ok);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r).riuscito);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), righe);
     // Written in date order: insertion order is the order every reader uses.
     QCOMPARE(amb->valore("select group_concat(data, ',') from (select data from mastro_articoli order by rowid)"),
@@ -799,7 +799,7 @@ void TestWarehouse::lista_movimenti_lunga()
         righe.append({a, double(i + 1)});
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", 1, righe);
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).ok);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).riuscito);
     ModelloMastro m;
     m.carica(SESSIONE, intestazione_movimenti("Articolo"));
     QCOMPARE(m.rowCount(), 602);
@@ -819,7 +819,7 @@ void TestWarehouse::scrittura_fallita()
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
     movimenti_totali_articoli w;
     QTest::mouseClick(w.Command2, Qt::LeftButton);
-    QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+    QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
     QCOMPARE(w.movimenti()->rowCount(), 3);
     amb->sql(
         "create trigger blocca_mastro before insert on mastro_articoli begin select raise(abort, 'bloccato'); end");
@@ -829,7 +829,7 @@ void TestWarehouse::scrittura_fallita()
     QVERIFY(amb->messaggi.ultimo().startsWith("Errore: "));
     QCOMPARE(w.movimenti()->rowCount(), 0);
     const Esito e = ricostruisci_magazzino(SESSIONE, a);
-    QVERIFY(!e.ok);
+    QVERIFY(!e);
     QVERIFY(e.errore.startsWith("Errore: "));
     // Nothing half-written: the rows of the last good rebuilds are still there.
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), 1);
@@ -850,7 +850,7 @@ void TestWarehouse::giacenze_tenute_casuali()
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         // What the readers make of it: the stock view's rows and the stock of every article
         // (without and with the types' segno), against sums made afresh from the stored lines.
-        QVERIFY(ricostruisci_magazzino(SESSIONE).ok);
+        QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
         QCOMPARE(righe_magazzino(SESSIONE), righe_dalle_righe_fatturate());
         piu_righe = qMax(piu_righe, righe_magazzino(SESSIONE).size());
         QSqlQuery q = esegui("select id_articolo from articoli");
