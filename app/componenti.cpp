@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -133,6 +135,31 @@ QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &
     p->setObjectName(nome);
     p->setAutoDefault(false);
     return p;
+}
+
+QPlainTextEdit *nuova_casella_righe(QWidget *padre, const QString &nome)
+{
+    auto *c = new QPlainTextEdit(padre);
+    c->setObjectName(nome);
+    return c;
+}
+
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, TipoCombo tipo)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(nome);
+    switch (tipo) {
+    case TipoCombo::sola_scelta:
+        break;
+    case TipoCombo::scrivibile:
+        c->setEditable(true);
+        break;
+    case TipoCombo::scrivibile_leggera:
+        c->setLineEdit(new QLineEdit(c));
+        break;
+    }
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
 }
 
 QLabel *nuovo_titolo(QWidget *padre, const QString &testo)

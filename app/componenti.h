@@ -10,11 +10,13 @@
 #include <functional>
 
 class QAbstractItemView;
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -31,7 +33,16 @@ void selezionato_entrando(QLineEdit *casella);
 // A box the program fills and the user only reads: dark text on the window's colour (not greyed
 // out as a disabled box), never taking the focus; its text can still be selected with the mouse.
 void sola_lettura(QLineEdit *casella);
+// A box of several lines.
+QPlainTextEdit *nuova_casella_righe(QWidget *padre, const QString &nome);
 QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &testo);
+
+// What a combo takes: a row of its list only, or a typed text too (its text may also be set from
+// code). Typed text is never added as a row. `scrivibile_leggera` takes typed text as `scrivibile`
+// does, made with a line edit of its own at a fraction of Qt's cost of making a combo editable: for
+// windows that open many combos at once.
+enum class TipoCombo { sola_scelta, scrivibile, scrivibile_leggera };
+QComboBox *nuova_combo(QWidget *padre, const QString &nome, TipoCombo tipo);
 
 // The large heading of a window.
 QLabel *nuovo_titolo(QWidget *padre, const QString &testo);

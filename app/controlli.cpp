@@ -1,18 +1,8 @@
 #include "app/controlli.h"
 
-#include <QComboBox>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QSignalBlocker>
-
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(nome);
-    c->setEditable(scrivibile);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 QFont carattere_fisso()
 {

@@ -4,13 +4,8 @@
 
 #include <QFont>
 
-class QComboBox;
 class QListWidget;
 class QWidget;
-
-// A combo box with its control name; `scrivibile`: its text may also be typed or set from code.
-// Typed text is never added as a row.
-QComboBox *nuova_combo(QWidget *padre, const QString &nome, bool scrivibile);
 
 // The monospace font of the lists and combos whose rows are fixed-width columns.
 QFont carattere_fisso();

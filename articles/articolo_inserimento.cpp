@@ -36,16 +36,13 @@ InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
 
     const auto riga = [this](const char *nome) { return nuova_casella(this, QString::fromLatin1(nome)); };
     const auto area = [this](const char *nome) {
-        auto *e = new QPlainTextEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
+        QPlainTextEdit *e = nuova_casella_righe(this, QString::fromLatin1(nome));
         e->setTabChangesFocus(true);
         e->setMaximumHeight(60);
         return e;
     };
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    auto *Command6 = new QPushButton(QStringLiteral("Aggiorna"), this);
-    Command6->setObjectName(QStringLiteral("Command6"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
+    auto *Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Aggiorna"));
     Text7 = riga("Text7");
     Text7->setMaxLength(20);
     Text1 = riga("Text1");
@@ -55,16 +52,14 @@ InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
     Text12 = riga("Text12");
     Text12->setMaximumWidth(60);
     Text11 = riga("Text11");
-    Combo4 = new QComboBox(this);
-    Combo4->setObjectName(QStringLiteral("Combo4"));
-    Combo4->setEditable(true);
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile);
+    // A unit typed and confirmed with Enter joins the rows of this window.
+    Combo4->setInsertPolicy(QComboBox::InsertAtBottom);
     Text13 = riga("Text13");
-    Combo3 = new QComboBox(this);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::sola_scelta);
     Combo3->addItem(QStringLiteral("Movimenta Magazzino"), 1);
     Combo3->addItem(QStringLiteral("NON Movimenta Magazzino"), 0);
-    auto *Command3 = new QPushButton(QStringLiteral("Inserisci"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
 
     auto *tipologia = new QHBoxLayout;
     tipologia->addWidget(Combo1, 1);

@@ -10,13 +10,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-QPushButton *crea_bottone(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *b = crea<QPushButton>(padre, nome);
-    b->setText(testo);
-    return b;
-}
-
 void impagina_registro(QWidget *finestra, QListWidget *lista, QPushButton *aggiorna,
                        const QList<std::pair<QString, QWidget *>> &campi, const QList<QPushButton *> &bottoni)
 {

@@ -18,16 +18,16 @@ tipologie::tipologie(QWidget *parent)
 {
     setObjectName(QStringLiteral("tipologie"));
     setWindowTitle(QStringLiteral("Tipologie"));
-    List1 = crea<QListWidget>(this, "List1");
-    Command6 = crea_bottone(this, "Command6", QStringLiteral("Aggiorna"));
-    Text1 = crea<QLineEdit>(this, "Text1");
-    Text2 = crea<QLineEdit>(this, "Text2");
-    Text3 = crea<QLineEdit>(this, "Text3");
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
-    Command1 = crea_bottone(this, "Command1", QStringLiteral("Reset"));
-    Command2 = crea_bottone(this, "Command2", QStringLiteral("Salva"));
-    Command3 = crea_bottone(this, "Command3", QStringLiteral("Inserisci"));
-    Command5 = crea_bottone(this, "Command5", QStringLiteral("Elimina"));
+    List1 = nuova_lista(this, QStringLiteral("List1"));
+    Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Aggiorna"));
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
+    Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Reset"));
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Salva"));
+    Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
+    Command5 = nuovo_pulsante(this, QStringLiteral("Command5"), QStringLiteral("Elimina"));
 
     impagina_registro(this, List1, Command6,
                       {{QStringLiteral("Nome"), Text1},

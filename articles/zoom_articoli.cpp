@@ -1,5 +1,6 @@
 #include "articles/zoom_articoli.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/currency.h"
 #include "app/finestre.h"
@@ -62,19 +63,13 @@ zoom_articoli::zoom_articoli(QWidget *parent)
     setWindowTitle(QStringLiteral("Articoli"));
     setWindowState(Qt::WindowMaximized);
 
-    Text21 = new QLineEdit(this);
-    Text21->setObjectName(QStringLiteral("Text21"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Text21 = nuova_casella(this, QStringLiteral("Text21"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto *Command10 = new QPushButton(QStringLiteral("Aggiorna"), this);
-    Command10->setObjectName(QStringLiteral("Command10"));
-    Text10 = new QLineEdit(this);
-    Text10->setObjectName(QStringLiteral("Text10"));
-    Text11 = new QLineEdit(this);
-    Text11->setObjectName(QStringLiteral("Text11"));
-    auto *Command1 = new QPushButton(QStringLiteral("Esci"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    auto *Command10 = nuovo_pulsante(this, QStringLiteral("Command10"), QStringLiteral("Aggiorna"));
+    Text10 = nuova_casella(this, QStringLiteral("Text10"));
+    Text11 = nuova_casella(this, QStringLiteral("Text11"));
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Esci"));
     articoli = new documenti::ModelloRighe(&riga_articolo, QStringLiteral("id_articolo"), this);
     List4 = documenti::crea_lista(articoli, QStringLiteral("List4"), this, true);
 

@@ -50,30 +50,6 @@ QString riga_articolo(const QSqlRecord &r)
 
 } // namespace
 
-QComboBox *EditoreDocumento::nuova_combo(QWidget *padre, const char *nome)
-{
-    auto *c = new QComboBox(padre);
-    c->setObjectName(QString::fromLatin1(nome));
-    // The combos take typed text too; a typed text is stored as it stands where the text is saved.
-    // A line edit of its own makes it editable at a fraction of setEditable's cost (many combos
-    // open with every editor).
-    c->setLineEdit(new QLineEdit(c));
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QLineEdit *EditoreDocumento::nuova_casella(QWidget *padre, const char *nome)
-{
-    return ::nuova_casella(padre, QString::fromLatin1(nome));
-}
-
-QPushButton *EditoreDocumento::nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo)
-{
-    auto *b = new QPushButton(testo, padre);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
 QLabel *EditoreDocumento::etichetta(const QString &testo)
 {
     return new QLabel(testo);
@@ -98,8 +74,8 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
 {
     // Top band
     // The type is picked from the list only: a text typed or left in the box would choose none.
-    Combo5 = ::nuova_combo(this, QStringLiteral("Combo5"), false);
-    Command6 = nuovo_pulsante(this, "Command6", QStringLiteral("Genera "));
+    Combo5 = nuova_combo(this, QStringLiteral("Combo5"), TipoCombo::sola_scelta);
+    Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Genera "));
     Label25 = new QLabel(this);
     Label25->setObjectName(QStringLiteral("Label25"));
     Label25->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -108,34 +84,35 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Label17 = new QLabel(this);
     Label17->setObjectName(QStringLiteral("Label17"));
     Label17->setVisible(false);
-    Text4 = nuova_casella(this, "Text4");
-    Text40 = nuova_casella(this, "Text40");
+    Text4 = nuova_casella(this, QStringLiteral("Text4"));
+    Text40 = nuova_casella(this, QStringLiteral("Text40"));
     Check1 = new QCheckBox(QStringLiteral("Fornitori"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Command1 = nuovo_pulsante(this, "Command1", QStringLiteral("Azzera tutto / Nuovo"));
-    Command20 = nuovo_pulsante(this, "Command20", QStringLiteral("Tutti i fornitori"));
-    Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Tutti i clienti"));
+    Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Azzera tutto / Nuovo"));
+    Command20 = nuovo_pulsante(this, QStringLiteral("Command20"), QStringLiteral("Tutti i fornitori"));
+    Command14 = nuovo_pulsante(this, QStringLiteral("Command14"), QStringLiteral("Tutti i clienti"));
     clienti =
         new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
     List3 = crea_lista(clienti, QStringLiteral("List3"), this);
     // Header
-    Text14 = nuova_casella(this, "Text14");
-    Text15 = nuova_casella(this, "Text15");
-    Text34 = nuova_casella(this, "Text34");
-    Text17 = nuova_casella(this, "Text17");
-    Command13 = nuovo_pulsante(this, "Command13", QStringLiteral("Documenti Correlati"));
-    Combo2 = nuova_combo(this, "Combo2");
-    Combo6 = nuova_combo(this, "Combo6");
+    Text14 = nuova_casella(this, QStringLiteral("Text14"));
+    Text15 = nuova_casella(this, QStringLiteral("Text15"));
+    Text34 = nuova_casella(this, QStringLiteral("Text34"));
+    Text17 = nuova_casella(this, QStringLiteral("Text17"));
+    Command13 = nuovo_pulsante(this, QStringLiteral("Command13"), QStringLiteral("Documenti Correlati"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile_leggera);
+    Combo6 = nuova_combo(this, QStringLiteral("Combo6"), TipoCombo::scrivibile_leggera);
     Label22 = new QLabel(this);
     Label22->setObjectName(QStringLiteral("Label22"));
-    Combo9 = nuova_combo(this, "Combo9");
-    Text8 = nuova_casella(this, "Text8");
-    Text22 = nuova_casella(this, "Text22");
-    Text38 = nuova_casella(this, "Text38");
-    Text18 = nuova_casella(this, "Text18");
+    Combo9 = nuova_combo(this, QStringLiteral("Combo9"), TipoCombo::scrivibile_leggera);
+    Text8 = nuova_casella(this, QStringLiteral("Text8"));
+    Text22 = nuova_casella(this, QStringLiteral("Text22"));
+    Text38 = nuova_casella(this, QStringLiteral("Text38"));
+    Text18 = nuova_casella(this, QStringLiteral("Text18"));
     // Lines
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = nuova_lista(this, QStringLiteral("List1"), false);
+    // Each row measured on its own: a line's stored description may run over more than one line.
+    List1->setUniformItemSizes(false);
     QFont grassetto = carattere_fisso();
     grassetto.setBold(true);
     List1->setFont(grassetto);
@@ -144,37 +121,36 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     politica.setRetainSizeWhenHidden(true);
     List1->setSizePolicy(politica);
     List1->setVisible(false);
-    Command3 = nuovo_pulsante(this, "Command3", QStringLiteral("Inserisci Riga"));
-    Command2 = nuovo_pulsante(this, "Command2", QStringLiteral("Salva Riga"));
-    Command5 = nuovo_pulsante(this, "Command5", QStringLiteral("Elimina Riga"));
+    Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci Riga"));
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Salva Riga"));
+    Command5 = nuovo_pulsante(this, QStringLiteral("Command5"), QStringLiteral("Elimina Riga"));
     // Article finder
-    Text21 = nuova_casella(this, "Text21");
-    text37 = nuova_casella(this, "text37");
-    Combo1 = nuova_combo(this, "Combo1");
-    Command10 = nuovo_pulsante(this, "Command10", QStringLiteral("Aggiorna"));
-    Text10 = nuova_casella(this, "Text10");
-    Text11 = nuova_casella(this, "Text11");
-    Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Tutti"));
+    Text21 = nuova_casella(this, QStringLiteral("Text21"));
+    text37 = nuova_casella(this, QStringLiteral("text37"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile_leggera);
+    Command10 = nuovo_pulsante(this, QStringLiteral("Command10"), QStringLiteral("Aggiorna"));
+    Text10 = nuova_casella(this, QStringLiteral("Text10"));
+    Text11 = nuova_casella(this, QStringLiteral("Text11"));
+    Command17 = nuovo_pulsante(this, QStringLiteral("Command17"), QStringLiteral("Tutti"));
     articoli = new ModelloRighe([this](const QSqlRecord &r) { return riga_lista_articoli(r); },
                                 QStringLiteral("id_articolo"), this);
     List4 = crea_lista(articoli, QStringLiteral("List4"), this);
-    Command21 = nuovo_pulsante(this, "Command21", QStringLiteral("Nuovo Articolo"));
-    Command4 = nuovo_pulsante(this, "Command4", QStringLiteral("Articoli in nuova finestra"));
+    Command21 = nuovo_pulsante(this, QStringLiteral("Command21"), QStringLiteral("Nuovo Articolo"));
+    Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Articoli in nuova finestra"));
     // Line editor
-    Text13 = nuova_casella(this, "Text13");
+    Text13 = nuova_casella(this, QStringLiteral("Text13"));
     Text13->setVisible(false);
-    Text19 = nuova_casella(this, "Text19");
-    Text5 = nuova_casella(this, "Text5");
-    Text6 = nuova_casella(this, "Text6");
-    Text31 = nuova_casella(this, "Text31");
-    Text7 = nuova_casella(this, "Text7");
+    Text19 = nuova_casella(this, QStringLiteral("Text19"));
+    Text5 = nuova_casella(this, QStringLiteral("Text5"));
+    Text6 = nuova_casella(this, QStringLiteral("Text6"));
+    Text31 = nuova_casella(this, QStringLiteral("Text31"));
+    Text7 = nuova_casella(this, QStringLiteral("Text7"));
     // Lower part
-    Text33 = new QPlainTextEdit(this);
-    Text33->setObjectName(QStringLiteral("Text33"));
+    Text33 = nuova_casella_righe(this, QStringLiteral("Text33"));
     Text33->setTabChangesFocus(true);
-    Command9 = nuovo_pulsante(this, "Command9", QStringLiteral("Salva "));
-    Command11 = nuovo_pulsante(this, "Command11", QStringLiteral("Stampa"));
-    Command7 = nuovo_pulsante(this, "Command7", QStringLiteral("Elimina Documento"));
+    Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("Salva "));
+    Command11 = nuovo_pulsante(this, QStringLiteral("Command11"), QStringLiteral("Stampa"));
+    Command7 = nuovo_pulsante(this, QStringLiteral("Command7"), QStringLiteral("Elimina Documento"));
 
     // ---- handlers ----
     connect(Combo5, &QComboBox::activated, this, &EditoreDocumento::Combo5_click);

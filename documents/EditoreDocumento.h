@@ -229,11 +229,6 @@ protected:
     // Opens the movements of one article (without bringing it forward) on the current article,
     // when that window is built; nullptr otherwise.
     QWidget *apri_movimenti_articolo();
-    // Named controls; the combos take typed text too (a typed text is
-    // stored as it stands where the text is saved).
-    static QComboBox *nuova_combo(QWidget *padre, const char *nome);
-    static QLineEdit *nuova_casella(QWidget *padre, const char *nome);
-    static QPushButton *nuovo_pulsante(QWidget *padre, const char *nome, const QString &testo);
     static QLabel *etichetta(const QString &testo);
     // Empties a combo's shown text without choosing an entry.
     static void svuota_combo(QComboBox *c, const QString &testo = QString());

@@ -53,38 +53,37 @@ Fatture_uscita::Fatture_uscita(QWidget *parent)
 
 void Fatture_uscita::costruisci()
 {
-    Combo3 = nuova_combo(this, "Combo3");
-    Combo7 = nuova_combo(this, "Combo7");
-    Combo8 = nuova_combo(this, "Combo8");
-    Combo4 = nuova_combo(this, "Combo4");
-    Text23 = nuova_casella(this, "Text23");
-    Text24 = nuova_casella(this, "Text24");
-    Text25 = nuova_casella(this, "Text25");
-    Text26 = nuova_casella(this, "Text26");
-    Text27 = nuova_casella(this, "Text27");
-    Text28 = nuova_casella(this, "Text28");
-    Text29 = nuova_casella(this, "Text29");
-    Text30 = nuova_casella(this, "Text30");
-    Text20 = nuova_casella(this, "Text20");
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
+    Combo7 = nuova_combo(this, QStringLiteral("Combo7"), TipoCombo::scrivibile_leggera);
+    Combo8 = nuova_combo(this, QStringLiteral("Combo8"), TipoCombo::scrivibile_leggera);
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
+    Text23 = nuova_casella(this, QStringLiteral("Text23"));
+    Text24 = nuova_casella(this, QStringLiteral("Text24"));
+    Text25 = nuova_casella(this, QStringLiteral("Text25"));
+    Text26 = nuova_casella(this, QStringLiteral("Text26"));
+    Text27 = nuova_casella(this, QStringLiteral("Text27"));
+    Text28 = nuova_casella(this, QStringLiteral("Text28"));
+    Text29 = nuova_casella(this, QStringLiteral("Text29"));
+    Text30 = nuova_casella(this, QStringLiteral("Text30"));
+    Text20 = nuova_casella(this, QStringLiteral("Text20"));
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
-    Text9 = nuova_casella(this, "Text9");
+    Text9 = nuova_casella(this, QStringLiteral("Text9"));
     sola_lettura(Text9);
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
-    Command12 = nuovo_pulsante(this, "Command12", QStringLiteral("Movimenti"));
-    Text32 = new QPlainTextEdit(this);
-    Text32->setObjectName(QStringLiteral("Text32"));
+    Command12 = nuovo_pulsante(this, QStringLiteral("Command12"), QStringLiteral("Movimenti"));
+    Text32 = nuova_casella_righe(this, QStringLiteral("Text32"));
     Text32->setTabChangesFocus(true);
-    Command8 = nuovo_pulsante(this, "Command8", QStringLiteral("<--"));
-    Text1 = nuova_casella(this, "Text1");
-    Text3 = nuova_casella(this, "Text3");
-    Text12 = nuova_casella(this, "Text12");
+    Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("<--"));
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
+    Text12 = nuova_casella(this, QStringLiteral("Text12"));
     for (QLineEdit *t : {Text1, Text3, Text12}) {
         sola_lettura(t);
         t->setAlignment(Qt::AlignRight);
     }
-    Combo10 = nuova_combo(this, "Combo10");
-    Text2 = nuova_casella(this, "Text2");
+    Combo10 = nuova_combo(this, QStringLiteral("Combo10"), TipoCombo::scrivibile_leggera);
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text2->setVisible(false);
 
     // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,

@@ -44,10 +44,8 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
     bolle = new ModelloDocumenti(&Selezione_Bolla::riga_documento, this);
     List1 = crea_lista_documenti(bolle, QStringLiteral("List1"), this);
-    auto *Command1 = new QPushButton(QStringLiteral("Seleziona"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    auto *Command4 = new QPushButton(QStringLiteral("Esci"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Seleziona"));
+    auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
 
     auto *bottoni = new QHBoxLayout;
     bottoni->addStretch();

@@ -31,20 +31,6 @@ const QString SELECT_LISTA =
                    " totale_fattura, nome_file from v_fatture_uscita ");
 const QString ORDINE_APERTURA = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
 
-QPushButton *bottone(const QString &nome, const QString &testo, QWidget *parent)
-{
-    auto *b = new QPushButton(testo, parent);
-    b->setObjectName(nome);
-    return b;
-}
-
-QLineEdit *casella(const QString &nome, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nome);
-    return e;
-}
-
 } // namespace
 
 QString Zoom_fatture_uscita::riga_documento(const QSqlRecord &r)
@@ -59,28 +45,27 @@ Zoom_fatture_uscita::Zoom_fatture_uscita(QWidget *parent)
 
     auto *titolo = crea_titolo_lista(QStringLiteral("Documenti in USCITA"), this);
     QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
-    auto *Command2 = bottone(QStringLiteral("Command2"), QStringLiteral("Tutti"), this);
+    auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Tutti"));
     ricerca->addWidget(Command2);
 
     fatture = new ModelloDocumenti(&Zoom_fatture_uscita::riga_documento, this);
     List1 = crea_lista_documenti(fatture, QStringLiteral("List1"), this);
 
-    auto *Command11 = bottone(QStringLiteral("Command11"), QStringLiteral("Stampa Documento Selezionato"), this);
-    auto *Command4 = bottone(QStringLiteral("Command4"), QStringLiteral("CREA FATTURA PA"), this);
+    auto *Command11 = nuovo_pulsante(this, QStringLiteral("Command11"), QStringLiteral("Stampa Documento Selezionato"));
+    auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("CREA FATTURA PA"));
     auto *singola = new QHBoxLayout;
     singola->addWidget(Command11);
     singola->addWidget(Command4);
     singola->addStretch();
 
-    Text1 = casella(QStringLiteral("Text1"), this);
-    Text2 = casella(QStringLiteral("Text2"), this);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
+    // A text typed and confirmed with Enter joins the rows of this window.
+    Combo1->setInsertPolicy(QComboBox::InsertAtBottom);
     Combo1->setMinimumContentsLength(6);
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    auto *Command3 = bottone(QStringLiteral("Command3"), QStringLiteral("Stampa Selezione Multipla"), this);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::sola_scelta);
+    auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa Selezione Multipla"));
     auto *multipla = new QHBoxLayout;
     multipla->addWidget(new QLabel(QStringLiteral("Dalla Numero: "), this));
     multipla->addWidget(Text1);

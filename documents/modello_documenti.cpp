@@ -1,5 +1,6 @@
 #include "documents/modello_documenti.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -182,12 +183,9 @@ QLabel *crea_titolo_lista(const QString &testo, QWidget *parent)
 
 QHBoxLayout *crea_ricerca_documenti(QWidget *parent, QComboBox *&tipo, QLineEdit *&numero, QLineEdit *&nome)
 {
-    tipo = new QComboBox(parent);
-    tipo->setObjectName(QStringLiteral("Combo7"));
-    numero = new QLineEdit(parent);
-    numero->setObjectName(QStringLiteral("Text20"));
-    nome = new QLineEdit(parent);
-    nome->setObjectName(QStringLiteral("Text22"));
+    tipo = nuova_combo(parent, QStringLiteral("Combo7"), TipoCombo::sola_scelta);
+    numero = nuova_casella(parent, QStringLiteral("Text20"));
+    nome = nuova_casella(parent, QStringLiteral("Text22"));
     auto *riga = new QHBoxLayout;
     riga->addWidget(tipo);
     riga->addWidget(new QLabel(QStringLiteral("Numero"), parent));

@@ -44,12 +44,12 @@ Commesse::Commesse(QWidget *parent)
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Tutte"));
     List1 = nuova_lista(this, QStringLiteral("List1"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     Combo1->setFont(carattere_fisso());
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile);
     Text12 = casella_righe(this, QStringLiteral("Text12"));
     auto *Command7 = nuovo_pulsante(this, QStringLiteral("Command7"), QStringLiteral("Nuova"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Modifica "));

@@ -110,7 +110,7 @@ Mastro::Mastro(QWidget *parent)
 
     // ---- the entry editor ----
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     auto *Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Aggiorna"));
     Text4 = casella_righe(this, QStringLiteral("Text4"));
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
@@ -136,7 +136,7 @@ Mastro::Mastro(QWidget *parent)
     Text23 = nuova_casella(pannello_girato, QStringLiteral("Text23"));
     auto *Command10 = nuovo_pulsante(pannello_girato, QStringLiteral("Command10"), QStringLiteral("popola"));
     Text16 = casella_sola_lettura(pannello_girato, QStringLiteral("Text16"));
-    Combo2 = nuova_combo(pannello_girato, QStringLiteral("Combo2"), true);
+    Combo2 = nuova_combo(pannello_girato, QStringLiteral("Combo2"), TipoCombo::scrivibile);
     auto *Command14 = nuovo_pulsante(pannello_girato, QStringLiteral("Command14"), QStringLiteral("aggiorna"));
     Text17 = casella_sola_lettura(pannello_girato, QStringLiteral("Text17"));
     Text18 = casella_sola_lettura(pannello_girato, QStringLiteral("Text18"));

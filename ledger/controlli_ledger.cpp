@@ -17,8 +17,7 @@ QLineEdit *casella_sola_lettura(QWidget *padre, const QString &nome)
 
 QPlainTextEdit *casella_righe(QWidget *padre, const QString &nome)
 {
-    auto *c = new QPlainTextEdit(padre);
-    c->setObjectName(nome);
+    QPlainTextEdit *c = nuova_casella_righe(padre, nome);
     c->setMaximumHeight(60);
     return c;
 }

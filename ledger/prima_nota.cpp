@@ -25,8 +25,7 @@ prima_nota::prima_nota(QWidget *parent)
 
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("stampa"));
     auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
 

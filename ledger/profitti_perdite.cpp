@@ -29,8 +29,8 @@ profitti_perdite::profitti_perdite(bool seconda_forma, QWidget *parent)
 
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile);
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Imposta"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Command2"));

@@ -110,7 +110,7 @@ tipologie_operazioni::tipologie_operazioni(QWidget *parent)
     List1 = nuova_lista(this, QStringLiteral("List1"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     for (int i = 0; i < 5; ++i)
-        Combo[i] = nuova_combo(this, QStringLiteral("Combo%1").arg(i + 1), true);
+        Combo[i] = nuova_combo(this, QStringLiteral("Combo%1").arg(i + 1), TipoCombo::scrivibile);
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Modifica"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Cancella"));

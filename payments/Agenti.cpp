@@ -60,8 +60,7 @@ Agenti::Agenti(QWidget *parent)
     Text4 = nuova_casella(this, QStringLiteral("Text4"));
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Text3 = new QPlainTextEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3 = nuova_casella_righe(this, QStringLiteral("Text3"));
     Text3->setTabChangesFocus(true);
     Text3->setMaximumHeight(Text3->fontMetrics().lineSpacing() * 4);
     Text7 = totale(this, "Text7", "blue");

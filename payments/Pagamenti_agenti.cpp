@@ -30,10 +30,10 @@ Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
     QFont grassetto = carattere_fisso();
     grassetto.setBold(true);
     List1->setFont(grassetto);
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile);
     auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Nuovo"));
     auto *Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci"));
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Modifica"));

@@ -27,8 +27,7 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     setObjectName(QStringLiteral("Pagamenti_entrata"));
     setWindowTitle(QStringLiteral("Pagamenti Entrata"));
 
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::sola_scelta);
     Combo2->setFont(carattere_fisso());
     // "TUTTI I FORNITORI", then each supplier's name in 40 characters and a blank.
     combo_lunga(Combo2, 41);
@@ -38,10 +37,8 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     fila_aperte->insertWidget(3, Command9);
 
     auto *riquadro = new QGroupBox(QStringLiteral("Bonifico"), this);
-    Text10 = new QPlainTextEdit(riquadro);
-    Text10->setObjectName(QStringLiteral("Text10"));
-    Text9 = new QPlainTextEdit(riquadro);
-    Text9->setObjectName(QStringLiteral("Text9"));
+    Text10 = nuova_casella_righe(riquadro, QStringLiteral("Text10"));
+    Text9 = nuova_casella_righe(riquadro, QStringLiteral("Text9"));
     Text11 = nuova_casella(riquadro, QStringLiteral("Text11"));
     auto *Command8 = nuovo_pulsante(riquadro, QStringLiteral("Command8"), QStringLiteral("Stampa"));
     auto *Command7 = nuovo_pulsante(riquadro, QStringLiteral("Command7"), QStringLiteral("Pulisci"));

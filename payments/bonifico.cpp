@@ -1,5 +1,6 @@
 #include "payments/bonifico.h"
 
+#include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "payments/stato_pagamento.h"
@@ -56,14 +57,12 @@ bonifico::bonifico(QWidget *parent)
     setWindowTitle(QStringLiteral("Bonifico"));
     esegui_stampa = [](QWidget *w) { return stampa_finestra(w); };
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = nuova_casella_righe(this, QStringLiteral("Text1"));
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(13.5);
     Text1->setFont(f);
-    auto *Command1 = new QPushButton(QStringLiteral("Stampa"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Stampa"));
 
     auto *in_alto = new QHBoxLayout;
     in_alto->addStretch();

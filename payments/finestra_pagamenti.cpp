@@ -97,7 +97,7 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
     // A kind may be typed over, but only a chosen row counts as a kind.
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     Text6 = nuova_casella(this, QStringLiteral("Text6"));
     auto *pannello = new QGridLayout;

@@ -28,8 +28,7 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
     TEXT2 = nuova_casella(this, QStringLiteral("TEXT2"));
     for (QLineEdit *data : {Text1, TEXT2})
         data->setMaximumWidth(110);
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::sola_scelta);
     Combo2->setMinimumContentsLength(10);
 
     righe = new ModelloDocumenti(&riga_mastro, this);
@@ -226,8 +225,7 @@ mastrini::mastrini(QWidget *parent)
     : FinestraMastro(Direzione::Fornitori, parent)
 {
     setWindowTitle(QStringLiteral("Mastrini Fornitori"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     Combo1->setFont(carattere_fisso());
     // Name, address and town: 30 + 1 + 25 + 1 + 20 characters.
     combo_lunga(Combo1, 77);

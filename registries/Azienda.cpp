@@ -20,11 +20,6 @@
 
 namespace {
 
-QLineEdit *casella(QWidget *genitore, const char *nome)
-{
-    return nuova_casella(genitore, QString::fromLatin1(nome));
-}
-
 QListWidget *lista_comuni(QWidget *genitore, const char *nome)
 {
     QListWidget *l = nuova_lista(genitore, QString::fromLatin1(nome));
@@ -75,35 +70,32 @@ Azienda::Azienda(QWidget *parent)
     grande.setBold(true);
     Label14->setFont(grande);
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = nuova_casella_righe(this, QStringLiteral("Text1"));
     Text1->setFixedHeight(56);
-    Text2 = casella(this, "Text2");
-    Text14 = casella(this, "Text14");
-    Text3 = casella(this, "Text3");
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
+    Text14 = nuova_casella(this, QStringLiteral("Text14"));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
     sola_lettura(Text3);
     List1 = lista_comuni(this, "List1");
-    Text18 = casella(this, "Text18");
-    Text19 = casella(this, "Text19");
-    Text20 = casella(this, "Text20");
+    Text18 = nuova_casella(this, QStringLiteral("Text18"));
+    Text19 = nuova_casella(this, QStringLiteral("Text19"));
+    Text20 = nuova_casella(this, QStringLiteral("Text20"));
     List2 = lista_comuni(this, "List2");
-    Text6 = casella(this, "Text6");
-    Text7 = casella(this, "Text7");
-    Text8 = casella(this, "Text8");
-    Text9 = casella(this, "Text9");
-    Text10 = casella(this, "Text10");
-    Text11 = casella(this, "Text11");
-    Text12 = casella(this, "Text12");
-    Text13 = casella(this, "Text13");
-    Text15 = casella(this, "Text15");
-    Text17 = casella(this, "Text17");
-    Text21 = casella(this, "Text21");
-    Text22 = casella(this, "Text22");
-    Text23 = casella(this, "Text23");
-    Command1 = new QPushButton(QStringLiteral("Reset"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Salva"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Text6 = nuova_casella(this, QStringLiteral("Text6"));
+    Text7 = nuova_casella(this, QStringLiteral("Text7"));
+    Text8 = nuova_casella(this, QStringLiteral("Text8"));
+    Text9 = nuova_casella(this, QStringLiteral("Text9"));
+    Text10 = nuova_casella(this, QStringLiteral("Text10"));
+    Text11 = nuova_casella(this, QStringLiteral("Text11"));
+    Text12 = nuova_casella(this, QStringLiteral("Text12"));
+    Text13 = nuova_casella(this, QStringLiteral("Text13"));
+    Text15 = nuova_casella(this, QStringLiteral("Text15"));
+    Text17 = nuova_casella(this, QStringLiteral("Text17"));
+    Text21 = nuova_casella(this, QStringLiteral("Text21"));
+    Text22 = nuova_casella(this, QStringLiteral("Text22"));
+    Text23 = nuova_casella(this, QStringLiteral("Text23"));
+    Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Reset"));
+    Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Salva"));
 
     auto *griglia = new QGridLayout;
     int r = 0;

@@ -86,9 +86,9 @@ Clienti::Clienti(QWidget *parent)
     setWindowTitle(QStringLiteral("Clienti, Fornitori, Banche, Conti Generici"));
     sfondo_blu(this);
 
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), false);
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), false);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::sola_scelta);
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::sola_scelta);
     QLineEdit **caselle[] = {&Text1,  &Text2,  &Text3,  &Text4,  &Text5,  &Text6,  &Text7,  &Text8,  &Text9,
                              &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18,
                              &Text19, &Text20, &Text22, &Text23, &Text24, &Text25, &Text26, &Text27};

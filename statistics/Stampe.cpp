@@ -47,10 +47,10 @@ Stampe::Stampe(QWidget *parent)
         c->setPlaceholderText(QStringLiteral("(gg/mm/aaaa)"));
         c->setMaximumWidth(120);
     }
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile);
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile);
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Imposta"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     Combo1->setFont(carattere_fisso());
     combo_lunga(Combo1, 60);
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"),

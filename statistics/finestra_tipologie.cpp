@@ -30,7 +30,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
     for (QLineEdit *c : {Text2, Text3})
         c->setMaximumWidth(110);
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), false);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     Combo1->setFont(carattere_fisso());
     combo_lunga(Combo1, 60);
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Lista"));

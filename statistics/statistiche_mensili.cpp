@@ -49,7 +49,7 @@ statistiche_mensili::statistiche_mensili(QWidget *parent)
 {
     setObjectName(QStringLiteral("statistiche_mensili"));
     setWindowTitle(QStringLiteral("Statistiche "));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     Combo1->setMinimumContentsLength(6);
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
     stampa = nuovo_pulsante(this, QStringLiteral("stampa"), QStringLiteral("Stampa"));

@@ -26,11 +26,11 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
                          QStringLiteral("DOCUMENTI DI VENDITA"), QStringLiteral("DOCUMENTI DI ACQUISTO")},
                         parent)
 {
-    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), true);
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), true);
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile);
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile);
     Command9 = nuovo_pulsante(this, QStringLiteral("Command9"), QStringLiteral("Imposta"));
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), false);
-    Combo5 = nuova_combo(this, QStringLiteral("Combo5"), false);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::sola_scelta);
+    Combo5 = nuova_combo(this, QStringLiteral("Combo5"), TipoCombo::sola_scelta);
     // The article and class rows are fixed-width fields.
     for (QComboBox *c : {Combo2, Combo5})
         c->setFont(carattere_fisso());

@@ -51,8 +51,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     List1->setFont(carattere_lista(8.25));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
     Text9 = nuova_casella(this, QStringLiteral("Text9"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     Combo1->setMinimumWidth(220);
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));

@@ -28,8 +28,7 @@ magazzino::magazzino(QWidget *parent)
     setWindowTitle(QStringLiteral("Magazzino "));
     sfondo_blu(this);
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::sola_scelta);
     Combo1->setMinimumWidth(250);
     Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Filtra"));
     Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Stampa Sintetico"));

@@ -29,10 +29,10 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     setWindowTitle(QStringLiteral("Movimentazione per perdiodo"));
     sfondo_blu(this);
 
-    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), true);
+    Combo2 = nuova_combo(this, QStringLiteral("Combo2"), TipoCombo::scrivibile);
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Text8 = nuova_casella(this, QStringLiteral("Text8"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), true);
+    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
     for (QComboBox *c : {Combo1, Combo2})
         c->setMinimumWidth(250);
     for (QLineEdit *c : {Text7, Text8})

@@ -86,21 +86,20 @@ void Fatture_Entrata::costruisci()
     Command7->setText(QStringLiteral("Elimina "));
     Label17->setVisible(true);
 
-    Combo3 = nuova_combo(this, "Combo3");
-    Combo4 = nuova_combo(this, "Combo4");
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
+    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
     // The deposit is chosen, never typed: a typed name would show one deposit and store another.
-    Combo6 = ::nuova_combo(this, QStringLiteral("Combo6"), false);
-    Text23 = nuova_casella(this, "Text23");
-    Text24 = nuova_casella(this, "Text24");
-    Text25 = nuova_casella(this, "Text25");
-    Text26 = nuova_casella(this, "Text26");
-    Text27 = nuova_casella(this, "Text27");
-    Text28 = nuova_casella(this, "Text28");
-    Text29 = nuova_casella(this, "Text29");
-    Text30 = new QPlainTextEdit(this);
-    Text30->setObjectName(QStringLiteral("Text30"));
+    Combo6 = nuova_combo(this, QStringLiteral("Combo6"), TipoCombo::sola_scelta);
+    Text23 = nuova_casella(this, QStringLiteral("Text23"));
+    Text24 = nuova_casella(this, QStringLiteral("Text24"));
+    Text25 = nuova_casella(this, QStringLiteral("Text25"));
+    Text26 = nuova_casella(this, QStringLiteral("Text26"));
+    Text27 = nuova_casella(this, QStringLiteral("Text27"));
+    Text28 = nuova_casella(this, QStringLiteral("Text28"));
+    Text29 = nuova_casella(this, QStringLiteral("Text29"));
+    Text30 = nuova_casella_righe(this, QStringLiteral("Text30"));
     Text30->setTabChangesFocus(true);
-    Text32 = nuova_casella(this, "Text32");
+    Text32 = nuova_casella(this, QStringLiteral("Text32"));
     Label18 = new QLabel(this);
     Label18->setObjectName(QStringLiteral("Label18"));
     Label19 = new QLabel(this);
@@ -111,15 +110,15 @@ void Fatture_Entrata::costruisci()
         f.setPointSize(f.pointSize() + 4);
         l->setFont(f);
     }
-    Text2 = nuova_casella(this, "Text2");
+    Text2 = nuova_casella(this, QStringLiteral("Text2"));
     sola_lettura(Text2);
     Text2->setMaximumWidth(80);
-    Command14 = nuovo_pulsante(this, "Command14", QStringLiteral("Sc."));
-    Command17 = nuovo_pulsante(this, "Command17", QStringLiteral("Movimenti"));
-    Command4 = nuovo_pulsante(this, "Command4", QStringLiteral("Esci"));
-    Text1 = nuova_casella(this, "Text1");
-    Text3 = nuova_casella(this, "Text3");
-    Text12 = nuova_casella(this, "Text12");
+    Command14 = nuovo_pulsante(this, QStringLiteral("Command14"), QStringLiteral("Sc."));
+    Command17 = nuovo_pulsante(this, QStringLiteral("Command17"), QStringLiteral("Movimenti"));
+    Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
+    Text1 = nuova_casella(this, QStringLiteral("Text1"));
+    Text3 = nuova_casella(this, QStringLiteral("Text3"));
+    Text12 = nuova_casella(this, QStringLiteral("Text12"));
     for (QLineEdit *t : {Text1, Text3, Text12}) {
         sola_lettura(t);
         t->setAlignment(Qt::AlignRight);

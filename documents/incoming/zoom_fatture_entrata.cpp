@@ -1,5 +1,6 @@
 #include "documents/incoming/zoom_fatture_entrata.h"
 
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -40,8 +41,7 @@ zoom_fatture_entrata::zoom_fatture_entrata(QWidget *parent)
 
     auto *titolo = crea_titolo_lista(QStringLiteral("Documenti in Entrata"), this);
     QHBoxLayout *ricerca = crea_ricerca_documenti(this, Combo7, Text20, Text22);
-    auto *Command1 = new QPushButton(QStringLiteral("Aggiorna"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    auto *Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("Aggiorna"));
     ricerca->addWidget(Command1);
 
     fatture = new ModelloDocumenti(&zoom_fatture_entrata::riga_documento, this);

@@ -45,7 +45,7 @@ fattura_professionista::fattura_professionista(QWidget *parent)
 
 void fattura_professionista::costruisci()
 {
-    Combo3 = nuova_combo(this, "Combo3");
+    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
     const auto totale = [this](const char *nome) {
         QLineEdit *t = nuova_casella(this, nome);
         sola_lettura(t);
