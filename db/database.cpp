@@ -178,26 +178,6 @@ bool prepara_connessione(QSqlDatabase &connessione)
 
 // ---- write transactions ----
 
-QString messaggio_errore_sql(const QSqlError &errore)
-{
-    const QString codice = errore.nativeErrorCode();
-    const int n = codice.toInt();
-    switch (n & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
-    case SQLITE_READONLY:
-        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere.");
-    case SQLITE_FULL:
-        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio.");
-    default:
-        break;
-    }
-    const QString testo = errore.text().trimmed();
-    return QStringLiteral("Errore: ") +
-           (testo.isEmpty() ? QStringLiteral("scrittura nell'archivio non riuscita.") : testo);
-}
-
 Transazione::Transazione()
     : nome_connessione(dati::db().connectionName())
 {
@@ -215,7 +195,7 @@ void Transazione::inizia()
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     aperta = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!aperta) {
-        messaggio = messaggio_errore_sql(q.lastError());
+        messaggio = dati::messaggio_errore(q.lastError());
         codice = q.lastError().nativeErrorCode().toInt();
     }
 }
@@ -233,7 +213,7 @@ bool Transazione::esegui(const QString &sql, const QVariantList &valori)
         q.addBindValue(v);
     ok = ok && q.exec();
     if (!ok) {
-        messaggio = messaggio_errore_sql(q.lastError());
+        messaggio = dati::messaggio_errore(q.lastError());
         codice = q.lastError().nativeErrorCode().toInt();
         q.finish();
         annulla();
@@ -271,7 +251,7 @@ bool Transazione::conferma()
         aperta = false;
         return true;
     }
-    messaggio = messaggio_errore_sql(q.lastError());
+    messaggio = dati::messaggio_errore(q.lastError());
     codice = q.lastError().nativeErrorCode().toInt();
     annulla();
     return false;

@@ -83,9 +83,3 @@ private:
     int righe_cambiate = 0;
     int codice = 0;
 };
-
-// The Italian message for a failed statement: "Errore: ..." with a plain explanation when the
-// file is busy with another copy of the program (or read-only, or the disk is full), the
-// database's own text otherwise.
-class QSqlError;
-QString messaggio_errore_sql(const QSqlError &errore);

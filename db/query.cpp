@@ -140,9 +140,11 @@ QString messaggio_errore(const QSqlError &errore)
     switch (errore.nativeErrorCode().toInt() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
     case SQLITE_READONLY:
+        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere.");
     case SQLITE_FULL:
-        return messaggio_errore_sql(errore);
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio.");
     default:
         break;
     }

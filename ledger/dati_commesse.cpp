@@ -48,7 +48,7 @@ QString modifica_commessa(qint64 id, const Commessa &c)
                               "data_fine = coalesce(?, data_fine), stato = ?, note = ? where id_commessa = ?"),
                {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note, id});
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     if (q.numRowsAffected() < 1)
         return QStringLiteral("Selezionare una commessa.");
     return QString();

@@ -44,7 +44,7 @@ QString modifica_tipologia(qint64 id, const TipologiaOperazione &t)
                               "where id_tipologia_operazione = ?"),
                {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc, id});
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     return QString();
 }
 
@@ -65,7 +65,7 @@ QString elimina_tipologia(qint64 id)
                               "cancellare prima le registrazioni.");
     QSqlQuery q = esegui(QStringLiteral("delete from tipologie_operazioni where id_tipologia_operazione = ?"), {id});
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     if (!t.conferma())
         return t.errore();
     return QString();

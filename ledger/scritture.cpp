@@ -171,7 +171,7 @@ QString inserisci_scrittura(const Scrittura &s, qint64 *id)
     QSqlQuery q = esegui(
         QStringLiteral("insert into mastro (%1) values (%2)").arg(colonne.join(QStringLiteral(", ")), segnaposti), v);
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     const qint64 nuovo = q.lastInsertId().toLongLong();
     if (!aggiorna_saldi(s.cliente))
         return ERRORE_SALDI;
@@ -204,7 +204,7 @@ QString modifica_scrittura(qint64 id, const Scrittura &s)
     QSqlQuery q = esegui(
         QStringLiteral("update mastro set %1 where id_scrittura = ?").arg(assegnazioni.join(QStringLiteral(", "))), v);
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
         return ERRORE_SALDI;
     if (!t.conferma())
@@ -220,7 +220,7 @@ QString elimina_scrittura(qint64 id)
     const QVariant cliente = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
     QSqlQuery q = esegui(QStringLiteral("delete from mastro where id_scrittura = ?"), {id});
     if (!q.isActive())
-        return messaggio_errore_sql(q.lastError());
+        return dati::messaggio_errore(q.lastError());
     if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
         return ERRORE_SALDI;
     if (!t.conferma())

@@ -44,7 +44,7 @@ bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebit
     QSqlQuery q = esegui(partite(documenti, pagamenti));
     if (!q.isActive()) {
         if (errore)
-            *errore = messaggio_errore_sql(q.lastError());
+            *errore = dati::messaggio_errore(q.lastError());
         return false;
     }
     *totale = Currency();
@@ -160,7 +160,7 @@ bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)
     }
     if (!ok) {
         if (errore)
-            *errore = messaggio_errore_sql(q.lastError());
+            *errore = dati::messaggio_errore(q.lastError());
         return false;
     }
     q.finish();

@@ -26,7 +26,7 @@ bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
     if (q.isActive())
         return true;
     if (errore)
-        *errore = messaggio_errore_sql(q.lastError());
+        *errore = dati::messaggio_errore(q.lastError());
     return false;
 }
 

@@ -65,7 +65,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
         esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
                {id_numero});
     if (!documento.next())
-        return dati::Esito::fallito(documento.lastError().isValid() ? messaggio_errore_sql(documento.lastError())
+        return dati::Esito::fallito(documento.lastError().isValid() ? dati::messaggio_errore(documento.lastError())
                                                                     : QStringLiteral("Errore: FATTURA NON TROVATA!"));
     const Currency totale = Currency::daDb(documento.value(0).toLongLong());
     documento.finish();
@@ -78,7 +78,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
                                    {id_numero, importo.db(), data_iso(dati.data), dati.istituto, dati.modalita,
                                     dati.numero_cro, dati.numero_bollettino});
     if (inserimento.lastError().isValid())
-        return dati::Esito::fallito(messaggio_errore_sql(inserimento.lastError()));
+        return dati::Esito::fallito(dati::messaggio_errore(inserimento.lastError()));
     return transazione.concludi(dati::Esito::fatto(inserimento.lastInsertId().toLongLong(), 1));
 }
 
@@ -86,7 +86,7 @@ dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento)
 {
     const QSqlQuery q = esegui(
         QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});
-    return q.lastError().isValid() ? dati::Esito::fallito(messaggio_errore_sql(q.lastError()))
+    return q.lastError().isValid() ? dati::Esito::fallito(dati::messaggio_errore(q.lastError()))
                                    : dati::Esito::fatto(-1, q.numRowsAffected());
 }
 

@@ -69,7 +69,7 @@ bool ModelloTipologie::setData(const QModelIndex &indice, const QVariant &valore
     }
     if (!QSqlTableModel::setData(indice, valore, ruolo)) {
         if (lastError().isValid()) {
-            mostra_messaggio(messaggio_errore_sql(lastError()));
+            mostra_messaggio(dati::messaggio_errore(lastError()));
             revertAll();
         }
         return false;

@@ -77,7 +77,7 @@ bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Me
     q.prepare(QStringLiteral("delete from appo_mensili where sessione = ?"));
     q.addBindValue(sessione);
     if (!q.exec()) {
-        *errore = messaggio_errore_sql(q.lastError());
+        *errore = dati::messaggio_errore(q.lastError());
         return false;
     }
     q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
@@ -93,7 +93,7 @@ bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Me
             q.addBindValue(uscita ? importo : QVariant());
             q.addBindValue(uscita ? QVariant() : importo);
             if (!q.exec()) {
-                *errore = messaggio_errore_sql(q.lastError());
+                *errore = dati::messaggio_errore(q.lastError());
                 return false;
             }
         }

@@ -18,7 +18,7 @@ QString sessione_completa;
 
 Esito fallito(const QSqlQuery &q)
 {
-    return Esito::fallito(messaggio_errore_sql(q.lastError()));
+    return Esito::fallito(dati::messaggio_errore(q.lastError()));
 }
 
 } // namespace

@@ -119,14 +119,14 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
     QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
     if (!canc.isActive())
-        return Esito::fallito(messaggio_errore_sql(canc.lastError()));
+        return Esito::fallito(dati::messaggio_errore(canc.lastError()));
     QVariantList valori{sessione};
     const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione) ") +
                         sql_movimenti(colonne, richiesta, valori);
     QSqlQuery q = esegui(sql, valori);
     if (!q.isActive())
-        return Esito::fallito(messaggio_errore_sql(q.lastError()));
+        return Esito::fallito(dati::messaggio_errore(q.lastError()));
     return Esito::fatto();
 }
 

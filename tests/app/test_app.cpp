@@ -322,6 +322,9 @@ void TestApp::transazione()
         QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('b')")));
         QVERIFY(!t.esegui(QStringLiteral("insert into tabella_che_non_esiste values (1)")));
         QVERIFY(t.errore().startsWith(QStringLiteral("Errore: ")));
+        // Worded as a write outside a transaction words it: the database's words, not the driver's.
+        QCOMPARE(t.errore(), QStringLiteral("Errore: no such table: tabella_che_non_esiste"));
+        QCOMPARE(dati::scrivi(QStringLiteral("insert into tabella_che_non_esiste values (1)")).errore, t.errore());
         QVERIFY(!t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('c')")));
         QVERIFY(!t.conferma());
     }
