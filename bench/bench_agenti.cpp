@@ -169,9 +169,10 @@ std::pair<qint64, qint64> estratto_conto_sql()
 
 std::pair<qint64, qint64> estratto_conto()
 {
-    QString errore;
-    if (!payments::crea_estratto_conto(agente_occupato, QString::fromStdString(SESSIONE_PROGRAMMA), &errore))
-        fallito(qPrintable(errore));
+    if (const dati::Esito e =
+            payments::crea_estratto_conto(agente_occupato, QString::fromStdString(SESSIONE_PROGRAMMA));
+        !e)
+        fallito(qPrintable(e.errore));
     return righe_estratto(SESSIONE_PROGRAMMA);
 }
 

@@ -116,7 +116,7 @@ const QList<TabellaDiSessione> &tabelle_di_sessione()
     return t;
 }
 
-bool svuota_sessione(const QString &id, QString *errore)
+Esito svuota_sessione(const QString &id)
 {
     Transazione t;
     for (const TabellaDiSessione &w : tabelle_di_sessione())
@@ -124,10 +124,8 @@ bool svuota_sessione(const QString &id, QString *errore)
                  {id});
     t.esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id});
     if (t.conferma())
-        return true;
-    if (errore)
-        *errore = t.errore();
-    return false;
+        return Esito::fatto();
+    return Esito::fallito(t.errore());
 }
 
 int pulisci_sessioni_terminate(const QString &corrente)

@@ -6,6 +6,8 @@
 // however it ends. A session whose lock is gone has ended (a crash leaves what it held in the
 // database): what it held may be cleaned up. The lock files are SQLite files locked the way
 // SQLite locks db.mdb itself, so they hold wherever the database does.
+#include "db/query.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,8 +33,8 @@ struct TabellaDiSessione
 const QList<TabellaDiSessione> &tabelle_di_sessione();
 
 // Deletes every row of session `id`: its rows of the work tables and its row of sessioni, in one
-// transaction. False, with the Italian reason in `errore`, when nothing could be deleted.
-bool svuota_sessione(const QString &id, QString *errore = nullptr);
+// transaction: when it fails nothing is deleted.
+Esito svuota_sessione(const QString &id);
 
 // What copies that ended without exiting (killed, a power cut) left behind: every row of every
 // session other than `corrente` whose lock is free, in the work tables and in sessioni. Runs only

@@ -219,10 +219,10 @@ void Commesse::modifica(qint64 id_commessa)
         return;
     }
     if (controllo()) {
-        const QString e = modifica_commessa(id_commessa, {id_cliente_scelto, Text2->text(), Text3->text(),
-                                                          Text4->text(), id_stato_scelto, Text12->toPlainText()});
-        if (!e.isEmpty())
-            avviso(e);
+        const dati::Esito e = modifica_commessa(id_commessa, {id_cliente_scelto, Text2->text(), Text3->text(),
+                                                              Text4->text(), id_stato_scelto, Text12->toPlainText()});
+        if (!e)
+            avviso(e.errore);
     }
     carica_commesse();
 }

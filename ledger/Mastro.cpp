@@ -444,9 +444,9 @@ void Mastro::text_a_scritture()
                                         Text5, Text6, Text7, Text8, Text9);
     if (!s)
         return;
-    const QString errore = inserisci_scrittura(*s);
-    if (!errore.isEmpty()) {
-        mostra_messaggio(errore);
+    const dati::Esito e = inserisci_scrittura(*s);
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     carica_mastrino(id_utente_selezionato);
@@ -471,9 +471,9 @@ void Mastro::modifica_scrittura()
                                         Text5, Text6, Text7, Text8, Text9);
     if (!s)
         return;
-    const QString errore = ledger::modifica_scrittura(id, *s);
-    if (!errore.isEmpty()) {
-        mostra_messaggio(errore);
+    const dati::Esito e = ledger::modifica_scrittura(id, *s);
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     carica_mastrino(id_utente_selezionato);
@@ -500,9 +500,9 @@ void Mastro::elimina()
     if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare la scrittura"), titolo_programma,
                                     piattaforma::Icona::Nessuna))
         return;
-    const QString errore = elimina_scrittura(id);
-    if (!errore.isEmpty()) {
-        mostra_messaggio(errore);
+    const dati::Esito e = elimina_scrittura(id);
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     mostra_messaggio(QStringLiteral("Scrittura eliminata"));
@@ -674,9 +674,9 @@ void Mastro::text_a_scritture_girato()
                                         Text18, Text19, Text20, Text21);
     if (!s)
         return;
-    const QString errore = inserisci_scrittura(*s);
-    if (!errore.isEmpty()) {
-        mostra_messaggio(errore);
+    const dati::Esito e = inserisci_scrittura(*s);
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     mostra_messaggio(QStringLiteral("Scrittura Inserita nel conto dell'utente ") + QString::number(id_utente_girato));

@@ -40,18 +40,16 @@ dati::Esito inserisci_commessa(const Commessa &c)
                                                         {QStringLiteral("note"), c.note}});
 }
 
-QString modifica_commessa(qint64 id, const Commessa &c)
+dati::Esito modifica_commessa(qint64 id, const Commessa &c)
 {
     // coalesce: a date box without a valid date keeps the stored date.
-    QSqlQuery q =
-        esegui(QStringLiteral("update commesse set cliente = ?, nome = ?, data_inizio = coalesce(?, data_inizio), "
-                              "data_fine = coalesce(?, data_fine), stato = ?, note = ? where id_commessa = ?"),
-               {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note, id});
-    if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
-    if (q.numRowsAffected() < 1)
-        return QStringLiteral("Selezionare una commessa.");
-    return QString();
+    const dati::Esito e = dati::scrivi(
+        QStringLiteral("update commesse set cliente = ?, nome = ?, data_inizio = coalesce(?, data_inizio), "
+                       "data_fine = coalesce(?, data_fine), stato = ?, note = ? where id_commessa = ?"),
+        {c.cliente, c.nome, data_o_null(c.data_inizio), data_o_null(c.data_fine), c.stato, c.note, id});
+    if (e && e.righe < 1)
+        return dati::Esito::fallito(QStringLiteral("Selezionare una commessa."));
+    return e;
 }
 
 } // namespace ledger

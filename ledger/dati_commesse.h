@@ -20,9 +20,9 @@ struct Commessa
 // The message of the first check that fails, empty when the job may be stored.
 QString controllo_commessa(const Commessa &c);
 
-// Each returns an "Errore: ..." text (or, for a job that does not exist, the request to choose
-// one), empty on success. A change leaves a stored date alone when its box holds no valid date.
 dati::Esito inserisci_commessa(const Commessa &c);
-QString modifica_commessa(qint64 id, const Commessa &c);
+// A change leaves a stored date alone when its box holds no valid date; for a job that does not
+// exist it fails with the request to choose one.
+dati::Esito modifica_commessa(qint64 id, const Commessa &c);
 
 } // namespace ledger

@@ -36,16 +36,13 @@ dati::Esito inserisci_tipologia(const TipologiaOperazione &t)
                             {QStringLiteral("da_sommare_fc"), t.da_sommare_fc}});
 }
 
-QString modifica_tipologia(qint64 id, const TipologiaOperazione &t)
+dati::Esito modifica_tipologia(qint64 id, const TipologiaOperazione &t)
 {
-    QSqlQuery q =
-        esegui(QStringLiteral("update tipologie_operazioni set nome_operazione = ?, dare_avere = ?, "
-                              "tipo_operazione = ?, movimento_cassa = ?, in_prima_nota = ?, da_sommare_fc = ? "
-                              "where id_tipologia_operazione = ?"),
-               {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc, id});
-    if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
-    return QString();
+    return dati::scrivi(
+        QStringLiteral("update tipologie_operazioni set nome_operazione = ?, dare_avere = ?, "
+                       "tipo_operazione = ?, movimento_cassa = ?, in_prima_nota = ?, da_sommare_fc = ? "
+                       "where id_tipologia_operazione = ?"),
+        {t.nome, t.dare_avere, t.tipo_operazione, t.movimento_cassa, t.in_prima_nota, t.da_sommare_fc, id});
 }
 
 bool tipologia_in_uso(qint64 id)
@@ -54,21 +51,18 @@ bool tipologia_in_uso(qint64 id)
         .isValid();
 }
 
-QString elimina_tipologia(qint64 id)
+dati::Esito elimina_tipologia(qint64 id)
 {
     // The check and the delete in one transaction: an entry written in between cannot lose its type.
     Transazione t;
     if (!t.iniziata())
-        return t.errore();
+        return dati::Esito::fallito(t.errore());
     if (tipologia_in_uso(id))
-        return QStringLiteral("Non è possibile cancellare la tipologia perchè è legata ad alcune registrazioni, "
-                              "cancellare prima le registrazioni.");
-    QSqlQuery q = esegui(QStringLiteral("delete from tipologie_operazioni where id_tipologia_operazione = ?"), {id});
-    if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
-    if (!t.conferma())
-        return t.errore();
-    return QString();
+        return dati::Esito::fallito(
+            QStringLiteral("Non è possibile cancellare la tipologia perchè è legata ad alcune registrazioni, "
+                           "cancellare prima le registrazioni."));
+    return t.concludi(
+        dati::scrivi(QStringLiteral("delete from tipologie_operazioni where id_tipologia_operazione = ?"), {id}));
 }
 
 } // namespace ledger

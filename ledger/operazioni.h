@@ -20,10 +20,10 @@ struct TipologiaOperazione
 // The message of the first check that fails, empty when the type may be stored.
 QString controllo_tipologia(const TipologiaOperazione &t);
 
-// Each returns an "Errore: ..." text, empty on success.
 dati::Esito inserisci_tipologia(const TipologiaOperazione &t);
-QString modifica_tipologia(qint64 id, const TipologiaOperazione &t);
-QString elimina_tipologia(qint64 id);
+dati::Esito modifica_tipologia(qint64 id, const TipologiaOperazione &t);
+// Refused, with the reason, while some ledger entry has the type.
+dati::Esito elimina_tipologia(qint64 id);
 
 // True while some ledger entry has the type.
 bool tipologia_in_uso(qint64 id);

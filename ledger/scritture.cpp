@@ -153,11 +153,11 @@ bool aggiorna_saldi(qint64 id_cliente)
     return q.isActive();
 }
 
-QString inserisci_scrittura(const Scrittura &s, qint64 *id)
+dati::Esito inserisci_scrittura(const Scrittura &s)
 {
     Transazione t;
     if (!t.iniziata())
-        return t.errore();
+        return dati::Esito::fallito(t.errore());
     QStringList colonne = COLONNE_SCRITTURA;
     QVariantList v = valori(s);
     // Only the cash column the type names is written.
@@ -171,25 +171,23 @@ QString inserisci_scrittura(const Scrittura &s, qint64 *id)
     QSqlQuery q = esegui(
         QStringLiteral("insert into mastro (%1) values (%2)").arg(colonne.join(QStringLiteral(", ")), segnaposti), v);
     if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     const qint64 nuovo = q.lastInsertId().toLongLong();
     if (!aggiorna_saldi(s.cliente))
-        return ERRORE_SALDI;
+        return dati::Esito::fallito(ERRORE_SALDI);
     if (!t.conferma())
-        return t.errore();
-    if (id)
-        *id = nuovo;
-    return QString();
+        return dati::Esito::fallito(t.errore());
+    return dati::Esito::fatto(nuovo);
 }
 
-QString modifica_scrittura(qint64 id, const Scrittura &s)
+dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
 {
     Transazione t;
     if (!t.iniziata())
-        return t.errore();
+        return dati::Esito::fallito(t.errore());
     const QVariant prima = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
     if (!prima.isValid())
-        return QStringLiteral("Errore: la scrittura non è più in archivio.");
+        return dati::Esito::fallito(QStringLiteral("Errore: la scrittura non è più in archivio."));
     QStringList assegnazioni;
     for (const QString &c : COLONNE_SCRITTURA)
         assegnazioni << c + QStringLiteral(" = ?");
@@ -204,28 +202,28 @@ QString modifica_scrittura(qint64 id, const Scrittura &s)
     QSqlQuery q = esegui(
         QStringLiteral("update mastro set %1 where id_scrittura = ?").arg(assegnazioni.join(QStringLiteral(", "))), v);
     if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
-        return ERRORE_SALDI;
+        return dati::Esito::fallito(ERRORE_SALDI);
     if (!t.conferma())
-        return t.errore();
-    return QString();
+        return dati::Esito::fallito(t.errore());
+    return dati::Esito::fatto();
 }
 
-QString elimina_scrittura(qint64 id)
+dati::Esito elimina_scrittura(qint64 id)
 {
     Transazione t;
     if (!t.iniziata())
-        return t.errore();
+        return dati::Esito::fallito(t.errore());
     const QVariant cliente = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
     QSqlQuery q = esegui(QStringLiteral("delete from mastro where id_scrittura = ?"), {id});
     if (!q.isActive())
-        return dati::messaggio_errore(q.lastError());
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
-        return ERRORE_SALDI;
+        return dati::Esito::fallito(ERRORE_SALDI);
     if (!t.conferma())
-        return t.errore();
-    return QString();
+        return dati::Esito::fallito(t.errore());
+    return dati::Esito::fatto();
 }
 
 Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima)

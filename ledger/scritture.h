@@ -4,6 +4,7 @@
 // and shows what they return.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "db/query.h"
 
 #include <QDate>
 #include <QList>
@@ -55,14 +56,13 @@ struct Scrittura
 };
 
 // Writes a new entry, its cash column (the one its type names) and the running balance of its
-// account, all in one transaction. Returns an "Errore: ..." text, empty on success; `id` gets the
-// new entry's key.
-QString inserisci_scrittura(const Scrittura &s, qint64 *id = nullptr);
+// account, all in one transaction; the outcome's id is the new entry's key.
+dati::Esito inserisci_scrittura(const Scrittura &s);
 // Writes `s` over entry `id` (account included), with the cash columns, and rewrites the
 // balances of the account it leaves and of the one it joins.
-QString modifica_scrittura(qint64 id, const Scrittura &s);
+dati::Esito modifica_scrittura(qint64 id, const Scrittura &s);
 // Deletes entry `id` and rewrites its account's balances.
-QString elimina_scrittura(qint64 id);
+dati::Esito elimina_scrittura(qint64 id);
 
 bool esiste_scrittura(qint64 id);
 // True for an entry made automatically from a document or a payment, which the window must

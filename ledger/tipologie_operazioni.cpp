@@ -244,10 +244,10 @@ void tipologie_operazioni::modifica()
     }
     if (!controllo())
         return;
-    const QString e = modifica_tipologia(id, editore());
-    if (!e.isEmpty()) {
+    const dati::Esito e = modifica_tipologia(id, editore());
+    if (!e) {
         // What was typed stays in the editor, to be saved again.
-        mostra_messaggio(e);
+        mostra_messaggio(e.errore);
         return;
     }
     carica_tipologie();
@@ -270,9 +270,9 @@ void tipologie_operazioni::elimina()
     if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare la tipologia %1?").arg(id),
                                     titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    const QString e = elimina_tipologia(id);
-    if (!e.isEmpty()) {
-        mostra_messaggio(e);
+    const dati::Esito e = elimina_tipologia(id);
+    if (!e) {
+        mostra_messaggio(e.errore);
         return;
     }
     mostra_messaggio(QStringLiteral("Tipologia Operazione %1 eliminata").arg(id));

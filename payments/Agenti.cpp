@@ -164,12 +164,12 @@ void Agenti::aggiungi_agente_corrente()
 {
     if (!controllo_agente())
         return;
-    QString errore;
-    if (!scrivi(QStringLiteral("insert into agenti (nome_agente, cognome_agente, ragione_sociale_agente,"
-                               " percentuale_provvigione, codice_agente) values (?, ?, ?, ?, ?)"),
-                {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text()},
-                &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e = dati::scrivi(
+            QStringLiteral("insert into agenti (nome_agente, cognome_agente, ragione_sociale_agente,"
+                           " percentuale_provvigione, codice_agente) values (?, ?, ?, ?, ?)"),
+            {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text()});
+        !e) {
+        mostra_messaggio(e.errore);
         return;
     }
     // The boxes and the choice stay: a following "Modifica" writes into the agent chosen before.
@@ -182,13 +182,13 @@ void Agenti::modifica_agente_corrente()
         return;
     if (id_agente_selezionato <= 0)
         return;
-    QString errore;
-    if (!scrivi(QStringLiteral("update agenti set nome_agente = ?, cognome_agente = ?, ragione_sociale_agente = ?,"
-                               " percentuale_provvigione = ?, codice_agente = ? where id_agente = ?"),
-                {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text(),
-                 id_agente_selezionato},
-                &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e = dati::scrivi(
+            QStringLiteral("update agenti set nome_agente = ?, cognome_agente = ?, ragione_sociale_agente = ?,"
+                           " percentuale_provvigione = ?, codice_agente = ? where id_agente = ?"),
+            {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text(),
+             id_agente_selezionato});
+        !e) {
+        mostra_messaggio(e.errore);
         return;
     }
     // The totals and the documents stay: they use the percent stored on each document.
@@ -198,20 +198,12 @@ void Agenti::modifica_agente_corrente()
 void Agenti::elimina_agente_corrente()
 {
     if (id_agente_selezionato > 0) {
-        QString errore;
-        switch (elimina_agente(id_agente_selezionato, &errore)) {
-        case EsitoEliminazione::Eliminato:
+        const dati::Esito e = elimina_agente(id_agente_selezionato);
+        if (e)
             piattaforma::messaggio(QString::number(id_agente_selezionato) + QStringLiteral("Agente Cancellato!"),
                                    QString::fromLatin1(TITOLO_APPLICAZIONE), piattaforma::Icona::Nessuna);
-            break;
-        case EsitoEliminazione::Errore:
-            mostra_messaggio(errore);
-            break;
-        case EsitoEliminazione::ConDocumenti:
-        case EsitoEliminazione::ConPagamenti:
-        case EsitoEliminazione::NonTrovato:
-            break;
-        }
+        else if (!e.errore.isEmpty())
+            mostra_messaggio(e.errore);
     }
     id_agente_selezionato = -1;
     carica_agenti();
@@ -266,9 +258,8 @@ void Agenti::stampa_estratto_conto()
 {
     if (id_agente_selezionato <= 0)
         return;
-    QString errore;
-    if (!crea_estratto_conto(id_agente_selezionato, id_sessione_corrente, &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e = crea_estratto_conto(id_agente_selezionato, id_sessione_corrente); !e) {
+        mostra_messaggio(e.errore);
         return;
     }
     if (!piattaforma::domanda_si_no(QStringLiteral("Stampa l'estratto conto dell'agente?"),

@@ -180,13 +180,13 @@ bool Pagamenti_agenti::inserisci_pagamento()
 {
     if (!controllo())
         return false;
-    QString errore;
-    if (!scrivi(
+    if (const dati::Esito e = dati::scrivi(
             QStringLiteral("insert into pagamenti_agenti (agente, modalita_pagamento, importo_pagato, data_pagamento)"
                            " values (?, ?, ?, ?)"),
-            {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(), data_iso(Text2->text())},
-            &errore)) {
-        mostra_messaggio(errore);
+            {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(),
+             data_iso(Text2->text())});
+        !e) {
+        mostra_messaggio(e.errore);
         return false;
     }
     return true;
@@ -196,13 +196,13 @@ bool Pagamenti_agenti::modifica_pagamento()
 {
     if (!controllo())
         return false;
-    QString errore;
-    if (!scrivi(QStringLiteral("update pagamenti_agenti set agente = ?, modalita_pagamento = ?, importo_pagato = ?,"
-                               " data_pagamento = ? where id_pagamento_agente = ?"),
-                {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(),
-                 data_iso(Text2->text()), id_pagamento_agente_selezionato},
-                &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e = dati::scrivi(
+            QStringLiteral("update pagamenti_agenti set agente = ?, modalita_pagamento = ?, importo_pagato = ?,"
+                           " data_pagamento = ? where id_pagamento_agente = ?"),
+            {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(), data_iso(Text2->text()),
+             id_pagamento_agente_selezionato});
+        !e) {
+        mostra_messaggio(e.errore);
         return false;
     }
     return true;
@@ -212,10 +212,10 @@ void Pagamenti_agenti::elimina_pagamento()
 {
     if (id_pagamento_agente_selezionato <= 0)
         return;
-    QString errore;
-    if (!scrivi(QStringLiteral("delete from pagamenti_agenti where id_pagamento_agente = ?"),
-                {id_pagamento_agente_selezionato}, &errore))
-        mostra_messaggio(errore);
+    if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from pagamenti_agenti where id_pagamento_agente = ?"),
+                                           {id_pagamento_agente_selezionato});
+        !e)
+        mostra_messaggio(e.errore);
 }
 
 } // namespace payments

@@ -143,7 +143,9 @@ void Statistiche1::aggiorna_valori()
         [] {
             Posizione p;
             p.s = calcola_situazione_iva();
-            p.ok = carica_debiti_crediti(&p.dc, &p.errore);
+            const dati::Esito e = carica_debiti_crediti(&p.dc);
+            p.ok = e.riuscito;
+            p.errore = e.errore;
             return p;
         },
         [this](const Posizione &p) { mostra_valori(p.s, p.dc, p.ok, p.errore); });

@@ -38,15 +38,12 @@ QString partite(const char *documenti, const char *pagamenti)
 
 // The parties still owing or owed (residual above 0, rounded to the cent) and the total of every
 // party's residual, the parties paid in full or in excess too.
-bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebitoCredito> *righe, Currency *totale,
-                   QString *errore)
+dati::Esito leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebitoCredito> *righe,
+                          Currency *totale)
 {
     QSqlQuery q = esegui(partite(documenti, pagamenti));
-    if (!q.isActive()) {
-        if (errore)
-            *errore = dati::messaggio_errore(q.lastError());
-        return false;
-    }
+    if (!q.isActive())
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     *totale = Currency();
     while (q.next()) {
         const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
@@ -54,7 +51,7 @@ bool leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebit
         if (residuo > Currency())
             righe->append({colonna(q.value(0), 50), residuo.arrotondato(2, Arrotondamento::MetaLontanoDaZero)});
     }
-    return true;
+    return dati::Esito::fatto();
 }
 
 } // namespace
@@ -116,20 +113,18 @@ Currency DebitiCrediti::situazione_finanziaria() const
            totale_debiti.arrotondato(2, Arrotondamento::MetaLontanoDaZero);
 }
 
-bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)
+dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
 {
     DebitiCrediti r;
-    if (!leggi_partite("fatture_entrata", "pagamenti_entrata", &r.debiti, &r.totale_debiti, errore) ||
-        !leggi_partite("fatture_uscita", "pagamenti", &r.crediti, &r.totale_crediti, errore))
-        return false;
+    if (dati::Esito e = leggi_partite("fatture_entrata", "pagamenti_entrata", &r.debiti, &r.totale_debiti); !e)
+        return e;
+    if (dati::Esito e = leggi_partite("fatture_uscita", "pagamenti", &r.crediti, &r.totale_crediti); !e)
+        return e;
 
     // The session's rows are replaced as a whole: debts first, then credits, each list in its order.
     Transazione tr;
-    if (!tr.iniziata()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
+    if (!tr.iniziata())
+        return dati::Esito::fallito(tr.errore());
     QVariantList sessione, nomi, debiti, crediti;
     const auto aggiungi = [&](const RigaDebitoCredito &riga, bool debito) {
         sessione << id_sessione_corrente;
@@ -158,19 +153,13 @@ bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore)
             ok = q.execBatch();
         }
     }
-    if (!ok) {
-        if (errore)
-            *errore = dati::messaggio_errore(q.lastError());
-        return false;
-    }
+    if (!ok)
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     q.finish();
-    if (!tr.conferma()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
-    *risultato = r;
-    return true;
+    const dati::Esito e = tr.concludi(dati::Esito::fatto());
+    if (e)
+        *risultato = r;
+    return e;
 }
 
 QString query_stampa_debiti_crediti()

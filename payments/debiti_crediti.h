@@ -2,6 +2,7 @@
 // The firm's overall position: VAT due, turnover and margin, and what each party still owes or is
 // owed, the latter kept per session in the work table debiti_crediti for the print. Widget-free.
 #include "app/currency.h"
+#include "db/query.h"
 
 #include <QList>
 #include <QString>
@@ -58,8 +59,8 @@ struct DebitiCrediti
 // Replaces the session's rows of debiti_crediti (suppliers: debito = minus the residual;
 // customers: credito = the residual) and gives the lists and totals. Documents of the invoice and
 // order classes count, with the payments made on them. One transaction: on failure nothing
-// changes and `errore` holds the "Errore: ..." text.
-bool carica_debiti_crediti(DebitiCrediti *risultato, QString *errore);
+// changes.
+dati::Esito carica_debiti_crediti(DebitiCrediti *risultato);
 
 // The print's query: the session's rows, by debito descending. Bound value: the session id.
 QString query_stampa_debiti_crediti();

@@ -123,7 +123,9 @@ void FinestraMastro::carica_mastro()
         QStringLiteral("Elaborazione del mastrino in corso..."),
         [d, f] {
             Scheda s;
-            s.ok = payments::carica_mastro(d, f, &s.errore);
+            const dati::Esito e = payments::carica_mastro(d, f);
+            s.ok = e.riuscito;
+            s.errore = e.errore;
             if (s.ok)
                 s.totali = totali_mastro(d);
             return s;

@@ -61,7 +61,7 @@ QString finestra_mastro(Direzione direzione)
     return direzione == Direzione::Clienti ? QStringLiteral("Mastrini_clienti") : QStringLiteral("mastrini");
 }
 
-bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *errore)
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro)
 {
     const Tabelle t = tabelle(direzione);
     const QString doc = QString::fromLatin1(t.documenti);
@@ -106,21 +106,12 @@ bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *err
     valori << su_documenti.valori << filtro.mov_cassa << su_pagamenti.valori;
 
     Transazione tr;
-    if (!tr.iniziata()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
-    if (!scrivi(QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
-                {id_sessione_corrente, finestra_mastro(direzione)}, errore) ||
-        !scrivi(sql, valori, errore))
-        return false;
-    if (!tr.conferma()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
-    return true;
+    if (!tr.iniziata())
+        return dati::Esito::fallito(tr.errore());
+    const dati::Esito svuotato =
+        dati::scrivi(QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
+                     {id_sessione_corrente, finestra_mastro(direzione)});
+    return tr.concludi(svuotato ? dati::scrivi(sql, valori) : svuotato);
 }
 
 TotaliMastro totali_mastro(Direzione direzione)

@@ -2,6 +2,7 @@
 // The ledger cards of customers and suppliers, kept per session in the work table mastro_ex.
 // Both card windows call these; nothing here touches a widget.
 #include "app/currency.h"
+#include "db/query.h"
 
 #include <QString>
 #include <QVariantList>
@@ -30,8 +31,8 @@ struct FiltroMastro
 // one per payment on such a document, of the period and party chosen, each with the running
 // balance (payments minus documents for customers, documents minus payments for suppliers) in
 // date order, documents before payments on the same day. One transaction: on failure nothing
-// changes and `errore` holds the "Errore: ..." text.
-bool carica_mastro(Direzione direzione, const FiltroMastro &filtro, QString *errore);
+// changes.
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro);
 
 // The debit and credit totals of the card (Null amounts count as 0). `righe` is 0 for an empty card.
 struct TotaliMastro

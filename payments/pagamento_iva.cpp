@@ -113,10 +113,11 @@ void pagamento_iva::inserisci()
 {
     if (!controllo())
         return;
-    QString errore;
-    if (!scrivi(QStringLiteral("insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values (?, ?)"),
-                {data_iso(Text1->text()), leggi_importo(Text2->text())->db()}, &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e = dati::scrivi(
+            QStringLiteral("insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values (?, ?)"),
+            {data_iso(Text1->text()), leggi_importo(Text2->text())->db()});
+        !e) {
+        mostra_messaggio(e.errore);
         return;
     }
     // The panel and the earlier choice stay.
@@ -131,12 +132,13 @@ void pagamento_iva::modifica()
     }
     if (!controllo())
         return;
-    QString errore;
     const qint64 id = id_pagamento_iva_selezionato;
-    if (!scrivi(QStringLiteral("update pagamenti_iva set data_pagamento_iva = ?, importo_pagamento_iva = ?"
-                               " where id_pagamento_iva = ?"),
-                {data_iso(Text1->text()), leggi_importo(Text2->text())->db(), id}, &errore)) {
-        mostra_messaggio(errore);
+    if (const dati::Esito e =
+            dati::scrivi(QStringLiteral("update pagamenti_iva set data_pagamento_iva = ?, importo_pagamento_iva = ?"
+                                        " where id_pagamento_iva = ?"),
+                         {data_iso(Text1->text()), leggi_importo(Text2->text())->db(), id});
+        !e) {
+        mostra_messaggio(e.errore);
         return;
     }
     carica_pagamenti();
@@ -154,11 +156,9 @@ void pagamento_iva::elimina()
     if (piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare il pagamento ") + QString::number(id) +
                                        QStringLiteral(" ?"),
                                    titolo_programma, piattaforma::Icona::Nessuna)) {
-        QString errore;
-        if (scrivi(QStringLiteral("delete from pagamenti_iva where id_pagamento_iva = ?"), {id}, &errore))
-            mostra_messaggio(QStringLiteral("Pagamento eliminato"));
-        else
-            mostra_messaggio(errore);
+        const dati::Esito e =
+            dati::scrivi(QStringLiteral("delete from pagamenti_iva where id_pagamento_iva = ?"), {id});
+        mostra_messaggio(e ? QStringLiteral("Pagamento eliminato") : e.errore);
     }
     carica_pagamenti();
     reset();

@@ -20,16 +20,6 @@ const char *const DOCUMENTI_AGENTE = " from fatture_uscita f"
                                      " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
                                      " where f.agente = ?";
 
-bool scrivi(const QString &sql, const QVariantList &valori, QString *errore)
-{
-    QSqlQuery q = esegui(sql, valori);
-    if (q.isActive())
-        return true;
-    if (errore)
-        *errore = dati::messaggio_errore(q.lastError());
-    return false;
-}
-
 std::optional<double> leggi_percentuale_provvigione(const QString &testo)
 {
     const std::optional<double> p = leggi_numero(testo);
@@ -66,33 +56,29 @@ TotaliAgente totali_agente(qint64 agente)
     return t;
 }
 
-bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore)
+dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 {
     Transazione tr;
-    if (!tr.iniziata()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
+    if (!tr.iniziata())
+        return dati::Esito::fallito(tr.errore());
     // Each commission as the agents window adds it up, so the statement and the window agree.
-    const bool ok = scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione}, errore) &&
-                    scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                                          " select ?, f.data, %1, null, f.agente")
-                                   .arg(ESPRESSIONE_COMPENSO) +
-                               QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                           {sessione, agente}, errore) &&
-                    scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                                          " select ?, data_pagamento, null, importo_pagato, agente"
-                                          " from pagamenti_agenti where agente = ?"),
-                           {sessione, agente}, errore);
-    if (!ok)
-        return false;
-    if (!tr.conferma()) {
-        if (errore)
-            *errore = tr.errore();
-        return false;
-    }
-    return true;
+    const QList<std::pair<QString, QVariantList>> scritture{
+        {QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione}},
+        {QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                        " select ?, f.data, %1, null, f.agente")
+                 .arg(ESPRESSIONE_COMPENSO) +
+             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+         {sessione, agente}},
+        {QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                        " select ?, data_pagamento, null, importo_pagato, agente"
+                        " from pagamenti_agenti where agente = ?"),
+         {sessione, agente}},
+    };
+    dati::Esito e = dati::Esito::fatto();
+    for (const auto &[sql, valori] : scritture)
+        if (!(e = dati::scrivi(sql, valori)))
+            break;
+    return tr.concludi(e);
 }
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
@@ -109,30 +95,20 @@ QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
             {agente, sessione, agente, sessione}};
 }
 
-EsitoEliminazione elimina_agente(qint64 agente, QString *errore)
+dati::Esito elimina_agente(qint64 agente)
 {
     Transazione tr;
-    if (!tr.iniziata()) {
-        if (errore)
-            *errore = tr.errore();
-        return EsitoEliminazione::Errore;
-    }
-    if (valore_singolo(QStringLiteral("select count(*) from agenti where id_agente = ?"), {agente}).toLongLong() == 0)
-        return EsitoEliminazione::NonTrovato;
-    if (valore_singolo(QStringLiteral("select exists (select 1 from fatture_uscita where agente = ?)"), {agente})
-            .toInt() != 0)
-        return EsitoEliminazione::ConDocumenti;
-    if (valore_singolo(QStringLiteral("select exists (select 1 from pagamenti_agenti where agente = ?)"), {agente})
-            .toInt() != 0)
-        return EsitoEliminazione::ConPagamenti;
-    if (!scrivi(QStringLiteral("delete from agenti where id_agente = ?"), {agente}, errore))
-        return EsitoEliminazione::Errore;
-    if (!tr.conferma()) {
-        if (errore)
-            *errore = tr.errore();
-        return EsitoEliminazione::Errore;
-    }
-    return EsitoEliminazione::Eliminato;
+    if (!tr.iniziata())
+        return dati::Esito::fallito(tr.errore());
+    // A missing agent, or one that documents or payments name (none of them may be orphaned), is
+    // kept without a word.
+    if (valore_singolo(QStringLiteral("select count(*) from agenti where id_agente = ?"), {agente}).toLongLong() == 0 ||
+        valore_singolo(QStringLiteral("select exists (select 1 from fatture_uscita where agente = ?)"), {agente})
+                .toInt() != 0 ||
+        valore_singolo(QStringLiteral("select exists (select 1 from pagamenti_agenti where agente = ?)"), {agente})
+                .toInt() != 0)
+        return dati::Esito();
+    return tr.concludi(dati::scrivi(QStringLiteral("delete from agenti where id_agente = ?"), {agente}));
 }
 
 } // namespace payments

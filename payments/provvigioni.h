@@ -3,6 +3,7 @@
 // agent: the rules the agents window, its print and the tests share.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "db/query.h"
 
 #include <QString>
 #include <QVariantList>
@@ -42,25 +43,16 @@ TotaliAgente totali_agente(qint64 agente);
 
 // Replaces the statement rows of `sessione` in mastro_agenti with the agent's: one row per
 // commission-earning document (date, commission) and one per payment (date, amount). All or
-// nothing; false with an "Errore: ..." text in `errore` on failure.
-bool crea_estratto_conto(qint64 agente, const QString &sessione, QString *errore);
+// nothing.
+dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione);
 
 // The query handed to the statement print: the session's rows of the agent joined with the
 // agent, newest first, and the values bound to it.
 using QueryStampa = app::QuerySql;
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
 
-enum class EsitoEliminazione {
-    Eliminato,
-    ConDocumenti, // the agent is named on documents: kept
-    ConPagamenti, // payments were made to the agent: kept, so that none is orphaned
-    NonTrovato,
-    Errore
-};
-// Deletes the agent unless documents or payments refer to it.
-EsitoEliminazione elimina_agente(qint64 agente, QString *errore);
-
-// A single-statement write: false with an "Errore: ..." text in `errore` when it fails.
-bool scrivi(const QString &sql, const QVariantList &valori, QString *errore);
+// Deletes the agent unless documents or payments refer to it (kept, so that none is orphaned);
+// such an agent, or one that does not exist, is refused without a message.
+dati::Esito elimina_agente(qint64 agente);
 
 } // namespace payments

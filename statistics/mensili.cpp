@@ -65,21 +65,17 @@ double larghezza_barra(Currency totale, Currency massimo)
     return static_cast<float>(10000.0 * static_cast<double>(totale.db()) / static_cast<double>(massimo.db()));
 }
 
-bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
-                               const QList<Mese> &acquisti, QString *errore)
+dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
+                                      const QList<Mese> &acquisti)
 {
     Transazione t;
-    if (!t.iniziata()) {
-        *errore = t.errore();
-        return false;
-    }
+    if (!t.iniziata())
+        return dati::Esito::fallito(t.errore());
     QSqlQuery q(db());
     q.prepare(QStringLiteral("delete from appo_mensili where sessione = ?"));
     q.addBindValue(sessione);
-    if (!q.exec()) {
-        *errore = dati::messaggio_errore(q.lastError());
-        return false;
-    }
+    if (!q.exec())
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
                              "imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
     // Purchases first, then sales, as the chart print reads them.
@@ -92,17 +88,11 @@ bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Me
             q.addBindValue(m.mese);
             q.addBindValue(uscita ? importo : QVariant());
             q.addBindValue(uscita ? QVariant() : importo);
-            if (!q.exec()) {
-                *errore = dati::messaggio_errore(q.lastError());
-                return false;
-            }
+            if (!q.exec())
+                return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
         }
     }
-    if (!t.conferma()) {
-        *errore = t.errore();
-        return false;
-    }
-    return true;
+    return t.concludi(dati::Esito::fatto());
 }
 
 app::QuerySql query_grafico_mensili(const QString &sessione)

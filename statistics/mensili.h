@@ -3,6 +3,7 @@
 // chart and its print, which reads the work table appo_mensili.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "db/query.h"
 #include "statistics/statistiche_tipologie.h"
 
 #include <QList>
@@ -34,10 +35,10 @@ double larghezza_barra(Currency totale, Currency massimo);
 // Replaces the rows of `sessione` in appo_mensili with the year's months, purchases first: one
 // row for each month of each side that the window lists, so that the print's rows and totals are
 // the window's (a month whose sum is not above 0 draws no bar there either). The rows of other
-// running copies are not touched. One transaction; false, with the Italian reason in `errore`,
-// when it cannot be written, and the table is then left as it was.
-bool ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
-                               const QList<Mese> &acquisti, QString *errore);
+// running copies are not touched. One transaction: when it cannot be written the table is left
+// as it was.
+dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
+                                      const QList<Mese> &acquisti);
 
 // The chart print's query over the rows of `sessione`: one row a month with both sides, their
 // bars scaled to the largest month of either side (a full bar at 10000, as the window draws).

@@ -118,9 +118,8 @@ void statistiche_mensili::aggiorna()
     carica_lista(List2, *anno, acquisti);
     carica_lista(List1, *anno, vendite);
     disegna(*anno, vendite, acquisti);
-    QString errore;
-    if (!ricostruisci_appo_mensili(id_sessione_corrente, *anno, vendite, acquisti, &errore))
-        mostra_messaggio(errore);
+    if (const dati::Esito e = ricostruisci_appo_mensili(id_sessione_corrente, *anno, vendite, acquisti); !e)
+        mostra_messaggio(e.errore);
 }
 
 void statistiche_mensili::calcola_max_mese(const QList<Mese> &vendite, const QList<Mese> &acquisti)

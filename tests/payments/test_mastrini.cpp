@@ -220,8 +220,8 @@ void TestMastrini::scheda_filtri()
     a.paga("pagamenti", d3, 61, QStringLiteral("2015-03-02"));
     a.paga("pagamenti", d4, 12.2, QStringLiteral("2015-01-20"));
 
-    QString errore;
-    QVERIFY2(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}, &errore), qPrintable(errore));
+    const dati::Esito caricato = carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1});
+    QVERIFY2(caricato, qPrintable(caricato.errore));
     QCOMPARE(righe_mastro(Direzione::Clienti), righe);
     const TotaliMastro t = totali_mastro(Direzione::Clienti);
     QCOMPARE(numero_testo(t.dare) + QStringLiteral(" / ") + numero_testo(t.avere) + QStringLiteral(" / ") +
@@ -235,7 +235,7 @@ void TestMastrini::scheda_filtri()
     QCOMPARE(lista.value(0).toLongLong(), righe.size() - senza_parte);
 
     // A second rebuild replaces the rows; it does not add to them.
-    QVERIFY(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}, &errore));
+    QVERIFY(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}));
     QCOMPARE(righe_mastro(Direzione::Clienti).size(), righe.size());
 }
 
