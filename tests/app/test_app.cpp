@@ -1290,19 +1290,6 @@ namespace {
 const QString SENZA_FINE = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT count(*) FROM parametri"
                                           " UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n");
 
-// Runs the event loop until `fatto` holds; false after `ms`.
-bool aspetta(const std::function<bool()> &fatto, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!fatto()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 int righe_a_meta(AmbienteTest &amb)
 {
     return amb.valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'a metà'")).toInt();
@@ -1339,13 +1326,13 @@ void TestApp::calcolo_di_fondo_interrotto()
         [&arrivati](const QString &r) { arrivati << r; });
     QVERIFY(calcolo->in_corso());
     QVERIFY(!calcolo->indicatore()->isHidden());
-    QVERIFY(aspetta([&a_meta] { return a_meta.load(); }));
+    QVERIFY(QTest::qWaitFor([&a_meta] { return a_meta.load(); }, 10000));
 
     // Meanwhile the window's events run and the program's connection reads, without the rows
     // the work has not committed.
     bool scattato = false;
     QTimer::singleShot(10, [&scattato] { scattato = true; });
-    QVERIFY(aspetta([&scattato] { return scattato; }, 2000));
+    QVERIFY(QTest::qWaitFor([&scattato] { return scattato; }, 2000));
     QCOMPARE(righe_a_meta(*amb), 0);
 
     QElapsedTimer tempo;
@@ -1385,7 +1372,7 @@ void TestApp::calcolo_di_fondo_non_ferma_un_salvataggio()
             return q.exec();
         },
         [](bool) {});
-    QVERIFY(aspetta([&in_lettura] { return in_lettura.load(); }));
+    QVERIFY(QTest::qWaitFor([&in_lettura] { return in_lettura.load(); }, 10000));
     QTest::qWait(50);
     QElapsedTimer tempo;
     tempo.start();
