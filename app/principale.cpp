@@ -9,6 +9,7 @@
 #include "platform/stampante.h"
 #include "warehouse/giacenze_tenute.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
@@ -28,6 +29,15 @@ void imposta_titolo_finestra(principale *finestra, const QString &ragione_social
     versione_programma = QStringLiteral("Ver. ") + QStringLiteral(" 1.0");
     finestra->setWindowTitle(QStringLiteral("..: ") + titolo_programma + QStringLiteral(" :.. - ") + ragione_sociale +
                              QStringLiteral(" ") + QStringLiteral(" - Sessione: ") + id_sessione_corrente);
+}
+
+void aggiorna_titolo_finestra(const QString &ragione_sociale)
+{
+    ragione_sociale_azienda = ragione_sociale;
+    const auto finestre = QApplication::topLevelWidgets();
+    for (QWidget *w : finestre)
+        if (auto *p = qobject_cast<principale *>(w))
+            imposta_titolo_finestra(p, ragione_sociale);
 }
 
 QString destinazione_backup(const QString &dir_backup)

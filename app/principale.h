@@ -39,6 +39,9 @@ private:
 };
 
 void imposta_titolo_finestra(principale *finestra, const QString &ragione_sociale);
+// The company row has been saved with `ragione_sociale`: the session uses it from now on, as the
+// company name and in the main window's caption (when the main window is up).
+void aggiorna_titolo_finestra(const QString &ragione_sociale);
 // The backup target: the company's backup folder joined with "copia_backup.brv"; a relative
 // folder, or none, is taken in the application folder.
 QString destinazione_backup(const QString &dir_backup);

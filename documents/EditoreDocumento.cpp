@@ -55,6 +55,15 @@ QLabel *EditoreDocumento::etichetta(const QString &testo)
     return new QLabel(testo);
 }
 
+void EditoreDocumento::tiene_il_posto(std::initializer_list<QWidget *> controlli)
+{
+    for (QWidget *w : controlli) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
+}
+
 void EditoreDocumento::svuota_combo(QComboBox *c, const QString &testo)
 {
     c->setCurrentIndex(-1);
@@ -117,9 +126,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     grassetto.setBold(true);
     List1->setFont(grassetto);
     // Hidden while no document is open, it keeps its place: the panel does not jump.
-    QSizePolicy politica = List1->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    List1->setSizePolicy(politica);
+    tiene_il_posto({List1});
     List1->setVisible(false);
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Inserisci Riga"));
     Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Salva Riga"));
@@ -1144,10 +1151,6 @@ QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima
 QHBoxLayout *EditoreDocumento::disponi_righe()
 {
     auto *righe = new QHBoxLayout;
-    // The line list keeps its place while hidden, so the window does not jump when it shows.
-    QSizePolicy politica = List1->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    List1->setSizePolicy(politica);
     righe->addWidget(List1, 1);
     auto *pulsanti_righe = new QVBoxLayout;
     pulsanti_righe->addWidget(Command3);

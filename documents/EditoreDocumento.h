@@ -29,6 +29,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -230,6 +231,10 @@ protected:
     // when that window is built; nullptr otherwise.
     QWidget *apri_movimenti_articolo();
     static QLabel *etichetta(const QString &testo);
+    // Controls that hide and show keep their place in the layout while hidden, so that the boxes
+    // beside them never move under the hand (a quantity typed where "Quantita" stood must land
+    // there).
+    static void tiene_il_posto(std::initializer_list<QWidget *> controlli);
     // Empties a combo's shown text without choosing an entry.
     static void svuota_combo(QComboBox *c, const QString &testo = QString());
     // Shows an entry of a combo as chosen, without running its choice handling.

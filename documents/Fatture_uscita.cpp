@@ -72,6 +72,8 @@ void Fatture_uscita::costruisci()
     Text9->setText(QStringLiteral("0"));
     Text9->setMaximumWidth(80);
     Command12 = nuovo_pulsante(this, QStringLiteral("Command12"), QStringLiteral("Movimenti"));
+    // Hidden for an article that moves no stock: the line boxes beside them stay where they are.
+    tiene_il_posto({Label_giacenza, Text9, Command12});
     Text32 = nuova_casella_righe(this, QStringLiteral("Text32"));
     Text32->setTabChangesFocus(true);
     Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("<--"));

@@ -16,7 +16,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSqlQuery>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace payments {
@@ -47,8 +49,16 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     totale->addWidget(Text11, 1);
     totale->addWidget(Command8);
     totale->addWidget(Command7);
+    // The transfer's boxes ask for no more height than the payment panel beside them: the room
+    // left goes to the lists above; a longer text scrolls. Tab leaves them for the next control.
+    for (auto [casella, righe] : {std::pair{Text10, 4}, std::pair{Text9, 3}}) {
+        casella->setTabChangesFocus(true);
+        casella->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        casella->setMinimumHeight(casella->fontMetrics().lineSpacing() * righe + 2 * casella->frameWidth() +
+                                  static_cast<int>(2 * casella->document()->documentMargin()));
+    }
     auto *b = new QVBoxLayout(riquadro);
-    b->addWidget(Text10, 2);
+    b->addWidget(Text10, 4);
     b->addWidget(Text9, 3);
     b->addLayout(totale);
     colonna_destra->addWidget(riquadro);
@@ -68,6 +78,7 @@ Pagamenti_entrata::Pagamenti_entrata(QWidget *parent)
     carica_partite_APERTE();
     carica_combo_pagamenti();
     carica_clienti();
+    ordine_di_lettura();
 }
 
 void Pagamenti_entrata::carica_partite_APERTE()

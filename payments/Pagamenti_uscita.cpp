@@ -45,6 +45,7 @@ Pagamenti_uscita::Pagamenti_uscita(QWidget *parent)
     carica_partite_chiuse();
     carica_partite_APERTE();
     carica_combo_pagamenti();
+    ordine_di_lettura();
 }
 
 void Pagamenti_uscita::carica_partite_APERTE(const QueryPartite &qq)

@@ -15,8 +15,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace payments {
 
@@ -44,6 +46,31 @@ QListView *lista_partite(QWidget *padre, const QString &nome, ModelloPartite *mo
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista->setModel(modello);
     return lista;
+}
+
+// The controls of a layout that the keyboard reaches, in reading order: a row or column's items
+// in turn, a grid's row by row and left to right, a frame's own layout where the frame stands.
+void in_ordine_di_lettura(QLayout *layout, QList<QWidget *> &controlli)
+{
+    QList<std::pair<std::pair<int, int>, QLayoutItem *>> voci;
+    auto *griglia = qobject_cast<QGridLayout *>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int riga = 0, colonna = i, righe = 0, colonne = 0;
+        if (griglia)
+            griglia->getItemPosition(i, &riga, &colonna, &righe, &colonne);
+        voci.append({{riga, colonna}, layout->itemAt(i)});
+    }
+    std::stable_sort(voci.begin(), voci.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &v : voci) {
+        if (QWidget *w = v.second->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                controlli.append(w);
+            else if (w->layout())
+                in_ordine_di_lettura(w->layout(), controlli);
+        } else if (QLayout *l = v.second->layout()) {
+            in_ordine_di_lettura(l, controlli);
+        }
+    }
 }
 
 } // namespace
@@ -93,6 +120,11 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
 
     Label7 = etichetta(this, QString());
     Label7->setObjectName(QStringLiteral("Label7"));
+    // The chosen document's caption keeps its room, three lines high and the column's width,
+    // whatever it shows: the payment boxes below it never move when a document is chosen.
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Label7->setFixedHeight(Label7->fontMetrics().lineSpacing() * 3);
     Text1 = nuova_casella(this, QStringLiteral("Text1"));
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text3 = nuova_casella(this, QStringLiteral("Text3"));
@@ -153,6 +185,14 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     connect(Command3, &QPushButton::clicked, this, &FinestraPagamenti::inserisci);
     connect(Command5, &QPushButton::clicked, this, &FinestraPagamenti::elimina);
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_click(); });
+}
+
+void FinestraPagamenti::ordine_di_lettura()
+{
+    QList<QWidget *> controlli;
+    in_ordine_di_lettura(layout(), controlli);
+    for (qsizetype i = 1; i < controlli.size(); ++i)
+        setTabOrder(controlli.at(i - 1), controlli.at(i));
 }
 
 void FinestraPagamenti::List1_click(int riga)

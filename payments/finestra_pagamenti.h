@@ -75,6 +75,10 @@ protected:
     // The caption of the chosen document (empty where it stays hidden).
     virtual QString didascalia_documento(const class QSqlQuery &) const { return QString(); }
 
+    // Tab follows the reading order of the window's layout, top to bottom and left to right,
+    // the controls a subclass added included: its constructor runs this last.
+    void ordine_di_lettura();
+
     void scegli_documento(const ModelloPartite *modello, int riga);
     DatiPagamento dati_pannello() const;
 

@@ -3,6 +3,7 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/principale.h"
 #include "db/database.h"
 #include "platform/orologio.h"
 
@@ -282,6 +283,8 @@ void Azienda::modifica()
         mostra_messaggio(t.errore());
         return;
     }
+    // What is saved is what the session uses next: the receipts' title, the main caption.
+    aggiorna_titolo_finestra(Text1->toPlainText());
     // The town boxes show the towns just stored.
     const qint64 sede = id_comune_sede;
     const qint64 operativo = id_comune_operativo;

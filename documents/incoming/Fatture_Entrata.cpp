@@ -85,6 +85,8 @@ void Fatture_Entrata::costruisci()
     Command5->setText(QStringLiteral("Elimina"));
     Command7->setText(QStringLiteral("Elimina "));
     Label17->setVisible(true);
+    // Hidden for a supplier's delivery note: the boxes and buttons beside them stay where they are.
+    tiene_il_posto({Text17, Command13, Combo2});
 
     Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
     Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);

@@ -15,6 +15,8 @@
 #include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/mano.h"
+#include "tests/support/posti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -258,6 +260,8 @@ private slots:
     void fattura_differita_senza_magazzino();
     void editori_in_1366x768_data();
     void editori_in_1366x768();
+    void caselle_riga_ferme_data();
+    void caselle_riga_ferme();
     void numero_spostato_di_anno();
     void documento_senza_finestra_data();
     void documento_senza_finestra();
@@ -922,6 +926,52 @@ void TestDocuments::editori_in_1366x768()
     for (QScrollArea *a : aree)
         QVERIFY2(a->widget()->width() <= a->viewport()->width() && !a->horizontalScrollBar()->isVisible(),
                  qPrintable(nome));
+    f->close();
+}
+
+void TestDocuments::caselle_riga_ferme_data()
+{
+    QTest::addColumn<bool>("prima_con_giacenza");
+    QTest::newRow("senza giacenza, poi con") << false;
+    QTest::newRow("con giacenza, poi senza") << true;
+}
+
+void TestDocuments::caselle_riga_ferme()
+{
+    // "Giacenza" and "Movimenti" hide for an article that moves no stock and show again for one
+    // that does: every box stays where the hand found it, so a quantity typed where "Quantita"
+    // stood lands in the quantity.
+    QFETCH(bool, prima_con_giacenza);
+    const qint64 con = articolo(QStringLiteral("A1"), 10, 22);
+    prova::Articolo servizio;
+    servizio.codice = QStringLiteral("SERVIZIO");
+    servizio.mov_magazzino = 0;
+    const qint64 senza = prova::articolo(servizio);
+    Fatture_uscita *f = apri_editore();
+    QVERIFY(f);
+    f->resize(1366, 768);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    auto *List4 = controllo<QListView>(f, "List4");
+    auto *articoli = qobject_cast<ModelloRighe *>(List4->model());
+    const auto aperta = posti(f);
+    for (const qint64 a : prima_con_giacenza ? QList<qint64>{con, senza} : QList<qint64>{senza, con}) {
+        QVERIFY(clicca_riga(List4, articoli->riga_di(a)));
+        QCOMPARE(controllo<QLineEdit>(f, "Text9")->isVisible(), a == con);
+        const QStringList mossi = spostati(aperta, posti(f));
+        QVERIFY2(mossi.isEmpty(), qPrintable(mossi.join(QStringLiteral("; "))));
+    }
+    // A click where "Quantita" stood when the window opened, and a figure typed: the quantity.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    const QPoint dove = aperta.value(QStringLiteral("Text5")).center();
+    QWidget *sotto = f->childAt(dove);
+    QVERIFY(sotto);
+    const QString prezzo = testo_di(f, "Text6");
+    QTest::mouseClick(sotto, Qt::LeftButton, {}, sotto->mapFrom(f, dove));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QCOMPARE(testo_di(f, "Text5"), QStringLiteral("3"));
+    QCOMPARE(testo_di(f, "Text6"), prezzo);
     f->close();
 }
 

@@ -14,6 +14,7 @@
 #include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/posti.h"
 #include "warehouse/Movimenti_articoli.h"
 
 #include <QCheckBox>
@@ -185,6 +186,8 @@ private slots:
     void ricerche_data();
     void ricerche();
     void tipologia_genera_e_scadenza();
+    void caselle_ferme_al_cambio_di_tipo_data();
+    void caselle_ferme_al_cambio_di_tipo();
     void righe_scelta_modifica_eliminazione();
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
@@ -690,6 +693,31 @@ void TestEntrata::ricerche()
 
 // ---------------------------------------------------------------------------------------------
 // The editor's own flows
+
+void TestEntrata::caselle_ferme_al_cambio_di_tipo_data()
+{
+    QTest::addColumn<QList<int>>("tipi");
+    QTest::newRow("DDT fornitore, poi fattura") << QList<int>{3, 7};
+    QTest::newRow("fattura, poi DDT fornitore") << QList<int>{7, 3};
+}
+
+void TestEntrata::caselle_ferme_al_cambio_di_tipo()
+{
+    // A supplier's delivery note hides its reference, the documents button and the payment;
+    // the boxes and buttons beside them stay where they were, "Salva" and "Elimina " included.
+    QFETCH(QList<int>, tipi);
+    Fatture_Entrata *ed = apri_editore();
+    ed->resize(1366, 768);
+    ed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(ed));
+    const auto aperta = posti(ed);
+    for (const int t : tipi) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), t));
+        QCOMPARE(controllo<QWidget>(ed, "Command13")->isVisible(), t != 3);
+        const QStringList mossi = spostati(aperta, posti(ed));
+        QVERIFY2(mossi.isEmpty(), qPrintable(mossi.join(QStringLiteral("; "))));
+    }
+}
 
 void TestEntrata::tipologia_genera_e_scadenza()
 {

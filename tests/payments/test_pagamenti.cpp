@@ -3,6 +3,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/principale.h"
 #include "payments/Pagamenti_entrata.h"
 #include "payments/Pagamenti_uscita.h"
 #include "payments/bonifico.h"
@@ -13,12 +14,15 @@
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/mano.h"
+#include "tests/support/posti.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -141,6 +145,35 @@ DatiPagamento pannello(const QString &importo, const QString &data = QStringLite
     return p;
 }
 
+// A settlement window as the menu opens it: maximised in a main window of 1366x768, with an open
+// item of its direction; the item's id in `documento_aperto`.
+FinestraPagamenti *apri_nel_principale(AmbienteTest &a, principale &p, const QString &nome, qint64 &documento_aperto)
+{
+    const Verso d = nome == QLatin1String("Pagamenti_entrata") ? Verso::entrata : Verso::uscita;
+    Documento doc;
+    doc.tipo = d == Verso::entrata ? FATTURA_ACQUISTO : FATTURA;
+    doc.cliente = parte(QStringLiteral("ROSSI SRL"), d == Verso::entrata ? 2 : 1);
+    documento_aperto = documento(a, d, doc);
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    p.setGeometry(0, 0, 1366, 768);
+    p.show();
+    if (!QTest::qWaitForWindowExposed(&p))
+        return nullptr;
+    auto *w = qobject_cast<FinestraPagamenti *>(apri_finestra(nome));
+    QApplication::processEvents();
+    return w && p.area()->isAncestorOf(w) ? w : nullptr;
+}
+
+// The named control that holds the keyboard focus (an editable combo's own box counts as the
+// combo).
+QString col_fuoco()
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    return w ? w->objectName() : QString();
+}
+
 } // namespace
 
 class TestPagamenti : public QObject
@@ -164,6 +197,12 @@ private slots:
     void pagamenti_entrata_filtri_ed_eliminazione();
     void scrittura_fallita_non_conferma();
     void bonifico_tre_fatture();
+    void caselle_ferme_alla_scelta_data();
+    void caselle_ferme_alla_scelta();
+    void liste_usano_lo_spazio_data();
+    void liste_usano_lo_spazio();
+    void tab_in_ordine_di_lettura_data();
+    void tab_in_ordine_di_lettura();
 
 private:
     std::unique_ptr<AmbienteTest> a;
@@ -179,6 +218,7 @@ void TestPagamenti::init()
 
 void TestPagamenti::cleanup()
 {
+    chiudi_tutte_le_finestre();
     a.reset();
 }
 
@@ -924,6 +964,94 @@ void TestPagamenti::bonifico_tre_fatture()
     QVERIFY(premi(w, "Command8"));
     QCOMPARE(finestra->testo(), QStringLiteral("\n\nCAUSALE: Pagamento eseguito da ROSSI FORNITURE SRL\n"
                                                "VIA DANTE 12\nIT02A0306909606100000012345\nIMPORTO: 0"));
+}
+
+void TestPagamenti::caselle_ferme_alla_scelta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("doppio");
+    QTest::newRow("da effettuare") << "Pagamenti_entrata" << false;
+    QTest::newRow("da effettuare, nel bonifico") << "Pagamenti_entrata" << true;
+    QTest::newRow("da riscuotere") << "Pagamenti_uscita" << false;
+}
+
+void TestPagamenti::caselle_ferme_alla_scelta()
+{
+    // Choosing an open item fills the caption over the payment boxes (and, with a double click,
+    // the transfer beside them): nothing moves under the hand.
+    QFETCH(QString, nome);
+    QFETCH(bool, doppio);
+    principale p;
+    qint64 id = 0;
+    FinestraPagamenti *w = apri_nel_principale(*a, p, nome, id);
+    QVERIFY(w);
+    const auto prima = posti(w);
+    QVERIFY(clicca_riga(controllo<QListView>(w, "List1"), riga_di(w->partite_aperte(), id), doppio));
+    QCOMPARE(w->numero_selezionato(), id);
+    const QStringList mossi = spostati(prima, posti(w));
+    QVERIFY2(mossi.isEmpty(), qPrintable(mossi.join(QStringLiteral("; "))));
+}
+
+void TestPagamenti::liste_usano_lo_spazio_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("da effettuare") << "Pagamenti_entrata";
+    QTest::newRow("da riscuotere") << "Pagamenti_uscita";
+}
+
+void TestPagamenti::liste_usano_lo_spazio()
+{
+    // Maximised at 1366x768 the lists take the height there is: no wide empty band is left under
+    // the payment panel, and the open and closed items show a good page of rows each.
+    QFETCH(QString, nome);
+    principale p;
+    qint64 id = 0;
+    FinestraPagamenti *w = apri_nel_principale(*a, p, nome, id);
+    QVERIFY(w);
+    const auto alto = [w](const char *nome) { return controllo<QWidget>(w, nome)->mapTo(w, QPoint(0, 0)).y(); };
+    const int riga_del_pannello = alto("Text3") - alto("Text1");
+    auto *Command3 = controllo<QWidget>(w, "Command3");
+    const int sotto = w->height() - (alto("Command3") + Command3->height());
+    QVERIFY2(sotto <= 2 * riga_del_pannello, qPrintable(QString::number(sotto)));
+    for (const char *lista : {"List1", "List3"}) {
+        auto *l = controllo<QListView>(w, lista);
+        const int righe = l->viewport()->height() / l->sizeHintForRow(0);
+        QVERIFY2(righe >= 8, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(lista)).arg(righe)));
+    }
+}
+
+void TestPagamenti::tab_in_ordine_di_lettura_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("ordine");
+    const QStringList pannello{"List2", "Text1", "Text2",    "Text3",    "Combo1",
+                               "Text5", "Text6", "Command1", "Command3", "Command5"};
+    QTest::newRow("da effettuare") << "Pagamenti_entrata"
+                                   << QStringList{"Combo2", "Command9", "Command4", "List1",    "Text4",
+                                                  "Text14", "Text12",   "Text13",   "Command2", "List3"} +
+                                          pannello + QStringList{"Text10", "Text9", "Text11", "Command8", "Command7"};
+    QTest::newRow("da riscuotere") << "Pagamenti_uscita"
+                                   << QStringList{"Text9",  "Command4", "List1",    "Text8", "Text14",
+                                                  "Text12", "Text13",   "Command2", "List3"} +
+                                          pannello + QStringList{"Command8", "Command9"};
+}
+
+void TestPagamenti::tab_in_ordine_di_lettura()
+{
+    // From the first box, Tab goes through the window as it reads: top to bottom, each row left
+    // to right, the panel before the column beside it.
+    QFETCH(QString, nome);
+    QFETCH(QStringList, ordine);
+    QWidget *w = apri_finestra(nome);
+    QVERIFY(w);
+    w->resize(1366, 746);
+    QVERIFY(entra_con_tab(controllo<QWidget>(w, qPrintable(ordine.first()))));
+    QStringList percorso{col_fuoco()};
+    for (qsizetype i = 1; i < ordine.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        percorso << col_fuoco();
+    }
+    QCOMPARE(percorso, ordine);
 }
 
 QTEST_MAIN(TestPagamenti)

@@ -3,7 +3,10 @@
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/principale.h"
+#include "payments/Pagamenti_uscita.h"
 #include "platform/programmi_esterni.h"
+#include "registries/Azienda.h"
 #include "registries/Clienti.h"
 #include "registries/banche.h"
 #include "registries/comuni.h"
@@ -11,6 +14,7 @@
 #include "registries/tipologiepagamenti.h"
 #include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -118,6 +122,9 @@ private slots:
     void tipologie_griglia();
     void tipologie_modifica_data();
     void tipologie_modifica();
+
+    void azienda_usata_dalla_sessione_data();
+    void azienda_usata_dalla_sessione();
 
     void about_titolo_e_versione();
     void about_chiusura_data();
@@ -1062,6 +1069,60 @@ void TestRegistries::scrittura_rifiutata_data()
 void TestRegistries::scrittura_rifiutata()
 {
     verifica_scrittura_rifiutata(*amb, scrittura_rifiutata_corrente());
+}
+
+// ---- Azienda ---------------------------------------------------------------------------------
+
+void TestRegistries::azienda_usata_dalla_sessione_data()
+{
+    QTest::addColumn<bool>("salvata");
+    QTest::newRow("prima ragione sociale salvata") << true;
+    QTest::newRow("scrittura fallita") << false;
+}
+
+void TestRegistries::azienda_usata_dalla_sessione()
+{
+    // A new archive names no firm. The name saved in "Azienda" is the one the session uses next,
+    // without a restart: in the main caption and as the title of a customer's receipt; a save
+    // that failed changes neither.
+    QFETCH(bool, salvata);
+    id_sessione_corrente = QStringLiteral("123");
+    ragione_sociale_azienda.clear();
+    const QString senza_nome = QStringLiteral("..: DaxnelSoftware - Brivao -  :.. -   - Sessione: 123");
+    principale p;
+    p.setAttribute(Qt::WA_DeleteOnClose, false);
+    p.carica();
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QCOMPARE(p.windowTitle(), senza_nome);
+    if (!salvata)
+        amb->sql(QStringLiteral("create trigger blocca before update on azienda"
+                                " begin select raise(abort, 'bloccato'); end"));
+
+    auto *w = apri<Azienda>(QStringLiteral("Azienda"));
+    QVERIFY(w);
+    QTest::keyClicks(w->Text1, QStringLiteral("ROSSI FORNITURE SRL"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    chiudi_tutte_le_finestre();
+    const QString nome = salvata ? QStringLiteral("ROSSI FORNITURE SRL") : QString();
+    QCOMPARE(amb->messaggi.mostrati.isEmpty(), salvata);
+    QCOMPARE(p.windowTitle(), salvata ? QStringLiteral("..: DaxnelSoftware - Brivao -  :.. - ROSSI FORNITURE SRL  "
+                                                       "- Sessione: 123")
+                                      : senza_nome);
+
+    prova::Documento d;
+    d.cliente = prova::cliente();
+    const qint64 fattura = prova::documento(d);
+    const qint64 pagamento =
+        amb->sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato, data_pagamento,"
+                                " modalita_pagamento) values (?, 1220000, '2015-03-05', 'CONTANTI')"),
+                 {fattura});
+    auto *incassi = apri<payments::Pagamenti_uscita>(QStringLiteral("Pagamenti_uscita"));
+    QVERIFY(incassi);
+    incassi->stampa_pagamento(pagamento);
+    QVERIFY(!anteprime_registrate().isEmpty());
+    QCOMPARE(anteprime_registrate().last().titolo, nome);
+    chiudi_tutte_le_finestre();
 }
 
 // ---- frmAbout -------------------------------------------------------------------------------

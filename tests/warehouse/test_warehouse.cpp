@@ -6,6 +6,7 @@
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/mano.h"
 #include "tests/warehouse/fixture_warehouse.h"
 #include "tests/warehouse/scritture_casuali.h"
 #include "warehouse/Movimenti_articoli.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
@@ -203,6 +205,8 @@ private slots:
     void movimenti_articolo_data();
     void movimenti_articolo();
     void articolo_da_un_altra_finestra();
+    void giacenze_per_deposito_leggibili_data();
+    void giacenze_per_deposito_leggibili();
     void filtri_articoli_data();
     void filtri_articoli();
     void movimenti_periodo_data();
@@ -578,6 +582,41 @@ void TestWarehouse::movimenti_articolo()
     QCOMPARE(w.CrystalReport1.titolo(), "Movimenti di magazzino \r\n per l'articolo:" + QString::number(a) +
                                             " CORSA - VELOCE\r\n" + periodo_titolo);
     QCOMPARE(p.testo.count("CLIENTE SPA"), int(movimenti.contains(1)) + int(movimenti.contains(3)));
+}
+
+void TestWarehouse::giacenze_per_deposito_leggibili_data()
+{
+    QTest::addColumn<int>("depositi");
+    QTest::newRow("un deposito") << 1;
+    QTest::newRow("quattro depositi") << 4;
+}
+
+void TestWarehouse::giacenze_per_deposito_leggibili()
+{
+    // A line of the stock per deposit longer than the list is there whole, its stock at its end
+    // reached by scrolling, however short the value line under it.
+    QFETCH(int, depositi);
+    const qint64 a = fx->articolo("A1", fx->tipologia("ATTREZZATURE DA GIARDINO E ORTO"), "MARCA MOLTO LUNGA SRL",
+                                  "MODELLO CON UN NOME LUNGO");
+    for (int i = 0; i < depositi; ++i)
+        fx->uscita(FixtureMagazzino::FATTURA, "2015-03-01", fx->deposito(QStringLiteral("DEPOSITO %1").arg(i)),
+                   {{a, 127.0 + i}});
+    Movimenti_articoli w;
+    w.resize(1366, 746);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(clicca_riga(w.List1, indice_articolo(w.List1, a)));
+    QApplication::processEvents();
+    QCOMPARE(w.List3->count(), depositi + 1);
+    QVERIFY(w.List3->item(0)->text().contains("-> Giacenza -127"));
+    const int visibile = w.List3->viewport()->width() + w.List3->horizontalScrollBar()->maximum();
+    for (int i = 0; i < w.List3->count(); ++i) {
+        const QString t = w.List3->item(i)->text();
+        const QRect r = w.List3->visualItemRect(w.List3->item(i));
+        QVERIFY2(r.width() >= w.List3->fontMetrics().horizontalAdvance(t), qPrintable(t));
+        QVERIFY2(r.width() <= visibile, qPrintable(t));
+    }
+    QVERIFY(w.List3->fontMetrics().horizontalAdvance(w.List3->item(0)->text()) > w.List3->viewport()->width());
 }
 
 void TestWarehouse::articolo_da_un_altra_finestra()
