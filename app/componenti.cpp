@@ -26,6 +26,7 @@ QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
     auto *l = new QListWidget(padre);
     l->setObjectName(nome);
     l->setUniformItemSizes(true);
+    righe_intere(l);
     if (fissa)
         l->setFont(carattere_fisso());
     return l;

@@ -25,6 +25,7 @@
 #include <QFontInfo>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,6 +332,8 @@ private slots:
     void pannello_fermo();
     void caselle_leggibili();
     void carattere_fisso_a_larghezza_fissa();
+    void righe_intere_data();
+    void righe_intere();
     void combo_a_mano_data();
     void combo_a_mano();
     void rotella_sulle_combo_data();
@@ -687,6 +690,60 @@ void TestMano::carattere_fisso_a_larghezza_fissa()
         QWidget *w = apri_finestra(QString::fromLatin1(l.finestra));
         QVERIFY(w);
         QVERIFY2(QFontInfo(lista_di(w, l.lista)->font()).fixedPitch(), l.finestra);
+    }
+}
+
+// The lines of pixels that hold ink: any colour but the background, read at the top left corner.
+int righe_di_inchiostro(const QImage &immagine)
+{
+    const QRgb fondo = immagine.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            if (immagine.pixel(x, y) != fondo) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+void TestMano::righe_intere_data()
+{
+    QTest::addColumn<QString>("finestra");
+    for (const char *f : {"statistiche_vendite", "Statistiche_ordinato", "classifica", "statistiche_mensili"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestMano::righe_intere()
+{
+    QFETCH(QString, finestra);
+    // Capitals with marks above and letters with tails below, in a row of each list.
+    const QString testo = QStringLiteral("WÜRTH È À Ç gjpqy");
+    QWidget *w = apri_finestra(finestra);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    attendi_calcoli();
+    const QList<QListWidget *> liste = w->findChildren<QListWidget *>();
+    QVERIFY(!liste.isEmpty());
+    for (QListWidget *l : liste) {
+        riempi_lista(l, {testo, testo}, {1, 2});
+        // The same text drawn in the list's font with room all around it.
+        const QFontMetrics fm(l->font());
+        QImage libero(fm.horizontalAdvance(testo) + 8, 3 * fm.height(), QImage::Format_RGB32);
+        libero.fill(Qt::white);
+        {
+            QPainter p(&libero);
+            p.setFont(l->font());
+            p.setPen(Qt::black);
+            p.drawText(QPoint(4, fm.height() + fm.ascent()), testo);
+        }
+        const QImage riga = l->viewport()->grab(l->visualItemRect(l->item(1))).toImage();
+        QCOMPARE(riga.height(), l->visualItemRect(l->item(0)).height());
+        QVERIFY2(righe_di_inchiostro(riga) == righe_di_inchiostro(libero),
+                 qPrintable(QStringLiteral("%1: %2 righe di pixel su %3")
+                                .arg(l->objectName())
+                                .arg(righe_di_inchiostro(riga))
+                                .arg(righe_di_inchiostro(libero))));
     }
 }
 
