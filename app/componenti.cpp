@@ -19,12 +19,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWheelEvent>
 
 QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
 {
     auto *l = new QListWidget(padre);
     l->setObjectName(nome);
     l->setUniformItemSizes(true);
+    righe_intere(l);
     if (fissa)
         l->setFont(carattere_fisso());
     return l;
@@ -144,10 +146,29 @@ QPlainTextEdit *nuova_casella_righe(QWidget *padre, const QString &nome)
     return c;
 }
 
+namespace {
+
+// Qt turns a notch of the wheel over a closed combo into the next entry, signalled as the user's
+// pick (activated): a wheel meant to scroll the window chose a type, an agent, a deposit on its
+// way. Here the wheel goes on to the window that holds the combo; the open list, a window of its
+// own, still scrolls with it.
+class Combo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent *evento) override { evento->ignore(); }
+};
+
+} // namespace
+
 QComboBox *nuova_combo(QWidget *padre, const QString &nome, TipoCombo tipo)
 {
-    auto *c = new QComboBox(padre);
+    auto *c = new Combo(padre);
     c->setObjectName(nome);
+    // Nor does the wheel take the focus: keys typed next would pick in the combo by their initial.
+    c->setFocusPolicy(Qt::StrongFocus);
     switch (tipo) {
     case TipoCombo::sola_scelta:
         break;

@@ -40,7 +40,8 @@ QPushButton *nuovo_pulsante(QWidget *padre, const QString &nome, const QString &
 // What a combo takes: a row of its list only, or a typed text too (its text may also be set from
 // code). Typed text is never added as a row. `scrivibile_leggera` takes typed text as `scrivibile`
 // does, made with a line edit of its own at a fraction of Qt's cost of making a combo editable: for
-// windows that open many combos at once.
+// windows that open many combos at once. Only a click in the open list or a key picks: the wheel
+// over a closed combo scrolls the window that holds it and leaves the entry and the focus alone.
 enum class TipoCombo { sola_scelta, scrivibile, scrivibile_leggera };
 QComboBox *nuova_combo(QWidget *padre, const QString &nome, TipoCombo tipo);
 

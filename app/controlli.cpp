@@ -1,8 +1,10 @@
 #include "app/controlli.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 QFont carattere_fisso()
 {
@@ -13,6 +15,49 @@ QFont carattere_fisso()
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     return f;
+}
+
+namespace {
+
+// The letters with marks that names and descriptions may hold, and the tails below the line.
+const QString LETTERE_ALTE = QStringLiteral("ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŠŽgjpqyç");
+
+class RigheIntere : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &opzioni, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o = opzioni;
+        initStyleOption(&o, indice);
+        // The text, of one line or more, is drawn in the middle of the row: the room for the marks
+        // goes above it and as much below.
+        return QStyledItemDelegate::sizeHint(opzioni, indice) + QSize(0, 2 * fuori_dalla_riga(o.font));
+    }
+
+private:
+    // How far the ink of LETTERE_ALTE reaches past the font's line, above or below.
+    int fuori_dalla_riga(const QFont &carattere) const
+    {
+        if (carattere != misurato || fuori < 0) {
+            const QFontMetrics fm(carattere);
+            const QRect inchiostro = fm.tightBoundingRect(LETTERE_ALTE);
+            fuori = qMax(0, qMax(-inchiostro.top() - fm.ascent(), inchiostro.bottom() + 1 - fm.descent()));
+            misurato = carattere;
+        }
+        return fuori;
+    }
+
+    mutable QFont misurato;
+    mutable int fuori = -1;
+};
+
+} // namespace
+
+void righe_intere(QAbstractItemView *lista)
+{
+    lista->setItemDelegate(new RigheIntere(lista));
 }
 
 void riempi_lista(QListWidget *lista, const QStringList &righe, const QList<qint64> &id)

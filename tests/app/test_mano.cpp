@@ -1,7 +1,8 @@
 // What a user's hand finds: a click on a list row acts, also on the row chosen already; the focus
 // entering a list, the window opening and a row made current from code choose nothing; the type
 // combo of the editors changes nothing when it is left; a box the program filled is overwritten
-// by what the user types; nothing moves when a party is chosen.
+// by what the user types; nothing moves when a party is chosen; the wheel over a closed combo
+// chooses nothing.
 #include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
@@ -20,10 +21,14 @@
 #include "warehouse/Movimenti_articoli.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QtTest>
 
@@ -240,6 +245,25 @@ QString stato(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi, bool 
     return s.join(QLatin1Char('\n'));
 }
 
+// What stato shows, with what each combo shows chosen and the choices an editor keeps from its
+// combos.
+QString scelte(QWidget *w, const piattaforma::MessaggiRegistrati &messaggi)
+{
+    QStringList s{stato(w, messaggi)};
+    for (const QComboBox *c : w->findChildren<QComboBox *>())
+        s << QStringLiteral("%1=%2 %3").arg(c->objectName()).arg(c->currentIndex()).arg(c->currentText());
+    if (auto *e = qobject_cast<EditoreDocumento *>(w))
+        s << QStringLiteral("editore=%1 %2 %3 %4 %5 %6 %7")
+                 .arg(e->tipologia_fattura)
+                 .arg(e->numerazione)
+                 .arg(e->id_agente_corrente)
+                 .arg(e->id_magazzino_uscita)
+                 .arg(e->modalita_pagamento_corrente)
+                 .arg(e->condizione_pagamento_corrente)
+                 .arg(e->id_conto_bancario);
+    return s.join(QLatin1Char('\n'));
+}
+
 // The rows that stand for a record (heading and separator rows carry -1 or nothing).
 QList<int> righe_dati(QAbstractItemView *lista)
 {
@@ -308,6 +332,14 @@ private slots:
     void pannello_fermo();
     void caselle_leggibili();
     void carattere_fisso_a_larghezza_fissa();
+    void righe_intere_data();
+    void righe_intere();
+    void combo_a_mano_data();
+    void combo_a_mano();
+    void rotella_sulle_combo_data();
+    void rotella_sulle_combo();
+    void scelta_nelle_combo_data();
+    void scelta_nelle_combo();
 
 private:
     // The window of the current row of liste_data opened on the rows of popola, what it showed
@@ -659,6 +691,264 @@ void TestMano::carattere_fisso_a_larghezza_fissa()
         QVERIFY(w);
         QVERIFY2(QFontInfo(lista_di(w, l.lista)->font()).fixedPitch(), l.finestra);
     }
+}
+
+// The lines of pixels that hold ink: any colour but the background, read at the top left corner.
+int righe_di_inchiostro(const QImage &immagine)
+{
+    const QRgb fondo = immagine.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < immagine.height(); ++y)
+        for (int x = 0; x < immagine.width(); ++x)
+            if (immagine.pixel(x, y) != fondo) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+void TestMano::righe_intere_data()
+{
+    QTest::addColumn<QString>("finestra");
+    for (const char *f : {"statistiche_vendite", "Statistiche_ordinato", "classifica", "statistiche_mensili"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestMano::righe_intere()
+{
+    QFETCH(QString, finestra);
+    // Capitals with marks above and letters with tails below, in a row of each list.
+    const QString testo = QStringLiteral("WÜRTH È À Ç gjpqy");
+    QWidget *w = apri_finestra(finestra);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    attendi_calcoli();
+    const QList<QListWidget *> liste = w->findChildren<QListWidget *>();
+    QVERIFY(!liste.isEmpty());
+    for (QListWidget *l : liste) {
+        riempi_lista(l, {testo, testo}, {1, 2});
+        // The same text drawn in the list's font with room all around it.
+        const QFontMetrics fm(l->font());
+        QImage libero(fm.horizontalAdvance(testo) + 8, 3 * fm.height(), QImage::Format_RGB32);
+        libero.fill(Qt::white);
+        {
+            QPainter p(&libero);
+            p.setFont(l->font());
+            p.setPen(Qt::black);
+            p.drawText(QPoint(4, fm.height() + fm.ascent()), testo);
+        }
+        const QImage riga = l->viewport()->grab(l->visualItemRect(l->item(1))).toImage();
+        QCOMPARE(riga.height(), l->visualItemRect(l->item(0)).height());
+        QVERIFY2(righe_di_inchiostro(riga) == righe_di_inchiostro(libero),
+                 qPrintable(QStringLiteral("%1: %2 righe di pixel su %3")
+                                .arg(l->objectName())
+                                .arg(righe_di_inchiostro(riga))
+                                .arg(righe_di_inchiostro(libero))));
+    }
+}
+
+// ---- combos: a click in the open list or a key picks, the wheel never --------------------------
+
+void TestMano::combo_a_mano_data()
+{
+    QTest::addColumn<int>("tipo"); // TipoCombo
+    QTest::addColumn<QString>("gesti");
+    QTest::addColumn<QList<int>>("scelte");
+    const QList<QPair<TipoCombo, const char *>> tipi{{TipoCombo::sola_scelta, "sola scelta"},
+                                                     {TipoCombo::scrivibile, "scrivibile"},
+                                                     {TipoCombo::scrivibile_leggera, "scrivibile leggera"}};
+    for (const auto &[tipo, nome] : tipi) {
+        const auto riga = [&](const char *caso) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(nome), QLatin1String(caso))))
+                   << int(tipo);
+        };
+        // r / R: a notch of the wheel down / up over the closed combo; t: Tab into the combo;
+        // g / s: Down / Up; i: Enter; a: the list opened by a click on the arrow; c<n>: a click on
+        // entry n of the open list; p / P: a notch down / up over the open list.
+        riga("rotella") << "r r R" << QList<int>{};
+        riga("rotella dopo una scelta") << "a c3 R r r" << QList<int>{3};
+        riga("rotella con il fuoco") << "t g r R" << QList<int>{0};
+        riga("frecce") << "t g g s" << QList<int>{0, 1, 0};
+        riga("clic nella lista") << "a c2 a c5" << QList<int>{2, 5};
+        riga("rotella nella lista aperta") << "a p p P p c15" << QList<int>{15};
+        riga("frecce nella lista aperta") << "t g a g g i" << QList<int>{0, 2};
+    }
+}
+
+void TestMano::combo_a_mano()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, gesti);
+    QFETCH(QList<int>, scelte);
+    // The combo in the middle of a form taller than its window, as the editors' are.
+    QWidget finestra;
+    auto *area = new QScrollArea(&finestra);
+    auto *modulo = new QWidget;
+    modulo->setFixedSize(300, 2000);
+    auto *prima = new QLineEdit(modulo);
+    prima->move(10, 950);
+    QComboBox *combo = nuova_combo(modulo, QStringLiteral("Combo1"), static_cast<TipoCombo>(tipo));
+    combo->move(10, 1000);
+    area->setWidget(modulo);
+    auto *v = new QVBoxLayout(&finestra);
+    v->addWidget(area);
+    finestra.resize(340, 300);
+    QList<dati::Voce> voci;
+    // More entries than any screen shows at once: the open list scrolls.
+    for (int i = 0; i < 100; ++i)
+        voci << dati::Voce{QStringLiteral("VOCE %1").arg(i), i + 1};
+    app::riempi_combo(combo, voci);
+    QList<int> fatte;
+    connect(combo, &QComboBox::activated, &finestra, [&](int i) { fatte << i; });
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+    QScrollBar *barra = area->verticalScrollBar();
+    prima->setFocus(Qt::OtherFocusReason);
+
+    for (const QString &g : gesti.split(QLatin1Char(' '))) {
+        const char gesto = g.at(0).toLatin1();
+        switch (gesto) {
+        case 'r':
+        case 'R': {
+            // The wheel scrolls the form and leaves the entry and the focus where they were.
+            barra->setValue(combo->y() - area->viewport()->height() / 2);
+            const int posizione = barra->value(), indice = combo->currentIndex();
+            QWidget *fuoco = QApplication::focusWidget();
+            QVERIFY(gira_rotella(combo, gesto == 'r' ? -1 : 1));
+            QCOMPARE(combo->currentIndex(), indice);
+            QCOMPARE(QApplication::focusWidget(), fuoco);
+            QVERIFY2(gesto == 'r' ? barra->value() > posizione : barra->value() < posizione, qPrintable(g));
+            break;
+        }
+        case 'p':
+        case 'P': {
+            // The wheel scrolls the open list and picks nothing.
+            QScrollBar *lista = combo->view()->verticalScrollBar();
+            const int posizione = lista->value();
+            QVERIFY(gira_rotella(combo->view()->viewport(), gesto == 'p' ? -1 : 1));
+            QVERIFY(combo->view()->isVisible());
+            QVERIFY2(gesto == 'p' ? lista->value() > posizione : lista->value() < posizione, qPrintable(g));
+            break;
+        }
+        case 't':
+            QVERIFY(entra_con_tab(combo));
+            break;
+        case 'g':
+            QTest::keyClick(combo->view()->isVisible() ? static_cast<QWidget *>(combo->view()) : combo, Qt::Key_Down);
+            break;
+        case 's':
+            QTest::keyClick(combo, Qt::Key_Up);
+            break;
+        case 'i':
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            break;
+        case 'a':
+            QVERIFY(apri_tendina(combo));
+            break;
+        case 'c':
+            QVERIFY(scegli_voce(combo, g.mid(1).toInt()));
+            QVERIFY(!combo->view()->isVisible());
+            break;
+        }
+    }
+    QCOMPARE(fatte, scelte);
+    QCOMPARE(combo->currentIndex(), scelte.isEmpty() ? -1 : scelte.last());
+}
+
+// The windows where a person fills a document or a payment, on a new archive ("vuoto"), on the
+// rows of popola ("pieno") and, in the editors, with one of its documents open ("documento").
+void TestMano::rotella_sulle_combo_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("dati");
+    for (const char *f :
+         {"Fatture_uscita", "Fatture_Entrata", "Pagamenti_entrata", "Pagamenti_uscita", "Pagamenti_agenti"})
+        for (const char *d : {"vuoto", "pieno", "documento"})
+            if (QLatin1String(f).startsWith(QLatin1String("Fatture_")) || qstrcmp(d, "documento") != 0)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f), QLatin1String(d))))
+                    << QString::fromLatin1(f) << QString::fromLatin1(d);
+}
+
+void TestMano::rotella_sulle_combo()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, dati);
+    Mondo m;
+    if (dati != QLatin1String("vuoto"))
+        m = popola(*amb);
+    QWidget *w = apri_finestra(finestra);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (dati == QLatin1String("documento")) {
+        auto *e = qobject_cast<EditoreDocumento *>(w);
+        e->id_numero_passato = finestra == QLatin1String("Fatture_Entrata") ? m.entrata : m.uscita;
+        e->aggiorna_fattura();
+        QVERIFY(!e->id_fattura_corrente.isEmpty());
+    }
+    amb->messaggi.svuota();
+    QWidget *fuoco = QApplication::focusWidget();
+    const QString prima = scelte(w, amb->messaggi);
+    int girate = 0;
+    for (QComboBox *c : w->findChildren<QComboBox *>()) {
+        if (!c->isVisible())
+            continue;
+        for (const int scatti : {-1, 1, 1, -1}) {
+            QVERIFY2(gira_rotella(c, scatti), qPrintable(c->objectName()));
+            QCOMPARE(amb->messaggi.testi(), QStringList{});
+            const QString dopo = scelte(w, amb->messaggi);
+            QVERIFY2(dopo == prima,
+                     qPrintable(QStringLiteral("%1, %2 scatti:\n%3").arg(c->objectName()).arg(scatti).arg(dopo)));
+            QCOMPARE(QApplication::focusWidget(), fuoco);
+        }
+        ++girate;
+    }
+    QVERIFY(girate > 0);
+}
+
+// A pick by the keyboard (Tab into the combo, Down) or by a click in the open list still acts.
+void TestMano::scelta_nelle_combo_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<bool>("clic");
+    const QList<QPair<const char *, const char *>> combo{
+        {"Fatture_uscita", "Combo5"}, {"Fatture_Entrata", "Combo5"}, {"Fatture_uscita", "Combo7"}};
+    for (const auto &[f, c] : combo)
+        for (const bool clic : {false, true})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1.%2 %3")
+                               .arg(QLatin1String(f), QLatin1String(c), QLatin1String(clic ? "clic" : "tastiera"))))
+                << QString::fromLatin1(f) << QString::fromLatin1(c) << clic;
+}
+
+void TestMano::scelta_nelle_combo()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, combo);
+    QFETCH(bool, clic);
+    popola(*amb);
+    QWidget *w = apri_finestra(finestra);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *c = controllo<QComboBox>(w, qPrintable(combo));
+    QVERIFY(c && c->count() > 1);
+    const QString prima = scelte(w, amb->messaggi);
+    const int voce = c->currentIndex() + 1;
+    if (clic) {
+        QVERIFY(apri_tendina(c));
+        QVERIFY(scegli_voce(c, voce));
+    } else {
+        QVERIFY(entra_con_tab(c));
+        QTest::keyClick(c, Qt::Key_Down);
+    }
+    QCOMPARE(c->currentIndex(), voce);
+    QVERIFY(scelte(w, amb->messaggi) != prima);
+    QCOMPARE(amb->messaggi.testi(), QStringList{});
+    auto *e = qobject_cast<EditoreDocumento *>(w);
+    if (combo == QLatin1String("Combo5"))
+        QCOMPARE(e->tipologia_fattura, c->itemData(voce).toInt());
+    else
+        QCOMPARE(e->id_agente_corrente, c->itemData(voce).toLongLong());
 }
 
 QTEST_MAIN(TestMano)

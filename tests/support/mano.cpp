@@ -2,8 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -78,4 +85,60 @@ bool entra_con_tab(QWidget *controllo, bool indietro)
     else
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     return controllo->hasFocus();
+}
+
+bool gira_rotella(QWidget *controllo, int scatti)
+{
+    mostra(controllo);
+    QWidget *finestra = controllo->window();
+    QWindow *schermo = finestra->windowHandle();
+    if (!controllo->isVisible() || !schermo)
+        return false;
+    const QPoint mezzo = controllo->rect().center();
+    const QPoint punto = controllo->mapTo(finestra, mezzo);
+    const QWidget *sotto = finestra->childAt(punto);
+    if (sotto != controllo && !controllo->isAncestorOf(sotto))
+        return false;
+    QWheelEvent rotella(punto, controllo->mapToGlobal(QPointF(mezzo)), QPoint(),
+                        QPoint(0, scatti * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    // QTest has no wheel: the event is handed to the window marked as the platform's, as QTest
+    // hands its clicks (sendEvent would unmark it), so that it takes the focus and climbs to the
+    // parents as a real wheel does.
+    QSpontaneKeyEvent::setSpontaneous(&rotella);
+    qApp->notify(schermo, &rotella);
+    return true;
+}
+
+bool apri_tendina(QComboBox *combo)
+{
+    attiva(combo);
+    QStyleOptionComboBox opzioni;
+    opzioni.initFrom(combo);
+    opzioni.editable = combo->isEditable();
+    const QRect freccia =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &opzioni, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, freccia.center());
+    QWidget *tendina = combo->view()->window();
+    return QTest::qWaitForWindowExposed(tendina) && tendina->isVisible();
+}
+
+bool scegli_voce(QComboBox *combo, int voce)
+{
+    QAbstractItemView *lista = combo->view();
+    if (!lista->isVisible() || voce < 0 || voce >= combo->count())
+        return false;
+    const QModelIndex i = lista->model()->index(voce, combo->modelColumn(), combo->rootModelIndex());
+    lista->scrollTo(i);
+    const QRect r = lista->visualRect(i).intersected(lista->viewport()->rect());
+    if (r.isEmpty())
+        return false;
+    // The list takes no click that comes as quickly as the second of a double click after the one
+    // that opened it, unless the pointer has moved away first: as a hand moves it to the entry.
+    QMouseEvent verso(QEvent::MouseMove, QPointF(r.center()), QPointF(lista->viewport()->mapToGlobal(r.center())),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&verso);
+    qApp->notify(lista->viewport(), &verso);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    return true;
 }
