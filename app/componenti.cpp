@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -30,6 +31,21 @@ QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
     if (fissa)
         l->setFont(carattere_fisso());
     return l;
+}
+
+QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractItemModel *modello,
+                               const QFont &carattere)
+{
+    auto *lista = new QListView(padre);
+    lista->setObjectName(nome);
+    lista->setFont(carattere);
+    // Rows of one height: only the rows on screen are measured.
+    lista->setUniformItemSizes(true);
+    righe_intere(lista);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setModel(modello);
+    return lista;
 }
 
 QLineEdit *nuova_casella(QWidget *padre, const QString &nome)

@@ -9,12 +9,14 @@
 #include <QVariant>
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,6 +25,10 @@ class QWidget;
 // A list box; `fissa` gives it the fixed-width font its column rows need. Rows are uniform, so
 // lists of thousands of towns stay quick.
 QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa = true);
+// A list over a model (long lists that read their rows a page at a time), in `carattere`, rows of
+// one height and whole (righe_intere), one row chosen at a time, never edited.
+QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractItemModel *modello,
+                               const QFont &carattere);
 // A text box; the text the program puts in it is selected when the user enters it
 // (selezionato_entrando).
 QLineEdit *nuova_casella(QWidget *padre, const QString &nome);

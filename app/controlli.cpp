@@ -33,10 +33,43 @@ public:
         initStyleOption(&o, indice);
         // The text, of one line or more, is drawn in the middle of the row: the room for the marks
         // goes above it and as much below.
-        return QStyledItemDelegate::sizeHint(opzioni, indice) + QSize(0, 2 * fuori_dalla_riga(o.font));
+        const QModelIndex misura = riga_piu_lunga(indice);
+        return QStyledItemDelegate::sizeHint(opzioni, misura) + QSize(0, 2 * fuori_dalla_riga(o.font));
     }
 
 private:
+    // A list of rows of one size measures one row for all, the last (a total line, often shorter
+    // than the rest): every longer row would be cut, with nothing to scroll to. Its width is the
+    // longest row's, which in the fixed-width lists is the one with most characters. Rows added
+    // after those already looked at (a long list filled a slice at a time) are the only ones read.
+    QModelIndex riga_piu_lunga(const QModelIndex &indice) const
+    {
+        const auto *vista = qobject_cast<const QListWidget *>(parent());
+        if (!vista || !vista->uniformItemSizes() || !indice.isValid())
+            return indice;
+        const QAbstractItemModel *m = indice.model();
+        const int n = m->rowCount(indice.parent());
+        if (!lunga.isValid() || n < lette) {
+            lunga = QPersistentModelIndex();
+            lette = 0;
+            caratteri = -1;
+        }
+        for (int r = lette; r < n; ++r) {
+            const QModelIndex i = m->index(r, indice.column(), indice.parent());
+            const qsizetype c = m->data(i, Qt::DisplayRole).toString().size();
+            if (c > caratteri) {
+                caratteri = c;
+                lunga = i;
+            }
+        }
+        lette = n;
+        return lunga.isValid() ? QModelIndex(lunga) : indice;
+    }
+
+    mutable QPersistentModelIndex lunga;
+    mutable int lette = 0;
+    mutable qsizetype caratteri = -1;
+
     // How far the ink of LETTERE_ALTE reaches past the font's line, above or below.
     int fuori_dalla_riga(const QFont &carattere) const
     {

@@ -159,16 +159,9 @@ ModelloDocumenti::ModelloDocumenti(FormatoRiga f, QObject *parent)
 
 QListView *crea_lista(ModelloRighe *modello, const QString &nome, QWidget *parent, bool grassetto)
 {
-    auto *lista = new QListView(parent);
-    lista->setObjectName(nome);
     QFont f = carattere_fisso();
     f.setBold(grassetto);
-    lista->setFont(f);
-    lista->setUniformItemSizes(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->setModel(modello);
-    return lista;
+    return nuova_lista_modello(parent, nome, modello, f);
 }
 
 QLabel *crea_titolo_lista(const QString &testo, QWidget *parent)

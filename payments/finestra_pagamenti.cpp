@@ -37,15 +37,7 @@ QLabel *etichetta(QWidget *padre, const QString &testo, bool grassetto = false)
 
 QListView *lista_partite(QWidget *padre, const QString &nome, ModelloPartite *modello)
 {
-    auto *lista = new QListView(padre);
-    lista->setObjectName(nome);
-    lista->setFont(carattere_fisso());
-    // Rows of one height: only the rows on screen are measured.
-    lista->setUniformItemSizes(true);
-    lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->setModel(modello);
-    return lista;
+    return nuova_lista_modello(padre, nome, modello, carattere_fisso());
 }
 
 // The controls of a layout that the keyboard reaches, in reading order: a row or column's items

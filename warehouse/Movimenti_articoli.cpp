@@ -229,10 +229,6 @@ void Movimenti_articoli::mostra_giacenze()
         righe << riga_giacenza_articolo(r);
     righe << riga_valore_articolo(g.valore);
     riempi_lista(List3, righe, QList<qint64>(righe.size(), 0));
-    // Each row measured on its own (one per deposit, a few): a list of rows of one size takes
-    // the last row's width for all, so the short value line would cut every deposit line short
-    // with no way to scroll to its stock.
-    List3->setUniformItemSizes(false);
 }
 
 void Movimenti_articoli::Stampa_m()

@@ -1,5 +1,6 @@
 #include "warehouse/modello_mastro.h"
 
+#include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "warehouse/mastro.h"
@@ -98,16 +99,11 @@ const QStringList &ModelloMastro::pagina(int inizio) const
 
 QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre)
 {
-    auto *lista = new QListView(padre);
-    lista->setObjectName(QStringLiteral("List2"));
     QFont f = carattere_fisso();
     f.setPointSizeF(punti);
     f.setBold(true);
-    lista->setFont(f);
-    lista->setUniformItemSizes(true);
-    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QListView *lista = nuova_lista_modello(padre, QStringLiteral("List2"), modello, f);
     lista->setSelectionMode(QAbstractItemView::NoSelection);
-    lista->setModel(modello);
     return lista;
 }
 

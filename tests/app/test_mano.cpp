@@ -334,6 +334,7 @@ private slots:
     void carattere_fisso_a_larghezza_fissa();
     void righe_intere_data();
     void righe_intere();
+    void righe_larghe();
     void combo_a_mano_data();
     void combo_a_mano();
     void rotella_sulle_combo_data();
@@ -745,6 +746,33 @@ void TestMano::righe_intere()
                                 .arg(righe_di_inchiostro(riga))
                                 .arg(righe_di_inchiostro(libero))));
     }
+}
+
+// A list of rows of one size is as wide as its longest row, whatever row comes last (a short
+// total line): every row can be read whole, scrolling sideways. Rows added later count too.
+void TestMano::righe_larghe()
+{
+    QWidget finestra;
+    QListWidget *l = nuova_lista(&finestra, QStringLiteral("prova"));
+    l->resize(200, 200);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    const QString lunga = QStringLiteral("ARTICOLO %1 -> Giacenza -127 Deposito centrale").arg(QString(40, u'X'));
+    const QFontMetrics fm(l->font());
+    const auto larghezza_righe = [&] {
+        QCoreApplication::processEvents();
+        return l->visualItemRect(l->item(0)).width();
+    };
+    riempi_lista(l, {lunga, lunga, QStringLiteral("Valore totale")}, {1, 2, 3});
+    QVERIFY2(larghezza_righe() >= fm.horizontalAdvance(lunga),
+             qPrintable(QStringLiteral("%1 < %2").arg(larghezza_righe()).arg(fm.horizontalAdvance(lunga))));
+    QVERIFY(l->horizontalScrollBar()->maximum() > 0);
+    const QString piu_lunga = lunga + QStringLiteral(" ULTERIORE");
+    aggiungi_righe(l, {piu_lunga, QStringLiteral("Totale")}, {4, 5});
+    QVERIFY(larghezza_righe() >= fm.horizontalAdvance(piu_lunga));
+    // Emptied and filled with short rows, it is as narrow as they are again.
+    riempi_lista(l, {QStringLiteral("A"), QStringLiteral("B")}, {1, 2});
+    QVERIFY(larghezza_righe() < fm.horizontalAdvance(lunga));
 }
 
 // ---- combos: a click in the open list or a key picks, the wheel never --------------------------
