@@ -270,6 +270,8 @@ private slots:
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
     void modifica_con_guasto();
+    void salvataggio_e_chiave_data();
+    void salvataggio_e_chiave();
     void apertura_non_eredita();
     void azzera_non_eredita();
     void chiavi_lasciate_senza_righe();
@@ -1339,6 +1341,52 @@ void TestDocuments::modifica_con_guasto()
     QCOMPARE(conta_elementi_fatturati(chiave), 2); // the stored lines as they were
     QCOMPARE(conta_elementi(chiave), 1);           // the edit kept
     QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong(), 500000);
+}
+
+// The save's own promise about the key, without an editor to reset it afterwards: a document
+// saved is let go (its key and its buffer rows), a save that fails keeps both as they were, so
+// that the user can mend the document and save it again.
+void TestDocuments::salvataggio_e_chiave_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("nuovo") << "nuovo" << true;
+    QTest::newRow("modificato") << "modificato" << true;
+    QTest::newRow("controllo fallito") << "senza righe" << false;
+    QTest::newRow("scrittura fallita") << "guasto" << false;
+    QTest::newRow("modifica fallita") << "modificato, guasto" << false;
+}
+
+void TestDocuments::salvataggio_e_chiave()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, salvato);
+    const auto chiave_tenuta = [](const QString &chiave) {
+        return valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {chiave})
+            .toString();
+    };
+    const std::optional<QString> chiave = nuova_chiave_documento();
+    QVERIFY(chiave);
+    Documento d = ordine_con_una_riga(*chiave, 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    if (caso.startsWith(QLatin1String("modificato"))) {
+        QVERIFY(salva_documento(d).riuscito);
+        QVERIFY(prendi_chiave(*chiave));
+        d.righe << d.righe.first();
+        calcola_documento(d);
+    }
+    QCOMPARE(chiave_tenuta(*chiave), id_sessione_corrente);
+    riga_buffer(*amb, *chiave, 1, 100, 0, 22);
+    if (caso == QLatin1String("senza righe"))
+        d.righe.clear();
+    if (caso.endsWith(QLatin1String("guasto")))
+        amb->sql(QStringLiteral("create temp trigger guasto after insert on elementi_fatturati begin"
+                                " select raise(abort, 'disco pieno'); end"));
+
+    const dati::Esito e = salva_documento(d);
+    QCOMPARE(e.riuscito, salvato);
+    QCOMPARE(chiave_tenuta(*chiave), salvato ? QString() : id_sessione_corrente);
+    QCOMPARE(conta_elementi(*chiave), salvato ? 0 : 1);
+    QVERIFY(amb->messaggi.testi().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
