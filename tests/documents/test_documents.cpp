@@ -870,12 +870,11 @@ void TestDocuments::ordine_per_cig_e_cup_data()
         {"solo cup", QString(), QStringLiteral("J12B34000560007")},
         {"cig e cup", QStringLiteral("Z1234567890"), QStringLiteral("J12B34000560007")}};
     const QList<std::pair<Genere, const char *>> generi{{Genere::Impresa, "impresa"},
-                                                         {Genere::Professionista, "professionista"}};
+                                                        {Genere::Professionista, "professionista"}};
     for (const auto &[g, nome_genere] : generi)
         for (const auto &[nome, cig, cup] : codici)
             for (const QString &ordine : {QString(), QStringLiteral("ORD-7")}) {
-                const bool rifiutato =
-                    ordine.isEmpty() && (!cig.isEmpty() || (g == Genere::Impresa && !cup.isEmpty()));
+                const bool rifiutato = ordine.isEmpty() && (!cig.isEmpty() || (g == Genere::Impresa && !cup.isEmpty()));
                 QTest::addRow("%s, %s, %s", nome_genere, nome, ordine.isEmpty() ? "senza ordine" : "con ordine")
                     << int(g) << cig << cup << ordine << rifiutato;
             }

@@ -423,8 +423,7 @@ void TestWarehouse::valore_sulla_meta_data()
     QTest::newRow("mezzo decimillesimo, dispari") << QList<Riga>{{0, 1.5, 0.0001}} << "0,0002";
     QTest::newRow("prezzo al centesimo") << QList<Riga>{{0, 0.001, 12.25}} << "0,0122";
     QTest::newRow("prezzo al centesimo, dispari") << QList<Riga>{{0, 0.001, 12.35}} << "0,0124";
-    QTest::newRow("somma di meta'") << QList<Riga>{{0, 0.5, 0.0001}, {0, 2.5, 0.0001}, {0, 0.001, 12.25}}
-                                    << "0,0124";
+    QTest::newRow("somma di meta'") << QList<Riga>{{0, 0.5, 0.0001}, {0, 2.5, 0.0001}, {0, 0.001, 12.25}} << "0,0124";
     QTest::newRow("grande") << QList<Riga>{{0, 1000000.5, 0.0001}} << "100";
 }
 
