@@ -40,7 +40,8 @@ RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo)
     for (const Lato lato : {Lato::Vendite, Lato::Acquisti}) {
         const bool vendite = lato == Lato::Vendite;
         Query q;
-        q << QStringLiteral("select sum(") << (vendite ? QLatin1String(payments::SQL_IVA_DOVUTA) : QLatin1String("f.iva"))
+        q << QStringLiteral("select sum(")
+          << (vendite ? QLatin1String(payments::SQL_IVA_DOVUTA) : QLatin1String("f.iva"))
           << QStringLiteral("), sum(f.totale_imponibile) from tipologie_documenti td join ")
           << (vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
           << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
