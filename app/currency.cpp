@@ -1,5 +1,6 @@
 #include "app/currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -205,6 +206,190 @@ Currency Currency::operator-() const
     if (v == std::numeric_limits<qint64>::min())
         throw ImportoFuoriLimiti();
     return daDb(-v);
+}
+
+// ---- Decimale ----
+
+namespace {
+
+// The digits a Decimale may hold: 38, the most that 128 bits always take.
+constexpr __int128 MASSIMO_DECIMALE = [] {
+    __int128 m = 1;
+    for (int i = 0; i < 38; ++i)
+        m *= 10;
+    return m - 1;
+}();
+
+__int128 assoluto(__int128 n)
+{
+    return n < 0 ? -n : n;
+}
+
+// n x 10^k within the digits a Decimale holds; throws beyond them.
+__int128 per_dieci_alla(__int128 n, int k)
+{
+    for (; k > 0 && n != 0; --k) {
+        if (assoluto(n) > MASSIMO_DECIMALE / 10)
+            throw ImportoFuoriLimiti();
+        n *= 10;
+    }
+    return n;
+}
+
+} // namespace
+
+Decimale::Decimale(Currency importo)
+    : cifre(importo.db())
+    , scala(4)
+{
+    normalizza();
+}
+
+void Decimale::normalizza()
+{
+    while (scala > 0 && cifre % 10 == 0) {
+        cifre /= 10;
+        --scala;
+    }
+    if (cifre == 0)
+        scala = 0;
+}
+
+std::optional<Decimale> Decimale::daTesto(QStringView testo)
+{
+    qsizetype i = 0;
+    const bool negativo = i < testo.size() && testo[i] == QLatin1Char('-');
+    if (negativo)
+        ++i;
+    Decimale d;
+    bool cifra = false, punto = false;
+    for (; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        cifra = true;
+        if (d.cifre > (MASSIMO_DECIMALE - 9) / 10)
+            return std::nullopt;
+        d.cifre = d.cifre * 10 + (c.unicode() - '0');
+        if (punto)
+            ++d.scala;
+    }
+    if (!cifra)
+        return std::nullopt;
+    if (i < testo.size()) {
+        if (testo[i] != QLatin1Char('e') && testo[i] != QLatin1Char('E'))
+            return std::nullopt;
+        bool ok = false;
+        const int esponente = testo.mid(i + 1).toInt(&ok);
+        if (!ok || qAbs(esponente) > 10000)
+            return std::nullopt;
+        if (esponente < 0) {
+            d.scala -= esponente;
+        } else {
+            const int via = std::min(esponente, d.scala);
+            d.scala -= via;
+            try {
+                d.cifre = per_dieci_alla(d.cifre, esponente - via);
+            } catch (const ImportoFuoriLimiti &) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (negativo)
+        d.cifre = -d.cifre;
+    d.normalizza();
+    return d;
+}
+
+std::optional<Decimale> Decimale::daDouble(double valore)
+{
+    if (!std::isfinite(valore))
+        return std::nullopt;
+    char testo[64];
+    const auto [fine, errore] = std::to_chars(testo, testo + sizeof testo, valore);
+    if (errore != std::errc())
+        return std::nullopt;
+    return daTesto(QString::fromLatin1(testo, fine - testo));
+}
+
+Decimale Decimale::diviso_dieci_alla(int n) const
+{
+    Decimale d = *this;
+    d.scala += std::max(n, 0);
+    d.normalizza();
+    return d;
+}
+
+Decimale Decimale::operator*(const Decimale &o) const
+{
+    if (cifre != 0 && assoluto(o.cifre) > MASSIMO_DECIMALE / assoluto(cifre))
+        throw ImportoFuoriLimiti();
+    Decimale d;
+    d.cifre = cifre * o.cifre;
+    d.scala = scala + o.scala;
+    d.normalizza();
+    return d;
+}
+
+Decimale Decimale::operator+(const Decimale &o) const
+{
+    if (o.cifre == 0)
+        return *this;
+    if (cifre == 0)
+        return o;
+    const int s = std::max(scala, o.scala);
+    const __int128 a = per_dieci_alla(cifre, s - scala);
+    const __int128 b = per_dieci_alla(o.cifre, s - o.scala);
+    if ((a > 0 && b > MASSIMO_DECIMALE - a) || (a < 0 && b < -MASSIMO_DECIMALE - a))
+        throw ImportoFuoriLimiti();
+    Decimale d;
+    d.cifre = a + b;
+    d.scala = s;
+    d.normalizza();
+    return d;
+}
+
+Decimale Decimale::operator-() const
+{
+    Decimale d = *this;
+    d.cifre = -d.cifre;
+    return d;
+}
+
+Currency Decimale::importo(Arrotondamento modo) const
+{
+    if (scala <= 4) {
+        const __int128 n = per_dieci_alla(cifre, 4 - scala);
+        if (n > MASSIMO || n < MINIMO)
+            throw ImportoFuoriLimiti();
+        return Currency::daDb(static_cast<qint64>(n));
+    }
+    // Past 38 places below the ten-thousandth the number is under a tenth of one: 0.
+    if (scala - 4 > 38)
+        return Currency();
+    __int128 divisore = 1;
+    for (int i = 4; i < scala; ++i)
+        divisore *= 10;
+    const auto n = dividi(cifre, divisore, modo);
+    if (!n)
+        throw ImportoFuoriLimiti();
+    return Currency::daDb(*n);
+}
+
+QString Decimale::testoPunto() const
+{
+    QString cifre_testo;
+    for (__int128 n = assoluto(cifre); n != 0 || cifre_testo.isEmpty(); n /= 10)
+        cifre_testo.prepend(QLatin1Char(char('0' + int(n % 10))));
+    if (scala > 0) {
+        cifre_testo = cifre_testo.rightJustified(scala + 1, QLatin1Char('0'));
+        cifre_testo.insert(cifre_testo.size() - scala, QLatin1Char('.'));
+    }
+    return cifre < 0 ? QLatin1Char('-') + cifre_testo : cifre_testo;
 }
 
 } // namespace app

@@ -95,6 +95,44 @@ private:
     qint64 v = 0;
 };
 
+// An exact decimal number, cifre / 10^scala, for a product that keeps every decimal it has (a
+// commission is a stored percent times an amount, with all the decimals the two give) where
+// Currency's four are too few. Held without trailing zeros, so equal numbers compare equal.
+// Arithmetic never rounds and never wraps: a result beyond 38 digits throws ImportoFuoriLimiti.
+class Decimale
+{
+public:
+    constexpr Decimale() = default;
+    explicit Decimale(Currency importo);
+    // "-12.345", "152.4076665", "1.5e-7": an optional minus, digits with at most one point, and
+    // an optional exponent; nullopt for anything else.
+    static std::optional<Decimale> daTesto(QStringView testo);
+    // A double as the decimal its shortest round-trip text says: 12.345 is 12345 / 10^3, not the
+    // binary value just below it. nullopt for a value that is not finite.
+    static std::optional<Decimale> daDouble(double valore);
+
+    // This number divided by 10^n (n >= 0), exactly.
+    Decimale diviso_dieci_alla(int n) const;
+    Decimale operator*(const Decimale &o) const;
+    Decimale operator+(const Decimale &o) const;
+    Decimale operator-(const Decimale &o) const { return *this + -o; }
+    Decimale operator-() const;
+    Decimale &operator+=(const Decimale &o) { return *this = *this + o; }
+    Decimale &operator-=(const Decimale &o) { return *this = *this - o; }
+    bool operator==(const Decimale &) const = default;
+
+    // Rounded to ten-thousandths by `modo`; throws ImportoFuoriLimiti beyond what Currency holds.
+    Currency importo(Arrotondamento modo) const;
+    // Every digit it has with a point, no trailing zeros: "152.4076665", "-0.5", "0". For SQL and
+    // files; what a person reads goes through numero_testo (app/italiano.h).
+    QString testoPunto() const;
+
+private:
+    void normalizza();
+    __int128 cifre = 0;
+    int scala = 0;
+};
+
 // A stored money column (ten-thousandths) as read from a query; nullopt for Null (no value, or
 // a sum over no rows).
 inline std::optional<Currency> importo_db(const QVariant &v)
@@ -112,3 +150,4 @@ inline constexpr Currency IMPORTO_MASSIMO = Currency::daDb(9'999'999'999'900);
 
 using app::Arrotondamento;
 using app::Currency;
+using app::Decimale;

@@ -240,6 +240,11 @@ QString numero_testo(const std::optional<Currency> &importo)
     return importo ? numero_testo(*importo) : QString();
 }
 
+QString numero_testo(const Decimale &numero)
+{
+    return numero.testoPunto().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString numero_testo(double valore)
 {
     if (!std::isfinite(valore))

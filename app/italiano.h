@@ -69,6 +69,8 @@ QString formato_importo_migliaia(Currency importo);
 // grouping: 1844,37  720  -0,0001
 QString numero_testo(Currency importo);
 QString numero_testo(const std::optional<Currency> &importo);
+// The plain form of an exact decimal: every digit it has, no trailing zeros: 152,4076665  -0,5
+QString numero_testo(const Decimale &numero);
 
 // Rounds to `decimali` places, a half going to the even digit (0,125 gives 0,12; 0,135 gives
 // 0,14). The value is first taken at 15 significant digits, so a half written in decimal is a

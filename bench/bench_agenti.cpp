@@ -43,16 +43,20 @@ const std::string SESSIONE_SQL = "BENCH-SQL";
 
 // ---- plain SQL: the best single query for each answer ----
 
-// The commission of a document in ten-thousandths, rounded half to even: invoices and credit
-// notes only. In euros for the list.
-#define X_COMPENSO "(f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0)"
-#define INTERO_COMPENSO "CAST(" X_COMPENSO " AS INTEGER)"
-#define RESTO_COMPENSO "(" X_COMPENSO " - " INTERO_COMPENSO ")"
+// The commission of a document exactly, in units of 10^-10 euro (the percent in ten-thousandths
+// times the ten-thousandths of the taxable total: exact for percents of up to four decimals, as
+// the data set's are): invoices and credit notes only. Shown with every decimal it has, and in
+// ten-thousandths rounded half to even for the statement.
+#define COMPENSO_ESATTO                                                                                                \
+    "(CASE WHEN t.mov_cassa = 1 THEN CAST(round(f.percentuale_provvigione_fattura * 10000) AS INTEGER)"                \
+    " * f.totale_imponibile END)"
+#define ESATTO(x, separatore)                                                                                          \
+    "(CASE WHEN (" x ") < 0 THEN '-' ELSE '' END || (abs(" x ") / 10000000000) || rtrim(rtrim('" separatore            \
+    "' || printf('%010d', abs(" x ") % 10000000000), '0'), '" separatore "'))"
+#define RESTO_COMPENSO "abs(" COMPENSO_ESATTO " % 1000000)"
 #define COMPENSO_DB                                                                                                    \
-    "CASE WHEN t.mov_cassa = 1 THEN " INTERO_COMPENSO " + CASE WHEN " RESTO_COMPENSO " > 0.5 OR (" RESTO_COMPENSO      \
-    " = 0.5 AND " INTERO_COMPENSO " % 2 <> 0) THEN 1 WHEN " RESTO_COMPENSO " < -0.5 OR (" RESTO_COMPENSO               \
-    " = -0.5 AND " INTERO_COMPENSO " % 2 <> 0) THEN -1 ELSE 0 END END"
-#define COMPENSO "(" COMPENSO_DB ") / 10000.0"
+    "(" COMPENSO_ESATTO " / 1000000 + CASE WHEN " RESTO_COMPENSO " * 2 > 1000000 OR (" RESTO_COMPENSO                  \
+    " * 2 = 1000000 AND (" COMPENSO_ESATTO " / 1000000) % 2 <> 0) THEN sign(" COMPENSO_ESATTO ") ELSE 0 END)"
 
 // Clicking an agent: its documents, newest first, with their commissions...
 Righe documenti_agente_sql()
@@ -70,38 +74,39 @@ Righe documenti_agente_sql()
                                                                    "f.totale_fattura / 10000.0") ", ''), "
                                                                                                  "coalesce(f.nome_file,"
                                                                                                  " ''), "
-                                                                                                 "coalesce(" NUMERO(
-                                                                                                     COMPENSO) ", "
-                                                                                                               "''))) "
-                                                                                                               "FROM "
-                                                                                                               "fatture"
-                                                                                                               "_uscita"
-                                                                                                               " f "
-                                                                                                               "LEFT "
-                                                                                                               "JOIN "
-                                                                                                               "tipolog"
-                                                                                                               "ie_"
-                                                                                                               "documen"
-                                                                                                               "ti t "
-                                                                                                               "ON "
-                                                                                                               "t.tipo "
-                                                                                                               "= "
-                                                                                                               "f."
-                                                                                                               "tipolog"
-                                                                                                               "ia_"
-                                                                                                               "fattura"
-                                                                                                               " "
-                                                                                                               "WHERE "
-                                                                                                               "f."
-                                                                                                               "agente "
-                                                                                                               "= ? "
-                                                                                                               "ORDER "
-                                                                                                               "BY "
-                                                                                                               "f.data "
-                                                                                                               "DESC, "
-                                                                                                               "f."
-                                                                                                               "numero "
-                                                                                                               "DESC");
+                                                                                                 "coalesce(" ESATTO(
+                                                                                                     COMPENSO_ESATTO,
+                                                                                                     ",") ", "
+                                                                                                          "''))) "
+                                                                                                          "FROM "
+                                                                                                          "fatture"
+                                                                                                          "_uscita"
+                                                                                                          " f "
+                                                                                                          "LEFT "
+                                                                                                          "JOIN "
+                                                                                                          "tipolog"
+                                                                                                          "ie_"
+                                                                                                          "documen"
+                                                                                                          "ti t "
+                                                                                                          "ON "
+                                                                                                          "t.tipo "
+                                                                                                          "= "
+                                                                                                          "f."
+                                                                                                          "tipolog"
+                                                                                                          "ia_"
+                                                                                                          "fattura"
+                                                                                                          " "
+                                                                                                          "WHERE "
+                                                                                                          "f."
+                                                                                                          "agente "
+                                                                                                          "= ? "
+                                                                                                          "ORDER "
+                                                                                                          "BY "
+                                                                                                          "f.data "
+                                                                                                          "DESC, "
+                                                                                                          "f."
+                                                                                                          "numero "
+                                                                                                          "DESC");
     q.i(agente_occupato);
     return tutte_le_righe(q);
 }
@@ -109,12 +114,12 @@ Righe documenti_agente_sql()
 // ... and its three totals as the boxes show them.
 std::vector<std::string> totali_agente_sql()
 {
-    Istruzione q("SELECT " NUMERO("c") ", " NUMERO("p") ", " NUMERO(
-        "c - p") " FROM "
-                 "(SELECT coalesce((SELECT sum(" COMPENSO_DB ") FROM fatture_uscita f "
-                 "LEFT JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE f.agente = ?1), 0) / 10000.0 "
-                 "AS c, coalesce((SELECT sum(importo_pagato) FROM pagamenti_agenti WHERE agente = ?1), 0) / 10000.0 "
-                 "AS p)");
+    Istruzione q("SELECT " ESATTO("c", ",") ", " NUMERO("p / 10000.0") ", " ESATTO(
+        "c - p * 1000000", ",") " FROM "
+                                "(SELECT coalesce((SELECT sum(" COMPENSO_ESATTO ") FROM fatture_uscita f "
+                                "LEFT JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE f.agente = ?1), "
+                                "0) AS c, coalesce((SELECT sum(importo_pagato) FROM pagamenti_agenti WHERE agente = "
+                                "?1), 0) AS p)");
     q.i(agente_occupato);
     q.riga();
     return {q.testo(0), q.testo(1), q.testo(2)};
@@ -155,10 +160,11 @@ std::pair<qint64, qint64> estratto_conto_sql()
     sql("BEGIN IMMEDIATE");
     Istruzione vecchie("DELETE FROM mastro_agenti WHERE sessione = ?");
     vecchie.t(SESSIONE_SQL).esegui();
-    Istruzione documenti("INSERT INTO mastro_agenti (sessione, data, compenso, agente) "
-                         "SELECT ?1, f.data, " COMPENSO_DB
-                         ", f.agente FROM fatture_uscita f JOIN tipologie_documenti t "
-                         "ON t.tipo = f.tipologia_fattura WHERE f.agente = ?2 AND t.mov_cassa = 1");
+    Istruzione documenti("INSERT INTO mastro_agenti (sessione, data, compenso, compenso_esatto, agente) "
+                         "SELECT ?1, f.data, " COMPENSO_DB ", " ESATTO(
+                             COMPENSO_ESATTO, ".") ", f.agente FROM fatture_uscita f JOIN tipologie_documenti t "
+                                                   "ON t.tipo = f.tipologia_fattura WHERE f.agente = ?2 AND "
+                                                   "t.mov_cassa = 1");
     documenti.t(SESSIONE_SQL).i(agente_occupato).esegui();
     Istruzione pagamenti("INSERT INTO mastro_agenti (sessione, data, importo_pagato, agente) "
                          "SELECT ?1, data_pagamento, importo_pagato, agente FROM pagamenti_agenti WHERE agente = ?2");

@@ -706,13 +706,16 @@ CREATE TABLE agenti (
     percentuale_provvigione REAL
 );
 
--- Per-session work table of the agent statement. Money: compenso, importo_pagato.
+-- Per-session work table of the agent statement. Money: compenso, importo_pagato. A commission
+-- has every decimal its percent and amount give: compenso_esatto holds it as decimal text (point
+-- separator), compenso the same rounded half to even to the ten-thousandth, for sums of money.
 CREATE TABLE mastro_agenti (
-    sessione       TEXT COLLATE NOCASE,
-    data           TEXT COLLATE NOCASE,
-    compenso       INTEGER,
-    importo_pagato INTEGER,
-    agente         INTEGER
+    sessione        TEXT COLLATE NOCASE,
+    data            TEXT COLLATE NOCASE,
+    compenso        INTEGER,
+    importo_pagato  INTEGER,
+    agente          INTEGER,
+    compenso_esatto TEXT
 );
 
 CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
@@ -721,7 +724,7 @@ CREATE VIEW v_mastro_agenti AS
 SELECT
     sessione,
     data,
-    compenso / 10000.0 AS compenso,
+    coalesce(CAST(compenso_esatto AS REAL), compenso / 10000.0) AS compenso,
     importo_pagato / 10000.0 AS importo_pagato,
     agente
 FROM mastro_agenti;

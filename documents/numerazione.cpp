@@ -25,6 +25,15 @@ QString fine_anno(int anno)
     return data_iso(QDate(anno, 12, 31));
 }
 
+// The order number a tender code asks for: a business document's CIG or CUP, a professional's
+// CIG only (its CUP alone is saved; the electronic invoice asks for the order when it is written).
+bool manca_numero_ordine(const Documento &d)
+{
+    if (!d.numero_ordine.isEmpty())
+        return false;
+    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
+}
+
 } // namespace
 
 qint64 dammi_prossimo_numero(int numerazione, int anno)
@@ -124,9 +133,7 @@ Verifica controllo_fattura(const Documento &d)
         return fallito("Errore: Inserire una data corretta. ");
     if (!d.scadenza.isEmpty() && !leggi_data(d.scadenza))
         return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
-    // Only a CIG needs an order number to be saved; the electronic invoice asks for one with a
-    // CUP as well, when it is written.
-    if (d.numero_ordine.isEmpty() && !d.cig.isEmpty())
+    if (manca_numero_ordine(d))
         return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
 
     const int anno = data->year();

@@ -27,7 +27,8 @@ QString messaggio_discontinuita(const Discontinuita &d);
 QStringList avvisi_discontinuita(int numerazione, int anno);
 
 // The save checks of the outgoing documents in their fixed order: the first failure's message,
-// and the year-start warning, which lets the save go on. Last, the VAT chargeability: a business
+// and the year-start warning, which lets the save go on. The order number goes with a business
+// document's CIG or CUP and with a professional's CIG. Last, the VAT chargeability: a business
 // document's must be D, I or S, a professional's D or I (a fee subject to withholding is never
 // split payment). Run inside the save's transaction (salva_documento), so the numbering checks
 // see what is stored at the moment the document is written.

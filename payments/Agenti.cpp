@@ -239,16 +239,18 @@ void Agenti::carica_fatture(qint64 agente)
     QSqlQuery q =
         esegui(QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
                               " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
-                       .arg(ESPRESSIONE_COMPENSO) +
+                       .arg(QLatin1String(COLONNE_COMPENSO)) +
                    QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc"),
                {agente});
     while (q.next()) {
+        // Every digit of the commission, cut like any field at the list's width.
+        const auto compenso = compenso_documento(q.value(8), q.value(9), q.value(10));
         const QString riga =
             colonna(testo_numero(q.value(1)), 5) + QStringLiteral("% ") + colonna(su_una_riga(q.value(2)), 20) +
             QStringLiteral("   ") + colonna(su_una_riga(q.value(3)), 30) + QStringLiteral("   ") +
             colonna(data_testo(q.value(4)), 12) + QStringLiteral("   ") + colonna(q.value(5), 10) +
             QStringLiteral("  € ") + colonna(numero_testo(app::importo_db(q.value(6))), 10) + colonna(q.value(7), 20) +
-            QStringLiteral(" € ") + colonna(numero_testo(app::importo_db(q.value(8))), 10);
+            QStringLiteral(" € ") + colonna(compenso ? numero_testo(*compenso) : QString(), 10);
         righe.aggiungi(riga.toUpper(), q.value(0).toLongLong());
     }
     riempi_lista(List2, righe);

@@ -11,14 +11,24 @@
 
 namespace payments {
 
-const QString ESPRESSIONE_COMPENSO =
-    QStringLiteral("(case when t.mov_cassa = 1 then %1 end)")
-        .arg(app::intero_esatto_sql(QStringLiteral("f.percentuale_provvigione_fattura * f.totale_imponibile / 100.0"),
-                                    Arrotondamento::MetaPari));
+const char *const COLONNE_COMPENSO = "f.percentuale_provvigione_fattura, f.totale_imponibile, t.mov_cassa";
 
 const char *const DOCUMENTI_AGENTE = " from fatture_uscita f"
                                      " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
                                      " where f.agente = ?";
+
+std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QVariant &imponibile,
+                                           const QVariant &mov_cassa)
+{
+    if (mov_cassa.isNull() || mov_cassa.toInt() != 1 || percentuale.isNull() || imponibile.isNull())
+        return std::nullopt;
+    bool numero = false;
+    const double p = percentuale.toDouble(&numero);
+    const std::optional<Decimale> per_cento = numero ? Decimale::daDouble(p) : std::nullopt;
+    if (!per_cento)
+        return std::nullopt;
+    return (*per_cento * Decimale(Currency::daDb(imponibile.toLongLong()))).diviso_dieci_alla(2);
+}
 
 std::optional<double> leggi_percentuale_provvigione(const QString &testo)
 {
@@ -28,14 +38,17 @@ std::optional<double> leggi_percentuale_provvigione(const QString &testo)
     return p;
 }
 
-std::optional<Currency> calcola_compensi(qint64 agente)
+std::optional<Decimale> calcola_compensi(qint64 agente)
 {
-    // A sum of whole ten-thousandths: exact, however many documents.
-    const QVariant c = valore_singolo(
-        QStringLiteral("select sum(%1)").arg(ESPRESSIONE_COMPENSO) + QLatin1String(DOCUMENTI_AGENTE), {agente});
-    if (c.isNull())
-        return std::nullopt;
-    return Currency::daDb(c.toLongLong());
+    // Summed here, exactly: the database would add the commissions as floating values.
+    QSqlQuery q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                         {agente});
+    std::optional<Decimale> somma;
+    while (q.next())
+        if (const auto c = compenso_documento(q.value(0), q.value(1), q.value(2)))
+            somma = somma.value_or(Decimale()) + *c;
+    return somma;
 }
 
 std::optional<Currency> calcola_somma_pagamenti(qint64 agente)
@@ -50,9 +63,9 @@ std::optional<Currency> calcola_somma_pagamenti(qint64 agente)
 TotaliAgente totali_agente(qint64 agente)
 {
     TotaliAgente t;
-    t.compensi = calcola_compensi(agente).value_or(Currency());
+    t.compensi = calcola_compensi(agente).value_or(Decimale());
     t.gia_pagato = calcola_somma_pagamenti(agente).value_or(Currency());
-    t.da_pagare = t.compensi - t.gia_pagato;
+    t.da_pagare = t.compensi - Decimale(t.gia_pagato);
     return t;
 }
 
@@ -61,38 +74,64 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
     Transazione tr;
     if (!tr.iniziata())
         return dati::Esito::fallito(tr.errore());
-    // Each commission as the agents window adds it up, so the statement and the window agree.
-    const QList<std::pair<QString, QVariantList>> scritture{
-        {QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione}},
-        {QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                        " select ?, f.data, %1, null, f.agente")
-                 .arg(ESPRESSIONE_COMPENSO) +
-             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-         {sessione, agente}},
-        {QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                        " select ?, data_pagamento, null, importo_pagato, agente"
-                        " from pagamenti_agenti where agente = ?"),
-         {sessione, agente}},
-    };
-    dati::Esito e = dati::Esito::fatto();
-    for (const auto &[sql, valori] : scritture)
-        if (!(e = dati::scrivi(sql, valori)))
-            break;
+    // Each commission as the agents window shows it, so the statement and the window agree; the
+    // documents are read in full before the first write.
+    QVariantList sessioni, date, compensi, esatti, agenti;
+    QSqlQuery documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                                     QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                                 {agente});
+    if (!documenti.isActive())
+        return tr.concludi(dati::Esito::fallito(dati::messaggio_errore(documenti.lastError())));
+    while (documenti.next()) {
+        const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
+        sessioni << sessione;
+        date << documenti.value(0);
+        compensi << (c ? QVariant(c->importo(Arrotondamento::MetaPari).db()) : QVariant(QMetaType::fromType<qint64>()));
+        esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
+        agenti << agente;
+    }
+    documenti.finish();
+
+    dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
+    if (e && !sessioni.isEmpty()) {
+        QSqlQuery righe(db());
+        const bool ok =
+            righe.prepare(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto, agente)"
+                                         " values (?, ?, ?, ?, ?)"));
+        for (const QVariantList &colonna : {sessioni, date, compensi, esatti, agenti})
+            righe.addBindValue(colonna);
+        if (!ok || !righe.execBatch())
+            e = dati::Esito::fallito(dati::messaggio_errore(righe.lastError()));
+    }
+    if (e)
+        e = dati::scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                                        " select ?, data_pagamento, null, importo_pagato, agente"
+                                        " from pagamenti_agenti where agente = ?"),
+                         {sessione, agente});
     return tr.concludi(e);
 }
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
-    // What is still due is summed once, exactly in ten-thousandths, and joined to every row.
+    // What is still due is summed once, exactly, over the session's rows and handed with them.
+    QSqlQuery q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
+                                        " where agente = ? and sessione = ?"),
+                         {agente, sessione});
+    Decimale da_pagare;
+    while (q.next()) {
+        if (const auto c = Decimale::daTesto(q.value(0).toString()))
+            da_pagare += *c;
+        else
+            da_pagare += Decimale(Currency::daDb(q.value(1).toLongLong()));
+        da_pagare -= Decimale(Currency::daDb(q.value(2).toLongLong()));
+    }
     return {QStringLiteral("select agenti.id_agente, agenti.codice_agente, agenti.nome_agente, agenti.cognome_agente,"
                            " agenti.ragione_sociale_agente, agenti.percentuale_provvigione,"
-                           " m.data, m.compenso, m.importo_pagato, d.da_pagare"
+                           " m.data, m.compenso, m.importo_pagato, cast(? as real) as da_pagare"
                            " from agenti inner join v_mastro_agenti m on agenti.id_agente = m.agente"
-                           " cross join (select (total(compenso) - total(importo_pagato)) / 10000.0 as da_pagare"
-                           " from mastro_agenti where agente = ? and sessione = ?) d"
                            " where agenti.id_agente = ? and m.sessione = ?"
                            " order by m.data desc"),
-            {agente, sessione, agente, sessione}};
+            {da_pagare.testoPunto(), agente, sessione}};
 }
 
 dati::Esito elimina_agente(qint64 agente)

@@ -11,43 +11,49 @@
 
 namespace payments {
 
-// The commission of one document in ten-thousandths of a euro, as an SQL expression over
-// fatture_uscita (alias f) and tipologie_documenti (alias t, left-joined on the document's
-// type): the stored percent of the document times its signed taxable total, rounded half to
-// even to the ten-thousandth as the database's money was, so that the commissions add up
-// exactly. Only invoices and credit notes (mov_cassa = 1) earn one: an order, its delivery note
-// and the invoice made from them are one sale, paid once. NULL for documents that earn none or
-// carry no percent.
-extern const QString ESPRESSIONE_COMPENSO;
-// The agent's documents with their types, for ESPRESSIONE_COMPENSO: " from ... where f.agente = ?".
+// The columns a document's commission is computed from, over fatture_uscita (alias f) and
+// tipologie_documenti (alias t, left-joined on the document's type): the stored percent, the
+// signed taxable total and the type's mov_cassa. Read in this order by compenso_documento.
+extern const char *const COLONNE_COMPENSO;
+// The agent's documents with their types, for COLONNE_COMPENSO: " from ... where f.agente = ?".
 extern const char *const DOCUMENTI_AGENTE;
+
+// The commission of one document from the three values of COLONNE_COMPENSO: the stored percent
+// (taken as the decimal its shortest text says, 12.345 and not the binary value near it) times
+// the signed taxable total / 100, with every decimal it has. Only invoices and credit notes
+// (mov_cassa = 1) earn one: an order, its delivery note and the invoice made from them are one
+// sale, paid once. nullopt for documents that earn none or carry no percent.
+std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QVariant &imponibile,
+                                           const QVariant &mov_cassa);
 
 // A commission percent as typed in the agents register: an Italian number of at most 100 either
 // way (no commission is larger than the sale it is earned on, and so every commission stays an
 // amount the program can hold exactly). nullopt for anything else.
 std::optional<double> leggi_percentuale_provvigione(const QString &testo);
 
-// The sum of the commissions of the agent's documents; nullopt when none earns one.
-std::optional<Currency> calcola_compensi(qint64 agente);
+// The sum of the commissions of the agent's documents, exact; nullopt when none earns one.
+std::optional<Decimale> calcola_compensi(qint64 agente);
 // The sum of the agent's payments; nullopt when it has none.
 std::optional<Currency> calcola_somma_pagamenti(qint64 agente);
 
 struct TotaliAgente
 {
-    Currency compensi;   // "Totale "
+    Decimale compensi;   // "Totale "
     Currency gia_pagato; // "Gia' Pagato"
-    Currency da_pagare;  // "Da pagare all'agente "
+    Decimale da_pagare;  // "Da pagare all'agente "
 };
 // The three totals of an agent; a missing sum counts as 0.
 TotaliAgente totali_agente(qint64 agente);
 
 // Replaces the statement rows of `sessione` in mastro_agenti with the agent's: one row per
-// commission-earning document (date, commission) and one per payment (date, amount). All or
-// nothing.
+// commission-earning document (date, commission) and one per payment (date, amount). A row
+// carries its commission with every decimal in compenso_esatto (decimal text, point separator)
+// and in ten-thousandths, rounded half to even, in compenso. All or nothing.
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione);
 
 // The query handed to the statement print: the session's rows of the agent joined with the
-// agent, newest first, and the values bound to it.
+// agent, newest first, with what is still due (the exact sum of the rows), and the values bound
+// to it.
 using QueryStampa = app::QuerySql;
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
 

@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/nucleo.h"
+#include "payments/debiti_crediti.h"
 
 #include <QSqlQuery>
 
@@ -34,18 +35,22 @@ Currency RiepilogoPeriodo::margine() const
 RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo)
 {
     RiepilogoPeriodo r;
-    // The stored ten-thousandths add up exactly; one query per direction gives both sums.
+    // The stored ten-thousandths add up exactly; one query per direction gives both sums. The VAT
+    // debit is the VAT due as every figure of it reads it: split payment left out.
     for (const Lato lato : {Lato::Vendite, Lato::Acquisti}) {
+        const bool vendite = lato == Lato::Vendite;
         Query q;
-        q << QStringLiteral("select sum(f.iva), sum(f.totale_imponibile) from tipologie_documenti td join ")
-          << (lato == Lato::Vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
+        q << QStringLiteral("select sum(")
+          << (vendite ? QLatin1String(payments::SQL_IVA_DOVUTA) : QLatin1String("f.iva"))
+          << QStringLiteral("), sum(f.totale_imponibile) from tipologie_documenti td join ")
+          << (vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
           << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
         aggiungi_intervallo(q, QStringLiteral("f.data"), periodo);
         QSqlQuery s = esegui(q.sql, q.valori);
         if (!s.next())
             continue;
-        (lato == Lato::Vendite ? r.iva_debito : r.iva_credito) = app::importo_db(s.value(0));
-        (lato == Lato::Vendite ? r.imponibile_attivo : r.imponibile_passivo) = app::importo_db(s.value(1));
+        (vendite ? r.iva_debito : r.iva_credito) = app::importo_db(s.value(0));
+        (vendite ? r.imponibile_attivo : r.imponibile_passivo) = app::importo_db(s.value(1));
     }
     r.iva_pagata =
         app::importo_db(valore_singolo(QStringLiteral("select sum(importo_pagamento_iva) from pagamenti_iva")));

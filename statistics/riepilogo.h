@@ -13,7 +13,7 @@ namespace statistics {
 struct RiepilogoPeriodo
 {
     std::optional<Currency> iva_credito;        // VAT of the incoming documents
-    std::optional<Currency> iva_debito;         // VAT of the outgoing documents
+    std::optional<Currency> iva_debito;         // VAT of the outgoing documents, split payment left out
     std::optional<Currency> imponibile_attivo;  // taxable sales
     std::optional<Currency> imponibile_passivo; // taxable purchases
     std::optional<Currency> iva_pagata;         // every VAT payment ever recorded, whatever the period

@@ -256,6 +256,9 @@ private slots:
     void genera_e_tipologia();
     void controlli_data();
     void controlli();
+    void ordine_per_cig_e_cup_data();
+    void ordine_per_cig_e_cup();
+    void cup_senza_ordine_nell_editore();
     void controllo_inizio_anno_e_risalvataggio();
     void fattura_differita_senza_magazzino();
     void editori_in_1366x768_data();
@@ -271,6 +274,8 @@ private slots:
     void salvataggio_con_guasto_data();
     void salvataggio_con_guasto();
     void modifica_con_guasto();
+    void salvataggio_e_chiave_data();
+    void salvataggio_e_chiave();
     void apertura_non_eredita();
     void azzera_non_eredita();
     void chiavi_lasciate_senza_righe();
@@ -724,7 +729,7 @@ void TestDocuments::controlli_data()
                                          << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
     QTest::newRow("11 cup senza ordine") << "cup"
                                          << "CUP1"
-                                         << "";
+                                         << "Errore: Inserire un numero d'ordine da associare al CIG/CUP. ";
     QTest::newRow("12 numero esistente") << "numero"
                                          << "12"
                                          << "Errore: Numero documento esistente.";
@@ -854,6 +859,72 @@ Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QStr
 }
 
 } // namespace
+
+void TestDocuments::ordine_per_cig_e_cup_data()
+{
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<QString>("cig");
+    QTest::addColumn<QString>("cup");
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<bool>("rifiutato");
+    // The business editor wants the order with a CIG or a CUP, the professional editor with a CIG.
+    const QList<std::tuple<const char *, QString, QString>> codici{
+        {"nessuno", QString(), QString()},
+        {"solo cig", QStringLiteral("Z1234567890"), QString()},
+        {"solo cup", QString(), QStringLiteral("J12B34000560007")},
+        {"cig e cup", QStringLiteral("Z1234567890"), QStringLiteral("J12B34000560007")}};
+    const QList<std::pair<Genere, const char *>> generi{{Genere::Impresa, "impresa"},
+                                                        {Genere::Professionista, "professionista"}};
+    for (const auto &[g, nome_genere] : generi)
+        for (const auto &[nome, cig, cup] : codici)
+            for (const QString &ordine : {QString(), QStringLiteral("ORD-7")}) {
+                const bool rifiutato = ordine.isEmpty() && (!cig.isEmpty() || (g == Genere::Impresa && !cup.isEmpty()));
+                QTest::addRow("%s, %s, %s", nome_genere, nome, ordine.isEmpty() ? "senza ordine" : "con ordine")
+                    << int(g) << cig << cup << ordine << rifiutato;
+            }
+}
+
+void TestDocuments::ordine_per_cig_e_cup()
+{
+    QFETCH(int, genere);
+    QFETCH(QString, cig);
+    QFETCH(QString, cup);
+    QFETCH(QString, ordine);
+    QFETCH(bool, rifiutato);
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    d.genere = Genere(genere);
+    d.cig = cig;
+    d.cup = cup;
+    d.numero_ordine = ordine;
+    QCOMPARE(controllo_fattura(d).errore,
+             rifiutato ? QStringLiteral("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ") : QString());
+}
+
+void TestDocuments::cup_senza_ordine_nell_editore()
+{
+    // The professional editor's CUP alone is saved (its own tests); the business editor's is not.
+    const qint64 c = cliente(QStringLiteral("ROSSI SRL"));
+    const qint64 a = articolo(QStringLiteral("A1"), 10, 22);
+    Fatture_uscita *f = apri_editore();
+    prepara_fattura(*amb, f, c, {{a, QStringLiteral("2")}});
+    const QString chiave = f->id_fattura_corrente;
+    scrivi(f, "Text38", QStringLiteral("J12B34000560007"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ")});
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
+    QCOMPARE(f->id_fattura_corrente, chiave);
+
+    scrivi(f, "Text18", QStringLiteral("ORD-7"));
+    amb->messaggi.svuota();
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
+    QCOMPARE(amb->valore(QStringLiteral("select cup || '|' || numero_ordine from fatture_uscita where id_fattura = ?"),
+                         {chiave})
+                 .toString(),
+             QStringLiteral("J12B34000560007|ORD-7"));
+}
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
@@ -1319,6 +1390,52 @@ void TestDocuments::modifica_con_guasto()
     QCOMPARE(conta_elementi_fatturati(chiave), 2); // the stored lines as they were
     QCOMPARE(conta_elementi(chiave), 1);           // the edit kept
     QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong(), 500000);
+}
+
+// The save's own promise about the key, without an editor to reset it afterwards: a document
+// saved is let go (its key and its buffer rows), a save that fails keeps both as they were, so
+// that the user can mend the document and save it again.
+void TestDocuments::salvataggio_e_chiave_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("nuovo") << "nuovo" << true;
+    QTest::newRow("modificato") << "modificato" << true;
+    QTest::newRow("controllo fallito") << "senza righe" << false;
+    QTest::newRow("scrittura fallita") << "guasto" << false;
+    QTest::newRow("modifica fallita") << "modificato, guasto" << false;
+}
+
+void TestDocuments::salvataggio_e_chiave()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, salvato);
+    const auto chiave_tenuta = [](const QString &chiave) {
+        return valore_singolo(QStringLiteral("select id_sessione from documenti_aperti where id_fattura = ?"), {chiave})
+            .toString();
+    };
+    const std::optional<QString> chiave = nuova_chiave_documento();
+    QVERIFY(chiave);
+    Documento d = ordine_con_una_riga(*chiave, 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    if (caso.startsWith(QLatin1String("modificato"))) {
+        QVERIFY(salva_documento(d).riuscito);
+        QVERIFY(prendi_chiave(*chiave));
+        d.righe << d.righe.first();
+        calcola_documento(d);
+    }
+    QCOMPARE(chiave_tenuta(*chiave), id_sessione_corrente);
+    riga_buffer(*amb, *chiave, 1, 100, 0, 22);
+    if (caso == QLatin1String("senza righe"))
+        d.righe.clear();
+    if (caso.endsWith(QLatin1String("guasto")))
+        amb->sql(QStringLiteral("create temp trigger guasto after insert on elementi_fatturati begin"
+                                " select raise(abort, 'disco pieno'); end"));
+
+    const dati::Esito e = salva_documento(d);
+    QCOMPARE(e.riuscito, salvato);
+    QCOMPARE(chiave_tenuta(*chiave), salvato ? QString() : id_sessione_corrente);
+    QCOMPARE(conta_elementi(*chiave), salvato ? 0 : 1);
+    QVERIFY(amb->messaggi.testi().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -105,6 +105,8 @@ private slots:
     void elimina();
 
     void compensi_esatti();
+    void compenso_con_ogni_decimale_data();
+    void compenso_con_ogni_decimale();
     void estratto_conto_della_sessione();
     void estratto_conto_stampato();
 
@@ -193,11 +195,10 @@ void TestAgenti::totali_data()
     QTest::newRow("pagamento negativo") << "1/10/100" << QStringList{"15", "-5"} << "10"
                                         << "10"
                                         << "0";
-    // Each commission is an amount of four decimals, half to even: 10 % of 0,0005 is half a
-    // ten-thousandth and goes to 0, of 0,0015 it goes to 0,0002.
-    QTest::newRow("mezzo decimillesimo") << "1/10/0,0005" << QStringList{} << "0"
+    // Every decimal is kept: 10 % of 0,0005 is half a ten-thousandth, and stays so.
+    QTest::newRow("mezzo decimillesimo") << "1/10/0,0005" << QStringList{} << "0,00005"
                                          << "0"
-                                         << "0";
+                                         << "0,00005";
     QTest::newRow("mezzo decimillesimo dispari") << "1/10/0,0005;1/10/0,0015" << QStringList{} << "0,0002"
                                                  << "0"
                                                  << "0,0002";
@@ -247,19 +248,19 @@ void TestAgenti::documenti_dell_agente()
     QListWidget *l2 = lista(w, "List2");
     // Newest first, by descending number within a day.
     QCOMPARE(id_lista(l2), (QList<qint64>{ordine, fattura, senza, vecchio}));
-    // 12.345 % of 1234.57 is 152.4076665, an amount of 152.4077 (money keeps four decimals). The
-    // percent field is cut at 5. The row is upper-cased.
+    // 12.345 % of 1234.57 is 152.4076665, cut like the percent field at the field's width. The
+    // row is upper-cased.
     const QString inizio = campo(QStringLiteral("12,34"), 5) + QStringLiteral("% ") +
                            campo(QStringLiteral("FATTURA"), 20) + QStringLiteral("   ") +
                            campo(QStringLiteral("CAFFÈ D'AMICO SRL"), 30) + QStringLiteral("   ") +
                            campo(QStringLiteral("01/03/2015"), 12) + QStringLiteral("   ");
     QCOMPARE(l2->item(1)->text(), inizio + campo(QStringLiteral("7"), 10) + QStringLiteral("  € ") +
                                       campo(QStringLiteral("1481,484"), 10) + campo(QString(), 20) +
-                                      QStringLiteral(" € ") + campo(QStringLiteral("152,4077"), 10));
+                                      QStringLiteral(" € ") + campo(QStringLiteral("152,407666"), 10));
     // An order earns nothing, nor does a document without a percent: their commission is blank.
     QVERIFY(l2->item(0)->text().endsWith(QStringLiteral(" € ") + QString(10, QLatin1Char(' '))));
     QVERIFY(l2->item(2)->text().endsWith(QStringLiteral(" € ") + QString(10, QLatin1Char(' '))));
-    QCOMPARE(casella(w, "Text7")->text(), QStringLiteral("162,4077"));
+    QCOMPARE(casella(w, "Text7")->text(), QStringLiteral("162,4076665"));
     // The list row of the agent: code upper-cased, then the percent in its own length.
     QCOMPARE(lista(w, "List1")->item(0)->text(), campo(QStringLiteral("AG1"), 10) + QStringLiteral(" 12,345% ") +
                                                      campo(QStringLiteral("Mario"), 20) + QLatin1Char(' ') +
@@ -470,8 +471,8 @@ void TestAgenti::compensi_esatti()
     pagamento(*amb, id, QStringLiteral("0,01"));
 
     const payments::TotaliAgente t = payments::totali_agente(id);
-    QCOMPARE(t.compensi, *Currency::daTesto(QStringLiteral("6,93")));
-    QCOMPARE(t.da_pagare, *Currency::daTesto(QStringLiteral("-0,01")));
+    QCOMPARE(t.compensi, Decimale(*Currency::daTesto(QStringLiteral("6,93"))));
+    QCOMPARE(t.da_pagare, Decimale(*Currency::daTesto(QStringLiteral("-0,01"))));
 
     auto *w = apri_agenti();
     QVERIFY(clicca_id(lista(w, "List1"), id));
@@ -486,7 +487,81 @@ void TestAgenti::compensi_esatti()
     QCOMPARE(amb->valore(QStringLiteral("select sum(compenso) from mastro_agenti where sessione = ?"),
                          {id_sessione_corrente})
                  .toLongLong(),
-             t.compensi.db());
+             t.compensi.importo(Arrotondamento::MetaPari).db());
+}
+
+// A commission is the stored percent times the taxable total / 100 with every decimal it has,
+// in the documents list (cut at the field's width), in the totals and in the statement rows.
+void TestAgenti::compenso_con_ogni_decimale_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<double>("percentuale");
+    QTest::addColumn<QString>("imponibile");
+    QTest::addColumn<int>("volte");            // documents alike
+    QTest::addColumn<QString>("in_lista");     // the commission field of a documents-list row
+    QTest::addColumn<QString>("totale");       // "Totale " and "Da pagare all'agente "
+    QTest::addColumn<QString>("esatto");       // a statement row's compenso_esatto
+    QTest::addColumn<qint64>("decimillesimi"); // a statement row's compenso
+
+    QTest::newRow("12,345 % di 1.234,57") << 1 << 12.345 << "1234,57" << 1 << "152,407666"
+                                          << "152,4076665"
+                                          << "152.4076665" << qint64(1524077);
+    // Added up as floating values these showed 6,93000000000003.
+    QTest::newRow("trecento piccoli") << 1 << 3.3 << "0,70" << 300 << "0,0231"
+                                      << "6,93"
+                                      << "0.0231" << qint64(231);
+    QTest::newRow("percentuale zero") << 1 << 0.0 << "1234,57" << 1 << "0"
+                                      << "0"
+                                      << "0" << qint64(0);
+    QTest::newRow("nota di credito") << 4 << 12.345 << "-1234,57" << 1 << "-152,40766"
+                                     << "-152,4076665"
+                                     << "-152.4076665" << qint64(-1524077);
+    QTest::newRow("grande") << 1 << 99.999 << "999999999,99" << 2 << "999989999,"
+                            << "1999979999,9800002"
+                            << "999989999.9900001" << qint64(9999899999900);
+    // Half a ten-thousandth: kept, and in ten-thousandths it goes to the even digit.
+    QTest::newRow("mezzo decimillesimo") << 1 << 10.0 << "0,0005" << 1 << "0,00005"
+                                         << "0,00005"
+                                         << "0.00005" << qint64(0);
+    QTest::newRow("decimillesimo di decimillesimo") << 1 << 0.0001 << "0,0001" << 1 << "0,00000000"
+                                                    << "0,0000000001"
+                                                    << "0.0000000001" << qint64(0);
+}
+
+void TestAgenti::compenso_con_ogni_decimale()
+{
+    QFETCH(int, tipo);
+    QFETCH(double, percentuale);
+    QFETCH(QString, imponibile);
+    QFETCH(int, volte);
+    QFETCH(QString, in_lista);
+    QFETCH(QString, totale);
+    QFETCH(QString, esatto);
+    QFETCH(qint64, decimillesimi);
+    const qint64 id = agente(*amb, QStringLiteral("AG1"), percentuale);
+    for (int n = 1; n <= volte; ++n)
+        documento(*amb, tipo, id, percentuale, imponibile, QStringLiteral("2015-03-01"), n);
+
+    auto *w = apri_agenti();
+    QVERIFY(clicca_id(lista(w, "List1"), id));
+    QVERIFY(lista(w, "List2")->item(0)->text().endsWith(QStringLiteral(" € ") + campo(in_lista, 10)));
+    QCOMPARE(casella(w, "Text7")->text(), totale);
+    QCOMPARE(casella(w, "Text9")->text(), totale);
+
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(w, "Command5"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct compenso_esatto || '|' || compenso)"
+                                        " from mastro_agenti where sessione = ?"),
+                         {id_sessione_corrente})
+                 .toString(),
+             esatto + QLatin1Char('|') + QString::number(decimillesimi));
+    QCOMPARE(
+        amb->valore(QStringLiteral("select count(*) from mastro_agenti where sessione = ?"), {id_sessione_corrente})
+            .toInt(),
+        volte);
+    // What the print says is still due: the exact sum of the statement rows.
+    QCOMPARE(payments::query_estratto_conto(id, id_sessione_corrente).valori.first().toString(),
+             QString(totale).replace(QLatin1Char(','), QLatin1Char('.')));
 }
 
 void TestAgenti::estratto_conto_della_sessione()
@@ -543,7 +618,7 @@ void TestAgenti::estratto_conto_stampato()
     const AnteprimaRegistrata &a = anteprime_registrate().first();
     QCOMPARE(QFileInfo(a.file).fileName(), QStringLiteral("report_fatturea.rpt"));
     QVERIFY(a.titolo.isEmpty());
-    QCOMPARE(w->CrystalReport1.valori_query(), (QVariantList{id, id_sessione_corrente, id, id_sessione_corrente}));
+    QCOMPARE(w->CrystalReport1.valori_query(), (QVariantList{QStringLiteral("15.75"), id, id_sessione_corrente}));
     // Newest first: each commission and each payment, their totals and what is still due.
     QCOMPARE(a.testo.trimmed(), QStringLiteral("ESTRATTO CONTO AGENTE AG1\n"
                                                "Agente: AG1\n"

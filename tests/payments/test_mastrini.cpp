@@ -8,6 +8,7 @@
 #include "payments/mastrini.h"
 #include "payments/mastro_ex.h"
 #include "reports/report.h"
+#include "statistics/Stampe.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -143,6 +144,8 @@ private slots:
     void iva_dovuta();
     void iva_da_pagare_data();
     void iva_da_pagare();
+    void iva_dovuta_nelle_due_finestre_data();
+    void iva_dovuta_nelle_due_finestre();
     void debiti_e_crediti();
     void errori_segnalati();
 
@@ -485,6 +488,57 @@ void TestMastrini::iva_da_pagare()
         mostrate << testo_di(&w, n);
     QCOMPARE(mostrate, caselle);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// "Debiti, Crediti" and the period summary of the prints read the VAT due by one rule: the same
+// debit and the same VAT to pay on the same documents.
+void TestMastrini::iva_dovuta_nelle_due_finestre_data()
+{
+    // Outgoing documents "type/taxable/VAT", an S after the type for split payment.
+    QTest::addColumn<QString>("documenti");
+    QTest::addColumn<QString>("iva_debito");
+    QTest::addColumn<QString>("iva_da_pagare"); // with a purchase of 40 + 8,8 and 5 of VAT paid
+    QTest::newRow("ordinaria") << "1/100/22"
+                               << "22"
+                               << "8,2";
+    QTest::newRow("scissione dei pagamenti") << "1S/100/22"
+                                             << "0"
+                                             << "-13,8";
+    QTest::newRow("ordinaria e scissione") << "1/100/22;1S/1000/220"
+                                           << "22"
+                                           << "8,2";
+    QTest::newRow("nota di credito") << "1/1000/220;4/-100/-22"
+                                     << "198"
+                                     << "184,2";
+    QTest::newRow("nota di credito in scissione") << "1S/1000/220;4S/-100/-22;1/100/22"
+                                                  << "22"
+                                                  << "8,2";
+}
+
+void TestMastrini::iva_dovuta_nelle_due_finestre()
+{
+    QFETCH(QString, documenti);
+    QFETCH(QString, iva_debito);
+    QFETCH(QString, iva_da_pagare);
+    Archivio a{*amb};
+    const qint64 c = a.parte(QStringLiteral("ENTE PUBBLICO"), 1);
+    int numero = 0;
+    for (const QString &d : documenti.split(QLatin1Char(';'))) {
+        const QStringList p = d.split(QLatin1Char('/'));
+        a.uscita(p[0].left(1).toInt(), c, QStringLiteral("2015-01-10"), ++numero, p[1].toDouble(), p[2].toDouble(),
+                 p[0].endsWith(QLatin1Char('S')));
+    }
+    a.entrata(FATTURA_ACQUISTO, a.parte(QStringLiteral("NERI FORNITURE"), 2), QStringLiteral("2015-01-15"), 1, 40, 8.8);
+    a.versa_iva(5);
+
+    Statistiche1 debiti;
+    attendi_calcoli();
+    statistics::Stampe stampe;
+    QVERIFY(premi(&stampe, "Command7"));
+    QCOMPARE(testo_di(&debiti, "Text2"), iva_debito);
+    QCOMPARE(testo_di(&stampe, "Text20"), iva_debito);
+    QCOMPARE(testo_di(&debiti, "Text8"), iva_da_pagare);
+    QCOMPARE(testo_di(&stampe, "Text8"), iva_da_pagare);
 }
 
 void TestMastrini::debiti_e_crediti()

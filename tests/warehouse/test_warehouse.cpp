@@ -32,6 +32,7 @@
 
 using namespace warehouse;
 using Riga = FixtureMagazzino::Riga;
+Q_DECLARE_METATYPE(QList<Riga>)
 
 namespace {
 
@@ -200,6 +201,8 @@ private slots:
     void parziali_uguali_contano_entrambi();
     void vista_magazzino();
     void vista_magazzino_lunga();
+    void valore_sulla_meta_data();
+    void valore_sulla_meta();
     void stampe_dopo_un_articolo();
     void sessioni_separate();
     void movimenti_articolo_data();
@@ -411,6 +414,47 @@ void TestWarehouse::vista_magazzino_lunga()
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     w.reset();
     QTest::qWait(20);
+}
+
+// The value rounds each row to the ten-thousandth half to even, as the database's money did:
+// rows lying exactly on a half go to the even digit, and a sum of such rows adds what each row
+// became.
+void TestWarehouse::valore_sulla_meta_data()
+{
+    QTest::addColumn<QList<Riga>>("righe"); // quantity and purchase price of one article each
+    QTest::addColumn<QString>("valore");
+    QTest::newRow("mezzo decimillesimo, pari") << QList<Riga>{{0, 0.5, 0.0001}} << "0";
+    QTest::newRow("mezzo decimillesimo, dispari") << QList<Riga>{{0, 1.5, 0.0001}} << "0,0002";
+    QTest::newRow("prezzo al centesimo") << QList<Riga>{{0, 0.001, 12.25}} << "0,0122";
+    QTest::newRow("prezzo al centesimo, dispari") << QList<Riga>{{0, 0.001, 12.35}} << "0,0124";
+    QTest::newRow("somma di meta'") << QList<Riga>{{0, 0.5, 0.0001}, {0, 2.5, 0.0001}, {0, 0.001, 12.25}} << "0,0124";
+    QTest::newRow("grande") << QList<Riga>{{0, 1000000.5, 0.0001}} << "100";
+}
+
+void TestWarehouse::valore_sulla_meta()
+{
+    QFETCH(QList<Riga>, righe);
+    QFETCH(QString, valore);
+    const qint64 cat = fx->tipologia("CAT");
+    const qint64 dep = fx->deposito("NORD");
+    QList<Riga> acquisto;
+    for (const Riga &r : righe)
+        acquisto.append({fx->articolo("A" + QString::number(acquisto.size()), cat, "MARCA",
+                                      "MOD" + QString::number(acquisto.size()), r.prezzo),
+                         r.quantita});
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", dep, acquisto);
+
+    // From the session's rows, and from the kept stock as the stock view reads it.
+    QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
+    QCOMPARE(riga_valore_magazzino(leggi_giacenze(SESSIONE).valore), "Valore totale: " + valore);
+    LetturaGiacenze lettura;
+    while (!lettura.finita())
+        lettura.prossime();
+    QCOMPARE(riga_valore_magazzino(lettura.valore()), "Valore totale: " + valore);
+    if (righe.size() == 1) {
+        QVERIFY(ricostruisci_magazzino(SESSIONE, acquisto.first().articolo).riuscito);
+        QCOMPARE(riga_valore_articolo(leggi_giacenze(SESSIONE).valore), QString("Valore totale: € " + valore));
+    }
 }
 
 void TestWarehouse::stampe_dopo_un_articolo()
