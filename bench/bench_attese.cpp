@@ -16,6 +16,7 @@
 #include "documents/stampa_documento.h"
 #include "einvoice/fattura_pa.h"
 #include "payments/Agenti.h"
+#include "reports/anteprima.h"
 #include "reports/report.h"
 
 #include <QAction>
@@ -25,13 +26,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -681,9 +680,9 @@ public:
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() != QEvent::Paint || !o->isWidgetType() || !qobject_cast<QGraphicsView *>(o->parent()))
+        if (e->type() != QEvent::Paint || o->objectName() != QLatin1String("pagina"))
             return false;
-        auto *anteprima = qobject_cast<QPrintPreviewDialog *>(static_cast<QWidget *>(o)->window());
+        auto *anteprima = qobject_cast<report::AnteprimaStampa *>(static_cast<QWidget *>(o)->window());
         if (anteprima && anteprima != chiusa) {
             chiusa = anteprima;
             vista = true;
@@ -693,7 +692,7 @@ public:
     }
 
 private:
-    QPointer<QPrintPreviewDialog> chiusa;
+    QPointer<report::AnteprimaStampa> chiusa;
     QTimer sorveglianza;
 };
 

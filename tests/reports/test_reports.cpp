@@ -1,6 +1,8 @@
 // The report control and its layouts, the company letterhead and the company window.
 #include "app/modulo.h"
+#include "platform/stampante.h"
 #include "registries/Azienda.h"
+#include "reports/anteprima.h"
 #include "reports/impaginazione.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QTimer>
@@ -623,13 +624,13 @@ void TestReports::anteprima()
     bool era_massimizzata = !massimizzata;
     QString titolo, documento;
     QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        auto *d = qobject_cast<report::AnteprimaStampa *>(QApplication::activeModalWidget());
         if (!d)
             return;
         vista = true;
         era_massimizzata = d->windowState().testFlag(Qt::WindowMaximized);
         titolo = d->windowTitle();
-        documento = d->printer()->docName();
+        documento = piattaforma::stampante_condivisa().docName();
         d->reject();
     });
     QVERIFY(r.stampa());
