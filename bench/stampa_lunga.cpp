@@ -3,7 +3,8 @@
 // would: the rows read off the interface thread, the preview's first page painted, every page
 // counted, the preview walked from the first page to the last, closed. Prints the times, the
 // pages and the program's memory: before the print, at its peak and after the preview is closed.
-// Works on a copy: the data set is never changed.
+// Works on a copy: the data set is never changed. With STAMPA_LUNGA_A_MANO set (and a display),
+// the preview is left to the user once its first page is painted, to try it by hand.
 #include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "bench/memoria.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
                 return;
             }
             prima_pagina_ms = orologio.elapsed();
+            if (qEnvironmentVariableIsSet("STAMPA_LUNGA_A_MANO"))
+                return;
             if (!QTest::qWaitFor([a] { return a->lavoro().contata(); }, 3600000))
                 std::fprintf(stderr, "stampa_lunga: pagine non contate in tempo\n");
             contate_ms = orologio.elapsed();

@@ -207,11 +207,14 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     barra->addWidget(new QLabel(QStringLiteral(" Pagina "), barra));
     numero = new QSpinBox(barra);
     numero->setObjectName(QStringLiteral("numero_pagina"));
-    numero->setRange(1, 1);
+    // Any number may be typed while the pages are being counted; one past the last goes to it.
+    numero->setRange(1, 9999999);
     numero->setKeyboardTracking(false);
     barra->addWidget(numero);
     di = new QLabel(barra);
     di->setObjectName(QStringLiteral("pagine"));
+    // The count grows in place: the buttons after it never move under the mouse.
+    di->setMinimumWidth(di->fontMetrics().horizontalAdvance(QStringLiteral(" di 000.000... ")));
     barra->addWidget(di);
     azione(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { vai_a(corrente + 1); })
         ->setToolTip(QStringLiteral("Pagina successiva"));
@@ -297,9 +300,6 @@ void AnteprimaStampa::conta_ancora()
 void AnteprimaStampa::aggiorna_stato()
 {
     const int tutte = impaginato->pagine();
-    const QSignalBlocker blocco(numero);
-    numero->setRange(1, std::max(1, tutte));
-    numero->setValue(corrente + 1);
     const QString conteggio = QLocale().toString(tutte);
     di->setText(impaginato->contata() ? QStringLiteral(" di %1 ").arg(conteggio)
                                       : QStringLiteral(" di %1... ").arg(conteggio));
@@ -313,6 +313,8 @@ void AnteprimaStampa::vai_a(int n)
         scorrimento->verticalScrollBar()->setValue(0);
         vista->update();
     }
+    const QSignalBlocker blocco(numero);
+    numero->setValue(corrente + 1);
     aggiorna_stato();
 }
 
@@ -326,7 +328,12 @@ QSize AnteprimaStampa::misura_pagina() const
 
 void AnteprimaStampa::adatta()
 {
-    const QSize area = scorrimento->viewport()->size() - QSize(2 * BORDO, 2 * BORDO);
+    // The page is taller than the window at most zooms: room for the vertical scroll bar.
+    const QSize area = scorrimento->viewport()->size() -
+                       QSize(2 * BORDO + (scorrimento->verticalScrollBar()->isVisible()
+                                              ? 0
+                                              : scorrimento->verticalScrollBar()->sizeHint().width()),
+                             2 * BORDO);
     const QSizeF foglio = stampante.pageLayout().fullRectPoints().size();
     const double px = logicalDpiX() / 72.0;
     const double larghezza = area.width() / (foglio.width() * px);
@@ -390,7 +397,7 @@ void AnteprimaStampa::impagina_di_nuovo()
     corrente = 0;
     contatore->start();
     adatta();
-    aggiorna_stato();
+    vai_a(0);
 }
 
 void AnteprimaStampa::imposta_pagina()

@@ -995,11 +995,13 @@ void TestReports::annullata_nella_scrittura()
     const QString uscita = stampante.outputFileName();
     if (azione == QLatin1String("stampa"))
         stampante.setOutputFileName(file);
-    Annulla mano;
+    // The hand waits for the box of the writing, not for that of the reading before the preview.
+    std::unique_ptr<Annulla> mano;
     bool tornata = false;
     quando_aperta([&](report::AnteprimaStampa *a) {
         if (dopo_il_conteggio && !QTest::qWaitFor([a] { return a->lavoro().contata(); }, 120000))
             return;
+        mano = std::make_unique<Annulla>();
         a->findChild<QAction *>(azione)->trigger();
         tornata = true;
         a->reject();
@@ -1008,9 +1010,10 @@ void TestReports::annullata_nella_scrittura()
     piattaforma::registra_dialoghi_stampa(false);
     stampante.setOutputFileName(uscita);
     QVERIFY(tornata);
-    QCOMPARE(mano.testo, dopo_il_conteggio ? QStringLiteral("Scrittura del PDF...")
-                                           : QStringLiteral("Impaginazione della stampa..."));
-    QCOMPARE(mano.titolo, titolo_programma);
+    QVERIFY(mano);
+    QCOMPARE(mano->testo, dopo_il_conteggio ? QStringLiteral("Scrittura del PDF...")
+                                            : QStringLiteral("Impaginazione della stampa..."));
+    QCOMPARE(mano->titolo, titolo_programma);
     QCOMPARE(file_in(cartella.path()), esistente ? QStringList{QStringLiteral("lungo.pdf")} : QStringList());
     if (esistente) {
         QFile f(file);
