@@ -343,8 +343,8 @@ void AnteprimaStampa::adatta()
         zoom = std::min(larghezza, area.height() / (foglio.height() * px));
     zoom = std::clamp(zoom, 0.1, 8.0);
     const QSize pagina = misura_pagina();
-    vista->resize(std::max(pagina.width() + 2 * BORDO, scorrimento->viewport()->width()),
-                  pagina.height() + 2 * BORDO);
+    // Centred by the scroll area: no wider than the sheet, so no scroll bar across at a fitting zoom.
+    vista->resize(pagina.width() + 2 * BORDO, pagina.height() + 2 * BORDO);
     vista->update();
 }
 
