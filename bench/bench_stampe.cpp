@@ -371,10 +371,10 @@ DatiStampa movimenti_sql()
                            finestra_movimenti->CrystalReport1.valori_query());
 }
 
-// The three windows on the whole history, each print run once so that its query is known.
+// The three windows on the whole history, each print run once (to its first page) so that its
+// query is known.
 bool prepara_stampe_lunghe()
 {
-    registra_anteprime(true);
     finestra_vendite = new statistics::statistiche_vendite;
     app::CalcoloDiFondo::attendi_tutti();
     finestra_vendite->Text2->clear();
@@ -394,17 +394,11 @@ bool prepara_stampe_lunghe()
     for (QAbstractButton *p : {static_cast<QAbstractButton *>(finestra_vendite->Command6),
                                static_cast<QAbstractButton *>(finestra_movimenti->Stampa),
                                static_cast<QAbstractButton *>(
-                                   finestra_mastrino->findChild<QPushButton *>(QStringLiteral("Command2")))}) {
-        const qsizetype prima = anteprime_registrate().size();
-        p->click();
-        app::CalcoloDiFondo::attendi_tutti();
-        if (anteprime_registrate().size() != prima + 1) {
-            std::fprintf(stderr, "bench_brivao: stampa \"%s\" non riuscita\n", qPrintable(p->text()));
-            registra_anteprime(false);
+                                   finestra_mastrino->findChild<QPushButton *>(QStringLiteral("Command2")))})
+        if (!prima_pagina(p)) {
+            std::fprintf(stderr, "bench_brivao: anteprima di \"%s\" non mostrata\n", qPrintable(p->text()));
             return false;
         }
-    }
-    registra_anteprime(false);
     return stessa_risposta("stampa delle vendite per cliente", dati_stampa(finestra_vendite->CrystalReport1.query(),
                                                                           finestra_vendite->CrystalReport1.valori_query()),
                            vendite_cliente_sql()) &&
