@@ -3,6 +3,7 @@
 // are timed with their typing pause; prints are laid out and rendered.
 #include "bench/banco_documenti.h"
 #include "bench/banco_finanze.h"
+#include "bench/banco_stampe.h"
 
 #include "app/finestre.h"
 #include "app/frmLogin.h"
@@ -25,13 +26,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -653,49 +652,6 @@ void sql_stampa_intervallo(benchmark::State &stato)
         }
     }
 }
-
-// The print preview, real and offscreen: once its view has painted the first page, the preview is
-// closed, as the user would close it after a look.
-class ChiudiAnteprima : public QObject
-{
-public:
-    ChiudiAnteprima()
-    {
-        qApp->installEventFilter(this);
-        // A preview that never paints is closed all the same, and the run fails.
-        sorveglianza.setSingleShot(true);
-        sorveglianza.setInterval(30000);
-        connect(&sorveglianza, &QTimer::timeout, this, [] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-    }
-    ~ChiudiAnteprima() override { qApp->removeEventFilter(this); }
-    bool vista = false; // the last preview painted its page
-    // A new print begins.
-    void attendi()
-    {
-        vista = false;
-        sorveglianza.start();
-    }
-
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::Paint || !o->isWidgetType() || !qobject_cast<QGraphicsView *>(o->parent()))
-            return false;
-        auto *anteprima = qobject_cast<QPrintPreviewDialog *>(static_cast<QWidget *>(o)->window());
-        if (anteprima && anteprima != chiusa) {
-            chiusa = anteprima;
-            vista = true;
-            QMetaObject::invokeMethod(anteprima, &QDialog::reject, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QPrintPreviewDialog> chiusa;
-    QTimer sorveglianza;
-};
 
 // One document of 50 lines to the preview: read, laid out, the preview built and its first page
 // painted.
