@@ -859,8 +859,9 @@ void TestApp::login()
     QVERIFY(!guardia); // the login window is gone either way (No closes it)
 }
 
-// A copy killed during a stock view, one that ended before sessions had locks and one still
-// running: the next start leaves only the running one's rows (and its own).
+// A copy killed during a stock view with a document open, one that ended before sessions had
+// locks and one still running: the next start leaves only the running one's rows (and its own),
+// the documents it holds open and their lines among them.
 void TestApp::avvio_pulisce_le_sessioni_terminate()
 {
     const QStringList sessioni{QStringLiteral("UCCISA"), QStringLiteral("SENZA_BLOCCO"), QStringLiteral("VIVA")};
@@ -871,6 +872,12 @@ void TestApp::avvio_pulisce_le_sessioni_terminate()
                 amb->sql(QStringLiteral("insert into %1 (%2) values (?)")
                              .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)),
                          {s});
+        // A document each copy has open in an editor, with its lines in the edit buffer.
+        amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
+                 {QStringLiteral("DOC_") + s, s});
+        for (int i = 0; i < 2; ++i)
+            amb->sql(QStringLiteral("insert into elementi (id_fattura, quantita) values (?, 1)"),
+                     {QStringLiteral("DOC_") + s});
     }
     QVERIFY(dati::blocca_sessione(QStringLiteral("UCCISA")));
     dati::sblocca_sessione(QStringLiteral("UCCISA"), false); // its lock file stays, its lock does not
@@ -896,6 +903,10 @@ void TestApp::avvio_pulisce_le_sessioni_terminate()
                                  .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
                      .toString(),
                  QStringLiteral("VIVA"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from documenti_aperti")).toString(),
+             QStringLiteral("VIVA"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct id_fattura) from elementi")).toString(),
+             QStringLiteral("DOC_VIVA"));
     QVERIFY(!QFileInfo::exists(blocco));
     QVERIFY(!QFileInfo::exists(blocco + QStringLiteral("-journal")));
     dati::sblocca_sessione(QStringLiteral("VIVA"));
