@@ -14,6 +14,7 @@
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -113,6 +116,9 @@ private slots:
     void calcolo_di_fondo_interrotto();
     void calcolo_di_fondo_non_ferma_un_salvataggio();
     void calcolo_di_fondo_solo_l_ultima_richiesta();
+    void scrittura_attende_l_altra_copia_data();
+    void scrittura_attende_l_altra_copia();
+    void scrittura_oltre_l_attesa_e_rifiutata();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -1414,6 +1420,242 @@ void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
             [&arrivati](const int &r) { arrivati << r; });
     QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
     QCOMPARE(arrivati, QList<int>{3});
+}
+
+// ---- a write while another copy of the program writes ---------------------------------------
+
+namespace {
+
+const QString OCCUPATO =
+    QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
+
+// Another copy of the program that writes to the archive from now for `ms` milliseconds (a row
+// of its own, so that what this copy read before is out of date) and then commits.
+class AltraCopiaCheScrive
+{
+public:
+    AltraCopiaCheScrive(const QString &file, int ms)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+        iniziata = sqlite3_exec(conn,
+                                "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
+                                " VALUES ('altra_copia', 'scrive');",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        filo = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    ~AltraCopiaCheScrive()
+    {
+        filo.join();
+        sqlite3_close(conn);
+    }
+    bool iniziata = false;
+
+private:
+    sqlite3 *conn = nullptr;
+    std::thread filo;
+};
+
+// Chooses the row of list `nome` whose id is `id`, as a click does (a model-backed list is read on
+// until it is found).
+bool scegli_riga_per_id(QWidget *finestra, const QString &nome, qint64 id)
+{
+    if (auto *l = finestra->findChild<QListWidget *>(nome)) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->data(Qt::UserRole).toLongLong() == id) {
+                seleziona_riga(l, i);
+                return true;
+            }
+        return false;
+    }
+    auto *v = finestra->findChild<QListView *>(nome);
+    QAbstractItemModel *m = v ? v->model() : nullptr;
+    for (int r = 0; m; ++r) {
+        while (r >= m->rowCount() && m->canFetchMore({}))
+            m->fetchMore({});
+        if (r >= m->rowCount())
+            return false;
+        if (m->index(r, 0).data(Qt::UserRole).toLongLong() == id) {
+            seleziona_riga(v, r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A write as a user makes it, from the table's row: the rows made first (the first one's id
+// chooses the row of the list), the boxes filled ("name=text", or "name#id" for a combo), the
+// answers to the questions ('s' Yes, 'n' No). Returns the window.
+QWidget *prepara_scrittura(AmbienteTest &amb)
+{
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, prepara);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, risposte);
+    registra_tutte_le_finestre();
+    qint64 id = -1;
+    for (const QString &sql : prepara) {
+        const qint64 n = amb.sql(sql);
+        if (id < 0)
+            id = n;
+    }
+    QWidget *w = apri_finestra(finestra);
+    if (!w) {
+        qWarning("finestra %s non aperta", qPrintable(finestra));
+        return nullptr;
+    }
+    if (!lista.isEmpty() && !scegli_riga_per_id(w, lista, id)) {
+        qWarning("riga %lld non trovata in %s", id, qPrintable(lista));
+        return nullptr;
+    }
+    for (const QString &c : caselle) {
+        const qsizetype uguale = c.indexOf(QLatin1Char('='));
+        if (uguale < 0) {
+            const qsizetype cancelletto = c.indexOf(QLatin1Char('#'));
+            auto *combo = w->findChild<QComboBox *>(c.left(cancelletto));
+            if (!combo || !seleziona_combo(combo, c.mid(cancelletto + 1).toLongLong())) {
+                qWarning("scelta %s non fatta", qPrintable(c));
+                return nullptr;
+            }
+        } else if (auto *casella = w->findChild<QLineEdit *>(c.left(uguale))) {
+            casella->setText(c.mid(uguale + 1));
+        } else if (auto *testo = w->findChild<QPlainTextEdit *>(c.left(uguale))) {
+            testo->setPlainText(c.mid(uguale + 1));
+        } else {
+            qWarning("casella %s non trovata", qPrintable(c));
+            return nullptr;
+        }
+    }
+    amb.messaggi.svuota();
+    for (const QChar r : risposte)
+        amb.messaggi.risposte.enqueue(r == QLatin1Char('s'));
+    return w;
+}
+
+} // namespace
+
+void TestApp::scrittura_attende_l_altra_copia_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QStringList>("prepara");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("risposte");
+    QTest::addColumn<QString>("verifica"); // what the write left
+    QTest::addColumn<QString>("atteso");
+    const QString articolo = QStringLiteral(
+        "insert into articoli (codice_articolo, marca, modello, tipologia, stato, mov_magazzino, prezzo_listino,"
+        " prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, aliquota_articolo, unita_misura)"
+        " values ('A1', 'ACME', 'M1', 1, 1, 1, 5, 10, 10, 10, 10, 22, 'PZ')");
+    const QString cliente =
+        QStringLiteral("insert into clienti (id_cliente, ragione_sociale, tipo_cf, citta, citta_operativo,"
+                       " sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento)"
+                       " values (1, 'ROSSI SRL', 1, 3986, 0, 0, 0, -1)");
+    QTest::newRow("articolo eliminato") << "articoli" << QStringList{articolo} << "List1" << QStringList{}
+                                        << "Command10"
+                                        << "s"
+                                        << "select count(*) from articoli"
+                                        << "0";
+    QTest::newRow("articolo modificato")
+        << "articoli" << QStringList{articolo} << "List1" << QStringList{"Text1=BETA"} << "Command2"
+        << "s"
+        << "select marca from articoli"
+        << "BETA";
+    QTest::newRow("categoria di articoli inserita")
+        << "tipologie" << QStringList{} << "" << QStringList{"Text1=viti", "Text2=bulloni", "Text3=1"} << "Command3"
+        << ""
+        << "select count(*) from tipologie where nome = 'viti'"
+        << "1";
+    QTest::newRow("parte modificata") << "Clienti" << QStringList{cliente} << "List3"
+                                      << QStringList{"Text1=BIANCHI SRL"} << "Command2"
+                                      << "s"
+                                      << "select group_concat(ragione_sociale) from clienti"
+                                      << "BIANCHI SRL";
+    // More open items than one page of the list: the list's reading goes on as it scrolls.
+    QTest::newRow("pagamento di una partita tra molte")
+        << "Pagamenti_uscita"
+        << QStringList{"insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                       " numerazione_fattura, cliente, totale_imponibile, iva, totale_fattura)"
+                       " with recursive n(i) as (select 1 union all select i + 1 from n where i < 300)"
+                       " select 'F' || i, i, '2015-03-01', 1, 1, 1, 1000000, 220000, 1220000 from n",
+                       cliente}
+        << "List1" << QStringList{"Combo1#1", "Text1=10"} << "Command3"
+        << "n"
+        << "select count(*) || ':' || total(importo_pagato) from pagamenti"
+        << "1:100000.0";
+    QTest::newRow("scrittura del mastro")
+        << "Mastro"
+        << QStringList{cliente, "insert into tipologie_operazioni (id_tipologia_operazione, nome_operazione,"
+                                " dare_avere, tipo_operazione, movimento_cassa, in_prima_nota, da_sommare_fc)"
+                                " values (900, 'PER TUTTI', 0, 4, 3, 0, 0)"}
+        << "List2" << QStringList{"Combo1#900", "Text3=01/02/2015", "Text4=x", "Text5=10"} << "Command3"
+        << ""
+        << "select count(*) from mastro where tipologia_operazione = 900"
+        << "1";
+    QTest::newRow("estratto conto di un agente")
+        << "Agenti"
+        << QStringList{"insert into agenti (codice_agente, nome_agente, percentuale_provvigione)"
+                       " values ('AG1', 'MARIO', 5)",
+                       cliente,
+                       "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, numerazione_fattura,"
+                       " cliente, totale_imponibile, iva, totale_fattura, agente, percentuale_provvigione_fattura)"
+                       " values ('AG-F1', 1, '2015-03-01', 1, 1, 1, 1000000, 220000, 1220000, 1, 5)"}
+        << "List1" << QStringList{} << "Command5"
+        << "n"
+        << "select count(*) > 0 from mastro_agenti"
+        << "1";
+}
+
+// A write of each kind, made while another copy of the program writes for a moment, waits for
+// that copy and then goes through: nothing the window read before is left open to make the
+// database refuse it at once.
+void TestApp::scrittura_attende_l_altra_copia()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, verifica);
+    QFETCH(QString, atteso);
+    QWidget *w = prepara_scrittura(*amb);
+    QVERIFY(w);
+    QElapsedTimer tempo;
+    {
+        AltraCopiaCheScrive altra(amb->file_db(), 300);
+        QVERIFY(altra.iniziata);
+        tempo.start();
+        QVERIFY(premi(w, qPrintable(pulsante)));
+    }
+    for (const QString &t : amb->messaggi.testi())
+        QVERIFY2(!t.startsWith(QStringLiteral("Errore")), qPrintable(t));
+    QVERIFY2(tempo.elapsed() >= 250, qPrintable(QString::number(tempo.elapsed())));
+    QCOMPARE(amb->valore(verifica).toString(), atteso);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'altra_copia'")).toInt(),
+             1);
+}
+
+// The wait has its limit: a copy that goes on writing past it gets the write refused in Italian,
+// and nothing of it is written.
+void TestApp::scrittura_oltre_l_attesa_e_rifiutata()
+{
+    registra_tutte_le_finestre();
+    const qint64 id = prova::articolo();
+    auto *w = apri<QWidget>(QStringLiteral("articoli"));
+    QVERIFY(scegli_riga_per_id(w, QStringLiteral("List1"), id));
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QElapsedTimer tempo;
+    {
+        AltraCopiaCheScrive altra(amb->file_db(), 6000);
+        QVERIFY(altra.iniziata);
+        tempo.start();
+        QVERIFY(premi(w, "Command10"));
+        QVERIFY(tempo.elapsed() >= 4900);
+        QVERIFY(tempo.elapsed() < 6000);
+    }
+    QCOMPARE(amb->messaggi.ultimo(), OCCUPATO);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), 1);
 }
 
 QTEST_MAIN(TestApp)

@@ -57,6 +57,8 @@ AmbienteTest::AmbienteTest()
     // A test's database is thrown away: no write waits for the disk.
     if (ok)
         QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    // A write path that begins with a read left open stops the test where it begins.
+    dati::letture_aperte_fatali(true);
 
     piattaforma::imposta_backend_messaggi(&messaggi);
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
