@@ -9,12 +9,16 @@
 #include "app/periodo.h"
 #include "app/principale.h"
 #include "app/testi_compatti.h"
+#include "articles/giacenza.h"
 #include "db/database.h"
 #include "db/sessioni.h"
+#include "documents/EditoreDocumento.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "warehouse/giacenze.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +120,7 @@ private slots:
     void calcolo_di_fondo_interrotto();
     void calcolo_di_fondo_non_ferma_un_salvataggio();
     void calcolo_di_fondo_solo_l_ultima_richiesta();
+    void giacenza_non_letta_non_e_zero();
     void scrittura_attende_l_altra_copia_data();
     void scrittura_attende_l_altra_copia();
     void scrittura_oltre_l_attesa_e_rifiutata();
@@ -1420,6 +1425,36 @@ void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
             [&arrivati](const int &r) { arrivati << r; });
     QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
     QCOMPARE(arrivati, QList<int>{3});
+}
+
+// The kept stock that cannot be read is never shown as a stock of 0: the editors leave the box
+// empty, the stock view says so and lists nothing.
+void TestApp::giacenza_non_letta_non_e_zero()
+{
+    registra_tutte_le_finestre();
+    const qint64 a = prova::articolo();
+    prova::Documento d;
+    d.righe = {prova::Riga{3, 10, 22, 0, a}};
+    prova::documento(d);
+    QCOMPARE(calcola_giacenza(a), std::optional<qint64>(-3));
+    amb->sql(QStringLiteral("drop table giacenze"));
+
+    QCOMPARE(calcola_giacenza(a), std::nullopt);
+    QCOMPARE(warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno), std::nullopt);
+    for (const auto &[finestra, casella] : {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {
+        auto *ed = apri<documenti::EditoreDocumento>(QString::fromLatin1(finestra));
+        QVERIFY(ed);
+        QVERIFY(ed->scegli_articolo(a));
+        QCOMPARE(controllo<QLineEdit>(ed, casella)->text(), QString());
+    }
+    amb->messaggi.svuota();
+    QWidget *magazzino = apri_finestra(QStringLiteral("magazzino"));
+    QVERIFY(magazzino);
+    QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile leggere le giacenze")),
+             qPrintable(amb->messaggi.ultimo()));
+    QCOMPARE(controllo<QListWidget>(magazzino, "List1")->count(), 0);
+    QVERIFY(!warehouse::LetturaGiacenze().prossime().size());
 }
 
 // ---- a write while another copy of the program writes ---------------------------------------
