@@ -10,6 +10,7 @@
 #include "app/principale.h"
 #include "app/testi_compatti.h"
 #include "articles/giacenza.h"
+#include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/EditoreDocumento.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -120,6 +122,11 @@ private slots:
     void calcolo_di_fondo_interrotto();
     void calcolo_di_fondo_non_ferma_un_salvataggio();
     void calcolo_di_fondo_solo_l_ultima_richiesta();
+    void archivio_precedente_aggiornato();
+    void archivio_precedente_non_aggiornato_data();
+    void archivio_precedente_non_aggiornato();
+    void aggiornamento_archivio_data();
+    void aggiornamento_archivio();
     void giacenza_non_letta_non_e_zero();
     void scrittura_attende_l_altra_copia_data();
     void scrittura_attende_l_altra_copia();
@@ -1425,6 +1432,315 @@ void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
             [&arrivati](const int &r) { arrivati << r; });
     QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
     QCOMPARE(arrivati, QList<int>{3});
+}
+
+// ---- an archive of an earlier version ------------------------------------------------------
+
+namespace {
+
+QString testo_file(const QString &percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("file di prova non letto: %s", qPrintable(percorso));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The archive as the version before the kept stock left it.
+QString archivio_precedente()
+{
+    return testo_file(QStringLiteral(BRIVAO_SOURCE_DIR "/tests/app/archivio_precedente.sql"));
+}
+
+// Every row of every table of `d`, each value with its stored type, by table.
+QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d)
+{
+    QStringList tabelle;
+    {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+        while (q.next())
+            tabelle << q.value(0).toString();
+    }
+    QMap<QString, QStringList> tutte;
+    for (const QString &t : std::as_const(tabelle)) {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("select * from \"%1\"").arg(t));
+        QStringList righe;
+        while (q.next()) {
+            QStringList valori;
+            for (int i = 0; i < q.record().count(); ++i)
+                valori << QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString();
+            righe << valori.join(QLatin1Char('|'));
+        }
+        righe.sort();
+        tutte.insert(t, righe);
+    }
+    return tutte;
+}
+
+// The objects of `d`'s schema as they stand: a table by its columns (name, type, NOT NULL,
+// default, key), the others by the words of their definition.
+QStringList forma_schema(const QSqlDatabase &d)
+{
+    QStringList forma;
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("select type, name, sql from sqlite_master where sql is not null order by type, name"));
+    while (q.next()) {
+        QString voce = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QStringLiteral(": ");
+        if (q.value(0).toString() == QLatin1String("table")) {
+            QSqlQuery c(d);
+            c.exec(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info('%1')"
+                                  " order by name")
+                       .arg(q.value(1).toString()));
+            while (c.next())
+                voce += QStringLiteral("%1 %2 %3 %4 %5; ").arg(c.value(0).toString(), c.value(1).toString(),
+                                                              c.value(2).toString(), c.value(3).toString(),
+                                                              c.value(4).toString());
+        } else {
+            voce += dati::parole_sql(q.value(2).toString()).join(QLatin1Char(' '));
+        }
+        forma << voce;
+    }
+    return forma;
+}
+
+// The schema a fresh database of this program has, from a scratch file beside the archive.
+QStringList forma_schema_del_programma(const QString &cartella)
+{
+    const QString file = QDir(cartella).filePath(QStringLiteral("nuovo.mdb"));
+    QFile::remove(file);
+    QString errore;
+    if (!esegui_script(file, dati::schema_del_programma(), &errore))
+        qFatal("schema del programma non valido: %s", qPrintable(errore));
+    QStringList forma;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nuovo"));
+        d.setDatabaseName(file);
+        d.open();
+        forma = forma_schema(d);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("nuovo"));
+    return forma;
+}
+
+// The kept stock, and the same sums made again from the stored lines.
+const char *const GIACENZE_TENUTE =
+    "select group_concat(r, ' ') from (select articolo || ':' || deposito || ':' || direzione || ':' || righe"
+    " || ':' || giacenza || ':' || netto as r from giacenze where righe <> 0"
+    " order by articolo, deposito, direzione)";
+const char *const GIACENZE_DALLE_RIGHE =
+    "select group_concat(r, ' ') from (select articolo || ':' || deposito || ':' || direzione || ':' || count(*)"
+    " || ':' || cast(total(giacenza) as integer) || ':' || cast(total(netto) as integer) as r"
+    " from v_movimenti_giacenza group by articolo, deposito, direzione order by articolo, deposito, direzione)";
+
+} // namespace
+
+// The archive of the version before the kept stock, opened as the program opens it: brought up
+// to the schema, every row kept, the version recorded, the stock built from its lines; a second
+// start writes nothing.
+void TestApp::archivio_precedente_aggiornato()
+{
+    QVERIFY(amb->archivio_da_sql(archivio_precedente()));
+    QCOMPARE(dati::versione_archivio(), 0);
+    const QMap<QString, QStringList> prima = righe_archivio(db());
+    QCOMPARE(prima.value(QStringLiteral("elementi_fatturati")).size(), 9);
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    QCOMPARE(forma_schema(db()), forma_schema_del_programma(amb->cartella()));
+    const int versione = dati::versione_schema(dati::schema_del_programma());
+    QVERIFY(versione > 0);
+    QCOMPARE(dati::versione_archivio(), versione);
+    const QMap<QString, QStringList> dopo = righe_archivio(db());
+    for (auto t = prima.cbegin(); t != prima.cend(); ++t)
+        QCOMPARE(dopo.value(t.key()), t.value());
+
+    // The main window's load builds the kept stock from the lines.
+    premi(f, "cmdOK");
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    QVERIFY(warehouse::giacenze_in_regola());
+    QCOMPARE(amb->valore(QString::fromLatin1(GIACENZE_TENUTE)).toString(),
+             amb->valore(QString::fromLatin1(GIACENZE_DALLE_RIGHE)).toString());
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(r, ' ') from (select articolo || ':' || deposito"
+                                        " || ':' || total(giacenza) as r from (%1) group by articolo, deposito"
+                                        " order by articolo, deposito)")
+                             .arg(warehouse::sql_giacenze_movimentate(false)))
+                 .toString(),
+             QStringLiteral("1:1:880.0 1:2:230.0 2:1:50.0"));
+    QCOMPARE(calcola_giacenza(1), std::optional<qint64>(1110));
+    QCOMPARE(calcola_giacenza(2), std::optional<qint64>(50));
+    QCOMPARE(calcola_giacenza(3), std::optional<qint64>(0)); // not stock-managed
+    dati::sblocca_sessione(id_sessione_corrente);
+    elimina_principale();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A second start: nothing to bring up, nothing to rebuild, even on a file it cannot write.
+    QVERIFY(amb->riapri(true));
+    const dati::Esito e = dati::aggiorna_archivio();
+    QVERIFY2(e, qPrintable(e.errore));
+    QVERIFY(warehouse::giacenze_in_regola());
+}
+
+void TestApp::archivio_precedente_non_aggiornato_data()
+{
+    // What goes wrong: `cerca` in the program's schema replaced by `sostituisci` (nothing to look
+    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only.
+    QTest::addColumn<QString>("cerca");
+    QTest::addColumn<QString>("sostituisci");
+    QTest::addColumn<QString>("archivio_in_piu");
+    QTest::addColumn<bool>("sola_lettura");
+    QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
+        << "" << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n" << "" << false;
+    QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
+        << "CREATE TABLE appo_mensili (" << "CREATE TABLE appo_mensili (\n    codice TEXT NOT NULL," << ""
+        << false;
+    QTest::newRow("chiave cambiata in una tabella di dati")
+        << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT," << "    id_magazzino INTEGER PRIMARY KEY," << ""
+        << false;
+    QTest::newRow("una tabella giacenze che non è del programma")
+        << "" << "" << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);"
+        << false;
+    QTest::newRow("archivio in sola lettura") << "" << "" << "" << true;
+}
+
+// An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
+// program then ends.
+void TestApp::archivio_precedente_non_aggiornato()
+{
+    QFETCH(QString, cerca);
+    QFETCH(QString, sostituisci);
+    QFETCH(QString, archivio_in_piu);
+    QFETCH(bool, sola_lettura);
+    QVERIFY(amb->archivio_da_sql(archivio_precedente() + archivio_in_piu));
+    const QMap<QString, QStringList> righe = righe_archivio(db());
+    const QStringList forma = forma_schema(db());
+    QString schema = dati::schema_del_programma();
+    if (!cerca.isEmpty()) {
+        QVERIFY(schema.contains(cerca));
+        schema.replace(cerca, sostituisci);
+    } else {
+        schema += sostituisci;
+    }
+
+    QString errore;
+    if (sostituisci.isEmpty() && !sola_lettura) {
+        frmLogin f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(!f.carica());
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
+        errore = amb->messaggi.ultimo();
+        QVERIFY(!db().isOpen());
+    } else {
+        QVERIFY(amb->riapri(sola_lettura));
+        const dati::Esito e = dati::aggiorna_archivio(schema);
+        QVERIFY(!e);
+        errore = e.errore;
+    }
+    QVERIFY2(errore.startsWith(QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del "
+                                              "programma ed è rimasto com'era.\n")),
+             qPrintable(errore));
+
+    QVERIFY(amb->riapri());
+    QCOMPARE(dati::versione_archivio(), 0);
+    QCOMPARE(forma_schema(db()), forma);
+    QCOMPARE(righe_archivio(db()), righe);
+}
+
+void TestApp::aggiornamento_archivio_data()
+{
+    // The archive's schema and rows, the program's schema, whether the upgrade goes through, and
+    // what the archive then holds.
+    QTest::addColumn<QString>("archivio");
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<bool>("riesce");
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<QString>("atteso");
+    const QString v1 = QStringLiteral("PRAGMA user_version = 1;\n");
+    QTest::newRow("colonne aggiunte, una con il suo indice")
+        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
+        << v1 + "CREATE TABLE t (a INTEGER, c REAL DEFAULT 2.5, b TEXT, d TEXT COLLATE NOCASE);\n"
+                "CREATE INDEX ix_t_d ON t (d);"
+        << true << "select a || '|' || b || '|' || c || '|' || ifnull(d, '-') || '|' || "
+                   "(select count(*) from pragma_index_info('ix_t_d')) || '|' ||"
+                   " (select sql like '%, d TEXT COLLATE NOCASE)' from sqlite_master where name = 't') from t"
+        << "1|x|2.5|-|1|1";
+    QTest::newRow("vista cambiata")
+        << "CREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (2);\nCREATE VIEW v AS SELECT a FROM t;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a * 10 AS a FROM t;" << true
+        << "select a from v"
+        << "20";
+    QTest::newRow("trigger di una vista rifatta")
+        << "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a FROM t;\n"
+           "CREATE TRIGGER tv INSTEAD OF INSERT ON v BEGIN INSERT INTO t VALUES (new.a); END;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a, 1 AS b FROM t;\n"
+                "CREATE TRIGGER tv INSTEAD OF INSERT ON v BEGIN INSERT INTO t VALUES (new.a); END;"
+        << true << "select group_concat(name) from sqlite_master where type = 'trigger'"
+        << "tv";
+    QTest::newRow("trigger che lo schema non ha più")
+        << "CREATE TABLE t (a INTEGER);\nCREATE TABLE r (a INTEGER);\n"
+           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO r VALUES (new.a); END;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE TABLE r (a INTEGER);" << true
+        << "select count(*) from sqlite_master where type = 'trigger'"
+        << "0";
+    QTest::newRow("commenti e spazi non contano")
+        << "CREATE TABLE t (a INTEGER);\nCREATE INDEX i ON t (a);"
+        << v1 + "-- the table\nCREATE TABLE t (\n    a   integer -- the key\n);\nCREATE INDEX i ON t(a);" << true
+        << "select sql from sqlite_master where name = 'i'"
+        << "CREATE INDEX i ON t (a)";
+    QTest::newRow("oggetto di altro tipo con lo stesso nome")
+        << "CREATE TABLE t (a INTEGER);\nCREATE VIEW x AS SELECT a FROM t;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE INDEX x ON t (a);" << true
+        << "select type from sqlite_master where name = 'x'"
+        << "index";
+    QTest::newRow("tabella di lavoro di un'altra forma: rifatta vuota")
+        << "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER);\nINSERT INTO appo_mensili VALUES ('S', 2014);"
+        << v1 + "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER, PRIMARY KEY (sessione, anno));\n"
+                "CREATE INDEX ix_appo ON appo_mensili (anno);"
+        << true
+        << "select (select count(*) from appo_mensili) || '|' ||"
+           " (select count(*) from sqlite_master where tbl_name = 'appo_mensili' and type = 'index')"
+        << "0|2";
+    QTest::newRow("tabella di dati con un'altra chiave: rifiutata")
+        << "CREATE TABLE clienti (id INTEGER, nome TEXT);\nINSERT INTO clienti VALUES (1, 'ROSSI');\n"
+           "CREATE VIEW v AS SELECT nome FROM clienti;"
+        << v1 + "CREATE TABLE clienti (id INTEGER PRIMARY KEY, nome TEXT);\nCREATE VIEW v AS SELECT id, nome FROM clienti;"
+        << false << "select id || nome || (select count(*) from pragma_table_info('v')) from clienti"
+        << "1ROSSI1";
+    QTest::newRow("colonna tolta da una tabella di dati: rifiutata")
+        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
+        << v1 + "CREATE TABLE t (a INTEGER);" << false << "select a || b from t"
+        << "1x";
+    QTest::newRow("tabella che lo schema non ha più: tenuta")
+        << "CREATE TABLE vecchia (a INTEGER);\nINSERT INTO vecchia VALUES (7);"
+        << v1 + "CREATE TABLE nuova (a INTEGER);" << true
+        << "select (select a from vecchia) || '|' || (select count(*) from nuova)"
+        << "7|0";
+    QTest::newRow("archivio di una versione più nuova: lasciato com'è")
+        << "PRAGMA user_version = 5;\nCREATE TABLE t (a INTEGER);\n"
+           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END;"
+        << v1 + "CREATE TABLE t (a INTEGER);" << true
+        << "select count(*) from sqlite_master where type = 'trigger'"
+        << "1";
+}
+
+void TestApp::aggiornamento_archivio()
+{
+    QFETCH(QString, archivio);
+    QFETCH(QString, schema);
+    QFETCH(bool, riesce);
+    QFETCH(QString, lettura);
+    QFETCH(QString, atteso);
+    QVERIFY(amb->archivio_da_sql(archivio));
+    const int prima = dati::versione_archivio();
+    const dati::Esito e = dati::aggiorna_archivio(schema);
+    QCOMPARE(bool(e), riesce);
+    QCOMPARE(amb->valore(lettura).toString(), atteso);
+    QCOMPARE(dati::versione_archivio(), riesce ? std::max(prima, dati::versione_schema(schema)) : prima);
 }
 
 // The kept stock that cannot be read is never shown as a stock of 0: the editors leave the box
