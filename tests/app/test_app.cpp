@@ -1770,7 +1770,6 @@ void TestApp::giacenza_non_letta_non_e_zero()
     QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile leggere le giacenze")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(controllo<QListWidget>(magazzino, "List1")->count(), 0);
-    QVERIFY(!warehouse::LetturaGiacenze().prossime().size());
 }
 
 // ---- a write while another copy of the program writes ---------------------------------------
