@@ -1,7 +1,9 @@
 #include "app/frmLogin.h"
 
+#include "app/avanzamento.h"
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
@@ -156,6 +158,19 @@ bool frmLogin::carica()
 {
     if (!apri_database())
         return false;
+    // An archive of an earlier version is brought up to this program's schema before anything
+    // reads it; one that cannot be is not worked on as if it were current.
+    dati::Esito aggiornato;
+    {
+        app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento dell'archivio in corso..."));
+        aggiornato = dati::aggiorna_archivio();
+    }
+    if (!aggiornato) {
+        QSqlDatabase d = db();
+        d.close();
+        piattaforma::errore_critico(aggiornato.errore, QStringLiteral("Brivao"));
+        return false;
+    }
     QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (q.next())
         ragione_sociale_azienda = testo(q.value(0));

@@ -223,6 +223,7 @@ void articoli::collega()
                                 QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        q.finish();
         if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
             return;
         modifica();
@@ -556,6 +557,7 @@ void articoli::elimina()
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
                    testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+    q.finish();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
     // A line that names the article, stored or still being edited, keeps it. Lines a copy of the

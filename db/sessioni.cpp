@@ -122,6 +122,11 @@ Esito svuota_sessione(const QString &id)
     for (const TabellaDiSessione &w : tabelle_di_sessione())
         t.esegui(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)),
                  {id});
+    // The documents it held open: their buffer lines first, found by the keys it held.
+    t.esegui(QStringLiteral("delete from elementi where id_fattura in"
+                            " (select id_fattura from documenti_aperti where id_sessione = ?)"),
+             {id});
+    t.esegui(QStringLiteral("delete from documenti_aperti where id_sessione = ?"), {id});
     t.esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id});
     if (t.conferma())
         return Esito::fatto();
@@ -134,7 +139,8 @@ int pulisci_sessioni_terminate(const QString &corrente)
         return 0;
     // Each session column is indexed: the distinct values come from the index, not the rows.
     QStringList sessioni;
-    QStringList letture{QStringLiteral("select distinct id_sessione from sessioni")};
+    QStringList letture{QStringLiteral("select distinct id_sessione from sessioni"),
+                        QStringLiteral("select distinct id_sessione from documenti_aperti")};
     for (const TabellaDiSessione &w : tabelle_di_sessione())
         letture << QStringLiteral("select distinct %1 from %2").arg(QLatin1String(w.colonna), QLatin1String(w.tabella));
     for (const QString &sql : letture) {

@@ -104,6 +104,10 @@ Giacenze leggi_giacenze(const QString &sessione)
                        " group by tp.nome, a.marca, a.modello, m.magazzino, a.prezzo_listino"
                        " order by tp.nome desc, a.marca, a.modello, m.magazzino, a.prezzo_listino"),
         {sessione});
+    if (!q.isActive()) {
+        g.errore = lettura_giacenze_fallita(q.lastError());
+        return g;
+    }
     while (q.next())
         g.righe.append(riga_giacenza(q, g.valore));
     return g;
@@ -113,6 +117,8 @@ LetturaGiacenze::LetturaGiacenze()
 {
     // Names equal but for their case are one name, as in the grouping of the list.
     QSqlQuery q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    if (!q.isActive())
+        errore_lettura = lettura_giacenze_fallita(q.lastError());
     while (q.next())
         nomi << q.value(0);
 }
@@ -131,6 +137,10 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
                                         " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
                              .arg(MILIONESIMI_GIACENZE),
                          {nomi.at(prossimo++)});
+    if (!q.isActive()) {
+        errore_lettura = lettura_giacenze_fallita(q.lastError());
+        return righe;
+    }
     while (q.next())
         righe.append(riga_giacenza(q, somma));
     return righe;

@@ -57,6 +57,8 @@ struct Giacenze
     // The positive stock at purchase price: each row above 0 adds giacenza x price to the
     // running value, which is rounded to the currency value at each step.
     Currency valore;
+    // "Errore: ..." when the rows could not be read: then neither they nor the value stand.
+    QString errore;
 };
 
 // The session's rows as the stock lists show them. Articles whose category does not exist are
@@ -71,15 +73,19 @@ class LetturaGiacenze
 {
 public:
     LetturaGiacenze();
-    bool finita() const { return prossimo >= nomi.size(); }
+    bool finita() const { return !errore_lettura.isEmpty() || prossimo >= nomi.size(); }
     // The rows of the next category name; their value is added to valore().
     QList<RigaGiacenza> prossime();
     const Currency &valore() const { return somma; }
+    // "Errore: ..." once a reading failed: the reading ends there, and what was read does not
+    // stand for the stock.
+    const QString &errore() const { return errore_lettura; }
 
 private:
     QVariantList nomi;
     qsizetype prossimo = 0;
     Currency somma;
+    QString errore_lettura;
 };
 
 // The stock list rows: of the stock view and of the movements window of one article.

@@ -117,6 +117,14 @@ void magazzino::leggi(qsizetype righe, qint64 millisecondi)
     while (!lettura->finita() && testi.size() < righe && (millisecondi == 0 || orologio.elapsed() < millisecondi))
         for (const RigaGiacenza &r : lettura->prossime())
             testi << riga_giacenza_magazzino(r);
+    // A stock that could not be read is said, not listed in part with a value of its part.
+    if (!lettura->errore().isEmpty()) {
+        const QString errore = lettura->errore();
+        lettura.reset();
+        List1->clear();
+        mostra_messaggio(errore);
+        return;
+    }
     aggiungi_righe(List1, testi, QList<qint64>(testi.size(), 0));
     if (lettura->finita())
         concludi();

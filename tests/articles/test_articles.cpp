@@ -624,6 +624,7 @@ void TestArticles::tipologie_priorita()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), atteso);
     QCOMPARE(q.value(1).toInt(), listino);
+    q.finish();
     QCOMPARE(w.List1->item(0)->text(), riga);
 
     // Shown again and saved unchanged: the same value (insert and modify read it alike).

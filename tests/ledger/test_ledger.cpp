@@ -708,6 +708,7 @@ void TestLedger::tipologie_inserisci_modifica()
     QCOMPARE((QList<int>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
                          q.value(5).toInt()}),
              (QList<int>{1, 4, 3, 0, 1}));
+    q.finish();
     // The editor keeps what was typed: a second "Inserisci" adds a second type of that name.
     QVERIFY(premi(w, "Command3"));
     QCOMPARE(
@@ -1007,6 +1008,7 @@ void TestLedger::commesse_inserisci_modifica()
     QCOMPARE(q.value(4).toString(), QStringLiteral("2015-06-30"));
     QCOMPARE(q.value(5).toInt(), 1);
     QCOMPARE(q.value(6).toString(), QStringLiteral("Lavori di via Po"));
+    q.finish();
     QCOMPARE(id_righe(lista(w, "List1")), QList<qint64>{id});
 
     // After "Nuova" the chosen job is still the one "Modifica " changes; a date box without a

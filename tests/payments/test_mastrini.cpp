@@ -236,6 +236,7 @@ void TestMastrini::scheda_filtri()
                              valori_lista_mastro(Direzione::Clienti));
     QVERIFY(lista.next());
     QCOMPARE(lista.value(0).toLongLong(), righe.size() - senza_parte);
+    lista.finish();
 
     // A second rebuild replaces the rows; it does not add to them.
     QVERIFY(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}));

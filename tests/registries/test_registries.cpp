@@ -344,6 +344,7 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
     QCOMPARE(q.value(5).toString(), QStringLiteral("01234567890"));
     QCOMPARE(q.value(6).toString(), QStringLiteral("IT00X"));
     QCOMPARE(q.value(7).toString(), QStringLiteral("Via Roma 1"));
+    q.finish();
 
     // Insert ends with Reset: nothing current, the list shows the new party in its row layout.
     QCOMPARE(w.cliente_corrente(), -1);
