@@ -59,6 +59,13 @@ public:
         dialogo.setValue(fatti);
         return !dialogo.wasCanceled();
     }
+    // False when "Annulla" was pressed before the end: a click still waiting in the queue (the box
+    // may have come up with the last step) counts, so nothing is kept that the user cancelled.
+    bool concluso()
+    {
+        QCoreApplication::processEvents();
+        return !dialogo.wasCanceled();
+    }
 
 private:
     QProgressDialog dialogo;
@@ -77,7 +84,7 @@ bool disegna_pagine(const Lavoro &lavoro, QPainter &painter, QPagedPaintDevice &
         if (!avanzamento.avanti(n + 1))
             return false;
     }
-    return true;
+    return avanzamento.concluso();
 }
 
 } // namespace
@@ -101,7 +108,7 @@ bool conta_tutto(Lavoro &lavoro, QWidget *genitore)
     while (!lavoro.conta(50))
         if (!avanzamento.avanti(int(lavoro.avanzamento() * passi)))
             return false;
-    return true;
+    return avanzamento.concluso();
 }
 
 bool scrivi_pdf(const Parti &parti, const QString &percorso, const QPageLayout &pagina, int risoluzione,
