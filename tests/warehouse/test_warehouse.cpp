@@ -195,7 +195,7 @@ void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
                          " || ' days'), ?, 'CLIENTE', 1 from n, (select 'U' as k union all select 'V')",
             {giorni, FixtureMagazzino::FATTURA});
     amb.sql("create trigger lento after insert on mastro_articoli"
-            " begin select length(replace(hex(zeroblob(80000 + new.rowid % 2)), '0', '1')); end");
+            " begin select length(replace(hex(zeroblob(150000 + new.rowid % 2)), '0', '1')); end");
 }
 
 // The session's movement rows in the order they were written: day, number, in/out.
