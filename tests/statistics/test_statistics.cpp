@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace statistics;
@@ -102,6 +103,8 @@ private slots:
     void mensili_due_copie();
     void mensili_anno_data();
     void mensili_anno();
+    void asse_mensili_data();
+    void asse_mensili();
     void barre_data();
     void barre();
 
@@ -869,6 +872,41 @@ void TestStatistics::mensili_anno()
     } else {
         QCOMPARE(testi(w.List1), prima);
     }
+}
+
+void TestStatistics::asse_mensili_data()
+{
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QStringList>("etichette");
+    QTest::newRow("anno senza documenti") << QStringLiteral("2013") << QStringList{"0", "1"};
+    QTest::newRow("il mese piu' alto di pochi euro")
+        << QStringLiteral("2017") << QStringList{"0", "1", "2", "3", "4", "5"};
+    QTest::newRow("il mese piu' alto di 180 euro")
+        << QStringLiteral("2015") << QStringList{"0", "40", "80", "120", "160", "200"};
+}
+
+// The chart's amounts axis after "Aggiorna": whole amounts, no two labels alike, and the bars at
+// their heights at once.
+void TestStatistics::asse_mensili()
+{
+    QFETCH(QString, anno);
+    QFETCH(QStringList, etichette);
+    amb->sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente, "
+                            "totale_imponibile, iva, totale_fattura) values ('u17', 1, '2017-06-01', 1, 1, 24000, "
+                            "5280, 29280)"));
+    statistiche_mensili w;
+    w.Combo1->setEditText(anno);
+    QVERIFY(premi(&w, "Command1"));
+    QCOMPARE(w.grafico->chart()->animationOptions(), QChart::NoAnimation);
+    const auto *asse = qobject_cast<QValueAxis *>(w.grafico->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(asse);
+    QCOMPARE(asse->labelFormat(), QStringLiteral("%.0f"));
+    QStringList lette;
+    const int tacche = asse->tickCount();
+    for (int i = 0; i < tacche; ++i)
+        lette << QLocale(QLocale::Italian, QLocale::Italy)
+                     .toString(asse->min() + i * (asse->max() - asse->min()) / (tacche - 1), 'f', 0);
+    QCOMPARE(lette, etichette);
 }
 
 void TestStatistics::barre_data()
