@@ -249,6 +249,7 @@ int periodo_programma(bool anno)
     finestra_periodo->Text7->setText(anno ? QStringLiteral("01/01/%1").arg(ANNO) : QString());
     finestra_periodo->Text8->setText(anno ? QStringLiteral("31/12/%1").arg(ANNO) : QString());
     finestra_periodo->carica_documenti();
+    app::CalcoloDiFondo::attendi_tutti();
     // The list shows its first page.
     for (int r = 0; r < PAGINA; ++r)
         benchmark::DoNotOptimize(finestra_periodo->movimenti()->testo_riga(r));

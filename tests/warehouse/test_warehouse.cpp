@@ -175,6 +175,27 @@ bool aspetta_riga(QProcess &p, const QString &riga)
     }
     return false;
 }
+// The rows a list holds when its window first paints (-1 until then).
+class Pittura : public QObject
+{
+public:
+    Pittura(QWidget *finestra, const QListWidget *lista)
+        : lista(lista)
+    {
+        finestra->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && righe < 0)
+            righe = lista->count();
+        return false;
+    }
+    int righe = -1;
+
+private:
+    const QListWidget *lista;
+};
+
 // Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
 // of one line of `articolo`; and each movement row written made slow, so that writing them all
 // takes seconds, as ten years of a busy firm's do.
@@ -392,6 +413,7 @@ void TestWarehouse::vista_magazzino()
     fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-02-13", d1, {{zaino1, 100}});    // does not move stock
 
     QTest::mouseClick(w.Command1, Qt::LeftButton);
+    attendi_calcoli();
     // The orphan article counts in the table, not in the list.
     QCOMPARE(amb->valore("select sum(giacenza) from magazzino where articolo = ?", {orfano}).toDouble(), 6.0);
     QCOMPARE(righe_lista(w.List1),
@@ -434,10 +456,17 @@ void TestWarehouse::vista_magazzino_lunga()
     };
 
     auto w = std::make_unique<magazzino>();
-    // The first screen is there when the window is made; the rest comes once it has painted.
+    // The first screen is there when the window is made; the rest comes once it has painted, and
+    // not before: the window's first paint shows the first screen alone.
     QVERIFY(w->caricamento_in_corso());
     QVERIFY(w->List1->count() >= 200 && w->List1->count() < 450);
     QCOMPARE(w->List1->item(0)->text().left(30), campo("GAMMA", 30));
+    QTest::qWait(50);
+    QVERIFY(w->List1->count() < 450);
+    Pittura prima_pittura(w.get(), w->List1);
+    w->show();
+    QTRY_VERIFY(prima_pittura.righe >= 0);
+    QVERIFY2(prima_pittura.righe >= 200 && prima_pittura.righe < 450, qPrintable(QString::number(prima_pittura.righe)));
     // A new rebuild before the first has ended: the old one stops, no row comes twice.
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QTRY_VERIFY(!w->caricamento_in_corso());
@@ -471,6 +500,7 @@ void TestWarehouse::stampe_dopo_un_articolo()
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino, 1}});
 
     magazzino vista;
+    attendi_calcoli();
     Movimenti_articoli movimenti;
     seleziona_riga(movimenti.List1, indice_articolo(movimenti.List1, cintura));
     QCOMPARE(amb->valore("select count(distinct articolo) from magazzino where id_sessione = ?", {SESSIONE}).toInt(),
