@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -77,7 +78,7 @@ void CalcoloDiFondo::ferma_tutte()
     richieste().clear();
 }
 
-CalcoloDiFondo::CalcoloDiFondo(QWidget *finestra)
+CalcoloDiFondo::CalcoloDiFondo(QWidget *finestra, Posto posto)
     : QObject(finestra)
 {
     riga = new QWidget(finestra);
@@ -88,11 +89,19 @@ CalcoloDiFondo::CalcoloDiFondo(QWidget *finestra)
     barra->setRange(0, 0);
     barra->setTextVisible(false);
     barra->setMaximumWidth(220);
-    auto *h = new QHBoxLayout(riga);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(etichetta);
-    h->addWidget(barra);
-    h->addStretch();
+    if (posto == Posto::Colonna) {
+        etichetta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto *v = new QVBoxLayout(riga);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(etichetta);
+        v->addWidget(barra);
+    } else {
+        auto *h = new QHBoxLayout(riga);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(etichetta);
+        h->addWidget(barra);
+        h->addStretch();
+    }
     QSizePolicy politica = riga->sizePolicy();
     politica.setRetainSizeWhenHidden(true);
     riga->setSizePolicy(politica);

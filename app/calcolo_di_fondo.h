@@ -33,7 +33,11 @@ class CalcoloDiFondo : public QObject
 {
     Q_OBJECT
 public:
-    explicit CalcoloDiFondo(QWidget *finestra);
+    // Where the window puts the progress line: across a row (the text, then the bar), or in a
+    // narrow column of buttons (the text over the bar, as wide as the column whatever the text,
+    // so that nothing beside the column moves when it shows).
+    enum class Posto { Riga, Colonna };
+    explicit CalcoloDiFondo(QWidget *finestra, Posto posto = Posto::Riga);
     // Cancels the work still running and waits for its thread, which stops within moments. A
     // clean-up of dropped work is not waited for: it goes on by itself (attendi_tutti waits for
     // it, and the program's end stops it).

@@ -82,6 +82,7 @@ private slots:
     void ordinato_data();
     void ordinato();
     void righe_e_combo();
+    void prima_schermata_tipologie();
     void imposta_data();
     void imposta();
     void stampe_data();
@@ -306,6 +307,34 @@ void TestStatistics::righe_e_combo()
     QCOMPARE(w.Combo4->count(), 4);
     QCOMPARE(w.Combo3->count(), 50);
     QCOMPARE(w.Combo3->itemText(49), QStringLiteral("2050"));
+}
+
+// The window paints before its party and article combos are read, and they fill in afterwards;
+// the progress line of a print, when it first shows, moves neither list.
+void TestStatistics::prima_schermata_tipologie()
+{
+    statistiche_vendite w;
+    QCOMPARE(w.Combo1->count(), 0);
+    QCOMPARE(w.Combo2->count(), 0);
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    attendi_calcoli();
+    QCOMPARE(w.Combo1->count(), 4);
+    QCOMPARE(w.Combo2->count(), 4);
+
+    const auto posto = [&w] {
+        return QList<QRect>{QRect(w.List1->mapTo(&w, QPoint()), w.List1->size()),
+                            QRect(w.List2->mapTo(&w, QPoint()), w.List2->size())};
+    };
+    const QList<QRect> prima = posto();
+    QTest::mouseClick(w.Command6, Qt::LeftButton);
+    const QList<QWidget *> indicatori = w.findChildren<QWidget *>(QStringLiteral("calcolo_in_corso"));
+    QVERIFY(std::any_of(indicatori.begin(), indicatori.end(), [](QWidget *i) { return i->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(posto(), prima);
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), 1);
 }
 
 void TestStatistics::imposta_data()
