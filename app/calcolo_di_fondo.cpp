@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <mutex>
 #include <thread>

@@ -3,8 +3,8 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/query_sql.h"
-#include "app/righe_di_lavoro.h"
 #include "app/righe.h"
+#include "app/righe_di_lavoro.h"
 #include "payments/debiti_crediti.h"
 #include "payments/provvigioni.h"
 

@@ -173,7 +173,9 @@ void statistiche_vendite::carica_elenchi()
     const QString condizione = parti();
     elenchi_di_fondo->avvia<Elenchi>(
         QStringLiteral("Lettura di clienti e articoli..."),
-        [condizione] { return Elenchi{righe_combo_parti(condizione), righe_articoli(QString(), {})}; },
+        [condizione] {
+            return Elenchi{righe_combo_parti(condizione), righe_articoli(QString(), {})};
+        },
         [this](const Elenchi &e) {
             riempi_combo(Combo1, e.clienti);
             riempi_combo(Combo2, e.articoli);

@@ -158,7 +158,8 @@ void magazzino::concludi()
     // The session's rows, which the prints read: the same kept stock the list was read from.
     const QString sessione = id_sessione_corrente;
     scrittura_di_fondo->avvia<Esito>(
-        QStringLiteral("Aggiornamento del magazzino in corso..."), [sessione] { return ricostruisci_magazzino(sessione); },
+        QStringLiteral("Aggiornamento del magazzino in corso..."),
+        [sessione] { return ricostruisci_magazzino(sessione); },
         [](const Esito &esito) {
             if (!esito)
                 mostra_messaggio(esito.errore);

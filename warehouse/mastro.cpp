@@ -142,8 +142,8 @@ app::GiorniDaScrivere giorni_movimenti(const RichiestaMovimenti &r)
     app::GiorniDaScrivere g;
     QStringList meta;
     for (const Direzione &d : {ENTRATA, USCITA}) {
-        QString sql = QStringLiteral("select f.data as data from %1 f where f.data is not null")
-                          .arg(QLatin1String(d.testata));
+        QString sql =
+            QStringLiteral("select f.data as data from %1 f where f.data is not null").arg(QLatin1String(d.testata));
         app::aggiungi_periodo(sql, g.valori, QStringLiteral("f.data"), r.dal, r.al);
         meta << sql;
     }

@@ -136,8 +136,9 @@ void schede_lente(AmbienteTest &amb, qint64 cliente, int giorni)
     amb.sql(QStringLiteral("INSERT INTO pagamenti (id_numero_fattura_pagata, importo_pagato, data_pagamento,"
                            " modalita_pagamento) SELECT id_numero, totale_fattura / 2, data, 'CONTANTI'"
                            " FROM fatture_uscita WHERE id_fattura LIKE 'A%'"));
-    amb.sql(QStringLiteral("CREATE TRIGGER lento AFTER INSERT ON mastro_ex"
-                           " BEGIN SELECT length(replace(hex(zeroblob(150000 + new.id_scrittura % 2)), '0', '1')); END"));
+    amb.sql(
+        QStringLiteral("CREATE TRIGGER lento AFTER INSERT ON mastro_ex"
+                       " BEGIN SELECT length(replace(hex(zeroblob(150000 + new.id_scrittura % 2)), '0', '1')); END"));
 }
 
 // The customers' card as written, in its order: day, debit, credit, balance of each row.
@@ -155,15 +156,14 @@ QString scheda_scritta()
 QString scheda_attesa(const QString &dal, const QString &al)
 {
     return valore_singolo(
-               QStringLiteral(
-                   "SELECT group_concat(r, ';') FROM (SELECT data || '|' || dare || '|' || avere || '|'"
-                   " || sum(dare - avere) OVER (ORDER BY data, gruppo, ordine ROWS UNBOUNDED PRECEDING) AS r"
-                   " FROM (SELECT f.data AS data, 0 AS gruppo, f.id_numero AS ordine, 0 AS dare,"
-                   " f.totale_fattura AS avere FROM fatture_uscita f WHERE f.tipologia_fattura = ?"
-                   " AND f.data BETWEEN ? AND ? UNION ALL SELECT p.data_pagamento, 1, p.id_pagamento,"
-                   " p.importo_pagato, 0 FROM pagamenti p JOIN fatture_uscita f"
-                   " ON f.id_numero = p.id_numero_fattura_pagata WHERE f.tipologia_fattura = ?"
-                   " AND p.data_pagamento BETWEEN ? AND ?) ORDER BY data, gruppo, ordine)"),
+               QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT data || '|' || dare || '|' || avere || '|'"
+                              " || sum(dare - avere) OVER (ORDER BY data, gruppo, ordine ROWS UNBOUNDED PRECEDING) AS r"
+                              " FROM (SELECT f.data AS data, 0 AS gruppo, f.id_numero AS ordine, 0 AS dare,"
+                              " f.totale_fattura AS avere FROM fatture_uscita f WHERE f.tipologia_fattura = ?"
+                              " AND f.data BETWEEN ? AND ? UNION ALL SELECT p.data_pagamento, 1, p.id_pagamento,"
+                              " p.importo_pagato, 0 FROM pagamenti p JOIN fatture_uscita f"
+                              " ON f.id_numero = p.id_numero_fattura_pagata WHERE f.tipologia_fattura = ?"
+                              " AND p.data_pagamento BETWEEN ? AND ?) ORDER BY data, gruppo, ordine)"),
                {FATTURA, dal, al, FATTURA, dal, al})
         .toString();
 }

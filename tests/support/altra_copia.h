@@ -21,11 +21,10 @@ public:
                 sqlite3_busy_timeout(conn, 5000);
                 QElapsedTimer tempo;
                 tempo.start();
-                const bool ok =
-                    sqlite3_exec(conn,
-                                 "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
-                                 " VALUES ('altra copia', '1'); COMMIT",
-                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+                const bool ok = sqlite3_exec(conn,
+                                             "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
+                                             " VALUES ('altra copia', '1'); COMMIT",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
                 durata_ms = ok ? tempo.elapsed() : -1;
             }
             sqlite3_close(conn);

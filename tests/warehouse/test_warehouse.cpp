@@ -965,8 +965,7 @@ void TestWarehouse::movimenti_di_molti_anni()
         }
         QVERIFY(tempo.elapsed() < 500);
         attendi_calcoli();
-        QCOMPARE(movimenti_scritti(),
-                 w ? movimenti_attesi("2015-02-01", "2015-02-28") : gennaio);
+        QCOMPARE(movimenti_scritti(), w ? movimenti_attesi("2015-02-01", "2015-02-28") : gennaio);
     }
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
