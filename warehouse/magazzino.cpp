@@ -84,8 +84,9 @@ void magazzino::carica_tipologie()
 namespace {
 // Rows read before the window first paints: more than a screen holds.
 constexpr qsizetype PRIMA_PAGINA = 200;
-// Reading after the first paint goes in slices this long, so the window answers in between.
-constexpr qint64 FETTA_MS = 25;
+// Reading after the first paint goes in slices this long, so the window answers in between (the
+// event loop may run two of them, and a repaint, before it takes the next input).
+constexpr qint64 FETTA_MS = 10;
 } // namespace
 
 void magazzino::aggiorna_tabella_magazzino()
