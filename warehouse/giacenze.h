@@ -30,8 +30,9 @@ using Esito = dati::Esito;
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
 
 // The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
-// writes other work rows in the same transaction; once it commits, magazzino_scritto records
-// what the session's rows now cover.
+// writes other work rows in the same transaction; once it commits, magazzino_scritto (on the
+// same thread) records what the session's rows now cover, unless a later write came meanwhile.
+// Both may run on any thread.
 Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
 
