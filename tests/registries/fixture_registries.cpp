@@ -91,8 +91,13 @@ QString esito_scrittura(AmbienteTest &amb, bool occupato, const std::function<da
     const dati::Esito e = scrittura();
     altra.sblocca();
     if (!e && e.errore.isEmpty())
-        return QStringLiteral("(refused without a message)");
+        return rifiuto_senza_messaggio();
     return e ? QString() : e.errore;
+}
+
+QString rifiuto_senza_messaggio()
+{
+    return QStringLiteral("(refused without a message)");
 }
 
 QString esito_scrittura(AmbienteTest &amb, bool occupato, const QString &operazione, const ScrittureRegistro &s)

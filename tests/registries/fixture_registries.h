@@ -33,8 +33,11 @@ private:
 QString messaggio_archivio_occupato();
 
 // An engine write as the tests run it, `occupato`: while another copy holds the file (the
-// program's wait for it cut short). The message of the outcome, empty when the write was done.
+// program's wait for it cut short). The message of the outcome, empty when the write was done,
+// rifiuto_senza_messaggio() for a refusal that has nothing to say.
 QString esito_scrittura(AmbienteTest &amb, bool occupato, const std::function<dati::Esito()> &scrittura);
+
+QString rifiuto_senza_messaggio();
 
 // A register's engine writes, as a table of cases names them.
 struct ScrittureRegistro
