@@ -200,6 +200,7 @@ void articoli::collega()
                                 QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        q.finish();
         if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
             return;
         modifica();
@@ -450,6 +451,7 @@ void articoli::elimina()
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
                    testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+    q.finish();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
     if (!scritto(catalogo::elimina_articolo(id_articolo)))

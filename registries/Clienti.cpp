@@ -465,6 +465,7 @@ void Clienti::modifica()
          testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2)).trimmed() +
          QLatin1Char(' ') + testo(q.value(3)).trimmed() + QLatin1Char('?'))
             .trimmed();
+    q.finish();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
     if (!scritto(registri::modifica_cliente(id, scheda())))
