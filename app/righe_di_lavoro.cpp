@@ -17,9 +17,10 @@ namespace {
 // How long a piece holds the write lock, about: a save of another copy waits at most this and
 // the pause after it.
 constexpr qint64 TRATTO_MS = 250;
-// The first piece's documents and rows deleted: small, the next ones sized by how long it took.
-constexpr qint64 PRIMO_TRATTO = 250;
-constexpr qint64 PRIMA_CANCELLAZIONE = 2000;
+// The first piece's documents and rows deleted: small enough to be short on a slow or busy
+// machine too, the next ones sized by how long the last took (a few pieces reach full size).
+constexpr qint64 PRIMO_TRATTO = 20;
+constexpr qint64 PRIMA_CANCELLAZIONE = 200;
 
 // The rows of one session of one table, for the whole run: which rebuild is the newest, and the
 // row ids of the rows kept (the last finished rebuild's, or what was there before the first).
@@ -40,21 +41,23 @@ dati::Esito superata()
 }
 
 // The next piece's size from the last one's: as much as fits in TRATTO_MS, at most four times
-// and at least half the last.
+// the last. A piece that took too long (the machine got busy) makes the next one as much smaller
+// at once, so another copy's save never waits behind several long pieces.
 qint64 nuova_misura(qint64 misura, qint64 ms)
 {
     if (ms <= 0)
         return misura * 4;
-    return std::clamp(misura * TRATTO_MS / ms, std::max<qint64>(1, misura / 2), misura * 4);
+    return std::clamp(misura * TRATTO_MS / ms, qint64{1}, misura * 4);
 }
 
 // After a piece that held the lock `ms`, the pause that lets a waiting save in. A save waiting
 // in another copy asks again after pauses that grow with its wait, up to a tenth of a second
 // (SQLite's busy timeout): the lock stays free for half of the piece's time, at least 10 ms and
-// at most a little over that tenth.
+// at most half as much again as that tenth, so a full-size piece's pause always holds one of
+// its asks even when a busy machine wakes it late.
 void pausa(qint64 ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(ms / 2, 10, 110)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(ms / 2, 10, 150)));
 }
 
 } // namespace
