@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "db/query.h"
 #include "documents/totali.h"
-#include "einvoice/fattura_pa.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -193,10 +192,10 @@ Verifica controllo_fattura(const Documento &d)
     if (d.righe.isEmpty())
         return con_avvisi("Errore: Bisogna inserire almeno un articolo nel documento.");
     // The chargeability is the electronic invoice's code; S decides the split payment.
-    const auto esigibilita = fatturapa::esigibilita_iva(d.esigibilita_iva);
+    const auto esigibilita = leggi_esigibilita(d.esigibilita_iva);
     if (d.genere == Genere::Impresa && !esigibilita)
         return con_avvisi("Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
-    if (d.genere == Genere::Professionista && (!esigibilita || *esigibilita == QLatin1String("S")))
+    if (d.genere == Genere::Professionista && (!esigibilita || *esigibilita == Esigibilita::Scissione))
         return con_avvisi("Errore: Esigibilita I.V.A. deve essere D oppure I.");
     return v;
 }

@@ -5,7 +5,7 @@
 #include "documents/documento.h"
 #include "documents/incoming/entrata.h"
 #include "documents/numerazione.h"
-#include "einvoice/fattura_pa.h"
+#include "documents/totali.h"
 
 #include <QSqlQuery>
 
@@ -46,7 +46,14 @@ std::optional<qint64> intero(const QVariant &v)
 // Split payment: a business document whose chargeability is S.
 bool scissione_pagamenti(const Documento &d)
 {
-    return d.genere == Genere::Impresa && fatturapa::esigibilita_iva(d.esigibilita_iva) == QLatin1String("S");
+    return d.genere == Genere::Impresa && leggi_esigibilita(d.esigibilita_iva) == Esigibilita::Scissione;
+}
+
+// The chargeability's code as the document stores it; `altrimenti` when it is none of the codes.
+QString codice_esigibilita(const Documento &d, const QString &altrimenti)
+{
+    const auto e = leggi_esigibilita(d.esigibilita_iva);
+    return e ? codice_esigibilita(*e) : altrimenti;
 }
 
 QVariant maiuscolo(const QString &s)
@@ -147,7 +154,7 @@ Colonne colonne_impresa(const Documento &d, const Totali &t, bool nuovo)
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(indirizzo_destinazione(d.destinazione_indirizzo))}
       << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(d.sconto_ulteriore.value_or(QString())).value_or(0)}
       << Colonna{QStringLiteral("partita_iva_vettore"), d.partita_iva_vettore}
-      << Colonna{QStringLiteral("esigibilita_iva"), fatturapa::esigibilita_iva(d.esigibilita_iva).value_or(QString())}
+      << Colonna{QStringLiteral("esigibilita_iva"), codice_esigibilita(d, QString())}
       << Colonna{QStringLiteral("art17"), scissione ? 1 : 0}
       << Colonna{QStringLiteral("dicituraart17"),
                  scissione ? SCISSIONE_PAGAMENTI + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
@@ -163,8 +170,7 @@ Colonne colonne_professionista(const Documento &d, const Totali &t, bool nuovo)
       << Colonna{QStringLiteral("compenso_netto"), t.compenso.db()}
       << Colonna{QStringLiteral("fp_contributo_cassa"), t.contributo_cassa.db()}
       << Colonna{QStringLiteral("fp_importo_ritenuta"), t.ritenuta.db()}
-      << Colonna{QStringLiteral("esigibilita_iva"),
-                 fatturapa::esigibilita_iva(d.esigibilita_iva).value_or(d.esigibilita_iva)};
+      << Colonna{QStringLiteral("esigibilita_iva"), codice_esigibilita(d, d.esigibilita_iva)};
     if (nuovo)
         c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
     return c;

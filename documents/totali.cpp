@@ -341,4 +341,26 @@ std::optional<Currency> importo_casella(const QString &testo)
     return c->arrotondato(2, Arrotondamento::MetaLontanoDaZero);
 }
 
+std::optional<Esigibilita> leggi_esigibilita(const QString &testo)
+{
+    const QString codice = testo.trimmed().toUpper();
+    for (const Esigibilita e : {Esigibilita::Differita, Esigibilita::Immediata, Esigibilita::Scissione})
+        if (codice == codice_esigibilita(e))
+            return e;
+    return std::nullopt;
+}
+
+QString codice_esigibilita(Esigibilita esigibilita)
+{
+    switch (esigibilita) {
+    case Esigibilita::Differita:
+        return QStringLiteral("D");
+    case Esigibilita::Immediata:
+        return QStringLiteral("I");
+    case Esigibilita::Scissione:
+        break;
+    }
+    return QStringLiteral("S");
+}
+
 } // namespace documenti
