@@ -338,9 +338,10 @@ Documento EditoreDocumento::documento() const
     d.numerazione = numerazione;
     d.id_cliente = id_cliente_corrente;
     d.id_magazzino = id_magazzino_uscita;
-    d.numero = Text15->text();
-    d.data = Text14->text();
-    d.scadenza = Text34->text();
+    // The typed boxes are read here, once: the save checks and the save take their values.
+    d.numero = campo_letto(Text15->text(), numero_documento);
+    d.data = campo_letto(Text14->text(), leggi_data);
+    d.scadenza = campo_letto(Text34->text(), leggi_data);
     d.riferimento_bolla = Text17->text();
     d.numero_ordine = Text18->text();
     d.note = testo_note();

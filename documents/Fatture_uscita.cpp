@@ -201,8 +201,8 @@ void Fatture_uscita::calcolo_fattura()
 
 void Fatture_uscita::riempi_documento(Documento &d) const
 {
-    d.sconto_ulteriore = Text2->text();
-    d.esigibilita_iva = Combo10->currentText();
+    d.sconto_ulteriore = campo_letto(Text2->text(), leggi_numero);
+    d.esigibilita_iva = campo_letto(Combo10->currentText(), leggi_esigibilita);
     d.trasporto = trasporto().valori();
     d.vettore = Text30->text();
     d.partita_iva_vettore = Text20->text();

@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "documents/totali.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -184,15 +185,46 @@ RigaDocumento riga_documento(const RigaElemento &riga, bool con_totale = true);
 // The buffer lines of a key, in insertion order.
 QList<RigaDocumento> righe_documento(const QString &id_fattura);
 
+// A typed box of the editor as a field of the document: the value its text gave, and the text
+// as typed. The value is missing when the box did not parse: the save check that needs it then
+// refuses the document in its turn, naming what was typed. A value the program gives (not
+// typed) has no text.
+template <typename T> struct Campo
+{
+    std::optional<T> valore;
+    QString testo;
+
+    Campo() = default;
+    Campo(T v)
+        : valore(std::move(v))
+    {
+    }
+    Campo(std::optional<T> v, QString t)
+        : valore(std::move(v))
+        , testo(std::move(t))
+    {
+    }
+    // Nothing typed and nothing given.
+    bool vuoto() const { return !valore && testo.isEmpty(); }
+};
+
+// A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
+// editor fills its document, and nowhere in the save.
+template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
+{
+    return Campo<T>(leggi(testo), testo);
+}
+
 // The transport data of a header, as typed.
 struct Trasporto
 {
     QString mezzo, causale, colli, porto, aspetto, luogo, inizio, lordo, netto;
 };
 
-// A document: its header as the user gave it (the texts as typed, the choices by their ids), its
-// lines and the totals the engine computes from them (calcola_documento). The save checks read
-// it and the save writes header, lines and totals from it; nothing is read back from a window.
+// A document: its header as the user gave it (the texts as typed, the typed boxes as values, the
+// choices by their ids), its lines and the totals the engine computes from them
+// (calcola_documento). The save checks read it and the save writes header, lines and totals from
+// it; nothing is read back from a window, and no text of it is parsed again.
 struct Documento
 {
     Genere genere = Genere::Impresa;
@@ -202,11 +234,12 @@ struct Documento
     int numerazione = -1;
     qint64 id_cliente = -1;
     qint64 id_magazzino = 0; // goods-out (outgoing) or goods-in (incoming) deposit; 0 = none
-    // As typed: the number, the date and the due date (dd/mm/yyyy), the further discount
-    // (percent; only a business document has one) and the VAT chargeability.
-    QString numero, data, scadenza;
-    std::optional<QString> sconto_ulteriore;
-    QString esigibilita_iva;
+    // The number (a whole number), the date and the due date, the further discount (percent;
+    // only a business document has one) and the VAT chargeability.
+    Campo<qint64> numero;
+    Campo<QDate> data, scadenza;
+    std::optional<Campo<double>> sconto_ulteriore;
+    Campo<Esigibilita> esigibilita_iva;
     QString riferimento_bolla, numero_ordine, note, codice_destinatario, cig, cup;
     qint64 id_agente = -1;
     qint64 id_modalita_pagamento = 0;

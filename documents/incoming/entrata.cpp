@@ -53,13 +53,13 @@ Verifica controllo_fattura_entrata(const Documento &d, bool nuovo)
     if (const QString e = controlli_iniziali(d, "Errore: Selezionare un fornitore."); !e.isEmpty())
         return Verifica::fallita(e);
     // The stored number is whole: a number with decimals is refused, not cut.
-    const auto numero = numero_documento(d.numero);
+    const auto numero = d.numero.valore;
     if (!numero)
         return fallito("Errore: Numero del documento errato.");
-    const auto data = leggi_data(d.data);
+    const auto data = d.data.valore;
     if (!data)
         return fallito("Errore: Inserire una data corretta.");
-    if (!leggi_data(d.scadenza))
+    if (!d.scadenza.valore)
         return fallito("Errore: Inserire una data di scadenza  documento corretta. ");
     const QVariant tipo_salvato = valore_singolo(
         QStringLiteral("select tipologia_fattura from fatture_entrata where id_fattura = ?"), {d.id_fattura});

@@ -196,7 +196,7 @@ void fattura_professionista::calcolo_fattura()
 
 void fattura_professionista::riempi_documento(Documento &d) const
 {
-    d.esigibilita_iva = Combo3->currentText();
+    d.esigibilita_iva = campo_letto(Combo3->currentText(), leggi_esigibilita);
     Cassa c;
     c.percentuale_cassa = percentuale_cassa;
     c.aliquota_iva_cassa = aliquota_iva_cassa;

@@ -780,11 +780,11 @@ void TestDocuments::controlli()
     d.numerazione = 1;
     d.id_cliente = 7;
     d.id_magazzino = 1;
-    d.numero = QStringLiteral("11");
-    d.sconto_ulteriore = QStringLiteral("0");
-    d.data = QStringLiteral("05/03/2015");
-    d.scadenza = QStringLiteral("04/04/2015");
-    d.esigibilita_iva = QStringLiteral("I");
+    d.numero = 11;
+    d.sconto_ulteriore = 0.0;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
     bool righe = true;
 
     if (campo == QLatin1String("tipologia"))
@@ -793,14 +793,15 @@ void TestDocuments::controlli()
         d.id_fattura = valore;
     else if (campo == QLatin1String("cliente"))
         d.id_cliente = valore.toLongLong();
+    // A box as the editor reads it into the document.
     else if (campo == QLatin1String("numero"))
-        d.numero = valore;
+        d.numero = campo_letto(valore, numero_documento);
     else if (campo == QLatin1String("sconto"))
-        d.sconto_ulteriore = valore;
+        d.sconto_ulteriore = campo_letto(valore, leggi_numero);
     else if (campo == QLatin1String("data"))
-        d.data = valore;
+        d.data = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("scadenza"))
-        d.scadenza = valore;
+        d.scadenza = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("cig"))
         d.cig = valore;
     else if (campo == QLatin1String("cup"))
@@ -812,7 +813,7 @@ void TestDocuments::controlli()
     else if (campo == QLatin1String("tipo_ordine")) {
         d.tipologia_fattura = 5;
         d.numerazione = 5;
-        d.numero = QStringLiteral("12");
+        d.numero = 12;
         d.id_magazzino = 0;
     }
     if (righe)
@@ -843,7 +844,7 @@ void TestDocuments::controlli()
 namespace {
 
 // A document of type 5 (no deposit needed) with one line, for the numbering checks.
-Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QString &numero, const QString &data)
+Documento ordine_con_una_riga(const QString &chiave, int numerazione, qint64 numero, const QDate &data)
 {
     Documento d;
     d.id_fattura = chiave;
@@ -852,7 +853,7 @@ Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QStr
     d.id_cliente = 1;
     d.numero = numero;
     d.data = data;
-    d.esigibilita_iva = QStringLiteral("I");
+    d.esigibilita_iva = Esigibilita::Immediata;
     d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
     calcola_documento(d);
     return d;
@@ -891,7 +892,7 @@ void TestDocuments::ordine_per_cig_e_cup()
     QFETCH(QString, cup);
     QFETCH(QString, ordine);
     QFETCH(bool, rifiutato);
-    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, 1, QDate(2015, 3, 5));
     d.genere = Genere(genere);
     d.cig = cig;
     d.cup = cup;
@@ -928,14 +929,14 @@ void TestDocuments::cup_senza_ordine_nell_editore()
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, 2, QDate(2015, 3, 5));
     // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
     QCOMPARE(v.avvisi,
              QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
     // Number one itself starts the year: no warning.
-    d.numero = QStringLiteral("1");
+    d.numero = 1;
     v = controllo_fattura(d);
     QVERIFY(v.ok());
     QVERIFY(v.avvisi.isEmpty());
@@ -1052,10 +1053,10 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 5, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 5, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, 3, QDate(2016, 6, 10));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
-    d.data = QStringLiteral("10/06/2015");
+    d.data = QDate(2015, 6, 10);
     QVERIFY(controllo_fattura(d).ok());
 }
 
@@ -1091,10 +1092,10 @@ void TestDocuments::documento_senza_finestra()
     d.descrizione_tipologia = QStringLiteral("Fattura");
     d.id_cliente = id_parte;
     d.id_magazzino = deposito;
-    d.numero = QStringLiteral("1");
-    d.data = QStringLiteral("05/03/2015");
-    d.scadenza = QStringLiteral("04/04/2015");
-    d.esigibilita_iva = QStringLiteral("I");
+    d.numero = 1;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
     if (g == Genere::Professionista)
         d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt};
     d.righe = {riga_documento(RigaElemento{a, 2, 10, 22, QStringLiteral("PZ"), 0}, !entrata),
@@ -1249,7 +1250,7 @@ void TestDocuments::finestra_e_valore_stesse_righe()
                               : entrata ? QStringLiteral("FATTURA ACQUISTO")
                                         : QStringLiteral("Fattura professionista");
     d.id_cliente = id_parte;
-    d.data = QStringLiteral("05/03/2015");
+    d.data = QDate(2015, 3, 5);
     d.riferimento_bolla = QStringLiteral("rif. ddt 12");
     d.numero_ordine = QStringLiteral("ord 7");
     d.id_modalita_pagamento = metodo;
@@ -1257,14 +1258,14 @@ void TestDocuments::finestra_e_valore_stesse_righe()
     for (const RigaElemento &r : righe)
         d.righe << riga_documento(r, !entrata);
     if (entrata) {
-        d.numero = QStringLiteral("15");
-        d.scadenza = QStringLiteral("05/04/2015");
+        d.numero = 15;
+        d.scadenza = QDate(2015, 4, 5);
         d.id_magazzino = deposito;
         d.vettore = QStringLiteral("bartolini\nsede");
         d.riferimento_acquisto = QStringLiteral("acq 9");
     } else {
-        d.numero = QStringLiteral("1");
-        d.scadenza = QStringLiteral("04/04/2015"); // proposed by the save, 30 days on
+        d.numero = 1;
+        d.scadenza = QDate(2015, 4, 4); // proposed by the save, 30 days on
         d.note = QStringLiteral("consegna al mattino");
         d.codice_destinatario = QStringLiteral("ufabcd");
         d.cig = QStringLiteral("cig1");
@@ -1278,14 +1279,14 @@ void TestDocuments::finestra_e_valore_stesse_righe()
     if (impresa) {
         d.id_magazzino = deposito;
         d.id_agente = agente;
-        d.sconto_ulteriore = QStringLiteral("10"); // the party's
-        d.esigibilita_iva = QStringLiteral("s");
+        d.sconto_ulteriore = 10.0; // the party's
+        d.esigibilita_iva = Esigibilita::Scissione;
         d.vettore = QStringLiteral("bartolini");
         d.partita_iva_vettore = QStringLiteral("0123");
         d.destinazione_indirizzo = QStringLiteral("via verdi 5\nmilano");
     }
     if (g == Genere::Professionista) {
-        d.esigibilita_iva = QStringLiteral("i");
+        d.esigibilita_iva = Esigibilita::Immediata;
         d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt}; // the company's rates
     }
     calcola_documento(d);
@@ -1416,7 +1417,7 @@ void TestDocuments::salvataggio_e_chiave()
     };
     const std::optional<QString> chiave = nuova_chiave_documento();
     QVERIFY(chiave);
-    Documento d = ordine_con_una_riga(*chiave, 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(*chiave, 5, 1, QDate(2015, 3, 5));
     if (caso.startsWith(QLatin1String("modificato"))) {
         QVERIFY(salva_documento(d).riuscito);
         QVERIFY(prendi_chiave(*chiave));

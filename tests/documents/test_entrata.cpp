@@ -404,9 +404,9 @@ void TestEntrata::controlli_salvataggio()
     d.numerazione = 7;
     d.id_cliente = f;
     d.id_magazzino = 1;
-    d.numero = QStringLiteral("11");
-    d.data = QStringLiteral("5/3/2015");
-    d.scadenza = QStringLiteral("05/04/2015");
+    d.numero = 11;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 5);
     bool righe = true;
     bool nuovo = true;
 
@@ -417,16 +417,17 @@ void TestEntrata::controlli_salvataggio()
         nuovo = valore.isEmpty();
     } else if (campo == QLatin1String("stesso")) {
         d.id_fattura = QStringLiteral("STESSO");
-        d.numero = valore;
+        d.numero = campo_letto(valore, numero_documento);
         nuovo = false;
     } else if (campo == QLatin1String("fornitore"))
         d.id_cliente = valore.toLongLong();
+    // A box as the editor reads it into the document.
     else if (campo == QLatin1String("numero"))
-        d.numero = valore;
+        d.numero = campo_letto(valore, numero_documento);
     else if (campo == QLatin1String("data"))
-        d.data = valore;
+        d.data = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("scadenza"))
-        d.scadenza = valore;
+        d.scadenza = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("magazzino"))
         d.id_magazzino = 0;
     else if (campo == QLatin1String("magazzino_righe")) {
