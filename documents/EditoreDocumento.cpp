@@ -365,9 +365,14 @@ Documento EditoreDocumento::documento() const
 
 Verifica EditoreDocumento::controllo_elementi()
 {
-    return documenti::controllo_elementi(
-        CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
-        id_articolo_corrente);
+    return documenti::controllo_elementi(caselle_riga(), id_fattura_corrente, id_articolo_corrente);
+}
+
+CaselleRiga EditoreDocumento::caselle_riga() const
+{
+    return CaselleRiga{campo_letto(Text5->text(), leggi_numero), campo_letto(Text6->text(), leggi_numero),
+                       campo_letto(Text7->text(), leggi_numero), campo_letto(Text31->text(), leggi_numero),
+                       Text19->text()};
 }
 
 void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
@@ -406,8 +411,7 @@ void EditoreDocumento::CaselleTrasporto::carica_causali() const
 
 RigaElemento EditoreDocumento::riga_editor() const
 {
-    return riga_da_caselle(id_articolo_corrente,
-                           CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()});
+    return riga_da_caselle(id_articolo_corrente, caselle_riga());
 }
 
 dati::Esito EditoreDocumento::inserisci()
@@ -808,10 +812,15 @@ void EditoreDocumento::Combo9_click(int indice)
 
 void EditoreDocumento::Text34_focus()
 {
+    proponi_scadenza();
+}
+
+void EditoreDocumento::proponi_scadenza()
+{
     if (!propone_scadenza())
         return;
-    if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-        Text34->setText(*s);
+    if (const auto s = proposta_scadenza(leggi_data(Text14->text()), leggi_data(Text34->text())))
+        Text34->setText(data_testo(*s));
 }
 
 void EditoreDocumento::Command13_click()
@@ -840,9 +849,7 @@ void EditoreDocumento::Command11_click()
 
 void EditoreDocumento::Command9_click()
 {
-    if (propone_scadenza())
-        if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-            Text34->setText(*s);
+    proponi_scadenza();
     calcolo_fattura();
     inserisci_fattura();
 }

@@ -306,7 +306,8 @@ protected:
     QPushButton *Command11 = nullptr; // "Stampa"
     QPushButton *Command7 = nullptr;  // "Elimina Documento"
 
-    // The line the line editor's boxes give.
+    // The line editor's boxes, each read once; the line they give.
+    CaselleRiga caselle_riga() const;
     RigaElemento riga_editor() const;
 
     // The transport data the business and the incoming headers hold alike (Combo3, Combo4,
@@ -348,6 +349,8 @@ protected:
 private:
     // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.
     bool lascia_documento();
+    // Fills in the due date the document date proposes, where the editor proposes one.
+    void proponi_scadenza();
 
     ModelloRighe *clienti = nullptr;
     ModelloRighe *articoli = nullptr;

@@ -36,6 +36,34 @@ struct Verifica
     static Verifica fallita(const QString &messaggio) { return Verifica{messaggio, {}}; }
 };
 
+// A typed box of an editor as a field of a document or a line: the value its text gave, and the
+// text as typed. The value is missing when the box did not parse: the check that needs it then
+// refuses the document or the line in its turn, naming what was typed. A value the program gives
+// (not typed) has no text.
+template <typename T> struct Campo
+{
+    std::optional<T> valore;
+    QString testo;
+
+    Campo() = default;
+    Campo(T v)
+        : valore(std::move(v))
+    {}
+    Campo(std::optional<T> v, QString t)
+        : valore(std::move(v))
+        , testo(std::move(t))
+    {}
+    // Nothing typed and nothing given.
+    bool vuoto() const { return !valore && testo.isEmpty(); }
+};
+
+// A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
+// editor fills its document or takes its line editor, and nowhere in the core.
+template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
+{
+    return Campo<T>(leggi(testo), testo);
+}
+
 // ---- document keys and who holds them ----
 //
 // An editor holds the key of the document it shows. A key is held by one running copy at a time
@@ -90,10 +118,11 @@ struct RigaElemento
     double sconto = 0;
 };
 
-// The line editor's boxes as typed.
+// The line editor's boxes, read once where the editor takes them.
 struct CaselleRiga
 {
-    QString quantita, prezzo, aliquota, sconto, unita_misura;
+    Campo<double> quantita, prezzo, aliquota, sconto;
+    QString unita_misura;
 };
 
 // The range checks of a line that the editor's own checks passed: quantity and price within what exact
@@ -101,6 +130,8 @@ struct CaselleRiga
 // of line `sostituisce`, -1 for a new line) within IMPORTO_MASSIMO. Empty when it fits.
 QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &riga, qint64 sostituisce = -1);
 
+// The refusal of a number box that did not parse: `messaggio`, with the hint for what was typed.
+Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio);
 // The outgoing editors' line checks in their fixed order (the editor adds the range checks).
 Verifica controllo_elementi(const CaselleRiga &caselle, const QString &id_fattura, qint64 id_articolo);
 // The line as the checked boxes give it.
@@ -184,36 +215,6 @@ struct RigaDocumento
 RigaDocumento riga_documento(const RigaElemento &riga, bool con_totale = true);
 // The buffer lines of a key, in insertion order.
 QList<RigaDocumento> righe_documento(const QString &id_fattura);
-
-// A typed box of the editor as a field of the document: the value its text gave, and the text
-// as typed. The value is missing when the box did not parse: the save check that needs it then
-// refuses the document in its turn, naming what was typed. A value the program gives (not
-// typed) has no text.
-template <typename T> struct Campo
-{
-    std::optional<T> valore;
-    QString testo;
-
-    Campo() = default;
-    Campo(T v)
-        : valore(std::move(v))
-    {
-    }
-    Campo(std::optional<T> v, QString t)
-        : valore(std::move(v))
-        , testo(std::move(t))
-    {
-    }
-    // Nothing typed and nothing given.
-    bool vuoto() const { return !valore && testo.isEmpty(); }
-};
-
-// A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
-// editor fills its document, and nowhere in the save.
-template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
-{
-    return Campo<T>(leggi(testo), testo);
-}
 
 // The transport data of a header, as typed.
 struct Trasporto
@@ -304,9 +305,9 @@ dati::Esito cancella_documento(Archivio archivio, const QString &id_fattura);
 
 // ---- small helpers of the header boxes ----
 
-// The due date proposed from the document date: 30 days after `data` when `data` is a date and
-// `scadenza` is not; nullopt otherwise (nothing to change).
-std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza);
+// The due date proposed from the document date (the boxes as read): 30 days after `data` when
+// there is a date and no due date; nullopt otherwise (nothing to change).
+std::optional<QDate> proposta_scadenza(const std::optional<QDate> &data, const std::optional<QDate> &scadenza);
 
 } // namespace documenti
 

@@ -471,9 +471,7 @@ void Fatture_Entrata::Command17_click()
 
 Verifica Fatture_Entrata::controllo_elementi()
 {
-    return controllo_elementi_entrata(
-        CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
-        id_articolo_corrente);
+    return controllo_elementi_entrata(caselle_riga(), id_fattura_corrente, id_articolo_corrente);
 }
 
 void Fatture_Entrata::reset_elemento()
@@ -526,8 +524,12 @@ void Fatture_Entrata::Command5_click()
 
 void Fatture_Entrata::Command14_click()
 {
-    if (const auto p = prezzo_senza_iva(Text6->text(), Text7->text()))
-        Text6->setText(*p);
+    const auto prezzo = leggi_numero(Text6->text());
+    const auto aliquota = leggi_numero(Text7->text());
+    if (!prezzo || !aliquota)
+        return;
+    if (const auto p = prezzo_senza_iva(*prezzo, *aliquota))
+        Text6->setText(formato_cancelletti(*p));
 }
 
 QList<RigaLista> Fatture_Entrata::righe_lista_elementi() const

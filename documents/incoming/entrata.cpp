@@ -17,20 +17,16 @@ Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fatt
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (id_articolo <= 0)
         return fallito("Errore: Selezionare un articolo.");
-    if (!leggi_numero(c.quantita))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("IErrore: nserire un valore numerico per la quantità."), c.quantita));
+    if (!c.quantita.valore)
+        return rifiuto_numero(c.quantita, "IErrore: nserire un valore numerico per la quantità.");
     if (id_fattura.isEmpty())
         return fallito("Errore: Generare il documento.");
-    if (!leggi_numero(c.prezzo))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per il prezzo."), c.prezzo));
-    if (!leggi_numero(c.aliquota))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per la aliquota."), c.aliquota));
-    if (!leggi_numero(c.sconto))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per lo sconto."), c.sconto));
+    if (!c.prezzo.valore)
+        return rifiuto_numero(c.prezzo, "Errore: Inserire un valore numerico per il prezzo.");
+    if (!c.aliquota.valore)
+        return rifiuto_numero(c.aliquota, "Errore: Inserire un valore numerico per la aliquota.");
+    if (!c.sconto.valore)
+        return rifiuto_numero(c.sconto, "Errore: Inserire un valore numerico per lo sconto.");
     return Verifica{};
 }
 
@@ -118,13 +114,11 @@ std::optional<int> segno_tipologia(int tipo)
     return s.toInt();
 }
 
-std::optional<QString> prezzo_senza_iva(const QString &prezzo, const QString &aliquota)
+std::optional<double> prezzo_senza_iva(double prezzo, double aliquota)
 {
-    const auto p = leggi_numero(prezzo);
-    const auto a = leggi_numero(aliquota);
-    if (!p || !a || *a + 100.0 == 0.0)
+    if (aliquota + 100.0 == 0.0)
         return std::nullopt;
-    return formato_cancelletti(*p * 100.0 / (*a + 100.0));
+    return prezzo * 100.0 / (aliquota + 100.0);
 }
 
 } // namespace documenti

@@ -280,9 +280,12 @@ void TestEntrata::controlli_riga()
     QFETCH(QString, aliquota);
     QFETCH(QString, sconto);
     QFETCH(QString, messaggio);
-    QCOMPARE(
-        controllo_elementi_entrata(CaselleRiga{quantita, prezzo, aliquota, sconto, QString()}, chiave, articolo).errore,
-        messaggio);
+    QCOMPARE(controllo_elementi_entrata(
+                 CaselleRiga{campo_letto(quantita, leggi_numero), campo_letto(prezzo, leggi_numero),
+                             campo_letto(aliquota, leggi_numero), campo_letto(sconto, leggi_numero), QString()},
+                 chiave, articolo)
+                 .errore,
+             messaggio);
 }
 
 void TestEntrata::controlli_salvataggio_data()

@@ -174,10 +174,9 @@ bool ScrittureCasuali::nuovo_documento(QString *errore)
     const int tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
     const QVariant dep = deposito();
     Transazione t;
-    dati::Esito e = t.iniziata()
-                        ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep,
-                                                  ++conteggio_salvati, QDate(2015, 3, 5))
-                        : dati::Esito::fallito(t.errore());
+    dati::Esito e =
+        t.iniziata() ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep, ++conteggio_salvati, QDate(2015, 3, 5))
+                     : dati::Esito::fallito(t.errore());
     if (e && !t.conferma())
         e = dati::Esito::fallito(t.errore());
     return e || fallito(QStringLiteral("nuovo documento"), e.errore, errore);
@@ -224,9 +223,8 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
     bool riuscito = false;
     {
         Transazione t;
-        e = t.iniziata()
-                ? scrivi_come_salvataggio(uscita, chiave, false, tipo, dep, numero, QDate(2015, 4, 1))
-                : dati::Esito::fallito(t.errore());
+        e = t.iniziata() ? scrivi_come_salvataggio(uscita, chiave, false, tipo, dep, numero, QDate(2015, 4, 1))
+                         : dati::Esito::fallito(t.errore());
         if (a_meta)
             a_meta();
         // An interrupted save is never confirmed: the transaction rolls back as it goes.
