@@ -268,6 +268,10 @@ private slots:
     void numero_spostato_di_anno();
     void documento_senza_finestra_data();
     void documento_senza_finestra();
+    void valori_tipizzati_data();
+    void valori_tipizzati();
+    void caselle_illeggibili_in_ordine_data();
+    void caselle_illeggibili_in_ordine();
     void finestra_e_valore_stesse_righe_data();
     void finestra_e_valore_stesse_righe();
     void tipologia_scomparsa();
@@ -1148,6 +1152,172 @@ void TestDocuments::documento_senza_finestra()
     QVERIFY(importi().isEmpty());
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box
+}
+
+namespace {
+
+// A document of kind `g` that passes every save check, its fields given as values (number 7 of
+// 5 March 2015, due 4 April, immediate VAT, no further discount) with one line of 100 at 22 %.
+Documento documento_tipizzato(Genere g)
+{
+    const bool entrata = g == Genere::Entrata;
+    prova::Cliente parte;
+    parte.tipo_cf = entrata ? 2 : 1;
+    const qint64 a = articolo(QStringLiteral("A1"), 100, 22);
+    Documento d;
+    d.genere = g;
+    d.id_fattura = QStringLiteral("TIPIZZATO");
+    d.tipologia_fattura = specie(g).tipo;
+    d.numerazione = specie(g).numerazione;
+    d.descrizione_tipologia = QStringLiteral("Fattura");
+    d.id_cliente = prova::cliente(parte);
+    d.id_magazzino =
+        dati::inserisci(QStringLiteral("magazzini"), {dati::Colonna{QStringLiteral("nome"), QStringLiteral("CENTRALE")},
+                                                      dati::Colonna{QStringLiteral("priorita"), 1}})
+            .id;
+    d.numero = 7;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
+    if (g == Genere::Impresa)
+        d.sconto_ulteriore = 0.0;
+    if (g == Genere::Professionista)
+        d.cassa = Cassa{};
+    d.righe = {riga_documento(RigaElemento{a, 1, 100, 22, QStringLiteral("PZ"), 0}, !entrata)};
+    return d;
+}
+
+// The header columns the typed fields fill, as stored, joined by "|".
+QString colonne_tipizzate(Genere g, const QString &chiave)
+{
+    const QString colonne = g == Genere::Entrata
+                                ? QStringLiteral("numero, data, scadenza_fattura, totale_fattura from fatture_entrata")
+                                : QStringLiteral("numero, data, scadenza_fattura, totale_fattura, ult_perc_sconto,"
+                                                 " esigibilita_iva, art17 from fatture_uscita");
+    QSqlQuery q = esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
+    QStringList valori;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            valori << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+    return valori.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void TestDocuments::valori_tipizzati_data()
+{
+    // A document given as values (not typed in boxes) is stored as its values say.
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QDate>("scadenza"); // invalid: none given
+    QTest::addColumn<double>("sconto");  // the further discount of a business document
+    QTest::addColumn<int>("esigibilita");
+    QTest::addColumn<QString>("attese"); // number, date, due date, total (ten-thousandths), [discount, VAT code, art17]
+    const int I = int(Esigibilita::Immediata), D = int(Esigibilita::Differita), S = int(Esigibilita::Scissione);
+    QTest::newRow("impresa") << int(Genere::Impresa) << QDate(2015, 3, 5) << QDate(2015, 4, 4) << 0.0 << I
+                             << "7|2015-03-05|2015-04-04|1220000|0|I|0";
+    QTest::newRow("impresa differita, senza scadenza")
+        << int(Genere::Impresa) << QDate(2016, 2, 29) << QDate() << 0.0 << D << "7|2016-02-29|null|1220000|0|D|0";
+    // Split payment: what is due is the taxable amount alone, 100 less 10 %.
+    QTest::newRow("impresa, scissione e sconto") << int(Genere::Impresa) << QDate(2015, 12, 31) << QDate(2016, 1, 30)
+                                                 << 10.0 << S << "7|2015-12-31|2016-01-30|900000|10|S|1";
+    // A professional's header has no further discount and no split payment.
+    QTest::newRow("professionista differita") << int(Genere::Professionista) << QDate(2015, 3, 5) << QDate(2015, 4, 4)
+                                              << 0.0 << D << "7|2015-03-05|2015-04-04|1220000|null|D|null";
+    QTest::newRow("entrata") << int(Genere::Entrata) << QDate(2015, 1, 1) << QDate(2015, 1, 31) << 0.0 << I
+                             << "7|2015-01-01|2015-01-31|1220000";
+}
+
+void TestDocuments::valori_tipizzati()
+{
+    QFETCH(int, genere);
+    QFETCH(QDate, data);
+    QFETCH(QDate, scadenza);
+    QFETCH(double, sconto);
+    QFETCH(int, esigibilita);
+    QFETCH(QString, attese);
+    const Genere g = Genere(genere);
+    Documento d = documento_tipizzato(g);
+    d.data = data;
+    d.scadenza = scadenza.isValid() ? Campo<QDate>(scadenza) : Campo<QDate>();
+    if (d.sconto_ulteriore)
+        d.sconto_ulteriore = sconto;
+    d.esigibilita_iva = Esigibilita(esigibilita);
+    calcola_documento(d);
+    const dati::Esito e = salva_documento(d);
+    QVERIFY2(e.riuscito, qPrintable(e.errore));
+    QCOMPARE(colonne_tipizzate(g, d.id_fattura), attese);
+}
+
+void TestDocuments::caselle_illeggibili_in_ordine_data()
+{
+    // Boxes as the editor reads them ("campo=testo"), several wrong at once: the save refuses the
+    // document at the first check in order, with that check's message, and stores nothing.
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("messaggio"); // empty: stored
+    const int impresa = int(Genere::Impresa), professionista = int(Genere::Professionista),
+              entrata = int(Genere::Entrata);
+    const auto riga = [](const char *nome, int g, const QStringList &caselle, const QString &messaggio) {
+        QTest::newRow(nome) << g << caselle << messaggio;
+    };
+    riga("impresa, tutto letto", impresa, {"data= 5/3/15 ", "scadenza=", "esigibilita= s ", "sconto=2,5"}, "");
+    riga("impresa, senza cliente prima del numero", impresa, {"cliente=", "numero=dieci", "data=x"},
+         "Errore: Selezionare un cliente.");
+    riga("impresa, numero prima della data", impresa, {"numero=7,5", "data=31/02/2015", "esigibilita=X"},
+         "Errore: Numero Documento errato.");
+    riga("impresa, sconto prima della data", impresa, {"sconto=2.5", "data=31/02/2015"},
+         "Errore: Sconto ulteriore errato.\r\n" + suggerimento_numero(QStringLiteral("2.5")));
+    riga("impresa, data prima della scadenza", impresa, {"data=5/13/2015", "scadenza=domani"},
+         "Errore: Inserire una data corretta. ");
+    riga("impresa, scadenza prima dell'esigibilità", impresa, {"scadenza=4/4", "esigibilita=X"},
+         "Avvertimento: Inserire una data di scadenza fattura corretta. ");
+    riga("impresa, righe prima dell'esigibilità", impresa, {"righe=", "esigibilita=X"},
+         "Errore: Bisogna inserire almeno un articolo nel documento.");
+    riga("impresa, esigibilità", impresa, {"esigibilita=DI"}, "Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
+    riga("professionista, numero prima dell'esigibilità", professionista, {"numero=", "esigibilita=S"},
+         "Errore: Numero Documento errato.");
+    riga("professionista, esigibilità S", professionista, {"esigibilita=s"},
+         "Errore: Esigibilita I.V.A. deve essere D oppure I.");
+    riga("entrata, numero prima della data", entrata, {"numero=x", "data=x", "scadenza="},
+         "Errore: Numero del documento errato.");
+    riga("entrata, data prima della scadenza", entrata, {"data=29/02/2015", "scadenza="},
+         "Errore: Inserire una data corretta.");
+    riga("entrata, scadenza vuota", entrata, {"scadenza="},
+         "Errore: Inserire una data di scadenza  documento corretta. ");
+}
+
+void TestDocuments::caselle_illeggibili_in_ordine()
+{
+    QFETCH(int, genere);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, messaggio);
+    const Genere g = Genere(genere);
+    Documento d = documento_tipizzato(g);
+    for (const QString &c : caselle) {
+        const QString campo = c.section(QLatin1Char('='), 0, 0), testo = c.section(QLatin1Char('='), 1);
+        if (campo == QLatin1String("numero"))
+            d.numero = campo_letto(testo, numero_documento);
+        else if (campo == QLatin1String("data"))
+            d.data = campo_letto(testo, leggi_data);
+        else if (campo == QLatin1String("scadenza"))
+            d.scadenza = campo_letto(testo, leggi_data);
+        else if (campo == QLatin1String("sconto"))
+            d.sconto_ulteriore = campo_letto(testo, leggi_numero);
+        else if (campo == QLatin1String("esigibilita"))
+            d.esigibilita_iva = campo_letto(testo, leggi_esigibilita);
+        else if (campo == QLatin1String("cliente"))
+            d.id_cliente = -1;
+        else if (campo == QLatin1String("righe"))
+            d.righe.clear();
+        else
+            QFAIL(qPrintable(c));
+    }
+    calcola_documento(d);
+    const dati::Esito e = salva_documento(d);
+    QCOMPARE(e.errore, messaggio);
+    QCOMPARE(e.riuscito, messaggio.isEmpty());
+    QCOMPARE(documento_archiviato(archivio_di(g), d.id_fattura), messaggio.isEmpty());
 }
 
 void TestDocuments::finestra_e_valore_stesse_righe_data()
