@@ -208,6 +208,32 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
 
 EditoreDocumento::~EditoreDocumento() = default;
 
+void EditoreDocumento::avvia(const QString &nome, const QString &titolo)
+{
+    setObjectName(nome);
+    setWindowTitle(titolo);
+    costruisci();
+    carica_finestra();
+}
+
+void EditoreDocumento::carica_finestra()
+{
+    id_fattura_corrente.clear();
+    carica_tipologie();
+    carica_tipologie_fattura();
+    carica_clienti();
+    carica_articoli();
+    reset_elemento();
+    reset_fattura();
+    reset_ricerca();
+    carica_pagamenti();
+    carica_conti_bancari();
+    carica_liste_testata();
+    reset_fattura();
+    carica_condizioni_pagamento();
+    fine_avvio();
+}
+
 bool EditoreDocumento::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == Text34 && evento->type() == QEvent::FocusIn)
@@ -375,6 +401,32 @@ CaselleRiga EditoreDocumento::caselle_riga() const
                        Text19->text()};
 }
 
+EditoreDocumento::CaselleTrasporto EditoreDocumento::CaselleTrasporto::crea(QWidget *finestra)
+{
+    CaselleTrasporto c;
+    c.mezzo = nuova_combo(finestra, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
+    c.causale = nuova_combo(finestra, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
+    c.colli = nuova_casella(finestra, QStringLiteral("Text23"));
+    c.porto = nuova_casella(finestra, QStringLiteral("Text24"));
+    c.aspetto = nuova_casella(finestra, QStringLiteral("Text25"));
+    c.luogo = nuova_casella(finestra, QStringLiteral("Text26"));
+    c.inizio = nuova_casella(finestra, QStringLiteral("Text27"));
+    c.lordo = nuova_casella(finestra, QStringLiteral("Text28"));
+    c.netto = nuova_casella(finestra, QStringLiteral("Text29"));
+    return c;
+}
+
+void EditoreDocumento::CaselleTrasporto::disponi(QGridLayout *griglia, int &riga, const QString &etichetta,
+                                                 QWidget *accanto, const QString &voce_mezzo,
+                                                 const QString &voce_inizio) const
+{
+    coppia(griglia, riga, etichetta, accanto, QStringLiteral("Causale"), causale);
+    coppia(griglia, riga, voce_mezzo, mezzo, QStringLiteral("N. Colli"), colli);
+    coppia(griglia, riga, QStringLiteral("Porto"), porto, QStringLiteral("Aspetto est. Beni"), aspetto);
+    coppia(griglia, riga, QStringLiteral("Luogo Ritiro"), luogo, voce_inizio, inizio);
+    coppia(griglia, riga, QStringLiteral("Peso Lordo"), lordo, QStringLiteral("Peso Netto"), netto);
+}
+
 void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
 {
     const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
@@ -407,6 +459,13 @@ void EditoreDocumento::CaselleTrasporto::carica_causali() const
 {
     riempi_combo(causale, dati::voci(QStringLiteral("select causale from causali order by id_causale")));
     svuota_combo(causale);
+}
+
+void EditoreDocumento::CaselleTrasporto::carica_mezzi(bool maiuscolo) const
+{
+    riempi_combo(mezzo,
+                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, maiuscolo));
+    svuota_combo(mezzo);
 }
 
 RigaElemento EditoreDocumento::riga_editor() const
@@ -1154,6 +1213,34 @@ QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima
     const int intera = testata->minimumSizeHint().width() + scorrimento->verticalScrollBar()->sizeHint().width();
     scorrimento->setMinimumWidth(std::max(larghezza_minima, intera));
     return scorrimento;
+}
+
+QVBoxLayout *EditoreDocumento::disponi_uscita(const QString &titolo, QWidget *testata, int larghezza,
+                                              QGridLayout *editor, int colonna)
+{
+    // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,
+    // and the document's buttons stay at the bottom whatever the height.
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(6, 6, 6, 6);
+    principale->setSpacing(4);
+    principale->addLayout(banda_superiore(titolo), 2);
+
+    // ---- middle: header data | lines, article finder, line editor ----
+    auto *mezzo = new QHBoxLayout;
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, larghezza), 3);
+    QVBoxLayout *centro = righe_e_articoli();
+    int c = colonna;
+    for (const QString &voce : {QStringLiteral("Quantita"), QStringLiteral("Prezzo Unitario"),
+                                QStringLiteral("%Sconto"), QStringLiteral("Aliquota IVA")})
+        editor->addWidget(etichetta(voce), 0, ++c);
+    c = colonna;
+    for (QLineEdit *casella : {Text19, Text5, Text6, Text31, Text7, Text13})
+        editor->addWidget(casella, 1, c++);
+    centro->addLayout(editor);
+    mezzo->addLayout(centro, 6);
+    principale->addLayout(mezzo, 6);
+    return principale;
 }
 
 QHBoxLayout *EditoreDocumento::disponi_righe()
