@@ -791,21 +791,14 @@ void TestDocuments::controlli()
     d.esigibilita_iva = Esigibilita::Immediata;
     bool righe = true;
 
+    // A box as the editor reads it into the document; the other fields as values.
+    leggi_casella(d, campo, valore);
     if (campo == QLatin1String("tipologia"))
         d.tipologia_fattura = valore.toInt();
     else if (campo == QLatin1String("chiave"))
         d.id_fattura = valore;
     else if (campo == QLatin1String("cliente"))
         d.id_cliente = valore.toLongLong();
-    // A box as the editor reads it into the document.
-    else if (campo == QLatin1String("numero"))
-        d.numero = campo_letto(valore, numero_documento);
-    else if (campo == QLatin1String("sconto"))
-        d.sconto_ulteriore = campo_letto(valore, leggi_numero);
-    else if (campo == QLatin1String("data"))
-        d.data = campo_letto(valore, leggi_data);
-    else if (campo == QLatin1String("scadenza"))
-        d.scadenza = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("cig"))
         d.cig = valore;
     else if (campo == QLatin1String("cup"))
@@ -1296,17 +1289,9 @@ void TestDocuments::caselle_illeggibili_in_ordine()
     Documento d = documento_tipizzato(g);
     for (const QString &c : caselle) {
         const QString campo = c.section(QLatin1Char('='), 0, 0), testo = c.section(QLatin1Char('='), 1);
-        if (campo == QLatin1String("numero"))
-            d.numero = campo_letto(testo, numero_documento);
-        else if (campo == QLatin1String("data"))
-            d.data = campo_letto(testo, leggi_data);
-        else if (campo == QLatin1String("scadenza"))
-            d.scadenza = campo_letto(testo, leggi_data);
-        else if (campo == QLatin1String("sconto"))
-            d.sconto_ulteriore = campo_letto(testo, leggi_numero);
-        else if (campo == QLatin1String("esigibilita"))
-            d.esigibilita_iva = campo_letto(testo, leggi_esigibilita);
-        else if (campo == QLatin1String("cliente"))
+        if (leggi_casella(d, campo, testo))
+            continue;
+        if (campo == QLatin1String("cliente"))
             d.id_cliente = -1;
         else if (campo == QLatin1String("righe"))
             d.righe.clear();

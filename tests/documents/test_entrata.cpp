@@ -413,6 +413,8 @@ void TestEntrata::controlli_salvataggio()
     bool righe = true;
     bool nuovo = true;
 
+    // A box as the editor reads it into the document; the other fields as values.
+    prova_documenti::leggi_casella(d, campo, valore);
     if (campo == QLatin1String("tipologia"))
         d.tipologia_fattura = valore.toInt();
     else if (campo == QLatin1String("chiave")) {
@@ -420,17 +422,10 @@ void TestEntrata::controlli_salvataggio()
         nuovo = valore.isEmpty();
     } else if (campo == QLatin1String("stesso")) {
         d.id_fattura = QStringLiteral("STESSO");
-        d.numero = campo_letto(valore, numero_documento);
+        prova_documenti::leggi_casella(d, QStringLiteral("numero"), valore);
         nuovo = false;
     } else if (campo == QLatin1String("fornitore"))
         d.id_cliente = valore.toLongLong();
-    // A box as the editor reads it into the document.
-    else if (campo == QLatin1String("numero"))
-        d.numero = campo_letto(valore, numero_documento);
-    else if (campo == QLatin1String("data"))
-        d.data = campo_letto(valore, leggi_data);
-    else if (campo == QLatin1String("scadenza"))
-        d.scadenza = campo_letto(valore, leggi_data);
     else if (campo == QLatin1String("magazzino"))
         d.id_magazzino = 0;
     else if (campo == QLatin1String("magazzino_righe")) {
