@@ -7,6 +7,7 @@
 #include "documents/totali.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -214,6 +215,15 @@ Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio)
     return Verifica::fallita(errore_numero(QString::fromUtf8(messaggio), casella.testo));
 }
 
+Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &c, const std::array<const char *, 3> &messaggi)
+{
+    const std::array<const Campo<double> *, 3> caselle{&c.prezzo, &c.aliquota, &c.sconto};
+    for (std::size_t i = 0; i < caselle.size(); ++i)
+        if (!caselle[i]->valore)
+            return rifiuto_numero(*caselle[i], messaggi[i]);
+    return Verifica{};
+}
+
 Verifica controllo_elementi(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
 {
     if (!c.quantita.valore)
@@ -222,13 +232,9 @@ Verifica controllo_elementi(const CaselleRiga &c, const QString &id_fattura, qin
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima generare un documento."));
     if (id_articolo < 0)
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima selezionare un articolo."));
-    if (!c.prezzo.valore)
-        return rifiuto_numero(c.prezzo, "Errore: inserire un valore numerico per il prezzo.");
-    if (!c.aliquota.valore)
-        return rifiuto_numero(c.aliquota, "Errore: inserire un valore numerico per la aliquota.");
-    if (!c.sconto.valore)
-        return rifiuto_numero(c.sconto, "Errore: inserire un valore numerico per lo sconto.");
-    return Verifica{};
+    return controllo_prezzo_aliquota_sconto(c, {"Errore: inserire un valore numerico per il prezzo.",
+                                                "Errore: inserire un valore numerico per la aliquota.",
+                                                "Errore: inserire un valore numerico per lo sconto."});
 }
 
 RigaElemento riga_da_caselle(qint64 id_articolo, const CaselleRiga &c)

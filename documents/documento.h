@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 namespace documenti {
@@ -132,6 +133,9 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
 
 // The refusal of a number box that did not parse: `messaggio`, with the hint for what was typed.
 Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio);
+// The last line checks of every editor, in this order: price, VAT rate and discount must be
+// numbers, each refused with its own message.
+Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &caselle, const std::array<const char *, 3> &messaggi);
 // The outgoing editors' line checks in their fixed order (the editor adds the range checks).
 Verifica controllo_elementi(const CaselleRiga &caselle, const QString &id_fattura, qint64 id_articolo);
 // The line as the checked boxes give it.

@@ -352,15 +352,9 @@ std::optional<Esigibilita> leggi_esigibilita(const QString &testo)
 
 QString codice_esigibilita(Esigibilita esigibilita)
 {
-    switch (esigibilita) {
-    case Esigibilita::Differita:
-        return QStringLiteral("D");
-    case Esigibilita::Immediata:
-        return QStringLiteral("I");
-    case Esigibilita::Scissione:
-        break;
-    }
-    return QStringLiteral("S");
+    // In the order of the enum.
+    static const char *const codici[] = {"D", "I", "S"};
+    return QString::fromLatin1(codici[static_cast<int>(esigibilita)]);
 }
 
 } // namespace documenti

@@ -21,13 +21,9 @@ Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fatt
         return rifiuto_numero(c.quantita, "IErrore: nserire un valore numerico per la quantità.");
     if (id_fattura.isEmpty())
         return fallito("Errore: Generare il documento.");
-    if (!c.prezzo.valore)
-        return rifiuto_numero(c.prezzo, "Errore: Inserire un valore numerico per il prezzo.");
-    if (!c.aliquota.valore)
-        return rifiuto_numero(c.aliquota, "Errore: Inserire un valore numerico per la aliquota.");
-    if (!c.sconto.valore)
-        return rifiuto_numero(c.sconto, "Errore: Inserire un valore numerico per lo sconto.");
-    return Verifica{};
+    return controllo_prezzo_aliquota_sconto(c, {"Errore: Inserire un valore numerico per il prezzo.",
+                                                "Errore: Inserire un valore numerico per la aliquota.",
+                                                "Errore: Inserire un valore numerico per lo sconto."});
 }
 
 bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione, int anno, const QString &escluso)

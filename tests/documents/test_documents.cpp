@@ -247,6 +247,8 @@ private slots:
     void netto_riga_come_la_vista();
     void importi_fuori_limite_data();
     void importi_fuori_limite();
+    void controlli_riga_in_ordine_data();
+    void controlli_riga_in_ordine();
     void chiave_gia_usata_si_ripesca_data();
     void chiave_gia_usata_si_ripesca();
     void prossimo_numero_data();
@@ -538,6 +540,41 @@ void TestDocuments::importi_fuori_limite()
     QVERIFY(!Currency::somma(grande, Currency::daDb(10)));
     QVERIFY_THROWS_EXCEPTION(app::ImportoFuoriLimiti, grande + Currency::daDb(10));
     QVERIFY(!Currency::daDoubleControllato(9.0e15, Arrotondamento::MetaPari));
+}
+
+void TestDocuments::controlli_riga_in_ordine_data()
+{
+    // The line editor's boxes as typed, several wrong at once: the first check in order refuses
+    // the line (quantity, key, article, price, VAT rate, discount).
+    QTest::addColumn<QStringList>("caselle"); // quantity, price, rate, discount
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<qint64>("articolo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("valida") << QStringList{"2", "10,5", "22", "0"} << "K" << qint64(1) << "";
+    QTest::newRow("quantità prima della chiave")
+        << QStringList{"", "x", "x", "x"} << "" << qint64(-1) << "Errore: inserire un valore numerico per la quantità.";
+    QTest::newRow("chiave prima dell'articolo")
+        << QStringList{"2", "x", "x", "x"} << "" << qint64(-1) << "Errore: Bisogna prima generare un documento.";
+    QTest::newRow("articolo prima del prezzo")
+        << QStringList{"2", "x", "x", "x"} << "K" << qint64(-1) << "Errore: Bisogna prima selezionare un articolo.";
+    QTest::newRow("prezzo prima dell'aliquota") << QStringList{"2", "dieci", "x", "x"} << "K" << qint64(1)
+                                                << "Errore: inserire un valore numerico per il prezzo.";
+    QTest::newRow("aliquota prima dello sconto") << QStringList{"2", "10", "", "x"} << "K" << qint64(1)
+                                                 << "Errore: inserire un valore numerico per la aliquota.";
+    QTest::newRow("sconto col punto") << QStringList{"2", "10", "22", "2.5"} << "K" << qint64(1)
+                                      << "Errore: inserire un valore numerico per lo sconto.\r\n" +
+                                             suggerimento_numero(QStringLiteral("2.5"));
+}
+
+void TestDocuments::controlli_riga_in_ordine()
+{
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, chiave);
+    QFETCH(qint64, articolo);
+    QFETCH(QString, messaggio);
+    const CaselleRiga c{campo_letto(caselle[0], leggi_numero), campo_letto(caselle[1], leggi_numero),
+                        campo_letto(caselle[2], leggi_numero), campo_letto(caselle[3], leggi_numero), QString()};
+    QCOMPARE(controllo_elementi(c, chiave, articolo).errore, messaggio);
 }
 
 // ---------------------------------------------------------------------------------------------
