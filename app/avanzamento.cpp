@@ -16,9 +16,10 @@ constexpr qint64 RIDISEGNO_MS = 50;
 constexpr int PASSI = 20000; // statement steps between two looks at the clock
 } // namespace
 
-Avanzamento::Avanzamento(QWidget *f, const QString &t)
+Avanzamento::Avanzamento(QWidget *f, const QString &t, Modo m)
     : finestra(f)
     , testo(t)
+    , modo(m)
 {
     orologio.start();
     const QVariant h = db().driver()->handle();
@@ -37,8 +38,15 @@ Avanzamento::~Avanzamento()
 
 int Avanzamento::passo(void *questo)
 {
-    static_cast<Avanzamento *>(questo)->aggiorna();
-    return 0; // never interrupts the statement
+    auto *a = static_cast<Avanzamento *>(questo);
+    a->aggiorna();
+    // Only a reading is ever interrupted.
+    return a->annullato() ? 1 : 0;
+}
+
+bool Avanzamento::annullato() const
+{
+    return modo == Annullabile && dialogo && dialogo->wasCanceled();
 }
 
 void Avanzamento::aggiorna()
@@ -48,17 +56,22 @@ void Avanzamento::aggiorna()
         return;
     ultimo_disegno = ora;
     if (!dialogo) {
-        // No cancel button: the statement runs to its end, inside its transaction.
-        dialogo = new QProgressDialog(testo, QString(), 0, 0, finestra);
+        // A write has no cancel button: the statement runs to its end, inside its transaction.
+        dialogo = new QProgressDialog(testo, modo == Annullabile ? QStringLiteral("Annulla") : QString(), 0, 0,
+                                      finestra);
+        dialogo->setWindowTitle(titolo_programma);
         // The program's own colours, not those of a window with light text on a dark ground.
         dialogo->setPalette(QApplication::palette());
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->setMinimumDuration(0);
         dialogo->show();
     }
-    // Only painting: no click, key or timer runs now, so nothing else reaches the database while
-    // the statement is half-way.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    // Only painting (and, for a reading, the box's own "Annulla": the box is modal, so no other
+    // window takes a click): no timer runs now, so nothing else reaches the database while the
+    // statement is half-way.
+    QCoreApplication::processEvents(modo == Annullabile
+                                        ? QEventLoop::X11ExcludeTimers
+                                        : QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 } // namespace app

@@ -16,10 +16,16 @@ namespace app {
 class Avanzamento
 {
 public:
-    Avanzamento(QWidget *finestra, const QString &testo);
+    // A reading that writes nothing may be stopped by the user: its box then has "Annulla", and
+    // the statement running when it is pressed fails at once.
+    enum Modo { Continua, Annullabile };
+    Avanzamento(QWidget *finestra, const QString &testo, Modo modo = Continua);
     ~Avanzamento();
     Avanzamento(const Avanzamento &) = delete;
     Avanzamento &operator=(const Avanzamento &) = delete;
+
+    // The user pressed "Annulla".
+    bool annullato() const;
 
 private:
     // Called by SQLite every few thousand steps of a statement.
@@ -28,6 +34,7 @@ private:
 
     QWidget *finestra;
     QString testo;
+    Modo modo;
     sqlite3 *connessione = nullptr;
     QElapsedTimer orologio;
     qint64 ultimo_disegno = 0;

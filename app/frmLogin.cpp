@@ -1,12 +1,15 @@
 #include "app/frmLogin.h"
 
+#include "app/avanzamento.h"
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include <QSqlError>
 #include <QVBoxLayout>
 #include <sodium.h>
+#include <thread>
 
 bool apri_database()
 {
@@ -85,30 +89,59 @@ QString hash_password(const QString &password)
     return QString::fromLatin1(hash);
 }
 
+namespace {
+
+// The stored hashes of user `login` (name compared without case), with their rows.
+struct HashUtente
+{
+    qint64 riga;
+    QByteArray hash;
+};
+
+QList<HashUtente> hash_utente(const QString &login)
+{
+    QList<HashUtente> h;
+    QSqlQuery q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
+    while (q.next())
+        h.append({q.value(0).toLongLong(), q.value(1).toString().toUtf8()});
+    return h;
+}
+
+// Which of the hashes `password` matches, -1 when none. The slow part of a login, and no
+// database in it: any thread may run it.
+qsizetype hash_valido(const QList<HashUtente> &hash, const QByteArray &password)
+{
+    for (qsizetype i = 0; i < hash.size(); ++i)
+        if (crypto_pwhash_str_verify(hash.at(i).hash.constData(), password.constData(),
+                                     static_cast<unsigned long long>(password.size())) == 0)
+            return i;
+    return -1;
+}
+
+// A matching hash made with other costs is replaced now that the password is known; a failed
+// rewrite leaves the old hash, which still verifies, so the login goes on.
+void aggiorna_hash(const HashUtente &h, const QString &password)
+{
+    if (crypto_pwhash_str_needs_rehash(h.hash.constData(), PASSWORD_PASSAGGI, PASSWORD_MEMORIA) == 0)
+        return;
+    const QString nuovo = hash_password(password);
+    if (nuovo.isEmpty() ||
+        !dati::scrivi(QStringLiteral("update utenti set password = ? where rowid = ?"), {nuovo, h.riga}))
+        qWarning("Accesso: impossibile aggiornare la password dell'utente");
+}
+
+} // namespace
+
 bool controlla_utente(const QString &login, const QString &password)
 {
     if (sodium_init() < 0)
         return false;
-    QSqlQuery q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
-    const QByteArray chiaro = password.toUtf8();
-    while (q.next()) {
-        const QByteArray hash = q.value(1).toString().toUtf8();
-        if (crypto_pwhash_str_verify(hash.constData(), chiaro.constData(),
-                                     static_cast<unsigned long long>(chiaro.size())) != 0)
-            continue;
-        // A hash made with other costs is replaced now that the password is known; a failed
-        // rewrite leaves the old hash, which still verifies, so the login goes on.
-        if (crypto_pwhash_str_needs_rehash(hash.constData(), PASSWORD_PASSAGGI, PASSWORD_MEMORIA) != 0) {
-            const qint64 riga = q.value(0).toLongLong();
-            q.finish();
-            const QString nuovo = hash_password(password);
-            if (nuovo.isEmpty() ||
-                !dati::scrivi(QStringLiteral("update utenti set password = ? where rowid = ?"), {nuovo, riga}))
-                qWarning("Accesso: impossibile aggiornare la password dell'utente");
-        }
-        return true;
-    }
-    return false;
+    const QList<HashUtente> hash = hash_utente(login);
+    const qsizetype i = hash_valido(hash, password.toUtf8());
+    if (i < 0)
+        return false;
+    aggiorna_hash(hash.at(i), password);
+    return true;
 }
 
 frmLogin::frmLogin(QWidget *parent)
@@ -156,6 +189,19 @@ bool frmLogin::carica()
 {
     if (!apri_database())
         return false;
+    // An archive of an earlier version is brought up to this program's schema before anything
+    // reads it; one that cannot be is not worked on as if it were current.
+    dati::Esito aggiornato;
+    {
+        app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento dell'archivio in corso..."));
+        aggiornato = dati::aggiorna_archivio();
+    }
+    if (!aggiornato) {
+        QSqlDatabase d = db();
+        d.close();
+        piattaforma::errore_critico(aggiornato.errore, QStringLiteral("Brivao"));
+        return false;
+    }
     QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (q.next())
         ragione_sociale_azienda = testo(q.value(0));
@@ -172,10 +218,26 @@ void frmLogin::cmdOK_Click()
         txtUserName->setText(QStringLiteral("admin"));
         txtPassword->setText(leggi_parametro(QStringLiteral("password_predefinita")));
     }
-    if (controlla_utente(txtUserName->text(), txtPassword->text())) {
+    if (sodium_init() < 0)
+        return;
+    // The password's check takes a good part of a tenth of a second by design: it runs on a
+    // thread of its own while the main window is made (unseen, and dropped if the check fails),
+    // and the window keeps painting meanwhile.
+    const QList<HashUtente> hash = hash_utente(txtUserName->text());
+    const QByteArray chiaro = txtPassword->text().toUtf8();
+    qsizetype valido = -1;
+    QEventLoop attesa;
+    std::thread verifica([&] {
+        valido = hash_valido(hash, chiaro);
+        QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    auto *p = new principale;
+    attesa.exec(QEventLoop::ExcludeUserInputEvents);
+    verifica.join();
+    if (valido >= 0) {
+        aggiorna_hash(hash.at(valido), txtPassword->text());
         LoginSucceeded = true;
         id_sessione_corrente = crea_id(id_sessione_occupato);
-        auto *p = new principale;
         p->carica();
         // Sized to the screen first, for window systems that do not maximise.
         if (const QScreen *schermo = screen())
@@ -189,6 +251,7 @@ void frmLogin::cmdOK_Click()
         close();
         return;
     }
+    delete p;
     if (piattaforma::domanda_si_no(QStringLiteral("Password non valida. Riprovare."), QStringLiteral("Brivao 2005"))) {
         txtPassword->setFocus();
         return;

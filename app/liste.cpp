@@ -15,6 +15,13 @@ void mostra_messaggio(const QString &testo)
     piattaforma::messaggio(testo, titolo_programma, piattaforma::Icona::Informazione);
 }
 
+bool scritto(const dati::Esito &esito)
+{
+    if (!esito && !esito.errore.isEmpty())
+        mostra_messaggio(esito.errore);
+    return esito.riuscito;
+}
+
 namespace {
 
 bool comincia_con(const QString &riga, const QString &cercato, int salta)

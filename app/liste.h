@@ -14,6 +14,9 @@ namespace app {
 
 // An information box with the program title.
 void mostra_messaggio(const QString &testo);
+// A write as a window takes its outcome: true when it was done; otherwise its message (when the
+// refusal has one) is shown in the information box and what was typed stays.
+bool scritto(const dati::Esito &esito);
 
 // Type-ahead search: selects the first row whose text, after its first `salta` characters,
 // begins with `testo` ignoring case, and runs the list's click handling. An empty text selects

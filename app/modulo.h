@@ -10,5 +10,6 @@ using app::id_riga_corrente;
 using app::indice_combo;
 using app::mostra_messaggio;
 using app::riempi_combo;
+using app::scritto;
 using app::seleziona_combo;
 using app::seleziona_riga;

@@ -4,11 +4,9 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/dati_articoli.h"
 #include "articles/elenchi.h"
 #include "articles/zoom_articoli.h"
-#include "db/database.h"
-#include "documents/documento.h"
-#include "documents/totali.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -39,27 +37,6 @@ const QString ORDINE =
 constexpr int LUNGHEZZA_CODICE = 20;
 
 const QString MOVIMENTA = QStringLiteral("Movimenta il magazzino");
-
-bool numerico(const QString &testo)
-{
-    return leggi_numero(testo).has_value();
-}
-
-// SQLite's code for a refused constraint: here only the unique article code can refuse a row.
-constexpr int VINCOLO = 19;
-
-// The message for a refused write of an article: a code already taken, or the file's own
-// trouble (busy with another copy, read-only, full).
-QString errore_scrittura(const Transazione &t)
-{
-    return (t.codice_errore() & 0xff) == VINCOLO ? QStringLiteral("Errore: Codice Articolo esistente.") : t.errore();
-}
-
-QVariant numero(const QString &testo)
-{
-    const auto n = leggi_numero(testo);
-    return n ? QVariant(*n) : QVariant();
-}
 
 } // namespace
 
@@ -223,6 +200,7 @@ void articoli::collega()
                                 QStringLiteral("CODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MARCA:   ") + testo(q.value(1)) + QStringLiteral("\r\n") +
                                 QStringLiteral("MODELLO: ") + testo(q.value(2)) + QStringLiteral("?");
+        q.finish();
         if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
             return;
         modifica();
@@ -426,85 +404,21 @@ void articoli::sblocca_articolo()
     Label8->clear();
 }
 
-bool articoli::controllo()
+catalogo::Articolo articoli::articolo() const
 {
-    // `casella` is the box whose number was refused, for the hint on the decimal comma.
-    const auto errore = [](const char *messaggio, const QLineEdit *casella = nullptr) {
-        const QString m = QString::fromUtf8(messaggio);
-        mostra_messaggio(casella ? errore_numero(m, casella->text()) : m);
-        return false;
-    };
-    const auto vuoto_o_numero = [](const QLineEdit *e) { return e->text().isEmpty() || numerico(e->text()); };
-    if (id_tipologia <= 0)
-        return errore("Errore: Selezionare una tipologia.");
-    if (scelta_magazzino == -1)
-        return errore("Errore: Decidere se l'articolo movimenta o no il magazzino");
-    if (!numerico(Text3->text()))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di acquisto.", Text3);
-    if (!numerico(Text11->text()))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo di vendita.", Text11);
-    if (!vuoto_o_numero(Text15))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 1.", Text15);
-    if (!vuoto_o_numero(Text17))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 2.", Text17);
-    if (!vuoto_o_numero(Text19))
-        return errore("Errore: Bisogna inserire un valore numerico per il prezzo listino 3.", Text19);
-    if (Text1->text().isEmpty())
-        return errore("Errore: MARCA non compilato.");
-    if (Text6->toPlainText().isEmpty())
-        return errore("Errore: MODELLO non compilata.");
-    if (Text7->text().isEmpty())
-        return errore("Errore: Codice Articolo non compilato.");
-    if (Combo4->currentText().isEmpty())
-        return errore("Errore: Unità di misura non compilato.");
-    if (!numerico(Text13->text()))
-        return errore("Errore: Inserire una aliquota IVA per l'articolo.", Text13);
-    if (!numerico(Text15->text()) || !numerico(Text17->text()) || !numerico(Text19->text()))
-        return errore("Errore: I prezzi di listino devono contenere valori numerici.");
-    for (const QLineEdit *prezzo : {Text3, Text11, Text15, Text17, Text19})
-        if (!documenti::importo_nei_limiti(leggi_numero(prezzo->text()).value_or(0))) {
-            mostra_messaggio(documenti::messaggio_prezzo_fuori_limiti());
-            return false;
-        }
-    return true;
-}
-
-QVariantList articoli::valori_pannello(bool maiuscolo) const
-{
-    const auto t = [maiuscolo](const QString &s) { return maiuscolo ? s.toUpper() : s; };
-    return {t(Text1->text()),      t(Text6->toPlainText()), t(Text2->toPlainText()),  numero(Text3->text()),
-            id_tipologia,          t(Text7->text()),        t(Combo4->currentText()), numero(Text11->text()),
-            scelta_magazzino,      numero(Text13->text()),  numero(Text15->text()),   numero(Text17->text()),
-            numero(Text19->text())};
-}
-
-bool articoli::codice_esistente(qint64 escluso) const
-{
-    // The column compares without regard to case.
-    return valore_singolo(
-               QStringLiteral("select 1 from articoli where codice_articolo = ? and id_articolo <> ? limit 1"),
-               {Text7->text(), escluso})
-        .isValid();
+    catalogo::Articolo a = articolo_del_pannello(this);
+    a.tipologia = id_tipologia;
+    a.mov_magazzino = scelta_magazzino;
+    a.listino_1 = numero_letto(Text15->text());
+    a.listino_2 = numero_letto(Text17->text());
+    a.listino_3 = numero_letto(Text19->text());
+    return a;
 }
 
 void articoli::inserisci()
 {
-    if (codice_esistente(-1)) {
-        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
+    if (!scritto(catalogo::inserisci_articolo(articolo())))
         return;
-    }
-    if (!controllo())
-        return;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
-                                 " codice_articolo, unita_misura, prezzo_vendita, mov_magazzino,"
-                                 " aliquota_articolo, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3,"
-                                 " stato) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                  valori_pannello(true)) ||
-        !t.conferma()) {
-        mostra_messaggio(errore_scrittura(t));
-        return;
-    }
     const QString codice = Text7->text();
     // The code search lists the new article; run it even when the box already holds the code.
     if (Text8->text() == codice)
@@ -516,27 +430,8 @@ void articoli::inserisci()
 
 void articoli::modifica()
 {
-    if (!valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo}).isValid())
+    if (!scritto(catalogo::modifica_articolo(id_articolo, articolo())))
         return;
-    if (codice_esistente(id_articolo)) {
-        mostra_messaggio(QStringLiteral("Errore: Codice Articolo esistente."));
-        return;
-    }
-    if (!controllo())
-        return;
-    QVariantList valori = valori_pannello(false);
-    valori << id_articolo;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update articoli set marca = ?, modello = ?, descrizione = ?,"
-                                 " prezzo_listino = ?, tipologia = ?, codice_articolo = ?, unita_misura = ?,"
-                                 " prezzo_vendita = ?, mov_magazzino = ?, aliquota_articolo = ?,"
-                                 " prezzo_listino_1 = ?, prezzo_listino_2 = ?, prezzo_listino_3 = ?"
-                                 " where id_articolo = ?"),
-                  valori) ||
-        !t.conferma()) {
-        mostra_messaggio(errore_scrittura(t));
-        return;
-    }
     mostra_messaggio(QStringLiteral("Record Modificato"));
     const QString id = QString::number(id_articolo);
     if (Text9->text() == id)
@@ -556,25 +451,11 @@ void articoli::elimina()
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
                    testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));
+    q.finish();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    // A line that names the article, stored or still being edited, keeps it. Lines a copy of the
-    // program left when it ended abnormally are cleared first: no running copy edits them.
-    documenti::pulisci_buffer_abbandonati();
-    const bool usato = valore_singolo(QStringLiteral("select 1 where exists (select 1 from elementi_fatturati"
-                                                     " where id_articolo = ?) or exists (select 1 from elementi"
-                                                     " where id_articolo = ?)"),
-                                      {id_articolo, id_articolo})
-                           .isValid();
-    if (usato) {
-        mostra_messaggio(QStringLiteral("Impossibile eliminare! Articolo movimentato"));
+    if (!scritto(catalogo::elimina_articolo(id_articolo)))
         return;
-    }
-    Transazione t;
-    if (!t.esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id_articolo}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return;
-    }
     mostra_messaggio(QStringLiteral("Articolo eliminato con successo"));
     carica_articoli();
     reset();
@@ -582,29 +463,7 @@ void articoli::elimina()
 
 void articoli::duplica_articolo(qint64 id_sorgente)
 {
-    // The copy's code is "D_" and its own id, so the row is added first and named after, in one
-    // write: no nameless copy is left behind when the second step is refused.
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
-                                 " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
-                                 " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
-                                 " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
-                                 " from articoli where id_articolo = ?"),
-                  {id_sorgente})) {
-        mostra_messaggio(t.errore());
-        return;
-    }
-    // The source deleted meanwhile: there is nothing to copy.
-    if (t.righe() != 1)
-        return;
-    const QString codice = QStringLiteral("D_") + QString::number(t.ultimo_id());
-    if (!t.esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
-                  {codice, t.ultimo_id()}) ||
-        !t.conferma()) {
-        mostra_messaggio(errore_scrittura(t));
-        return;
-    }
-    cerca(QStringLiteral("articoli.codice_articolo = ?"), {codice});
+    const dati::Esito copia = catalogo::duplica_articolo(id_sorgente);
+    if (scritto(copia))
+        cerca(QStringLiteral("articoli.id_articolo = ?"), {copia.id});
 }

@@ -11,6 +11,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace catalogo {
+struct Articolo;
+} // namespace catalogo
+
 class articoli : public QWidget
 {
     Q_OBJECT
@@ -24,7 +28,8 @@ public:
     void carica_combo_unita_misura();
     void reset();
     void aggiorna();
-    bool controllo();
+    // The article the edit panel holds, read once.
+    catalogo::Articolo articolo() const;
     void inserisci();
     void modifica();
     void elimina();
@@ -83,9 +88,6 @@ private:
     void collega();
     // The markup calculator of one list price (1, 2 or 3).
     void calcola_listino(QLineEdit *ricarico, QLineEdit *listino, int numero);
-    // The values of the edit panel in column order, shared by insert and modify.
-    QVariantList valori_pannello(bool maiuscolo) const;
-    bool codice_esistente(qint64 escluso) const;
     void cerca(const QString &condizione, const QVariantList &valori);
     void cerca_per_id(const QString &testo);
 };

@@ -4,8 +4,8 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/elenchi.h"
 #include "documents/EditoreDocumento.h"
-#include "documents/totali.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,11 +19,11 @@
 articolo_inserimento::articolo_inserimento(QWidget *parent)
     : InserimentoArticolo(
           Testi{QStringLiteral("Inserimento Nuovo Articolo"), QStringLiteral("Fatture_uscita"),
-                QStringLiteral("Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso "
-                               "codice di un'altro articolo."),
-                QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di listino."),
-                QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di vendita."),
-                QStringLiteral("Errore: Inserire una aliquota IVA per l'articolo."), false},
+                {QStringLiteral("Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso "
+                                "codice di un'altro articolo."),
+                 QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di listino."),
+                 QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di vendita."),
+                 QStringLiteral("Errore: Inserire una aliquota IVA per l'articolo."), false}},
           parent)
 {}
 
@@ -139,62 +139,22 @@ void InserimentoArticolo::ricarico()
         Text11->clear();
 }
 
-bool InserimentoArticolo::controllo()
+catalogo::Articolo InserimentoArticolo::articolo() const
 {
-    const auto errore = [](const QString &messaggio) {
-        mostra_messaggio(messaggio);
-        return false;
-    };
-    if (id_tipologia_scelta <= 0)
-        return errore(QStringLiteral("Errore: Selezionare una tipologia."));
-    if (magazzino_scelto == -1)
-        return errore(QStringLiteral("Errore: Decidere se l'articolo movimenta o no il magazzino"));
-    if (!leggi_numero(Text3->text()))
-        return errore(errore_numero(t.prezzo_acquisto, Text3->text()));
-    if (!leggi_numero(Text11->text()))
-        return errore(errore_numero(t.prezzo_vendita, Text11->text()));
-    for (const QLineEdit *prezzo : {Text3, Text11})
-        if (!documenti::importo_nei_limiti(*leggi_numero(prezzo->text())))
-            return errore(documenti::messaggio_prezzo_fuori_limiti());
-    const QString marca = QStringLiteral("Errore: Marca non compilata.");
-    const QString modello = QStringLiteral("Errore: Modello non compilato.");
-    const bool senza_marca = Text1->text().isEmpty();
-    const bool senza_modello = Text6->toPlainText().isEmpty();
-    if (t.modello_prima_di_marca ? senza_modello : senza_marca)
-        return errore(t.modello_prima_di_marca ? modello : marca);
-    if (t.modello_prima_di_marca ? senza_marca : senza_modello)
-        return errore(t.modello_prima_di_marca ? marca : modello);
-    if (Text7->text().isEmpty())
-        return errore(QStringLiteral("Errore: Codice Articolo non compilato."));
-    if (!leggi_numero(Text13->text()))
-        return errore(errore_numero(t.aliquota, Text13->text()));
-    return true;
+    catalogo::Articolo a = articolo_del_pannello(this);
+    a.tipologia = id_tipologia_scelta;
+    a.mov_magazzino = magazzino_scelto;
+    return a;
 }
 
 bool InserimentoArticolo::inserisci()
 {
-    const QString codice = Text7->text();
-    if (valore_singolo(QStringLiteral("select codice_articolo from articoli where codice_articolo = ?"), {codice})
-            .isValid()) {
-        mostra_messaggio(t.codice_esistente);
+    const catalogo::Articolo a = articolo();
+    const dati::Esito e = catalogo::inserisci_articolo_rapido(a, t.regole);
+    // A refusal leaves the window open with what was typed, to be saved again.
+    if (!scritto(e))
         return false;
-    }
-    if (!controllo())
-        return false;
-    const dati::Esito e =
-        dati::scrivi(QStringLiteral("insert into articoli (tipologia, codice_articolo, marca, modello,"
-                                    " descrizione, prezzo_listino, prezzo_vendita, unita_misura,"
-                                    " aliquota_articolo, mov_magazzino, stato)"
-                                    " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                     {id_tipologia_scelta, codice, Text1->text(), Text6->toPlainText(), Text2->toPlainText(),
-                      *leggi_numero(Text3->text()), *leggi_numero(Text11->text()), Combo4->currentText(),
-                      *leggi_numero(Text13->text()), magazzino_scelto});
-    if (!e) {
-        // The window stays open with what was typed, to be saved again.
-        mostra_messaggio(e.errore);
-        return false;
-    }
-    passa_all_editore(e.id, codice);
+    passa_all_editore(e.id, a.codice);
     close();
     return true;
 }

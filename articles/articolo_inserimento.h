@@ -1,6 +1,8 @@
 #pragma once
 // The two quick new-article windows of the document editors: one design, with the captions,
 // messages, order of two checks and target editor of each.
+#include "articles/dati_articoli.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -22,11 +24,7 @@ public:
     {
         QString titolo;
         QString editore;
-        QString codice_esistente;
-        QString prezzo_acquisto;
-        QString prezzo_vendita;
-        QString aliquota;
-        bool modello_prima_di_marca = false;
+        catalogo::RegoleInserimento regole;
     };
 
     QString editore_destinazione;
@@ -34,7 +32,8 @@ public:
     void imposta_editore(documenti::EditoreDocumento *editore);
 
     void reset();
-    bool controllo();
+    // The article the boxes hold, read once.
+    catalogo::Articolo articolo() const;
     // Stores the article and hands it to the editor; false when refused (nothing written).
     bool inserisci();
     void carica_tipologie();

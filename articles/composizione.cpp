@@ -3,8 +3,8 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/dati_composizione.h"
 #include "articles/elenchi.h"
-#include "db/database.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -183,49 +183,23 @@ void composizione::mostra_articolo(qint64 id)
                    QLatin1Char(' ') + testo(q.value(3)) + QLatin1Char(' '));
 }
 
-bool composizione::controllo()
+catalogo::Componente composizione::componente(qint64 id_componente) const
 {
-    if (valore_singolo(QStringLiteral("select 1 from componenti where id_articolo = ? and id_componente = ? limit 1"),
-                       {id_articolo_master, id_articolo_corrente})
-            .isValid()) {
-        mostra_messaggio(QStringLiteral("Errore: il componente è stato già inserito per questo articolo."));
-        return false;
-    }
-    const auto q = leggi_numero(Text1->text());
-    if (!q || *q <= 0) {
-        mostra_messaggio(
-            errore_numero(QStringLiteral("Errore: Digitare una quantita per il componente."), Text1->text()));
-        return false;
-    }
-    return true;
+    return {id_articolo_master, id_componente, numero_letto(Text1->text())};
 }
 
 void composizione::inserisci_relazione(qint64 id_componente, qint64 quantita)
 {
     Q_UNUSED(quantita); // the stored quantity is the box's, fraction included
-    // A link needs a kit and a piece that exist: a link to nothing would only be clutter.
-    if (!valore_singolo(QStringLiteral("select 1 from pezzi where id_articolo = ?"), {id_componente}).isValid() ||
-        !valore_singolo(QStringLiteral("select 1 from articoli where id_articolo = ?"), {id_articolo_master}).isValid())
-        return;
-    if (!controllo())
-        return;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, ?)"),
-                  {id_articolo_master, id_componente, *leggi_numero(Text1->text())}) ||
-        !t.conferma())
-        mostra_messaggio(t.errore());
+    scritto(catalogo::inserisci_componente(componente(id_componente)));
 }
 
 void composizione::elimina_relazione()
 {
     if (id_relazione <= 0)
         return;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("delete from componenti where id_rel = ?"), {id_relazione}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return;
-    }
-    carica_componenti();
+    if (scritto(catalogo::elimina_componente(id_relazione)))
+        carica_componenti();
 }
 
 void composizione::reset()

@@ -11,6 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace catalogo {
+struct Componente;
+} // namespace catalogo
+
 class composizione : public QWidget
 {
     Q_OBJECT
@@ -28,8 +32,9 @@ public:
     // Fills the piece list from `query` (a SELECT with `valori` bound); empty means every piece.
     void carica_pezzi(const QString &query = {}, const QVariantList &valori = {});
     void carica_componenti();
+    // The link of piece `id_componente` to the kit, with the quantity the box holds.
+    catalogo::Componente componente(qint64 id_componente) const;
     void inserisci_relazione(qint64 id_componente, qint64 quantita);
-    bool controllo();
     void elimina_relazione();
     void reset();
 

@@ -1,11 +1,12 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The stock on hand of one article: incoming minus outgoing stored quantities over the document
 // types with magazzino = 1, stock-managed articles only, all deposits together; the fraction is
-// cut toward zero.
-qint64 calcola_giacenza(qint64 id_articolo);
+// cut toward zero. nullopt when it could not be read.
+std::optional<qint64> calcola_giacenza(qint64 id_articolo);
 
 struct MagazzinoPredefinito
 {

@@ -3,8 +3,8 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/dati_magazzini.h"
 #include "articles/elenchi.h"
-#include "db/database.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,82 +125,27 @@ void magazzini::aggiorna(qint64 id)
     Combo2->setEditText(testo_numero(q.value(3)));
 }
 
-bool magazzini::controllo()
+catalogo::Deposito magazzini::deposito() const
 {
-    QString errore;
-    if (!leggi_numero(Combo2->currentText()))
-        errore = errore_numero(QStringLiteral("Errore. Selezionare un priorità."), Combo2->currentText());
-    else if (Combo1->currentText().isEmpty())
-        errore = QStringLiteral("Errore. Selezionare un Comune.");
-    else if (Text1->text().isEmpty())
-        errore = QStringLiteral("Errore. Inserire un nome per questo deposito.");
-    else if (Text2->text().isEmpty())
-        errore = QStringLiteral("Errore. Selezionare un indirizzo.");
-    if (!errore.isEmpty())
-        mostra_messaggio(errore);
-    return errore.isEmpty();
+    return {Text1->text(), Text2->text(), Combo1->currentText(), numero_letto(Combo2->currentText())};
 }
 
 bool magazzini::inserisci()
 {
-    if (!controllo())
-        return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into magazzini (nome, indirizzo, citta, priorita) values (?, ?, ?, ?)"),
-                  {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText())}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(catalogo::inserisci_deposito(deposito()));
 }
 
 bool magazzini::modifica()
 {
-    // With no deposit chosen, or one deleted meanwhile, there is nothing to edit.
-    if (!valore_singolo(QStringLiteral("select 1 from magazzini where id_magazzino = ?"), {id_magazzino}).isValid())
-        return false;
-    if (!controllo())
-        return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update magazzini set nome = ?, indirizzo = ?, citta = ?, priorita = ? "
-                                 "where id_magazzino = ?"),
-                  {Text1->text(), Text2->text(), Combo1->currentText(), *leggi_numero(Combo2->currentText()),
-                   id_magazzino}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(catalogo::modifica_deposito(id_magazzino, deposito()));
 }
 
 bool magazzini::elimina()
 {
     if (id_magazzino == 0)
         return false;
-    // The guards run inside the write, so a document saved meanwhile by another copy still
-    // keeps its deposit. No box is shown while the write is held.
-    Transazione t;
-    QString rifiuto;
-    if (!t.iniziata())
-        rifiuto = t.errore();
-    else if (valore_singolo(QStringLiteral("select 1 from fatture_entrata where magazzino_entrata = ? limit 1"),
-                            {id_magazzino})
-                 .isValid())
-        rifiuto = QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata.");
-    else if (valore_singolo(QStringLiteral("select 1 from fatture_uscita where magazzino_uscita = ? limit 1"),
-                            {id_magazzino})
-                 .isValid())
-        rifiuto = QStringLiteral("Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita.");
-    if (!rifiuto.isEmpty()) {
-        t.annulla();
-        mostra_messaggio(rifiuto);
+    if (!scritto(catalogo::elimina_deposito(id_magazzino)))
         return false;
-    }
-    if (!t.esegui(QStringLiteral("delete from magazzini where id_magazzino = ?"), {id_magazzino}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
     mostra_messaggio(QStringLiteral("Deposito ") + QString::number(id_magazzino) +
                      QStringLiteral(" eliminato con successo."));
     carica_lista_depositi();

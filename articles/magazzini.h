@@ -7,6 +7,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace catalogo {
+struct Deposito;
+} // namespace catalogo
+
 class magazzini : public QWidget
 {
     Q_OBJECT
@@ -18,7 +22,8 @@ public:
     void carica_priorita();
     void reset();
     void aggiorna(qint64 id);
-    bool controllo();
+    // The deposit the boxes hold, read once.
+    catalogo::Deposito deposito() const;
     // The writes answer whether the rows were written; a refusal has been shown.
     bool inserisci();
     bool modifica();

@@ -3,8 +3,8 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "articles/dati_tipologie.h"
 #include "articles/elenchi.h"
-#include "db/database.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -113,46 +113,20 @@ void tipologie::aggiorna()
     }
 }
 
-bool tipologie::controllo()
+catalogo::Tipologia tipologie::tipologia() const
 {
-    if (leggi_numero(Text3->text()))
-        return true;
-    mostra_messaggio(errore_numero(QStringLiteral("Errore: Inserire una priorità per la tipologia."), Text3->text()));
-    return false;
+    return {Text1->text(), Text2->text(), numero_letto(Text3->text()), scelta_listino};
 }
 
 bool tipologie::inserisci()
 {
-    if (!controllo())
-        return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into tipologie (nome, descrizione_tipologia, priorita, listino) "
-                                 "values (?, ?, ?, ?)"),
-                  {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(catalogo::inserisci_tipologia(tipologia()));
 }
 
 bool tipologie::modifica()
 {
-    if (id_tipologia <= 0)
+    if (!scritto(catalogo::modifica_tipologia(id_tipologia, tipologia())))
         return false;
-    // A category deleted meanwhile has nothing to edit.
-    if (!valore_singolo(QStringLiteral("select 1 from tipologie where id_tipologia = ?"), {id_tipologia}).isValid())
-        return false;
-    if (!controllo())
-        return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update tipologie set nome = ?, descrizione_tipologia = ?, priorita = ?, listino = ?"
-                                 " where id_tipologia = ?"),
-                  {Text1->text(), Text2->text(), *leggi_numero(Text3->text()), scelta_listino, id_tipologia}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
     mostra_messaggio(QStringLiteral("Modificata effettuata con successo."));
     carica_lista();
     return true;
@@ -160,26 +134,15 @@ bool tipologie::modifica()
 
 bool tipologie::elimina()
 {
-    const QString con_articoli = QStringLiteral("select 1 from articoli where tipologia = ? limit 1");
-    const QString messaggio_articoli = QStringLiteral("La tipologia contiene articoli. Cancellazione non eseguita. ");
-    if (valore_singolo(con_articoli, {id_tipologia}).isValid()) {
-        mostra_messaggio(messaggio_articoli);
+    if (catalogo::tipologia_con_articoli(id_tipologia)) {
+        mostra_messaggio(catalogo::messaggio_tipologia_con_articoli());
         return false;
     }
     if (!piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare la tipologia? "), titolo_programma,
                                     piattaforma::Icona::Nessuna))
         return false;
-    // Checked again inside the write: another copy may have filed an article under it meanwhile.
-    Transazione t;
-    if (t.iniziata() && valore_singolo(con_articoli, {id_tipologia}).isValid()) {
-        t.annulla();
-        mostra_messaggio(messaggio_articoli);
+    if (!scritto(catalogo::elimina_tipologia(id_tipologia)))
         return false;
-    }
-    if (!t.esegui(QStringLiteral("delete from tipologie where id_tipologia = ?"), {id_tipologia}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
     carica_lista();
     return true;
 }

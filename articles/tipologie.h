@@ -7,6 +7,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace catalogo {
+struct Tipologia;
+} // namespace catalogo
+
 class tipologie : public QWidget
 {
     Q_OBJECT
@@ -17,7 +21,8 @@ public:
     void carica_listino();
     void reset();
     void aggiorna();
-    bool controllo();
+    // The category the boxes hold, read once.
+    catalogo::Tipologia tipologia() const;
     // The writes answer whether the rows were written; a refusal has been shown.
     bool inserisci();
     bool modifica();

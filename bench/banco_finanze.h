@@ -1,6 +1,6 @@
 #pragma once
-// The plain-SQL answers of the finance windows that the end-to-end waits time again: each file
-// that benchmarks a window gives its twin here, so the waits compare against the same SQL.
+// The plain-SQL answers of the windows that the end-to-end waits time again: each file that
+// benchmarks a window gives its twin here, so the waits compare against the same SQL.
 #include "bench/banco.h"
 
 #include <cstddef>
@@ -22,5 +22,7 @@ void apertura_riscuotere_sql();
 void apertura_effettuare_sql();
 // "Stampe": its party combo.
 Righe parti_combo_sql();
+// "Visualizza Magazzino": the session's stock rows written and every row of the list.
+Righe magazzino_sql();
 
 } // namespace banco

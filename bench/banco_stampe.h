@@ -1,15 +1,21 @@
 #pragma once
 // What the print benchmarks share: the data of a print read as the report engine reads it (every
 // column of every row kept, row by row, for the layout) and as plain SQL reads it, each giving
-// the number of rows and the sum of one money column, so that the two answers can be compared.
+// the number of rows and the sum of one money column, so that the two answers can be compared;
+// and the hand that closes a print preview once it has painted its first page.
 #include "bench/banco.h"
 
 #include "app/modulo.h"
+#include "reports/anteprima.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QList>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <cmath>
 
@@ -58,6 +64,64 @@ inline DatiStampa dati_stampa_sql(Istruzione &q, int importo = -1, bool decimill
         ++d.righe;
     }
     return d;
+}
+
+// The print preview, real and offscreen: once its view has painted the first page, the preview is
+// closed, as the user would close it after a look.
+class ChiudiAnteprima : public QObject
+{
+public:
+    ChiudiAnteprima()
+    {
+        qApp->installEventFilter(this);
+        // A preview that never paints is closed all the same, and the run fails.
+        sorveglianza.setSingleShot(true);
+        sorveglianza.setInterval(30000);
+        connect(&sorveglianza, &QTimer::timeout, this, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+    }
+    ~ChiudiAnteprima() override { qApp->removeEventFilter(this); }
+    bool vista = false; // the last preview painted its page
+    // A new print begins.
+    void attendi()
+    {
+        vista = false;
+        sorveglianza.start();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint || o->objectName() != QLatin1String("pagina"))
+            return false;
+        auto *anteprima = qobject_cast<report::AnteprimaStampa *>(static_cast<QWidget *>(o)->window());
+        if (anteprima && anteprima != chiusa) {
+            chiusa = anteprima;
+            vista = true;
+            QMetaObject::invokeMethod(anteprima, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<report::AnteprimaStampa> chiusa;
+    QTimer sorveglianza;
+};
+
+// The rows of a query (the program's own text and values) as plain SQL reads them.
+inline DatiStampa dati_stampa_sql(const QString &sql, const QVariantList &valori)
+{
+    Istruzione q(sql.toUtf8().constData());
+    for (const QVariant &v : valori) {
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            q.i(v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            q.r(v.toDouble());
+        else
+            q.t(v.toString().toStdString());
+    }
+    return dati_stampa_sql(q);
 }
 
 } // namespace banco

@@ -103,7 +103,7 @@ qint64 giacenza_movimentato_sql()
 
 qint64 giacenza_movimentato()
 {
-    return calcola_giacenza(articolo_movimentato);
+    return calcola_giacenza(articolo_movimentato).value_or(-1);
 }
 
 std::vector<Operazione> operazioni()
@@ -124,9 +124,9 @@ bool prepara()
                     "WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC LIMIT 1");
     busy.riga();
     articolo_movimentato = busy.intero(0);
-    if (!stessa_risposta("calcola_giacenza", calcola_giacenza(articolo_movimentato),
+    if (!stessa_risposta("calcola_giacenza", calcola_giacenza(articolo_movimentato).value_or(-1),
                          giacenza_sql(articolo_movimentato)) ||
-        !stessa_risposta("calcola_giacenza (giacenze tenute)", calcola_giacenza(articolo_movimentato),
+        !stessa_risposta("calcola_giacenza (giacenze tenute)", calcola_giacenza(articolo_movimentato).value_or(-1),
                          giacenza_tenuta_sql(articolo_movimentato)))
         return false;
     articoli registro;

@@ -3,12 +3,14 @@
 // are timed with their typing pause; prints are laid out and rendered.
 #include "bench/banco_documenti.h"
 #include "bench/banco_finanze.h"
+#include "bench/banco_stampe.h"
 
 #include "app/finestre.h"
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "articles/zoom_articoli.h"
+#include "db/sessioni.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
@@ -17,6 +19,9 @@
 #include "einvoice/fattura_pa.h"
 #include "payments/Agenti.h"
 #include "reports/report.h"
+#include "statistics/statistiche_mensili.h"
+#include "statistics/statistiche_vendite.h"
+#include "warehouse/magazzino.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,17 +30,16 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QGraphicsView>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <sodium.h>
 #include <unistd.h>
@@ -137,15 +141,39 @@ public:
 
 // ---- windows from the menu ----
 
+// Runs the event loop until `pronto` holds (a minute at most) and gives the longest the interface
+// thread went without answering meanwhile: the longest gap between two ticks of a timer asking
+// every millisecond.
+qint64 fino_a(const std::function<bool()> &pronto)
+{
+    QElapsedTimer orologio;
+    orologio.start();
+    qint64 ultimo = 0, piu_lungo = 0;
+    QTimer battito;
+    battito.setInterval(1);
+    QObject::connect(&battito, &QTimer::timeout, [&] {
+        const qint64 ora = orologio.elapsed();
+        piu_lungo = std::max(piu_lungo, ora - ultimo);
+        ultimo = ora;
+    });
+    battito.start();
+    while (!pronto() && orologio.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::max(piu_lungo, orologio.elapsed() - ultimo);
+}
+
 // The menu item `voce` opens window `nome`, which is shown and painted. `riapertura`: the
 // window is already open behind another and comes forward; otherwise it is made anew each time.
 // `cifre`: timed on until the figures the window works out off the interface thread have arrived
 // and are painted too; otherwise the window is closed with its work still running, untimed.
-// `aperta`, when given, checks the window as it opened; false stops the benchmark.
+// `aperta`, when given, checks the window as it opened; false stops the benchmark. `pronto`, when
+// given, says when all of the window has filled in: timed on until then, and painted again, the
+// longest step of the interface thread meanwhile reported as passo_max_ms.
 void menu(benchmark::State &stato, const char *voce, const char *nome, bool riapertura, bool cifre = false,
-          bool (*aperta)(QWidget *) = nullptr)
+          bool (*aperta)(QWidget *) = nullptr, bool (*pronto)(QWidget *) = nullptr)
 {
     Principale p;
+    qint64 passo = 0;
     if (riapertura) {
         p->voce(QString::fromLatin1(voce))->trigger();
         mostra_e_dipingi(finestra_aperta(QString::fromLatin1(nome)));
@@ -168,6 +196,10 @@ void menu(benchmark::State &stato, const char *voce, const char *nome, bool riap
             stato.SkipWithError("la finestra ha scelto una riga da sola");
             break;
         }
+        if (pronto) {
+            passo = std::max(passo, fino_a([w, pronto] { return pronto(w); }));
+            mostra_e_dipingi(w);
+        }
         if (cifre) {
             app::CalcoloDiFondo::attendi_tutti();
             mostra_e_dipingi(w);
@@ -178,6 +210,57 @@ void menu(benchmark::State &stato, const char *voce, const char *nome, bool riap
             stato.ResumeTiming();
         }
     }
+    if (pronto)
+        stato.counters["passo_max_ms"] = static_cast<double>(passo);
+}
+
+// "Statistiche Vendite, Fatturato": its party and article combos filled.
+bool combo_piene(QWidget *w)
+{
+    const auto *finestra = qobject_cast<statistics::statistiche_vendite *>(w);
+    return finestra && finestra->Combo1->count() > 0 && finestra->Combo2->count() > 0;
+}
+
+// "Visualizza Magazzino": every row read, the value line shown, the session's rows written.
+bool magazzino_completo(QWidget *w)
+{
+    const auto *finestra = qobject_cast<warehouse::magazzino *>(w);
+    return finestra && !finestra->caricamento_in_corso();
+}
+
+// "Statistiche Temporali" open and painted, untimed; then "Aggiorna" of the busy year, timed until
+// the chart and lists are painted with the year's figures.
+void programma_mensili(benchmark::State &stato)
+{
+    Principale p;
+    p->voce(QStringLiteral("stamen"))->trigger();
+    auto *w = qobject_cast<statistics::statistiche_mensili *>(finestra_aperta(QStringLiteral("statistiche_mensili")));
+    mostra_e_dipingi(w);
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        w->Combo1->setEditText(QString::number(ANNO));
+        stato.ResumeTiming();
+        w->Command1->click();
+        mostra_e_dipingi(w);
+    }
+}
+
+// The two monthly sums of the year, as the chart shows them.
+qint64 mensili_sql()
+{
+    qint64 mesi = 0;
+    for (const char *testata : {"fatture_uscita", "fatture_entrata"}) {
+        Istruzione q((std::string("SELECT substr(f.data, 6, 2), sum(f.totale_imponibile) FROM tipologie_documenti t"
+                                  " CROSS JOIN ") +
+                      testata +
+                      " f ON f.tipologia_fattura = t.tipo WHERE t.mov_cassa = 1 AND f.data BETWEEN ?1 AND ?2"
+                      " GROUP BY 1")
+                         .c_str());
+        q.t(inizio_anno()).t(fine_anno());
+        while (q.riga())
+            ++mesi;
+    }
+    return mesi;
 }
 
 // "Mastrini Clienti" opened and set on "fatture", untimed; then VISUALIZZA for every customer,
@@ -301,17 +384,27 @@ bool nessun_agente(QWidget *w)
 
 // ---- start and login ----
 
+// The login window made, loaded and painted; null, the benchmark stopped, when the data set does
+// not open. It stays until deleted.
+frmLogin *accesso_dipinto(benchmark::State &stato)
+{
+    auto *f = new frmLogin;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!f->carica()) {
+        stato.SkipWithError("archivio non aperto");
+        delete f;
+        return nullptr;
+    }
+    mostra_e_dipingi(f);
+    return f;
+}
+
 void programma_avvio(benchmark::State &stato)
 {
     for (auto _ : stato) {
-        auto *f = new frmLogin;
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (!f->carica()) {
-            stato.SkipWithError("archivio non aperto");
-            delete f;
+        frmLogin *f = accesso_dipinto(stato);
+        if (!f)
             break;
-        }
-        mostra_e_dipingi(f);
         stato.PauseTiming();
         delete f;
         stato.ResumeTiming();
@@ -360,20 +453,37 @@ void sql_avvio_processo(benchmark::State &stato)
     }
 }
 
-// From Enter in the login window to the main window painted: the password checked (the
-// shipped administrator), the main window made, loaded and shown.
+// From Enter in the login window to the main window painted: the password checked (the name
+// left empty, so the shipped administrator with its default password), the main window made,
+// loaded and shown, the session recorded. The session and the login window go after, untimed.
 void programma_login(benchmark::State &stato)
 {
-    const QString password = leggi_parametro(QStringLiteral("password_predefinita"));
-    std::unique_ptr<Principale> p;
+    const QString sessione = id_sessione_corrente;
     for (auto _ : stato) {
-        if (!controlla_utente(QStringLiteral("admin"), password)) {
+        stato.PauseTiming();
+        frmLogin *f = accesso_dipinto(stato);
+        if (!f)
+            break;
+        stato.ResumeTiming();
+        f->cmdOK->click();
+        principale *p = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *trovata = qobject_cast<principale *>(w))
+                p = trovata;
+        if (!p) {
             stato.SkipWithError("accesso rifiutato");
+            delete f;
             break;
         }
-        p = std::make_unique<Principale>();
+        mostra_e_dipingi(p);
         stato.PauseTiming();
-        p.reset();
+        chiudi_finestre();
+        imposta_area_finestre(nullptr);
+        delete p;
+        dati::svuota_sessione(id_sessione_corrente);
+        dati::sblocca_sessione(id_sessione_corrente);
+        id_sessione_corrente = sessione;
+        delete f;
         stato.ResumeTiming();
     }
 }
@@ -654,49 +764,6 @@ void sql_stampa_intervallo(benchmark::State &stato)
     }
 }
 
-// The print preview, real and offscreen: once its view has painted the first page, the preview is
-// closed, as the user would close it after a look.
-class ChiudiAnteprima : public QObject
-{
-public:
-    ChiudiAnteprima()
-    {
-        qApp->installEventFilter(this);
-        // A preview that never paints is closed all the same, and the run fails.
-        sorveglianza.setSingleShot(true);
-        sorveglianza.setInterval(30000);
-        connect(&sorveglianza, &QTimer::timeout, this, [] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                d->reject();
-        });
-    }
-    ~ChiudiAnteprima() override { qApp->removeEventFilter(this); }
-    bool vista = false; // the last preview painted its page
-    // A new print begins.
-    void attendi()
-    {
-        vista = false;
-        sorveglianza.start();
-    }
-
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() != QEvent::Paint || !o->isWidgetType() || !qobject_cast<QGraphicsView *>(o->parent()))
-            return false;
-        auto *anteprima = qobject_cast<QPrintPreviewDialog *>(static_cast<QWidget *>(o)->window());
-        if (anteprima && anteprima != chiusa) {
-            chiusa = anteprima;
-            vista = true;
-            QMetaObject::invokeMethod(anteprima, &QDialog::reject, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QPrintPreviewDialog> chiusa;
-    QTimer sorveglianza;
-};
-
 // One document of 50 lines to the preview: read, laid out, the preview built and its first page
 // painted.
 void programma_anteprima(benchmark::State &stato)
@@ -804,6 +871,10 @@ std::vector<Operazione> operazioni()
          [](benchmark::State &s) { menu(s, "artico", "articoli", false); }, ogni_volta<articoli_sql>},
         {"attesa_magazzino", "Menu \"Visualizza Magazzino\": apertura dipinta (prima schermata)",
          [](benchmark::State &s) { menu(s, "vis", "magazzino", false); }, ogni_volta<magazzino_prima_pagina_sql>},
+        {"attesa_magazzino_tutto",
+         "Menu \"Visualizza Magazzino\": tutte le righe, il valore e le righe della sessione, dipinti",
+         [](benchmark::State &s) { menu(s, "vis", "magazzino", false, false, nullptr, magazzino_completo); },
+         ogni_volta<magazzino_sql>},
         {"attesa_scelta_articoli", "Documenti in Uscita Impresa: \"Articoli in nuova finestra\", apertura dipinta",
          programma_scelta_articoli, ogni_volta<scelta_apertura_sql>},
         {"attesa_scelta_articoli_codice", "Scelta articolo: ricerca per codice, righe dipinte",
@@ -823,6 +894,11 @@ std::vector<Operazione> operazioni()
         {"attesa_fattura_pa", "Fattura elettronica del documento di 50 righe", programma_fattura_pa, sql_fattura_pa},
         {"attesa_tipologie", "Menu \"Statistiche Vendite, Fatturato\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false); }, ogni_volta<combo_tipologie_sql>},
+        {"attesa_tipologie_elenchi", "Menu \"Statistiche Vendite, Fatturato\": clienti e articoli nelle combo, dipinti",
+         [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false, false, nullptr, combo_piene); },
+         ogni_volta<combo_tipologie_sql>},
+        {"attesa_mensili", "Statistiche Temporali: Aggiorna di un anno, grafico dipinto", programma_mensili,
+         ogni_volta<mensili_sql>},
         {"attesa_tipologie_cifre", "Menu \"Statistiche Vendite, Fatturato\": cifre di dieci anni arrivate e dipinte",
          [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false, true); },
          ogni_volta<apertura_tipologie_sql>},
@@ -848,6 +924,13 @@ std::vector<Operazione> operazioni()
 
 bool prepara()
 {
+    // A login clears what sessions that are not running left behind: the bench's own session and
+    // the plain SQL's rows are held as running ones.
+    for (const QString &sessione : {id_sessione_corrente, QStringLiteral("sql")})
+        if (!dati::blocca_sessione(sessione)) {
+            std::fprintf(stderr, "bench_brivao: sessione %s non bloccata\n", qPrintable(sessione));
+            return false;
+        }
     // The layouts lie beside the program, as they ship.
     const QDir layout(QStringLiteral(BRIVAO_LAYOUTS_DIR));
     for (const QString &f : layout.entryList({QStringLiteral("*.rpt")}, QDir::Files))
@@ -925,6 +1008,8 @@ void chiudi()
 {
     delete cartella_pdf;
     cartella_pdf = nullptr;
+    for (const QString &sessione : {id_sessione_corrente, QStringLiteral("sql")})
+        dati::sblocca_sessione(sessione);
 }
 
 const bool registrato = registra_gruppo({90, "attese", operazioni, prepara, chiudi});

@@ -1,7 +1,9 @@
 // Benchmarks of the report menu and of the monthly statistics: the opening of both windows, the
 // data each print of the menu reads (a quarter and the ten years where the print has a period),
 // and the whole print, laid out by the report engine, where that is quick: the party lists, the
-// monthly chart and the printed period summary.
+// monthly chart and the printed period summary. And the long prints of ten years, from the
+// button to the first page painted in the preview: "Grafico Vendite x Cliente", the warehouse
+// movements, the ledger card of every customer.
 #include "bench/banco.h"
 #include "bench/banco_finanze.h"
 #include "bench/banco_stampe.h"
@@ -9,13 +11,16 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "payments/mastrini.h"
 #include "reports/layout_report.h"
 #include "reports/report.h"
 #include "statistics/Stampe.h"
 #include "statistics/mensili.h"
 #include "statistics/riepilogo.h"
 #include "statistics/statistiche_mensili.h"
+#include "statistics/statistiche_vendite.h"
 #include "statistics/tot_gen_stampa.h"
+#include "warehouse/movimenti_totali_articoli.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
 #include <cmath>
 #include <optional>
 
@@ -319,6 +325,93 @@ std::vector<qint64> riepilogo_sql()
     return r;
 }
 
+// ---- the long prints of ten years: the first page painted in the preview ----
+
+statistics::statistiche_vendite *finestra_vendite = nullptr;
+warehouse::movimenti_totali_articoli *finestra_movimenti = nullptr;
+payments::Mastrini_clienti *finestra_mastrino = nullptr;
+
+// The print a button starts, to the preview's first page painted (the preview then closed); the
+// rows read off the interface thread or on it, as the window reads them.
+bool prima_pagina(QAbstractButton *pulsante)
+{
+    ChiudiAnteprima chiudi;
+    chiudi.attendi();
+    pulsante->click();
+    const bool vista = QTest::qWaitFor([&] { return chiudi.vista && !QApplication::activeModalWidget(); }, 600000);
+    app::CalcoloDiFondo::attendi_tutti();
+    return vista;
+}
+
+template <class Finestra, Finestra **finestra> void programma_prima_pagina(benchmark::State &stato)
+{
+    QAbstractButton *pulsante = nullptr;
+    if constexpr (std::is_same_v<Finestra, statistics::statistiche_vendite>)
+        pulsante = finestra_vendite->Command6;
+    else if constexpr (std::is_same_v<Finestra, warehouse::movimenti_totali_articoli>)
+        pulsante = finestra_movimenti->Stampa;
+    else
+        pulsante = (*finestra)->template findChild<QPushButton *>(QStringLiteral("Command2"));
+    for (auto _ : stato)
+        if (!prima_pagina(pulsante)) {
+            stato.SkipWithError("anteprima non mostrata");
+            break;
+        }
+}
+
+// The rows of the print as plain SQL reads them, with the query the window hands the report.
+DatiStampa vendite_cliente_sql()
+{
+    return dati_stampa_sql(finestra_vendite->CrystalReport1.query(), finestra_vendite->CrystalReport1.valori_query());
+}
+
+DatiStampa movimenti_sql()
+{
+    return dati_stampa_sql(finestra_movimenti->CrystalReport1.query(),
+                           finestra_movimenti->CrystalReport1.valori_query());
+}
+
+// The three windows on the whole history, each print run once (to its first page) so that its
+// query is known.
+bool prepara_stampe_lunghe()
+{
+    finestra_vendite = new statistics::statistiche_vendite;
+    app::CalcoloDiFondo::attendi_tutti();
+    finestra_vendite->Text2->clear();
+    finestra_vendite->Text3->clear();
+    finestra_movimenti = new warehouse::movimenti_totali_articoli;
+    finestra_movimenti->Text7->clear();
+    finestra_movimenti->Text8->clear();
+    finestra_movimenti->Command2->click();
+    app::CalcoloDiFondo::attendi_tutti();
+    finestra_mastrino = new payments::Mastrini_clienti;
+    seleziona_combo(finestra_mastrino->findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
+    auto *parti = finestra_mastrino->findChild<QListWidget *>(QStringLiteral("List2"));
+    for (int i = 0; i < parti->count(); ++i)
+        if (parti->item(i)->data(Qt::UserRole).toLongLong() == -1)
+            seleziona_riga(parti, i);
+    app::CalcoloDiFondo::attendi_tutti();
+    for (QAbstractButton *p : {static_cast<QAbstractButton *>(finestra_vendite->Command6),
+                               static_cast<QAbstractButton *>(finestra_movimenti->Stampa),
+                               static_cast<QAbstractButton *>(
+                                   finestra_mastrino->findChild<QPushButton *>(QStringLiteral("Command2")))})
+        if (!prima_pagina(p)) {
+            std::fprintf(stderr, "bench_brivao: anteprima di \"%s\" non mostrata\n", qPrintable(p->text()));
+            return false;
+        }
+    return stessa_risposta("stampa delle vendite per cliente", dati_stampa(finestra_vendite->CrystalReport1.query(),
+                                                                          finestra_vendite->CrystalReport1.valori_query()),
+                           vendite_cliente_sql()) &&
+           stessa_risposta("stampa dei movimenti", dati_stampa(finestra_movimenti->CrystalReport1.query(),
+                                                               finestra_movimenti->CrystalReport1.valori_query()),
+                           movimenti_sql());
+}
+
+constexpr auto scheda_tutti = [](benchmark::State &stato) {
+    for (auto _ : stato)
+        scheda_tutti_i_clienti_sql();
+};
+
 std::vector<Operazione> operazioni()
 {
     return {
@@ -350,6 +443,14 @@ std::vector<Operazione> operazioni()
          ogni_volta<grafico_sql>},
         {"totale_stampa", "Stampe: Riepilogo Generale di dieci anni e Stampa (tot_gen_stampa, immagine)",
          programma_totale_stampa, ogni_volta<riepilogo_sql>},
+        {"prima_pagina_vendite_cliente",
+         "Grafico Vendite x Cliente, dieci anni: dati letti e prima pagina dipinta nell'anteprima",
+         programma_prima_pagina<statistics::statistiche_vendite, &finestra_vendite>, ogni_volta<vendite_cliente_sql>},
+        {"prima_pagina_movimenti", "Movimenti di Magazzino, tutti gli anni: Stampa, prima pagina dipinta",
+         programma_prima_pagina<warehouse::movimenti_totali_articoli, &finestra_movimenti>,
+         ogni_volta<movimenti_sql>},
+        {"prima_pagina_mastrino", "Mastrino di tutti i clienti: STAMPA, prima pagina dipinta",
+         programma_prima_pagina<payments::Mastrini_clienti, &finestra_mastrino>, scheda_tutti},
     };
 }
 
@@ -397,12 +498,18 @@ bool prepara()
             std::fprintf(stderr, "bench_brivao: stampa \"%s\" non riuscita\n", qPrintable(p->text()));
             return false;
         }
-    return true;
+    return prepara_stampe_lunghe();
 }
 
 void chiudi()
 {
     chiudi_tutte_le_finestre();
+    delete finestra_vendite;
+    delete finestra_movimenti;
+    delete finestra_mastrino;
+    finestra_vendite = nullptr;
+    finestra_movimenti = nullptr;
+    finestra_mastrino = nullptr;
     delete finestra_stampe;
     delete finestra_mensili;
     delete cartella_pdf;

@@ -1,8 +1,9 @@
 // Benchmarks of the warehouse: the stock view's rebuild, the choice of an article in its
-// movements window, and the movements of a year and of every year. Each rebuild writes the
-// session's work rows; the plain SQL writes the same rows under a session of its own, and the
-// two sets of rows are compared.
-#include "bench/banco.h"
+// movements window, the movements of a year and of every year, and how long another running
+// copy's save waits while every year's are written. Each rebuild writes the session's work rows;
+// the plain SQL writes the same rows under a session of its own, and the two sets of rows are
+// compared.
+#include "bench/banco_finanze.h"
 
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -12,9 +13,15 @@
 #include "warehouse/modello_mastro.h"
 #include "warehouse/movimenti_totali_articoli.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace banco;
 
@@ -44,7 +51,9 @@ const char *const SQL_GIACENZE_SESSIONE =
     "SELECT g.articolo, g.giacenza / 1000000.0, g.deposito, 'sql' FROM giacenze g CROSS JOIN articoli a "
     "WHERE g.righe > 0 AND a.id_articolo = g.articolo AND a.mov_magazzino = 1";
 
-Righe magazzino_sql()
+} // namespace
+
+Righe banco::magazzino_sql()
 {
     sql("BEGIN IMMEDIATE");
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
@@ -62,6 +71,8 @@ Righe magazzino_sql()
                      .c_str());
     return tutte_le_righe(q);
 }
+
+namespace {
 
 // The window opened and every row read: the list with its value line, the session's rows.
 void magazzino_programma(benchmark::State &stato)
@@ -249,6 +260,7 @@ int periodo_programma(bool anno)
     finestra_periodo->Text7->setText(anno ? QStringLiteral("01/01/%1").arg(ANNO) : QString());
     finestra_periodo->Text8->setText(anno ? QStringLiteral("31/12/%1").arg(ANNO) : QString());
     finestra_periodo->carica_documenti();
+    app::CalcoloDiFondo::attendi_tutti();
     // The list shows its first page.
     for (int r = 0; r < PAGINA; ++r)
         benchmark::DoNotOptimize(finestra_periodo->movimenti()->testo_riga(r));
@@ -261,6 +273,91 @@ int anno_programma()
 int tutti_programma()
 {
     return periodo_programma(false);
+}
+
+// ---- a save of another copy while every year's movements are written ----
+
+// Another running copy of the program: a connection of its own on the working copy, with the
+// program's wait for a busy file.
+sqlite3 *altra_copia = nullptr;
+// How far into a rebuild the other copy first saves, and how far apart it saves again.
+constexpr auto DOPO = std::chrono::milliseconds(500);
+constexpr auto ANCORA = std::chrono::milliseconds(200);
+
+// The other copy's save of one row, timed from its start to its commit, or to its giving up
+// (counted apart).
+void salva_dall_altra_copia(benchmark::State &stato)
+{
+    if (sqlite3_exec(altra_copia,
+                     "BEGIN IMMEDIATE; INSERT OR REPLACE INTO parametri (nome_parametro, valore_parametro)"
+                     " VALUES ('altra copia', '1'); COMMIT",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(altra_copia, "ROLLBACK", nullptr, nullptr, nullptr);
+        stato.counters["non_riusciti"] += 1;
+    }
+}
+
+// Saves one after another while a rebuild runs, `riavvia` starting a new one (untimed) whenever
+// the last has ended; at the end the rebuild still running is waited for and the rows saved go.
+void salvataggi_durante(benchmark::State &stato, const std::function<bool()> &in_corso,
+                        const std::function<void()> &riavvia)
+{
+    stato.counters["non_riusciti"] = 0;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        if (in_corso()) {
+            std::this_thread::sleep_for(ANCORA);
+        } else {
+            riavvia();
+            std::this_thread::sleep_for(DOPO);
+        }
+        stato.ResumeTiming();
+        salva_dall_altra_copia(stato);
+    }
+    while (in_corso())
+        std::this_thread::sleep_for(ANCORA);
+    sql("DELETE FROM parametri WHERE nome_parametro = 'altra copia'");
+}
+
+void salvataggio_programma(benchmark::State &stato)
+{
+    finestra_periodo->Text7->clear();
+    finestra_periodo->Text8->clear();
+    // The list stays empty until the rows of a rebuild are all there.
+    salvataggi_durante(
+        stato,
+        [] {
+            QCoreApplication::processEvents();
+            return finestra_periodo->movimenti()->rowCount() == 0;
+        },
+        [] { finestra_periodo->carica_documenti(); });
+}
+
+// The plain SQL's rebuild, one transaction on a connection of its own.
+void salvataggio_sql(benchmark::State &stato)
+{
+    const QByteArray file = QFile::encodeName(percorso_applicazione(QStringLiteral("db.mdb")));
+    std::thread ricostruzione;
+    std::atomic_bool finita{true};
+    salvataggi_durante(
+        stato, [&finita] { return !finita; },
+        [&] {
+            if (ricostruzione.joinable())
+                ricostruzione.join();
+            finita = false;
+            ricostruzione = std::thread([&file, &finita] {
+                sqlite3 *c = nullptr;
+                sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_busy_timeout(c, 5000);
+                const std::string testo = "BEGIN IMMEDIATE; DELETE FROM mastro_articoli WHERE id_sessione = 'sql'; " +
+                                          inserisci_movimenti(false, "") + "; COMMIT";
+                sqlite3_exec(c, testo.c_str(), nullptr, nullptr, nullptr);
+                sqlite3_close(c);
+                finita = true;
+            });
+        });
+    if (ricostruzione.joinable())
+        ricostruzione.join();
 }
 
 // The program's rows and the plain SQL's rows of a work table are the same; for the movements,
@@ -297,6 +394,9 @@ std::vector<Operazione> operazioni()
         {"movimenti_anno", "Movimenti di Magazzino: un anno", ogni_volta<anno_programma>, ogni_volta<anno_sql>},
         {"movimenti_tutti", "Movimenti di Magazzino: tutti gli anni", ogni_volta<tutti_programma>,
          ogni_volta<tutti_sql>},
+        {"movimenti_salvataggio",
+         "Movimenti di Magazzino, tutti gli anni: salvataggio di un'altra copia durante la scrittura (attesa)",
+         salvataggio_programma, salvataggio_sql},
     };
 }
 
@@ -367,6 +467,10 @@ bool prepara()
         Istruzione((std::string("DELETE FROM ") + tabella + " WHERE id_sessione IN (?1, 'sql')").c_str())
             .t(s(SESSIONE))
             .esegui();
+    if (sqlite3_open_v2(QFile::encodeName(percorso_applicazione(QStringLiteral("db.mdb"))).constData(), &altra_copia,
+                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(altra_copia, 5000);
     std::printf("articolo tipico: %lld, più movimentato: %lld\n", static_cast<long long>(articolo_tipico),
                 static_cast<long long>(articolo_movimentato));
     return true;
@@ -376,6 +480,9 @@ void chiudi()
 {
     finestra_articolo.reset();
     finestra_periodo.reset();
+    app::CalcoloDiFondo::attendi_tutti();
+    sqlite3_close(altra_copia);
+    altra_copia = nullptr;
 }
 
 const bool registrato = registra_gruppo({60, "magazzino", operazioni, prepara, chiudi});

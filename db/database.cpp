@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -153,10 +152,7 @@ void funzione_like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 bool prepara_connessione(QSqlDatabase &connessione)
 {
-    const QVariant h = connessione.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *conn = *static_cast<sqlite3 *const *>(h.data());
+    sqlite3 *conn = dati::connessione_sqlite(connessione);
     if (!conn)
         return false;
     // A second copy of the program writing to the same file is waited for, up to 5 seconds,
@@ -192,6 +188,7 @@ Transazione::Transazione(const QSqlDatabase &connessione)
 
 void Transazione::inizia()
 {
+    dati::controlla_letture_aperte(QSqlDatabase::database(nome_connessione, false), QStringLiteral("BEGIN IMMEDIATE"));
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     aperta = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!aperta) {

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -44,7 +45,7 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &file, const QString &opzioni
         else if (!prepara_connessione(d))
             errore_apertura = QStringLiteral("Errore: impossibile preparare l'archivio dati.");
         if (errore_apertura.isEmpty()) {
-            sqlite3 *conn = *static_cast<sqlite3 *const *>(d.driver()->handle().data());
+            sqlite3 *conn = connessione_sqlite(d);
             void *flag = const_cast<std::atomic_bool *>(&annullato);
             sqlite3_progress_handler(conn, PASSI_TRA_CONTROLLI, &ConnessioneLavoro::passo, flag);
             sqlite3_busy_handler(conn, &ConnessioneLavoro::attesa, flag);
@@ -110,6 +111,49 @@ QString modello_like(const QString &testo, bool contiene)
     return contiene ? QLatin1Char('%') + p + QLatin1Char('%') : p + QLatin1Char('%');
 }
 
+namespace {
+std::atomic_bool letture_fatali{false};
+} // namespace
+
+sqlite3 *connessione_sqlite(const QSqlDatabase &connessione)
+{
+    const QSqlDriver *driver = connessione.driver();
+    const QVariant h = driver ? driver->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+QStringList letture_aperte(const QSqlDatabase &connessione)
+{
+    QStringList aperte;
+    sqlite3 *conn = connessione_sqlite(connessione);
+    if (!conn)
+        return aperte;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(conn, nullptr); s; s = sqlite3_next_stmt(conn, s))
+        if (sqlite3_stmt_busy(s))
+            aperte << QString::fromUtf8(sqlite3_sql(s));
+    return aperte;
+}
+
+void letture_aperte_fatali(bool fatali)
+{
+    letture_fatali = fatali;
+}
+
+void controlla_letture_aperte(const QSqlDatabase &connessione, const QString &scrittura)
+{
+    const QStringList aperte = letture_aperte(connessione);
+    if (aperte.isEmpty())
+        return;
+    const QByteArray testo = (QStringLiteral("scrittura \"%1\" iniziata con letture aperte: %2")
+                                  .arg(scrittura.simplified(), aperte.join(QStringLiteral(" | ")).simplified()))
+                                 .toUtf8();
+    if (letture_fatali)
+        qFatal("%s", testo.constData());
+    qWarning("%s", testo.constData());
+}
+
 QSqlQuery esegui(const QString &sql, const QVariantList &valori)
 {
     QSqlQuery q(db());
@@ -118,6 +162,12 @@ QSqlQuery esegui(const QString &sql, const QVariantList &valori)
     if (!q.prepare(sql)) {
         qWarning("SQL non valido: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
         return q;
+    }
+    // A write outside a transaction takes the write lock itself: no read may be left open.
+    if (const QVariant h = q.result()->handle(); h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) {
+        sqlite3_stmt *s = *static_cast<sqlite3_stmt *const *>(h.data());
+        if (s && !sqlite3_stmt_readonly(s) && sqlite3_get_autocommit(sqlite3_db_handle(s)))
+            controlla_letture_aperte(db(), sql);
     }
     for (const QVariant &v : valori)
         q.addBindValue(v);

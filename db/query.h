@@ -71,6 +71,25 @@ QSqlQuery esegui(const QString &sql, const QVariantList &valori = {});
 // The first column of the first row, or an invalid QVariant.
 QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 
+// ---- reads left open ----
+//
+// A read stepped but neither walked to its end nor finished keeps the snapshot it began with. A
+// write that starts on the same connection meanwhile cannot wait for another copy's write: the
+// database refuses it at once as busy. So every write path ends its reads (q.finish(), a query
+// that goes out of scope, a model that reads a page and finishes) before it begins; a transaction
+// and a single write check it as they start.
+
+// The program's SQLite handle under `connessione` (nullptr when it is not open).
+sqlite3 *connessione_sqlite(const QSqlDatabase &connessione);
+// The SQL of the statements on `connessione` stepped and not yet ended.
+QStringList letture_aperte(const QSqlDatabase &connessione);
+// A write that begins with reads left open is reported as a warning naming them; with
+// `fatali` (the tests) the program stops there, so that the path that left them shows.
+// Nothing is reset: the query that walks such a statement still owns it.
+void letture_aperte_fatali(bool fatali);
+// Run where a write begins on `connessione` outside a transaction.
+void controlla_letture_aperte(const QSqlDatabase &connessione, const QString &scrittura);
+
 // ---- checked writes ----
 
 // What a write did: on failure `errore` holds the Italian message for the user ("Errore: ..."); a

@@ -10,6 +10,10 @@
 --     every money column is in euros: screens and reports read money through it.
 --
 -- The program never creates tables: the database ships built from this file and seed.sql.
+-- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
+-- what it lacks is added, by comparing it with a database made from this file. The number below
+-- is the version of this file: raise it with every change of what follows.
+PRAGMA user_version = 1;
 
 
 -- ============================================================================================

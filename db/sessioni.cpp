@@ -122,6 +122,11 @@ Esito svuota_sessione(const QString &id)
     for (const TabellaDiSessione &w : tabelle_di_sessione())
         t.esegui(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)),
                  {id});
+    // The documents it held open: their buffer lines first, found by the keys it held.
+    t.esegui(QStringLiteral("delete from elementi where id_fattura in"
+                            " (select id_fattura from documenti_aperti where id_sessione = ?)"),
+             {id});
+    t.esegui(QStringLiteral("delete from documenti_aperti where id_sessione = ?"), {id});
     t.esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id});
     if (t.conferma())
         return Esito::fatto();
@@ -132,11 +137,19 @@ int pulisci_sessioni_terminate(const QString &corrente)
 {
     if (corrente.isEmpty() || !blocca_sessione(corrente))
         return 0;
-    // Each session column is indexed: the distinct values come from the index, not the rows.
+    // Each session column leads an index: the distinct values are found by jumping from one to
+    // the next in it, a few steps each, instead of reading the index whole (another running copy
+    // may hold a million rows of movements).
+    const auto distinte = [](const char *colonna, const char *tabella) {
+        return QStringLiteral("with recursive s(v) as (select min(%1) from %2 union all"
+                              " select (select min(%1) from %2 where %1 > s.v) from s where s.v is not null)"
+                              " select v from s where v is not null")
+            .arg(QLatin1String(colonna), QLatin1String(tabella));
+    };
     QStringList sessioni;
-    QStringList letture{QStringLiteral("select distinct id_sessione from sessioni")};
+    QStringList letture{distinte("id_sessione", "sessioni"), distinte("id_sessione", "documenti_aperti")};
     for (const TabellaDiSessione &w : tabelle_di_sessione())
-        letture << QStringLiteral("select distinct %1 from %2").arg(QLatin1String(w.colonna), QLatin1String(w.tabella));
+        letture << distinte(w.colonna, w.tabella);
     for (const QString &sql : letture) {
         QSqlQuery q = esegui(sql);
         while (q.next()) {

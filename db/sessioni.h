@@ -32,12 +32,14 @@ struct TabellaDiSessione
 };
 const QList<TabellaDiSessione> &tabelle_di_sessione();
 
-// Deletes every row of session `id`: its rows of the work tables and its row of sessioni, in one
+// Deletes every row of session `id`: its rows of the work tables, the documents it holds open
+// (documenti_aperti) with their edit-buffer lines (elementi), and its row of sessioni, in one
 // transaction: when it fails nothing is deleted.
 Esito svuota_sessione(const QString &id);
 
 // What copies that ended without exiting (killed, a power cut) left behind: every row of every
-// session other than `corrente` whose lock is free, in the work tables and in sessioni. Runs only
+// session other than `corrente` whose lock is free, in the work tables, in the documents held
+// open and their buffer lines, and in sessioni. Runs only
 // while this copy holds its own lock, since without one no copy's life can be told. Gives how
 // many sessions were emptied.
 int pulisci_sessioni_terminate(const QString &corrente);

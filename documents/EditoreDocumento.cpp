@@ -1296,6 +1296,7 @@ EditoreDocumento *apri_documento_uscita(qint64 id_numero)
         return nullptr;
     const QString editore =
         q.value(0).toInt() == 2 ? QStringLiteral("fattura_professionista") : QStringLiteral("Fatture_uscita");
+    q.finish();
     auto *ed = apri<EditoreDocumento>(editore);
     if (!ed)
         return nullptr;

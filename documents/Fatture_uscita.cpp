@@ -210,8 +210,11 @@ void Fatture_uscita::articolo_scelto(qint64 id_articolo)
     Label_giacenza->setVisible(movimenta);
     Text9->setVisible(movimenta);
     Command12->setVisible(movimenta);
-    if (movimenta)
-        Text9->setText(QString::number(calcola_giacenza(id_articolo)));
+    // A stock that could not be read shows nothing rather than a stock of 0.
+    if (movimenta) {
+        const auto giacenza = calcola_giacenza(id_articolo);
+        Text9->setText(giacenza ? QString::number(*giacenza) : QString());
+    }
 }
 
 void Fatture_uscita::Command12_click()
@@ -219,7 +222,7 @@ void Fatture_uscita::Command12_click()
     apri_movimenti_articolo();
 }
 
-qint64 Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
+std::optional<qint64> Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
 {
     return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::ConSegno);
 }

@@ -28,7 +28,7 @@ public:
     void carica_causali();
     void carica_MEZZI();
     void carica_combo_esigibilita();
-    qint64 calcola_esistenza(qint64 id_articolo) const;
+    std::optional<qint64> calcola_esistenza(qint64 id_articolo) const;
 
     // ---- handlers ----
     void Command12_click(); // "Movimenti"

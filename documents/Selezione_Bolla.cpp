@@ -1,13 +1,11 @@
 #include "documents/Selezione_Bolla.h"
 
 #include "app/componenti.h"
-#include "app/currency.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "db/database.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/correlati.h"
 #include "documents/modello_documenti.h"
-#include "documents/totali.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -135,6 +133,11 @@ void Selezione_Bolla::imposta_editore(EditoreDocumento *e)
     id_fattura = e ? e->id_fattura_corrente : QString();
 }
 
+PresaCorrelato Selezione_Bolla::presa(const EditoreDocumento &ed) const
+{
+    return {id_numero_scelto, ed.id_fattura_corrente, ed.tipologia_fattura};
+}
+
 void Selezione_Bolla::Command1_click()
 {
     if (id_numero_scelto <= 0)
@@ -143,95 +146,20 @@ void Selezione_Bolla::Command1_click()
     if (!ed || ed->id_fattura_corrente.isEmpty())
         return;
     id_fattura = ed->id_fattura_corrente;
-    QSqlQuery q = esegui(QStringLiteral("select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
-                                        " fatture_uscita.cliente, fatture_uscita.note_fattura"
-                                        " from fatture_uscita, tipologie_documenti"
-                                        " where tipologie_documenti.tipo = fatture_uscita.tipologia_fattura"
-                                        " and fatture_uscita.id_numero = ?"),
-                         {id_numero_scelto});
-    // A document deleted since the list was filled, or without its type, is not taken over.
-    if (!q.next())
-        return;
-    const QString nome = testo(q.value(0));
-    const QString numero = testo(q.value(1));
-    const QString data = data_testo(q.value(2));
-    const qint64 cliente = q.value(3).toLongLong();
-    const QString note = testo(q.value(4));
-    q.finish();
-
     // The lines first: when they cannot be copied, nothing of the document is taken over.
-    const dati::Esito copia = trasferisci_elementi_bollati(id_fattura, ed->tipologia_fattura);
-    if (!copia) {
-        mostra_messaggio(copia.errore);
+    Correlato preso;
+    if (!scritto(prendi_correlato(presa(*ed), &preso)))
         return;
-    }
     QLineEdit *rif = ed->casella_riferimento();
-    rif->setText(rif->text() + QLatin1Char(' ') + nome + QLatin1Char(' ') + numero + QStringLiteral(" del ") + data);
+    rif->setText(rif->text() + QLatin1Char(' ') + preso.tipologia + QLatin1Char(' ') + preso.numero +
+                 QStringLiteral(" del ") + data_testo(preso.data));
     ed->carica_elementi();
-    ed->carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {cliente});
+    ed->carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"),
+                       {preso.cliente});
     // Chosen as a click in the party list chooses it, so the panel and the further discount follow.
-    ed->scegli_cliente(cliente);
-    ed->imposta_note(note);
+    ed->scegli_cliente(preso.cliente);
+    ed->imposta_note(preso.note);
     close();
-}
-
-dati::Esito Selezione_Bolla::trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione)
-{
-    const QString chiave = testo(valore_singolo(
-        QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero_scelto}));
-    if (chiave.isEmpty())
-        return dati::Esito::fatto();
-    // No row for the target type keeps the prices.
-    const QVariant proponi = valore_singolo(
-        QStringLiteral("select proponi_prezzi from tipologie_documenti where tipo = ?"), {tipologia_destinazione});
-    const bool azzera_prezzi = proponi.isValid() && proponi.toInt() == 0;
-
-    // Lines whose article was deleted are not taken over (the join drops them). The copies take
-    // the article's current VAT rate and unit.
-    QSqlQuery righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
-                                            " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
-                                            " articoli.unita_misura, elementi_fatturati.sconto,"
-                                            " elementi_fatturati.perc_deducibile,"
-                                            " elementi_fatturati.perc_deducibile_contropartita"
-                                            " from elementi_fatturati, articoli"
-                                            " where elementi_fatturati.id_articolo = articoli.id_articolo"
-                                            " and elementi_fatturati.id_fattura = ?"
-                                            " order by elementi_fatturati.id_elemento_fatturato"),
-                             {chiave});
-    QList<QVariantList> nuove;
-    while (righe.next()) {
-        const double quantita = righe.value(1).toDouble();
-        const double prezzo = azzera_prezzi ? 0.0 : righe.value(2).toDouble();
-        const double sconto = righe.value(5).toDouble();
-        const auto totale = netto_riga(quantita, prezzo, sconto);
-        nuove << QVariantList{fattura,
-                              righe.value(0),
-                              righe.value(1),
-                              prezzo,
-                              righe.value(3),
-                              testo(righe.value(4)),
-                              righe.value(5),
-                              totale ? QVariant(totale->db()) : QVariant(),
-                              righe.value(6).toDouble(),
-                              righe.value(7).toDouble()};
-    }
-    righe.finish();
-    Transazione t;
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    for (const QVariantList &v : nuove) {
-        const dati::Esito e = dati::scrivi(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita,"
-                                                          " prezzo_unitario, aliquota_iva, unita_misura, sconto,"
-                                                          " totale_imponibile_riga, perc_deducibile,"
-                                                          " perc_deducibile_contropartita)"
-                                                          " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                           v);
-        if (!e)
-            return e;
-    }
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto(-1, static_cast<int>(nuove.size()));
 }
 
 } // namespace documenti

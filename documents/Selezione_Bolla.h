@@ -19,6 +19,7 @@ namespace documenti {
 
 class EditoreDocumento;
 class ModelloDocumenti;
+struct PresaCorrelato;
 
 class Selezione_Bolla : public QWidget
 {
@@ -38,9 +39,6 @@ public:
     // document by type and number, newest first.
     void carica_bolle(const QString &query = QString(), const QVariantList &valori = {});
     void carica_tipologie_fattura();
-    // Copies the chosen document's stored lines into the edit buffer under `fattura`, all or
-    // none; prices are zeroed when the target type `tipologia_destinazione` does not propose prices.
-    dati::Esito trasferisci_elementi_bollati(const QString &fattura, int tipologia_destinazione);
 
     // The row of the list as a click chooses it, and "Seleziona".
     void scegli(int riga);
@@ -52,6 +50,8 @@ public:
     static QString riga_documento(const QSqlRecord &r);
 
 private:
+    // What "Seleziona" takes over into the editor `ed`: the chosen document, the editor's key and type.
+    PresaCorrelato presa(const EditoreDocumento &ed) const;
     void filtro_numero();
     void filtro_ragione_sociale();
 

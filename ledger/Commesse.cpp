@@ -191,10 +191,15 @@ void Commesse::reset()
     id_stato_scelto = -1;
 }
 
+Commessa Commesse::commessa() const
+{
+    return {id_cliente_scelto,         Text2->text(),   leggi_data(Text3->text()),
+            leggi_data(Text4->text()), id_stato_scelto, Text12->toPlainText()};
+}
+
 bool Commesse::controllo()
 {
-    const QString messaggio = controllo_commessa(
-        {id_cliente_scelto, Text2->text(), Text3->text(), Text4->text(), id_stato_scelto, Text12->toPlainText()});
+    const QString messaggio = controllo_commessa(commessa());
     if (messaggio.isEmpty())
         return true;
     avviso(messaggio);
@@ -204,8 +209,7 @@ bool Commesse::controllo()
 void Commesse::inserisci()
 {
     if (controllo()) {
-        const dati::Esito e = inserisci_commessa(
-            {id_cliente_scelto, Text2->text(), Text3->text(), Text4->text(), id_stato_scelto, Text12->toPlainText()});
+        const dati::Esito e = inserisci_commessa(commessa());
         if (!e)
             mostra_messaggio(e.errore);
     }
@@ -219,8 +223,7 @@ void Commesse::modifica(qint64 id_commessa)
         return;
     }
     if (controllo()) {
-        const dati::Esito e = modifica_commessa(id_commessa, {id_cliente_scelto, Text2->text(), Text3->text(),
-                                                              Text4->text(), id_stato_scelto, Text12->toPlainText()});
+        const dati::Esito e = modifica_commessa(id_commessa, commessa());
         if (!e)
             avviso(e.errore);
     }

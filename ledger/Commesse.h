@@ -10,6 +10,8 @@ class QPlainTextEdit;
 
 namespace ledger {
 
+struct Commessa;
+
 class Commesse : public QWidget
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
     void carica_clienti();
     void carica_combo_stati();
     void reset();
+    // The job the boxes hold, read once.
+    Commessa commessa() const;
     bool controllo();
     void inserisci();
     void modifica(qint64 id_commessa);

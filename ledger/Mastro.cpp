@@ -22,32 +22,10 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <array>
 
 namespace ledger {
 
 namespace {
-
-// The total of the taxable amount, VAT and expenses boxes; at the first box that holds no number
-// its message is shown and nullopt returned, and so for a total beyond what DARE or AVERE holds.
-std::optional<Currency> totale_caselle(std::initializer_list<std::pair<const QLineEdit *, const char *>> caselle)
-{
-    Currency totale;
-    for (const auto &[casella, messaggio] : caselle) {
-        const auto importo = leggi_importo(casella->text());
-        if (!importo) {
-            mostra_messaggio(errore_numero(QString::fromUtf8(messaggio), casella->text()));
-            return std::nullopt;
-        }
-        totale += *importo;
-    }
-    if (const QString errore = controllo_totale_scrittura(totale); !errore.isEmpty()) {
-        mostra_messaggio(errore);
-        return std::nullopt;
-    }
-    return totale;
-}
 
 void mostra_dare_avere(QLineEdit *dare, QLineEdit *avere, const DareAvere &da)
 {
@@ -55,14 +33,33 @@ void mostra_dare_avere(QLineEdit *dare, QLineEdit *avere, const DareAvere &da)
     avere->setText(numero_testo(da.avere));
 }
 
-bool rifiuta(const char *messaggio)
+// "Calcola": DARE and AVERE of the amounts a panel holds, by its rule; a bad amount is said.
+void calcola_pannello(const ScritturaDigitata &s, Pannello pannello, QLineEdit *dare, QLineEdit *avere)
 {
-    mostra_messaggio(QString::fromUtf8(messaggio));
-    return false;
+    QString errore;
+    const auto totale = totale_scrittura(
+        s, {QStringLiteral("Imponibile errato"), QStringLiteral("IVA errata."), QStringLiteral("Spese Errate.")},
+        &errore);
+    if (!totale) {
+        mostra_messaggio(errore);
+        return;
+    }
+    mostra_dare_avere(dare, avere, dare_avere(s, pannello, *totale));
 }
 
-const char *const IMPORTI_NULLI =
-    "Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0.";
+// The entry a panel holds once its checks pass, or nullopt with the refusal shown. DARE and AVERE
+// always follow the amounts being stored, "Calcola" pressed or not.
+std::optional<Scrittura> controllata(const ScritturaDigitata &s, Pannello pannello, QLineEdit *dare, QLineEdit *avere)
+{
+    QString errore;
+    std::optional<DareAvere> da;
+    const auto scrittura = scrittura_controllata(s, pannello, &errore, &da);
+    if (da)
+        mostra_dare_avere(dare, avere, *da);
+    if (!scrittura)
+        mostra_messaggio(errore);
+    return scrittura;
+}
 
 // The card's ten fields, one blank between them, upper-cased.
 QString riga_scheda(const QStringList &campi)
@@ -371,84 +368,26 @@ void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
 
 void Mastro::calcola()
 {
-    const auto totale =
-        totale_caselle({{Text5, "Imponibile errato"}, {Text6, "IVA errata."}, {Text7, "Spese Errate."}});
-    if (totale)
-        mostra_dare_avere(
-            Text8, Text9,
-            dare_avere_scrittura(tipo_conto(id_utente_selezionato), lato_tipologia(id_tipologia_selezionata), *totale));
+    calcola_pannello(scrittura_digitata(), Pannello::Scrittura, Text8, Text9);
 }
 
-bool Mastro::controllo()
+ScritturaDigitata Mastro::scrittura_digitata() const
 {
-    if (id_utente_selezionato <= 0)
-        return rifiuta("Selezionare un utente.");
-    if (!leggi_data(Text3->text()))
-        return rifiuta("Inserire una data corretta.");
-    if (id_tipologia_selezionata <= 0)
-        return rifiuta("Selezione il tipo di operazione.");
-    if (Text4->toPlainText().isEmpty())
-        return rifiuta("Inserire la descrizione dell'operazione.");
-    const auto totale = totale_caselle({{Text5, "Inserire l'imponibile per l'operazione."},
-                                        {Text6, "Inserire l'IVA per l'operazione."},
-                                        {Text7, "Inserire la spesa per l'operazione"}});
-    if (!totale)
-        return false;
-    // DARE and AVERE always follow the amounts being stored, "Calcola" pressed or not.
-    const DareAvere da =
-        dare_avere_scrittura(tipo_conto(id_utente_selezionato), lato_tipologia(id_tipologia_selezionata), *totale);
-    mostra_dare_avere(Text8, Text9, da);
-    if (!(da.dare > Currency()) && !(da.avere > Currency()))
-        return rifiuta(IMPORTI_NULLI);
-    return true;
+    return {id_utente_selezionato,       id_tipologia_selezionata,     leggi_data(Text3->text()),
+            Text4->toPlainText(),        importo_letto(Text5->text()), importo_letto(Text6->text()),
+            importo_letto(Text7->text())};
 }
 
-namespace {
-
-// The entry the boxes hold, once the checks have passed. A box that does not read (which the
-// checks should have refused) shows an "Errore: ..." and gives nullopt: an amount is never
-// stored as 0 in its place.
-std::optional<Scrittura> scrittura_da_caselle(qint64 cliente, qint64 tipologia, const QLineEdit *data,
-                                              const QString &descrizione, const QLineEdit *imponibile,
-                                              const QLineEdit *iva, const QLineEdit *spese, const QLineEdit *dare,
-                                              const QLineEdit *avere)
+std::optional<Scrittura> Mastro::controllo()
 {
-    const auto giorno = leggi_data(data->text());
-    const std::array<std::optional<Currency>, 5> i{leggi_importo(imponibile->text()), leggi_importo(iva->text()),
-                                                   leggi_importo(spese->text()), leggi_importo(dare->text()),
-                                                   leggi_importo(avere->text())};
-    if (!giorno || std::any_of(i.begin(), i.end(), [](const std::optional<Currency> &importo) { return !importo; })) {
-        mostra_messaggio(QStringLiteral("Errore: la data o gli importi della scrittura non sono validi. "
-                                        "Scrittura non memorizzata."));
-        return std::nullopt;
-    }
-    Scrittura s;
-    s.cliente = cliente;
-    s.tipologia = tipologia;
-    s.data = *giorno;
-    s.descrizione = descrizione;
-    s.imponibile = *i[0];
-    s.iva = *i[1];
-    s.spese = *i[2];
-    s.importi = {*i[3], *i[4]};
-    return s;
+    return controllata(scrittura_digitata(), Pannello::Scrittura, Text8, Text9);
 }
-
-} // namespace
 
 void Mastro::text_a_scritture()
 {
-    if (!controllo())
+    const auto s = controllo();
+    if (!s || !scritto(inserisci_scrittura(*s)))
         return;
-    const auto s = scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3, Text4->toPlainText(),
-                                        Text5, Text6, Text7, Text8, Text9);
-    if (!s)
-        return;
-    const dati::Esito e = inserisci_scrittura(*s);
-    if (!e) {
-        mostra_messaggio(e.errore);
-        return;
-    }
     carica_mastrino(id_utente_selezionato);
     posiziona_ultimo();
 }
@@ -465,17 +404,9 @@ void Mastro::modifica_scrittura()
             QStringLiteral("Impossibile modificare questa scrittura poichè è stata inserita automaticamente"));
         return;
     }
-    if (!controllo())
+    const auto s = controllo();
+    if (!s || !scritto(ledger::modifica_scrittura(id, *s)))
         return;
-    const auto s = scrittura_da_caselle(id_utente_selezionato, id_tipologia_selezionata, Text3, Text4->toPlainText(),
-                                        Text5, Text6, Text7, Text8, Text9);
-    if (!s)
-        return;
-    const dati::Esito e = ledger::modifica_scrittura(id, *s);
-    if (!e) {
-        mostra_messaggio(e.errore);
-        return;
-    }
     carica_mastrino(id_utente_selezionato);
     // The changed entry by its own key (not the first row whose key begins with the same digits).
     seleziona_id(List1, id);
@@ -635,50 +566,26 @@ void Mastro::calcola_girato()
         mostra_messaggio(QStringLiteral("Selezionare una tipologia di operazione"));
         return;
     }
-    const auto totale =
-        totale_caselle({{Text17, "Imponibile errato"}, {Text18, "IVA errata."}, {Text19, "Spese Errate."}});
-    if (totale)
-        mostra_dare_avere(
-            Text20, Text21,
-            dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato), *totale));
+    calcola_pannello(girato_digitato(), Pannello::Girato, Text20, Text21);
 }
 
-bool Mastro::controllo_girato()
+ScritturaDigitata Mastro::girato_digitato() const
 {
-    if (id_utente_girato <= 0)
-        return rifiuta("Selezionare un utente.");
-    if (!leggi_data(Text16->text()))
-        return rifiuta("Inserire una data corretta");
-    if (id_tipologia_girato <= 0)
-        return rifiuta("Selezione il tipo di operazione");
-    if (Text22->toPlainText().isEmpty())
-        return rifiuta("Inserire la descrizione dell'operazione");
-    const auto totale = totale_caselle({{Text17, "Inserire l'imponibile per l'operazione"},
-                                        {Text18, "Inserire l'IVA per l'operazione"},
-                                        {Text19, "Inserire la spesa per l'operazione"}});
-    if (!totale)
-        return false;
-    // As in the editor, DARE and AVERE follow the amounts being stored.
-    const DareAvere da = dare_avere_girato(tipo_conto(id_utente_girato), lato_tipologia(id_tipologia_girato), *totale);
-    mostra_dare_avere(Text20, Text21, da);
-    if (!(da.dare > Currency()) && !(da.avere > Currency()))
-        return rifiuta(IMPORTI_NULLI);
-    return true;
+    return {id_utente_girato,      id_tipologia_girato,           leggi_data(Text16->text()),
+            Text22->toPlainText(), importo_letto(Text17->text()), importo_letto(Text18->text()),
+            importo_letto(Text19->text())};
+}
+
+std::optional<Scrittura> Mastro::controllo_girato()
+{
+    return controllata(girato_digitato(), Pannello::Girato, Text20, Text21);
 }
 
 void Mastro::text_a_scritture_girato()
 {
-    if (!controllo_girato())
+    const auto s = controllo_girato();
+    if (!s || !scritto(inserisci_scrittura(*s)))
         return;
-    const auto s = scrittura_da_caselle(id_utente_girato, id_tipologia_girato, Text16, Text22->toPlainText(), Text17,
-                                        Text18, Text19, Text20, Text21);
-    if (!s)
-        return;
-    const dati::Esito e = inserisci_scrittura(*s);
-    if (!e) {
-        mostra_messaggio(e.errore);
-        return;
-    }
     mostra_messaggio(QStringLiteral("Scrittura Inserita nel conto dell'utente ") + QString::number(id_utente_girato));
 }
 

@@ -4,6 +4,7 @@
 #include "reports/report.h"
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -12,6 +13,9 @@ class QListWidget;
 class QPlainTextEdit;
 
 namespace ledger {
+
+struct Scrittura;
+struct ScritturaDigitata;
 
 class Mastro : public QWidget
 {
@@ -27,7 +31,10 @@ public:
     void carica_tipologie_operazioni();
     void reset_scrittura();
     void scrittura_a_text(qint64 id_scrittura_passata);
-    bool controllo();
+    // The entry the editor holds, read once from its boxes.
+    ScritturaDigitata scrittura_digitata() const;
+    // The entry to store once the checks pass; a refusal is shown.
+    std::optional<Scrittura> controllo();
     void text_a_scritture();
     void modifica_scrittura();
 
@@ -42,7 +49,9 @@ public:
     void carica_utenti_girati();
     void carica_tipologie_operazioni_girato();
     void reset_girato();
-    bool controllo_girato();
+    // The entry the counter-entry panel holds, read once from its boxes.
+    ScritturaDigitata girato_digitato() const;
+    std::optional<Scrittura> controllo_girato();
     void text_a_scritture_girato();
 
     qint64 utente_selezionato() const { return id_utente_selezionato; }

@@ -11,10 +11,9 @@ namespace ledger {
 
 namespace {
 
-QVariant data_o_null(const QString &testo)
+QVariant data_o_null(const std::optional<QDate> &data)
 {
-    const QString iso = data_iso(testo);
-    return iso.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(iso);
+    return data ? QVariant(data_iso(*data)) : QVariant(QMetaType(QMetaType::QString));
 }
 
 } // namespace

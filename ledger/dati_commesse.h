@@ -2,17 +2,19 @@
 // Jobs (table commesse): validation and writes.
 #include "db/query.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace ledger {
 
-// A job as the editor holds it; the dates as typed (stored only when they are valid dates).
+// A job as the editor holds it; a date box that holds no valid date gives no date.
 struct Commessa
 {
     qint64 cliente = -1;
     QString nome;
-    QString data_inizio;
-    QString data_fine;
+    std::optional<QDate> data_inizio;
+    std::optional<QDate> data_fine;
     qint64 stato = -1;
     QString note;
 };

@@ -123,6 +123,67 @@ Currency proposta_iva(Currency imponibile)
     return Currency::daDb(*centesimi * 100);
 }
 
+DareAvere dare_avere(const ScritturaDigitata &s, Pannello pannello, Currency totale)
+{
+    const auto regola = pannello == Pannello::Girato ? dare_avere_girato : dare_avere_scrittura;
+    return regola(tipo_conto(s.cliente), lato_tipologia(s.tipologia), totale);
+}
+
+std::optional<Currency> totale_scrittura(const ScritturaDigitata &s, const std::array<QString, 3> &messaggi,
+                                         QString *errore)
+{
+    const std::array<const Letto<Currency> *, 3> importi{&s.imponibile, &s.iva, &s.spese};
+    Currency totale;
+    for (std::size_t i = 0; i < importi.size(); ++i) {
+        if (!*importi[i]) {
+            *errore = importi[i]->errore(messaggi[i]);
+            return std::nullopt;
+        }
+        totale += **importi[i];
+    }
+    *errore = controllo_totale_scrittura(totale);
+    if (!errore->isEmpty())
+        return std::nullopt;
+    return totale;
+}
+
+std::optional<Scrittura> scrittura_controllata(const ScritturaDigitata &s, Pannello pannello, QString *errore,
+                                               std::optional<DareAvere> *importi)
+{
+    // The counter-entry panel words its checks without the closing full stop.
+    const bool girato = pannello == Pannello::Girato;
+    const auto frase = [girato](const char *testo) {
+        const QString t = QString::fromUtf8(testo);
+        return girato ? t : t + QLatin1Char('.');
+    };
+    const auto rifiuta = [errore](const QString &messaggio) {
+        *errore = messaggio;
+        return std::nullopt;
+    };
+    if (s.cliente <= 0)
+        return rifiuta(QStringLiteral("Selezionare un utente."));
+    if (!s.data)
+        return rifiuta(frase("Inserire una data corretta"));
+    if (s.tipologia <= 0)
+        return rifiuta(frase("Selezione il tipo di operazione"));
+    if (s.descrizione.isEmpty())
+        return rifiuta(frase("Inserire la descrizione dell'operazione"));
+    const auto totale =
+        totale_scrittura(s,
+                         {frase("Inserire l'imponibile per l'operazione"), frase("Inserire l'IVA per l'operazione"),
+                          QStringLiteral("Inserire la spesa per l'operazione")},
+                         errore);
+    if (!totale)
+        return std::nullopt;
+    const DareAvere da = dare_avere(s, pannello, *totale);
+    if (importi)
+        *importi = da;
+    if (!(da.dare > Currency()) && !(da.avere > Currency()))
+        return rifiuta(
+            QStringLiteral("Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0."));
+    return Scrittura{s.cliente, s.tipologia, *s.data, s.descrizione, *s.imponibile, *s.iva, *s.spese, da};
+}
+
 bool esiste_scrittura(qint64 id)
 {
     return valore_singolo(QStringLiteral("select 1 from mastro where id_scrittura = ?"), {id}).isValid();

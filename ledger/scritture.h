@@ -3,6 +3,7 @@
 // running balance of an account. No widget here: the ledger window reads its boxes, calls these
 // and shows what they return.
 #include "app/currency.h"
+#include "app/lettura.h"
 #include "app/query_sql.h"
 #include "db/query.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <optional>
 
 namespace ledger {
@@ -54,6 +56,38 @@ struct Scrittura
     Currency spese;
     DareAvere importi;
 };
+
+// An entry as a panel holds it before its checks: the account and the type chosen (0 or less:
+// none), the date and the amounts as read from their boxes.
+struct ScritturaDigitata
+{
+    qint64 cliente = 0;
+    qint64 tipologia = 0;
+    std::optional<QDate> data;
+    QString descrizione;
+    Letto<Currency> imponibile, iva, spese;
+};
+
+// The panel an entry comes from: the entry editor, or the counter-entry panel with its own rule
+// for DARE and AVERE (dare_avere_girato) and its own wording of the checks.
+enum class Pannello { Scrittura, Girato };
+
+// DARE and AVERE of `totale` for the entry's account and type, by the panel's rule.
+DareAvere dare_avere(const ScritturaDigitata &s, Pannello pannello, Currency totale);
+
+// The total of the taxable amount, VAT and expenses: for the first that did not read, its text
+// of `messaggi` (with the hint for a point typed as the decimal separator); then the total's
+// range (controllo_totale_scrittura). nullopt with `errore` set when one of them refuses.
+std::optional<Currency> totale_scrittura(const ScritturaDigitata &s, const std::array<QString, 3> &messaggi,
+                                         QString *errore);
+
+// The checks of an entry in their order: an account, a date, a type, a description, the three
+// amounts and their total, DARE or AVERE above 0. The entry to store, its DARE and AVERE from the
+// panel's rule; nullopt with `errore` set at the first check that refuses. `importi` receives
+// DARE and AVERE as soon as the amounts have passed: the panel shows them whether the last check
+// passes or not.
+std::optional<Scrittura> scrittura_controllata(const ScritturaDigitata &s, Pannello pannello, QString *errore,
+                                               std::optional<DareAvere> *importi = nullptr);
 
 // Writes a new entry, its cash column (the one its type names) and the running balance of its
 // account, all in one transaction; the outcome's id is the new entry's key.

@@ -5,6 +5,7 @@
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "payments/dati_pagamenti_agenti.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
 
@@ -155,67 +156,30 @@ void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
     Combo1->setEditText(testo(q.value(4)).toUpper());
 }
 
-bool Pagamenti_agenti::controllo()
+PagamentoAgente Pagamenti_agenti::pagamento() const
 {
-    if (!leggi_importo(Text1->text())) {
-        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire un importo corretto"), Text1->text()));
-        return false;
-    }
-    if (!leggi_data(Text2->text())) {
-        mostra_messaggio(QStringLiteral("Errore: inserire una data corretta"));
-        return false;
-    }
-    // An agent deleted since the list was filled counts as none: its payment would be listed
-    // nowhere.
-    if (id_agente_selezionato < 0 ||
-        valore_singolo(QStringLiteral("select count(*) from agenti where id_agente = ?"), {id_agente_selezionato})
-                .toLongLong() == 0) {
-        mostra_messaggio(QStringLiteral("Errore: selezionare un agente"));
-        return false;
-    }
-    return true;
+    PagamentoAgente p;
+    p.agente = id_agente_selezionato;
+    p.importo = importo_letto(Text1->text());
+    p.data = leggi_data(Text2->text());
+    p.modalita = Combo2->currentText();
+    return p;
 }
 
 bool Pagamenti_agenti::inserisci_pagamento()
 {
-    if (!controllo())
-        return false;
-    if (const dati::Esito e = dati::scrivi(
-            QStringLiteral("insert into pagamenti_agenti (agente, modalita_pagamento, importo_pagato, data_pagamento)"
-                           " values (?, ?, ?, ?)"),
-            {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(),
-             data_iso(Text2->text())});
-        !e) {
-        mostra_messaggio(e.errore);
-        return false;
-    }
-    return true;
+    return scritto(PAGAMENTI_AGENTI.inserisci(pagamento()));
 }
 
 bool Pagamenti_agenti::modifica_pagamento()
 {
-    if (!controllo())
-        return false;
-    if (const dati::Esito e = dati::scrivi(
-            QStringLiteral("update pagamenti_agenti set agente = ?, modalita_pagamento = ?, importo_pagato = ?,"
-                           " data_pagamento = ? where id_pagamento_agente = ?"),
-            {id_agente_selezionato, Combo2->currentText(), leggi_importo(Text1->text())->db(), data_iso(Text2->text()),
-             id_pagamento_agente_selezionato});
-        !e) {
-        mostra_messaggio(e.errore);
-        return false;
-    }
-    return true;
+    return scritto(PAGAMENTI_AGENTI.modifica(id_pagamento_agente_selezionato, pagamento()));
 }
 
 void Pagamenti_agenti::elimina_pagamento()
 {
-    if (id_pagamento_agente_selezionato <= 0)
-        return;
-    if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from pagamenti_agenti where id_pagamento_agente = ?"),
-                                           {id_pagamento_agente_selezionato});
-        !e)
-        mostra_messaggio(e.errore);
+    if (id_pagamento_agente_selezionato > 0)
+        scritto(PAGAMENTI_AGENTI.elimina(id_pagamento_agente_selezionato));
 }
 
 } // namespace payments

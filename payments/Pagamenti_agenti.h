@@ -8,6 +8,8 @@ class QListWidget;
 
 namespace payments {
 
+struct PagamentoAgente;
+
 class Pagamenti_agenti : public QWidget
 {
     Q_OBJECT
@@ -17,7 +19,8 @@ public:
     void carica_agenti();
     void carica_mezzi_pagamenti();
     void reset();
-    bool controllo();
+    // The payment the panel holds, read once from its boxes.
+    PagamentoAgente pagamento() const;
     // Each answers whether the payment was written; a refused check or a failed write keeps
     // what was typed.
     bool inserisci_pagamento();

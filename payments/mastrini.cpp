@@ -119,11 +119,12 @@ void FinestraMastro::carica_mastro()
     righe->clear();
     for (QLineEdit *t : {Text3, Text4, Text5})
         t->clear();
+    const qint64 numero = nuova_scheda(d);
     calcolo_di_fondo->avvia<Scheda>(
         QStringLiteral("Elaborazione del mastrino in corso..."),
-        [d, f] {
+        [d, f, numero] {
             Scheda s;
-            const dati::Esito e = payments::carica_mastro(d, f);
+            const dati::Esito e = payments::carica_mastro(d, f, numero);
             s.ok = e.riuscito;
             s.errore = e.errore;
             if (s.ok)
@@ -137,7 +138,8 @@ void FinestraMastro::carica_mastro()
             }
             mostra_saldi(s.totali);
             carica_lista();
-        });
+        },
+        [d, numero] { pulisci_mastro(d, numero); });
 }
 
 void FinestraMastro::aggiorna_saldi()

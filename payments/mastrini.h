@@ -30,7 +30,7 @@ public:
     void carica_tipi_nero();
     // Rebuilds the card in the work table off the interface thread, the list and totals emptied
     // meanwhile; when it is done, the totals and the list follow. A failure shows "Errore: ...".
-    // A new request drops the one still running.
+    // A new request, or closing the window, drops the one still running and what it wrote.
     void carica_mastro();
     // The debit, credit and balance totals of the card.
     void aggiorna_saldi();

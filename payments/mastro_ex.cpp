@@ -4,7 +4,7 @@
 #include "app/nucleo.h"
 #include "app/query_sql.h"
 #include "app/righe.h"
-#include "db/database.h"
+#include "app/righe_di_lavoro.h"
 #include "payments/debiti_crediti.h"
 #include "payments/provvigioni.h"
 
@@ -61,57 +61,118 @@ QString finestra_mastro(Direzione direzione)
     return direzione == Direzione::Clienti ? QStringLiteral("Mastrini_clienti") : QStringLiteral("mastrini");
 }
 
-dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro)
+namespace {
+
+app::RigheDiLavoro righe_scheda(Direzione direzione)
+{
+    return app::RigheDiLavoro(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? AND finestra = ?"),
+                              {id_sessione_corrente, finestra_mastro(direzione)});
+}
+
+// The two sides of a card, its documents and the payments on them, each from its FROM on: the
+// class, the period and the party bound, and with `tratto` the days of one piece only.
+struct Lati
+{
+    app::QuerySql documenti;
+    app::QuerySql pagamenti;
+};
+
+Lati lati_scheda(Direzione direzione, const FiltroMastro &filtro, const app::Tratto *tratto)
 {
     const Tabelle t = tabelle(direzione);
     const QString doc = QString::fromLatin1(t.documenti);
-    const QString pag = QString::fromLatin1(t.pagamenti);
+    Lati l;
+    for (const bool pagamenti : {false, true}) {
+        const QString data = pagamenti ? QStringLiteral("p.data_pagamento") : QStringLiteral("f.data");
+        const Limiti su = limiti(filtro, data, QStringLiteral("f.cliente"));
+        app::QuerySql &q = pagamenti ? l.pagamenti : l.documenti;
+        if (pagamenti)
+            q << QStringLiteral(" FROM %1 p JOIN %2 f ON f.id_numero = p.id_numero_fattura_pagata")
+                     .arg(QString::fromLatin1(t.pagamenti), doc);
+        else
+            q << QStringLiteral(" FROM %1 f").arg(doc);
+        q.aggiungi(QStringLiteral(" JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = ?"),
+                   filtro.mov_cassa);
+        q << su.sql;
+        q.valori << su.valori;
+        if (tratto)
+            q << tratto->condizione(data, q.valori);
+    }
+    return l;
+}
+
+// The card's rows of one piece of days, their running balance starting from `saldo`, the
+// balance before the piece. Only the rows of the period and party are written, and the running
+// balance is taken in the same statement: one pass over the card instead of a write per row.
+// Rows of the same day go documents first, then payments, each in record order. They are written
+// in the card's order, so id_scrittura follows it too and the one sort serves both the balance
+// and the insert.
+dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro, const app::Tratto &tratto, qint64 saldo)
+{
+    const Tabelle t = tabelle(direzione);
     const QString dare_doc = t.documento_in_dare ? QStringLiteral("f.totale_fattura") : QStringLiteral("0");
     const QString avere_doc = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("f.totale_fattura");
     const QString dare_pag = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("p.importo_pagato");
     const QString avere_pag = t.documento_in_dare ? QStringLiteral("p.importo_pagato") : QStringLiteral("0");
-    const Limiti su_documenti = limiti(filtro, QStringLiteral("f.data"), QStringLiteral("f.cliente"));
-    const Limiti su_pagamenti = limiti(filtro, QStringLiteral("p.data_pagamento"), QStringLiteral("f.cliente"));
-
-    // Only the rows of the period and party are written, and the running balance is taken in the
-    // same statement: one pass over the card instead of a write per row. Rows of the same day go
-    // documents first, then payments, each in record order. They are written in the card's order,
-    // so id_scrittura follows it too and the one sort serves both the balance and the insert.
+    const Lati lati = lati_scheda(direzione, filtro, &tratto);
     const QString sql =
         QStringLiteral("INSERT INTO mastro_ex (id_sessione, finestra, cliente, tipologia_operazione, data_scrittura,"
                        " imponibile_scrittura, iva_scrittura, imballaggio_spedizione, dare, avere, saldo)"
                        " SELECT ?, ?, cliente, operazione, data, imponibile, iva, spedizione, dare, avere,"
-                       " sum(coalesce(dare, 0) - coalesce(avere, 0)) OVER (ORDER BY data, gruppo, ordine"
+                       " ? + sum(coalesce(dare, 0) - coalesce(avere, 0)) OVER (ORDER BY data, gruppo, ordine"
                        " ROWS UNBOUNDED PRECEDING)"
                        " FROM ("
                        "  SELECT 0 AS gruppo, f.id_numero AS ordine, f.cliente AS cliente,"
-                       "   coalesce(t.nome, '') || '%3' || coalesce(f.numero, '') AS operazione, f.data AS data,"
-                       "   f.totale_imponibile AS imponibile, %5 AS iva, f.spese_spedizione AS spedizione,"
-                       "   %6 AS dare, %7 AS avere"
-                       "  FROM %1 f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
-                       "  WHERE t.mov_cassa = ?%10"
+                       "   coalesce(t.nome, '') || '%1' || coalesce(f.numero, '') AS operazione, f.data AS data,"
+                       "   f.totale_imponibile AS imponibile, %3 AS iva, f.spese_spedizione AS spedizione,"
+                       "   %4 AS dare, %5 AS avere"
+                       "  %8"
                        "  UNION ALL"
                        "  SELECT 1, p.id_pagamento, f.cliente,"
-                       "   coalesce(t.nome, '') || '%4' || coalesce(f.numero, '') || ' Effettuato '"
+                       "   coalesce(t.nome, '') || '%2' || coalesce(f.numero, '') || ' Effettuato '"
                        "    || coalesce(p.modalita_pagamento, ''),"
-                       "   p.data_pagamento, f.totale_imponibile, f.iva, f.spese_spedizione, %8, %9"
-                       "  FROM %2 p JOIN %1 f ON f.id_numero = p.id_numero_fattura_pagata"
-                       "   JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"
-                       "  WHERE t.mov_cassa = ?%11"
+                       "   p.data_pagamento, f.totale_imponibile, f.iva, f.spese_spedizione, %6, %7"
+                       "  %9"
                        " ) ORDER BY data, gruppo, ordine")
-            .arg(doc, pag, QString::fromLatin1(t.prima_numero_documento), QString::fromLatin1(t.prima_numero_pagamento),
-                 QString::fromLatin1(t.iva_documento), dare_doc, avere_doc, dare_pag, avere_pag)
-            .arg(su_documenti.sql, su_pagamenti.sql);
-    QVariantList valori{id_sessione_corrente, finestra_mastro(direzione), filtro.mov_cassa};
-    valori << su_documenti.valori << filtro.mov_cassa << su_pagamenti.valori;
+            .arg(QString::fromLatin1(t.prima_numero_documento), QString::fromLatin1(t.prima_numero_pagamento),
+                 QString::fromLatin1(t.iva_documento), dare_doc, avere_doc, dare_pag, avere_pag, lati.documenti.sql,
+                 lati.pagamenti.sql);
+    QVariantList valori{id_sessione_corrente, finestra_mastro(direzione), saldo};
+    valori << lati.documenti.valori << lati.pagamenti.valori;
+    return dati::scrivi(sql, valori);
+}
 
-    Transazione tr;
-    if (!tr.iniziata())
-        return dati::Esito::fallito(tr.errore());
-    const dati::Esito svuotato =
-        dati::scrivi(QStringLiteral("DELETE FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
-                     {id_sessione_corrente, finestra_mastro(direzione)});
-    return tr.concludi(svuotato ? dati::scrivi(sql, valori) : svuotato);
+} // namespace
+
+qint64 nuova_scheda(Direzione direzione)
+{
+    return righe_scheda(direzione).inizia();
+}
+
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro, std::optional<qint64> ricostruzione)
+{
+    const app::RigheDiLavoro righe = righe_scheda(direzione);
+    const qint64 numero = ricostruzione ? *ricostruzione : righe.inizia();
+    const Lati lati = lati_scheda(direzione, filtro, nullptr);
+    app::GiorniDaScrivere giorni;
+    giorni.sql = QStringLiteral("SELECT data, count(*) FROM (SELECT f.data AS data%1 UNION ALL"
+                                " SELECT p.data_pagamento%2) WHERE data IS NOT NULL GROUP BY data ORDER BY data")
+                     .arg(lati.documenti.sql, lati.pagamenti.sql);
+    giorni.valori << lati.documenti.valori << lati.pagamenti.valori;
+    // Each piece's balance goes on from the last row of the piece before.
+    qint64 saldo = 0;
+    return righe.scrivi(numero, giorni, [&](const app::Tratto &tratto) {
+        dati::Esito e = scrivi_scheda(direzione, filtro, tratto, saldo);
+        if (e && e.righe > 0)
+            saldo = valore_singolo(QStringLiteral("SELECT saldo FROM mastro_ex WHERE id_scrittura = ?"), {e.id})
+                        .toLongLong();
+        return e;
+    });
+}
+
+void pulisci_mastro(Direzione direzione, qint64 ricostruzione)
+{
+    righe_scheda(direzione).pulisci(ricostruzione);
 }
 
 TotaliMastro totali_mastro(Direzione direzione)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class QSqlRecord;
 
@@ -27,12 +28,21 @@ struct FiltroMastro
     qint64 id_cliente = -1; // one party, or -1 for all
 };
 
+// A rebuild of the session's rows of the direction's card begins: its number. A rebuild still
+// writing them stops at its next piece.
+qint64 nuova_scheda(Direzione direzione);
+
 // Replaces the session's rows of the direction's card with one row per document of the class and
 // one per payment on such a document, of the period and party chosen, each with the running
 // balance (payments minus documents for customers, documents minus payments for suppliers) in
-// date order, documents before payments on the same day. One transaction: on failure nothing
-// changes.
-dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro);
+// date order, documents before payments on the same day. Every customer's card of ten years is
+// written a short transaction at a time (app/righe_di_lavoro.h), and the earlier rows go once
+// all are written: on failure, or when a newer rebuild began, the earlier card stays and nothing
+// of this one. `ricostruzione`: the number nuova_scheda gave (a new one otherwise).
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro,
+                          std::optional<qint64> ricostruzione = std::nullopt);
+// After rebuild `ricostruzione` was dropped half-way: the rows it wrote go.
+void pulisci_mastro(Direzione direzione, qint64 ricostruzione);
 
 // The debit and credit totals of the card (Null amounts count as 0). `righe` is 0 for an empty card.
 struct TotaliMastro

@@ -26,37 +26,38 @@ bool ModelloPartite::carica(const QueryPartite &q)
     beginResetModel();
     righe.tronca(righe_intestazione);
     id.resize(righe_intestazione);
-    query.finish();
-    query = QSqlQuery(db());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(q.sql);
-    if (ok) {
-        for (const QVariant &v : q.valori)
-            query.addBindValue(v);
-        ok = query.exec();
-    }
-    if (!ok)
-        qWarning("Lista partite: %s", qPrintable(query.lastError().text()));
-    altre = ok;
+    query = q;
+    lette = 0;
+    altre = true;
     QStringList prime;
-    leggi(BLOCCO, prime, id);
+    const bool ok = leggi(BLOCCO, prime, id);
     for (const QString &t : std::as_const(prime))
         righe << t;
     endResetModel();
     return ok;
 }
 
-void ModelloPartite::leggi(int quante, QStringList &testi, QList<qint64> &ids)
+bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids)
 {
-    for (int i = 0; altre && i < quante; ++i) {
-        if (!query.next()) {
-            altre = false;
-            query.finish();
-            break;
-        }
-        testi << formato(query);
-        ids << id_numero_partita(query);
+    if (!altre)
+        return true;
+    QVariantList valori = query.valori;
+    valori << quante << lette;
+    QSqlQuery q = esegui(query.sql + QStringLiteral(" LIMIT ? OFFSET ?"), valori);
+    if (!q.isActive()) {
+        qWarning("Lista partite: %s", qPrintable(q.lastError().text()));
+        altre = false;
+        return false;
     }
+    qsizetype n = 0;
+    while (q.next()) {
+        testi << formato(q);
+        ids << id_numero_partita(q);
+        ++n;
+    }
+    lette += n;
+    altre = quante >= 0 && n == quante;
+    return true;
 }
 
 int ModelloPartite::rowCount(const QModelIndex &genitore) const
@@ -82,13 +83,19 @@ bool ModelloPartite::canFetchMore(const QModelIndex &genitore) const
 
 void ModelloPartite::fetchMore(const QModelIndex &genitore)
 {
-    if (genitore.isValid() || !altre)
+    if (!genitore.isValid())
+        aggiungi(BLOCCO);
+}
+
+void ModelloPartite::aggiungi(qsizetype quante)
+{
+    if (!altre)
         return;
     // The rows are read first and announced after: a view asks for more only from here.
     const int prima = static_cast<int>(righe.size());
     QStringList nuove_righe;
     QList<qint64> nuovi_id;
-    leggi(BLOCCO, nuove_righe, nuovi_id);
+    leggi(quante, nuove_righe, nuovi_id);
     if (nuove_righe.isEmpty())
         return;
     beginInsertRows(QModelIndex(), prima, prima + static_cast<int>(nuove_righe.size()) - 1);
@@ -110,8 +117,8 @@ QString ModelloPartite::testo_riga(int riga) const
 
 void ModelloPartite::carica_tutto()
 {
-    while (altre)
-        fetchMore(QModelIndex());
+    // One read to the end: nothing writes in between.
+    aggiungi(-1);
 }
 
 } // namespace payments

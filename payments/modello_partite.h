@@ -1,8 +1,10 @@
 #pragma once
 // The model behind the open-items and closed-items lists. Ten years of settled documents are
-// tens of thousands of rows: the list query runs once and its rows are read in batches as the
-// view scrolls, each turned into its fixed-width text once. The first two rows are the list's
-// heading and separator, which carry -1 as their id, as every list of the program does.
+// tens of thousands of rows: they are read in batches as the view scrolls, each turned into its
+// fixed-width text once. Each batch is a query of its own that ends with it: a read left open
+// while the user works would make the payment saved meanwhile fail at once whenever another copy
+// of the program writes. The first two rows are the list's heading and separator, which carry -1
+// as their id, as every list of the program does.
 #include "app/testi_compatti.h"
 #include "payments/partite.h"
 
@@ -36,15 +38,18 @@ public:
     void carica_tutto();
 
 private:
-    // Reads up to `quante` more rows of the query into the two lists.
-    void leggi(int quante, QStringList &testi, QList<qint64> &ids);
+    // Reads up to `quante` more rows of the query (every one left with -1) into the two lists.
+    bool leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids);
+    // Reads them and adds them to the model's rows.
+    void aggiungi(qsizetype quante);
 
     app::TestiCompatti righe; // heading rows, then one text per document read so far, packed
     QList<qint64> id;
     int righe_intestazione = 0;
     FormatoRiga formato;
-    QSqlQuery query;
-    bool altre = false; // the query has rows not read yet
+    QueryPartite query;
+    qsizetype lette = 0; // rows of the query read so far
+    bool altre = false;  // the query may have rows not read yet
 };
 
 } // namespace payments

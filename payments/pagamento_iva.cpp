@@ -4,6 +4,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "payments/dati_pagamento_iva.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
 
@@ -95,31 +96,15 @@ void pagamento_iva::aggiorna(qint64 id_pagamento_iva)
     Text2->setText(numero_testo(app::importo_db(q.value(1))));
 }
 
-bool pagamento_iva::controllo()
+PagamentoIva pagamento_iva::pagamento() const
 {
-    if (!leggi_data(Text1->text())) {
-        mostra_messaggio(QStringLiteral("Errore: Inserire una data corretta."));
-        return false;
-    }
-    if (!leggi_importo(Text2->text())) {
-        mostra_messaggio(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per l'importo"), Text2->text()));
-        return false;
-    }
-    return true;
+    return {leggi_data(Text1->text()), importo_letto(Text2->text())};
 }
 
 void pagamento_iva::inserisci()
 {
-    if (!controllo())
+    if (!scritto(PAGAMENTI_IVA.inserisci(pagamento())))
         return;
-    if (const dati::Esito e = dati::scrivi(
-            QStringLiteral("insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values (?, ?)"),
-            {data_iso(Text1->text()), leggi_importo(Text2->text())->db()});
-        !e) {
-        mostra_messaggio(e.errore);
-        return;
-    }
     // The panel and the earlier choice stay.
     carica_pagamenti();
 }
@@ -130,17 +115,9 @@ void pagamento_iva::modifica()
         mostra_messaggio(QStringLiteral("Errore: Non è stato selezionato nessun pagamento."));
         return;
     }
-    if (!controllo())
-        return;
     const qint64 id = id_pagamento_iva_selezionato;
-    if (const dati::Esito e =
-            dati::scrivi(QStringLiteral("update pagamenti_iva set data_pagamento_iva = ?, importo_pagamento_iva = ?"
-                                        " where id_pagamento_iva = ?"),
-                         {data_iso(Text1->text()), leggi_importo(Text2->text())->db(), id});
-        !e) {
-        mostra_messaggio(e.errore);
+    if (!scritto(PAGAMENTI_IVA.modifica(id, pagamento())))
         return;
-    }
     carica_pagamenti();
     // Chosen again by its exact id: a search by the first digits would take 123 for 12.
     seleziona_id(List1, id);
@@ -156,8 +133,7 @@ void pagamento_iva::elimina()
     if (piattaforma::domanda_si_no(QStringLiteral("Sei sicuro di voler eliminare il pagamento ") + QString::number(id) +
                                        QStringLiteral(" ?"),
                                    titolo_programma, piattaforma::Icona::Nessuna)) {
-        const dati::Esito e =
-            dati::scrivi(QStringLiteral("delete from pagamenti_iva where id_pagamento_iva = ?"), {id});
+        const dati::Esito e = PAGAMENTI_IVA.elimina(id);
         mostra_messaggio(e ? QStringLiteral("Pagamento eliminato") : e.errore);
     }
     carica_pagamenti();

@@ -8,6 +8,8 @@ class QListWidget;
 
 namespace payments {
 
+struct PagamentoIva;
+
 class pagamento_iva : public QWidget
 {
     Q_OBJECT
@@ -16,7 +18,8 @@ public:
 
     void carica_pagamenti();
     void reset();
-    bool controllo();
+    // The payment the panel holds, read once from its boxes.
+    PagamentoIva pagamento() const;
     void inserisci();
     void modifica();
     void elimina();

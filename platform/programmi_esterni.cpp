@@ -1,5 +1,7 @@
 #include "platform/programmi_esterni.h"
 
+#include "app/condivisi.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -53,6 +55,7 @@ EsitoProgramma esegui_e_attendi(const QString &programma, const QStringList &arg
             break;
         if (!dialogo && orologio.elapsed() >= ATTESA_MS && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             dialogo = std::make_unique<QProgressDialog>(testo, QString(), 0, 0);
+            dialogo->setWindowTitle(app::titolo_programma);
             dialogo->setWindowModality(Qt::ApplicationModal);
             dialogo->setMinimumDuration(0);
             dialogo->show();

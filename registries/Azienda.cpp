@@ -4,8 +4,8 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/principale.h"
-#include "db/database.h"
 #include "platform/orologio.h"
+#include "registries/dati_azienda.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,12 +42,6 @@ std::optional<QString> nome_comune(qint64 id)
     if (!q.next())
         return std::nullopt;
     return testo(q.value(0));
-}
-
-// Texts are stored as typed, an empty box as an empty text (never Null: the name may not be).
-QString scritto(const QString &t)
-{
-    return t.isNull() ? QStringLiteral("") : t;
 }
 
 } // namespace
@@ -252,44 +246,41 @@ void Azienda::aggiorna()
     Text22->setText(testo(q.value(17)));
 }
 
-bool Azienda::controllo()
+registri::DatiAzienda Azienda::azienda() const
 {
-    if (!Text1->toPlainText().isEmpty() || (!Text8->text().isEmpty() && !Text9->text().isEmpty()))
-        return true;
-    mostra_messaggio(QStringLiteral("Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."));
-    return false;
+    registri::DatiAzienda a;
+    a.ragione_sociale = Text1->toPlainText();
+    a.indirizzo = Text2->text();
+    a.pi = Text6->text();
+    a.codfis = Text7->text();
+    a.nome = Text8->text();
+    a.cognome = Text9->text();
+    a.telefono_uff = Text10->text();
+    a.telefono_cell = Text11->text();
+    a.email = Text12->text();
+    a.sito = Text13->text();
+    a.fax = Text15->text();
+    a.indirizzo_operativo = Text18->text();
+    a.dir_backup = Text23->text();
+    a.codice_fiscale_utilizzatore = Text21->text();
+    a.regime_fiscale = Text22->text();
+    a.citta = id_comune_sede;
+    a.citta_operativo = id_comune_operativo;
+    a.data_registrazione = piattaforma::oggi();
+    return a;
 }
 
 void Azienda::modifica()
 {
-    if (!controllo())
-        return;
-    const QStringList testi = {Text1->toPlainText(), Text2->text(),  Text6->text(),  Text7->text(),  Text8->text(),
-                               Text9->text(),        Text10->text(), Text11->text(), Text12->text(), Text13->text(),
-                               Text15->text(),       Text18->text(), Text23->text(), Text21->text(), Text22->text()};
-    QVariantList valori;
-    for (const QString &t : testi)
-        valori << scritto(t);
-    valori << id_comune_sede << id_comune_operativo << data_iso(piattaforma::oggi());
+    const registri::DatiAzienda a = azienda();
     // No confirmation is shown for a save, but a save that did not happen must not pass unseen.
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update azienda set ragione_sociale = ?, indirizzo = ?, pi = ?, codfis = ?, nome = ?, "
-                                 "cognome = ?, telefono_uff = ?, telefono_cell = ?, email = ?, sito = ?, fax = ?, "
-                                 "indirizzo_operativo = ?, dir_backup = ?, codice_fiscale_utilizzatore = ?, "
-                                 "regime_fiscale = ?, citta = ?, citta_operativo = ?, data_registrazione = ? "
-                                 "where id_azienda = (select id_azienda from azienda order by id_azienda limit 1)"),
-                  valori) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
+    if (!scritto(registri::salva_azienda(a)))
         return;
-    }
     // What is saved is what the session uses next: the receipts' title, the main caption.
-    aggiorna_titolo_finestra(Text1->toPlainText());
+    aggiorna_titolo_finestra(a.ragione_sociale);
     // The town boxes show the towns just stored.
-    const qint64 sede = id_comune_sede;
-    const qint64 operativo = id_comune_operativo;
-    mostra_comune(sede, Text14, Text3, List1);
-    mostra_comune(operativo, Text19, Text20, List2);
+    mostra_comune(a.citta, Text14, Text3, List1);
+    mostra_comune(a.citta_operativo, Text19, Text20, List2);
 }
 
 void Azienda::List1_Click(int riga)

@@ -7,6 +7,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace registri {
+struct DatiAzienda;
+} // namespace registri
+
 // The company window: shows the firm's one row of `azienda` and saves the boxes back into it.
 class Azienda : public QWidget
 {
@@ -20,8 +24,8 @@ public:
     void reset();
     // Shows the stored row.
     void aggiorna();
-    // The save check: a company name, or both first name and surname.
-    bool controllo();
+    // The company the boxes hold, read once.
+    registri::DatiAzienda azienda() const;
     // "Salva": writes the boxes into the row.
     void modifica();
 

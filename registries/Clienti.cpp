@@ -3,9 +3,9 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "db/database.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
+#include "registries/dati_clienti.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -27,28 +27,6 @@ const QString SELEZIONE =
     QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo, "
                    "comuni.nomcomune, comuni.provcomune from clienti, comuni where citta = id_comune");
 const QString ORDINE_RICERCHE = QStringLiteral(" order by clienti.ragione_sociale, clienti.cognome, clienti.nome");
-
-// The columns the insert and the change write, in the order of valori_riga.
-const QStringList COLONNE = {QStringLiteral("ragione_sociale"),
-                             QStringLiteral("indirizzo"),
-                             QStringLiteral("pi"),
-                             QStringLiteral("codfis"),
-                             QStringLiteral("nome"),
-                             QStringLiteral("cognome"),
-                             QStringLiteral("telefono_uff"),
-                             QStringLiteral("telefono_cell"),
-                             QStringLiteral("email"),
-                             QStringLiteral("sito"),
-                             QStringLiteral("fax"),
-                             QStringLiteral("abi_cab_cc"),
-                             QStringLiteral("indirizzo_operativo"),
-                             QStringLiteral("citta"),
-                             QStringLiteral("citta_operativo"),
-                             QStringLiteral("data_registrazione"),
-                             QStringLiteral("sconto_accordato"),
-                             QStringLiteral("tipo_cf"),
-                             QStringLiteral("modalita_pagamento"),
-                             QStringLiteral("sconto_ulteriore_cliente")};
 
 QString senza_spazi_finali(QString s)
 {
@@ -437,54 +415,37 @@ void Clienti::svuota_campi()
     Text27->setText(QStringLiteral("0"));
 }
 
-bool Clienti::controllo()
+registri::SchedaCliente Clienti::scheda() const
 {
-    if (Text1->text().isEmpty() && (Text8->text().isEmpty() || Text9->text().isEmpty())) {
-        mostra_messaggio(QStringLiteral("Bisogna inserire una ragione sociale, nome conto o un nome e cognome."));
-        return false;
-    }
-    if (!valore_singolo(QStringLiteral("select 1 from comuni where id_comune = ?"), {id_comune_legale}).isValid()) {
-        mostra_messaggio(QStringLiteral("Selezionare un comune."));
-        return false;
-    }
-    for (const QLineEdit *sconto : {Text25, Text27}) {
-        if (!leggi_numero(sconto->text())) {
-            mostra_messaggio(
-                errore_numero(QStringLiteral("Bisogna inserire unvalore numerico nel campo sconto."), sconto->text()));
-            return false;
-        }
-    }
-    return true;
-}
-
-QVariantList Clienti::valori_riga() const
-{
-    QVariantList v;
-    for (QLineEdit *c :
-         {Text1, Text2, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text15, Text16, Text18})
-        v << c->text();
-    v << id_comune_legale << id_comune_operativo << data_iso(piattaforma::oggi()) << *leggi_numero(Text25->text())
-      << id_tipo << id_pagamento << *leggi_numero(Text27->text());
-    return v;
+    registri::SchedaCliente c;
+    c.ragione_sociale = Text1->text();
+    c.indirizzo = Text2->text();
+    c.pi = Text6->text();
+    c.codfis = Text7->text();
+    c.nome = Text8->text();
+    c.cognome = Text9->text();
+    c.telefono_uff = Text10->text();
+    c.telefono_cell = Text11->text();
+    c.email = Text12->text();
+    c.sito = Text13->text();
+    c.fax = Text15->text();
+    c.abi_cab_cc = Text16->text();
+    c.indirizzo_operativo = Text18->text();
+    c.citta = id_comune_legale;
+    c.citta_operativo = id_comune_operativo;
+    c.data_registrazione = piattaforma::oggi();
+    c.tipo_cf = id_tipo;
+    c.modalita_pagamento = id_pagamento;
+    c.sconto_accordato = numero_letto(Text25->text());
+    c.sconto_ulteriore_cliente = numero_letto(Text27->text());
+    return c;
 }
 
 void Clienti::inserisci()
 {
-    if (!controllo())
-        return;
-    QStringList segnaposti;
-    for (qsizetype i = 0; i < COLONNE.size(); ++i)
-        segnaposti << QStringLiteral("?");
     // A refused write keeps everything typed, so the user can try again.
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into clienti (%1) values (%2)")
-                      .arg(COLONNE.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", "))),
-                  valori_riga()) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return;
-    }
-    reset();
+    if (scritto(registri::inserisci_cliente(scheda())))
+        reset();
 }
 
 void Clienti::modifica()
@@ -504,23 +465,11 @@ void Clienti::modifica()
          testo(q.value(0)) + QLatin1Char(' ') + testo(q.value(1)) + QLatin1Char(' ') + testo(q.value(2)).trimmed() +
          QLatin1Char(' ') + testo(q.value(3)).trimmed() + QLatin1Char('?'))
             .trimmed();
+    q.finish();
     if (!piattaforma::domanda_si_no(domanda, titolo_programma, piattaforma::Icona::Nessuna))
         return;
-    if (!controllo())
+    if (!scritto(registri::modifica_cliente(id, scheda())))
         return;
-    QStringList assegnazioni;
-    for (const QString &c : COLONNE)
-        assegnazioni << c + QStringLiteral(" = ?");
-    QVariantList valori = valori_riga();
-    valori << id;
-    Transazione t;
-    if (!t.esegui(
-            QStringLiteral("update clienti set %1 where id_cliente = ?").arg(assegnazioni.join(QStringLiteral(", "))),
-            valori) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return;
-    }
 
     auto esiste = [](qint64 id_comune) {
         return valore_singolo(QStringLiteral("select 1 from comuni where id_comune = ?"), {id_comune}).isValid();
@@ -538,37 +487,16 @@ void Clienti::elimina()
         mostra_messaggio(QStringLiteral("Selezinare un Cliente / Fornitore / Banca / Nome Conto"));
         return;
     }
-    // Incoming documents name their supplier as outgoing ones name their customer: either keeps
-    // the party, so that no document loses its party.
-    const QString movimentato = QStringLiteral("select 1 from fatture_uscita where cliente = ? "
-                                               "union all select 1 from fatture_entrata where cliente = ?");
-    const QString messaggio_movimentato =
-        QStringLiteral("Cliente / Fornitore / Banca / Conto   già movimentato, esistono già "
-                       "nell'archivio alcuni documenti relativi al cliente. Impossibile cancellare.");
-    if (valore_singolo(movimentato, {id_cliente, id_cliente}).isValid()) {
-        mostra_messaggio(messaggio_movimentato);
+    if (registri::cliente_movimentato(id_cliente)) {
+        mostra_messaggio(registri::messaggio_cliente_movimentato());
         return;
     }
     if (!piattaforma::domanda_si_no(
             QStringLiteral("Sei sicuro di voler eliminare il Cliente / Fornitore / Banca / Conto ?"), titolo_programma,
             piattaforma::Icona::Nessuna))
         return;
-    // Checked again inside the write: another copy of the program may have saved a document for
-    // the party while the question was open.
-    Transazione t;
-    if (!t.iniziata()) {
-        mostra_messaggio(t.errore());
+    if (!scritto(registri::elimina_cliente(id_cliente)))
         return;
-    }
-    if (valore_singolo(movimentato, {id_cliente, id_cliente}).isValid()) {
-        t.annulla();
-        mostra_messaggio(messaggio_movimentato);
-        return;
-    }
-    if (!t.esegui(QStringLiteral("delete from clienti where id_cliente = ?"), {id_cliente}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return;
-    }
     mostra_messaggio(QStringLiteral("Cliente / Fornitore / Banca / Conto eliminato"));
     carica_clienti(QString());
 }

@@ -10,6 +10,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace registri {
+struct SchedaCliente;
+} // namespace registri
+
 class Clienti : public QWidget
 {
     Q_OBJECT
@@ -21,7 +25,8 @@ public:
     void aggiorna();
     void inserisci();
     void modifica();
-    bool controllo();
+    // The party the boxes hold, read once.
+    registri::SchedaCliente scheda() const;
     // Both town lists: legal seat and operational seat.
     void carica_lista_comuni();
     // Fills the town lists unless they already are.
@@ -56,8 +61,6 @@ private:
     void mostra_comune(QListWidget *lista, QLineEdit *nome, QLineEdit *ricerca, qint64 id_comune);
     void click_comune(qint64 id, QLineEdit *nome, qint64 *corrente);
     void digita_comune(QListWidget *lista, const QString &testo);
-    // The values of the boxes in the column order of the insert and the change.
-    QVariantList valori_riga() const;
 
     QComboBox *Combo1, *Combo2, *Combo3;
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10, *Text11, *Text12,

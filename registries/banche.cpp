@@ -2,7 +2,7 @@
 
 #include "app/componenti.h"
 #include "app/modulo.h"
-#include "db/database.h"
+#include "registries/dati_banche.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -94,55 +94,22 @@ void banche::reset_conti_bancari()
     id_conto = 0;
 }
 
-bool banche::controllo_conto_corrente()
+registri::ContoBancario banche::conto() const
 {
-    if (Text21->text().isEmpty()) {
-        mostra_messaggio(QStringLiteral("Errore: inserire un nome al conto es. conto privato Barvel"));
-        return false;
-    }
-    if (Text22->text().isEmpty()) {
-        mostra_messaggio(QStringLiteral("Errore: inserire le coordinate del conto ") + Text21->text());
-        return false;
-    }
-    return true;
+    return {Text21->text(), Text22->text(), text1->text()};
 }
 
 bool banche::aggiungi_conto_corrente()
 {
-    if (!controllo_conto_corrente())
-        return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift) values (?, ?, ?)"),
-                  {Text21->text(), Text22->text(), text1->text()}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(registri::CONTI_BANCARI.inserisci(conto()));
 }
 
 bool banche::modifica_conto_corrente()
 {
-    if (!controllo_conto_corrente())
-        return false;
-    // With no account chosen, or one deleted meanwhile, the update touches no row.
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update conti_bancari set nome_conto = ?, coordinate_conto = ?, swift = ? "
-                                 "where id_conto = ?"),
-                  {Text21->text(), Text22->text(), text1->text(), id_conto}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(registri::CONTI_BANCARI.modifica(id_conto, conto()));
 }
 
 bool banche::elimina_conto_bancario()
 {
-    Transazione t;
-    if (!t.esegui(QStringLiteral("delete from conti_bancari where id_conto = ?"), {id_conto}) || !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
-    return true;
+    return scritto(registri::CONTI_BANCARI.elimina(id_conto));
 }

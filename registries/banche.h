@@ -5,6 +5,10 @@
 class QLineEdit;
 class QListWidget;
 
+namespace registri {
+struct ContoBancario;
+} // namespace registri
+
 class banche : public QWidget
 {
     Q_OBJECT
@@ -16,7 +20,8 @@ public:
     // The writes answer whether the row was written; a refusal has been shown.
     bool modifica_conto_corrente();
     bool aggiungi_conto_corrente();
-    bool controllo_conto_corrente();
+    // The account the boxes hold, read once.
+    registri::ContoBancario conto() const;
     void aggiorna_banche();
     bool elimina_conto_bancario();
 

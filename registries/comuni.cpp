@@ -2,7 +2,7 @@
 
 #include "app/componenti.h"
 #include "app/modulo.h"
-#include "db/database.h"
+#include "registries/dati_comuni.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,10 +13,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-namespace {
-// Row 8306 stands for "abroad / no town": it is chosen in addresses, never edited here.
-constexpr qint64 COMUNE_ESTERO = 8306;
-} // namespace
+using registri::COMUNE_ESTERO;
 
 comuni::comuni(QWidget *parent)
     : QWidget(parent)
@@ -95,52 +92,23 @@ void comuni::reset()
     id_comune = -1;
 }
 
-bool comuni::controllo()
+registri::Comune comuni::comune() const
 {
-    const QList<QPair<QLineEdit *, QString>> obbligatori = {
-        {Text1, QStringLiteral("Errore: Il campo Provincia non può essere vuoto.")},
-        {Text3, QStringLiteral("Errore: Il nome comune non può essere vuoto.")},
-        {Text4, QStringLiteral("Errore: Il campo C.A.P. non può essere vuoto.")}};
-    for (const auto &[casella, messaggio] : obbligatori) {
-        if (casella->text().isEmpty()) {
-            mostra_messaggio(messaggio);
-            return false;
-        }
-    }
-    return true;
+    return {Text3->text(), Text1->text(), Text4->text(), Text5->text()};
 }
 
 bool comuni::inserisci()
 {
-    if (!controllo())
+    if (!scritto(registri::inserisci_comune(comune())))
         return false;
-    Transazione t;
-    if (!t.esegui(QStringLiteral("insert into comuni (nomcomune, provcomune, capcomune, nazione) values (?, ?, ?, ?)"),
-                  {Text3->text(), Text1->text(), Text4->text().left(5), Text5->text()}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
     carica_lista_comuni();
     return true;
 }
 
 bool comuni::modifica()
 {
-    if (!controllo())
+    if (!scritto(registri::modifica_comune(id_comune, comune())))
         return false;
-    if (id_comune < 0) {
-        mostra_messaggio(QStringLiteral("Selezionare un comune"));
-        return false;
-    }
-    Transazione t;
-    if (!t.esegui(QStringLiteral("update comuni set provcomune = ?, nomcomune = ?, capcomune = ?, nazione = ? "
-                                 "where id_comune = ? and id_comune <> ?"),
-                  {Text1->text(), Text3->text(), Text4->text().left(5), Text5->text(), id_comune, COMUNE_ESTERO}) ||
-        !t.conferma()) {
-        mostra_messaggio(t.errore());
-        return false;
-    }
     carica_lista_comuni();
     // Shows the changed town again through the search box, even when it already held the name.
     const bool b = Text2->blockSignals(true);

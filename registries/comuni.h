@@ -5,6 +5,10 @@
 class QLineEdit;
 class QListWidget;
 
+namespace registri {
+struct Comune;
+} // namespace registri
+
 class comuni : public QWidget
 {
     Q_OBJECT
@@ -17,7 +21,8 @@ public:
     bool modifica();
     void aggiorna(qint64 id_comune);
     void reset();
-    bool controllo();
+    // The town the boxes hold, read once.
+    registri::Comune comune() const;
 
     qint64 comune_corrente() const { return id_comune; }
 

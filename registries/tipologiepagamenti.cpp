@@ -2,10 +2,9 @@
 
 #include "app/componenti.h"
 #include "app/frmAbout.h"
-#include "app/italiano.h"
 #include "app/modulo.h"
-#include "db/database.h"
 #include "platform/messaggi.h"
+#include "registries/dati_tipologiepagamenti.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -97,27 +96,21 @@ bool rifiuta(const QString &messaggio)
     return false;
 }
 
-// One write of the window in a writer transaction; a refusal is shown and nothing is cleared.
-bool scrivi(const QString &sql, const QVariantList &valori)
+// A write of the window; a refusal is shown in its box and nothing is cleared.
+bool riuscito(const dati::Esito &e)
 {
-    Transazione t;
-    return (t.esegui(sql, valori) && t.conferma()) || rifiuta(t.errore());
+    return e || rifiuta(e.errore);
 }
 } // namespace
 
-bool tipologiepagamenti::controllo()
+registri::ModalitaPagamento tipologiepagamenti::modalita() const
 {
-    if (!leggi_numero(Text2->text()))
-        return rifiuta(errore_numero(QStringLiteral("Inserire una priorita corretta."), Text2->text()));
-    if (Text1->text().isEmpty())
-        return rifiuta(QStringLiteral("Inserire una modalità corretta."));
-    return true;
+    return {Text1->text(), numero_letto(Text2->text())};
 }
 
 bool tipologiepagamenti::inserisci()
 {
-    if (!controllo() || !scrivi(QStringLiteral("insert into modalita_pagamenti (modalita, priorita) values (?, ?)"),
-                                {Text1->text(), *leggi_numero(Text2->text())}))
+    if (!riuscito(registri::MODALITA_PAGAMENTI.inserisci(modalita())))
         return false;
     reset();
     carica_tipologie_pagamenti();
@@ -126,9 +119,7 @@ bool tipologiepagamenti::inserisci()
 
 bool tipologiepagamenti::modifica(qint64 id)
 {
-    if (!controllo() ||
-        !scrivi(QStringLiteral("update modalita_pagamenti set modalita = ?, priorita = ? where id_modalita = ?"),
-                {Text1->text(), *leggi_numero(Text2->text()), id}))
+    if (!riuscito(registri::MODALITA_PAGAMENTI.modifica(id, modalita())))
         return false;
     reset();
     return true;
@@ -136,7 +127,7 @@ bool tipologiepagamenti::modifica(qint64 id)
 
 bool tipologiepagamenti::elimina(qint64 id)
 {
-    if (!scrivi(QStringLiteral("delete from modalita_pagamenti where id_modalita = ?"), {id}))
+    if (!riuscito(registri::MODALITA_PAGAMENTI.elimina(id)))
         return false;
     carica_tipologie_pagamenti();
     return true;

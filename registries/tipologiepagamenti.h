@@ -5,6 +5,10 @@
 class QLineEdit;
 class QListWidget;
 
+namespace registri {
+struct ModalitaPagamento;
+} // namespace registri
+
 class tipologiepagamenti : public QWidget
 {
     Q_OBJECT
@@ -16,7 +20,8 @@ public:
     void reset();
     // The writes answer whether the row was written; a refusal has been shown.
     bool modifica(qint64 id);
-    bool controllo();
+    // The method the boxes hold, read once.
+    registri::ModalitaPagamento modalita() const;
     bool inserisci();
     bool elimina(qint64 id);
 

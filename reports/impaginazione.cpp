@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 
 namespace report {
 
@@ -33,7 +34,24 @@ void linea(QPainter &p, const QColor &colore, double spessore, double x1, double
     p.restore();
 }
 
+std::atomic<qsizetype> elementi_vivi{0};
+
 } // namespace
+
+Elemento::Elemento()
+{
+    ++elementi_vivi;
+}
+
+Elemento::~Elemento()
+{
+    --elementi_vivi;
+}
+
+qsizetype Elemento::vivi()
+{
+    return elementi_vivi;
+}
 
 double ElementoTesto::altezza(const Contesto &c) const
 {

@@ -26,7 +26,13 @@ struct Contesto
 class Elemento
 {
 public:
-    virtual ~Elemento() = default;
+    Elemento();
+    virtual ~Elemento();
+    Elemento(const Elemento &) = delete;
+    Elemento &operator=(const Elemento &) = delete;
+    // Blocks alive in the whole program now: memory must follow the pages on screen.
+    static qsizetype vivi();
+
     virtual double altezza(const Contesto &c) const = 0;
     virtual void disegna(QPainter &p, const Contesto &c, double y) const = 0;
 

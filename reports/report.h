@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 namespace app {
 class CalcoloDiFondo;
@@ -66,7 +67,8 @@ public:
 private:
     // A report read: its layout and rows ready to be laid out, or why it cannot be.
     struct Letta;
-    Letta leggi() const;
+    // `annullato` is asked now and then while the rows are read: true stops the reading.
+    Letta leggi(const std::function<bool()> &annullato = {}) const;
     // The preview of a report read (or, while tests record, its laid-out text recorded); false,
     // after the message, when it could not be read or laid out.
     bool mostra(const Letta &letta);

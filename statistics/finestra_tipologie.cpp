@@ -42,7 +42,7 @@ FinestraTipologie::FinestraTipologie(const QString &nome, const QString &titolo,
         c->setAlignment(Qt::AlignRight);
     caselle_totali = {Text1, Text4};
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
-    stampa_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this, app::CalcoloDiFondo::Posto::Colonna);
 
     QPushButton **stampe[] = {&Command6, &Command7, &Command2, &Command3, &Command4, &Command5};
     const char *nomi[] = {"Command6", "Command7", "Command2", "Command3", "Command4", "Command5"};

@@ -65,6 +65,8 @@ protected:
     QGridLayout *griglia_liste();
     QVBoxLayout *colonna_stampe(const QList<QPushButton *> &altri = {});
 
+    // The SQL condition choosing the parties of the combo (empty: all).
+    const QString &parti() const { return condizione_parti; }
     virtual Filtro filtro() const;
     // After each recomputation, with the two totals.
     virtual void mostra_totali(double vendite, double acquisti);

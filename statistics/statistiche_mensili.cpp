@@ -30,16 +30,30 @@ namespace {
 const QColor verde(0x2E, 0x7D, 0x32);
 const QColor rosso(0xC6, 0x28, 0x28);
 
-// A round top for the value axis a little above the largest bar: 1, 2, 2.5 or 5 times a power of ten.
-double massimo_asse(double valore)
+// The value axis: a round top a little above the largest bar (1, 2, 2.5 or 5 times a power of
+// ten, at least 1), and its ticks on whole amounts, so that no two labels read alike (an empty
+// year reads 0 and 1, not 0, 0, 0, 1, 1, 1).
+struct Asse
 {
-    if (valore <= 0)
-        return 1;
-    const double potenza = std::pow(10.0, std::floor(std::log10(valore)));
-    for (double passo : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (passo * potenza >= valore * 1.05)
-            return passo * potenza;
-    return 10 * potenza;
+    double massimo;
+    int tacche;
+};
+
+Asse asse_per(double valore)
+{
+    double massimo = 1;
+    if (valore > 0) {
+        const double potenza = std::max(1.0, std::pow(10.0, std::floor(std::log10(valore))));
+        massimo = 10 * potenza;
+        for (double passo : {1.0, 2.0, 2.5, 5.0})
+            // A top of 2.5 has ticks on halves: only from 25 up.
+            if (passo * potenza >= valore * 1.05 && (passo != 2.5 || potenza >= 10)) {
+                massimo = passo * potenza;
+                break;
+            }
+    }
+    // Five steps of a fifth of the top, or one step a unit up to a top of 5.
+    return {massimo, massimo < 10 ? static_cast<int>(massimo) + 1 : 6};
 }
 
 } // namespace
@@ -66,7 +80,8 @@ statistiche_mensili::statistiche_mensili(QWidget *parent)
     chart->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     chart->setLocalizeNumbers(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
+    // The bars stand at their heights at once: the figures are what the user waits for.
+    chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     grafico = new QChartView(chart, this);
     grafico->setObjectName(QStringLiteral("grafico"));
@@ -167,8 +182,9 @@ void statistiche_mensili::costruisci_grafico()
     chart->addAxis(asse_mesi, Qt::AlignBottom);
     serie->attachAxis(asse_mesi);
     asse_importi = new QValueAxis;
-    asse_importi->setRange(0, 1);
-    asse_importi->setTickCount(6);
+    const Asse vuoto = asse_per(0);
+    asse_importi->setRange(0, vuoto.massimo);
+    asse_importi->setTickCount(vuoto.tacche);
     asse_importi->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(asse_importi, Qt::AlignLeft);
     serie->attachAxis(asse_importi);
@@ -201,7 +217,9 @@ void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QL
             piu_alto = std::max(piu_alto, valori[i]);
         }
     }
-    asse_importi->setRange(0, massimo_asse(piu_alto));
+    const Asse asse = asse_per(piu_alto);
+    asse_importi->setRange(0, asse.massimo);
+    asse_importi->setTickCount(asse.tacche);
 }
 
 void statistiche_mensili::stampa_grafico()

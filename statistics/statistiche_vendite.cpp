@@ -1,5 +1,6 @@
 #include "statistics/statistiche_vendite.h"
 
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
@@ -40,6 +41,7 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     Text6->setAlignment(Qt::AlignRight);
     caselle_totali << Text6;
     Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Analisi Prodotto"));
+    elenchi_di_fondo = new app::CalcoloDiFondo(this);
 
     QHBoxLayout *periodo = fila_periodo();
     periodo->addSpacing(20);
@@ -56,6 +58,7 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     scelte->addWidget(Combo1, 2, 0);
     scelte->addWidget(Combo5, 2, 1);
     scelte->addWidget(Command1, 2, 2);
+    scelte->addWidget(elenchi_di_fondo->indicatore(), 1, 1, 1, 2);
     scelte->setColumnStretch(0, 3);
     scelte->setColumnStretch(1, 1);
 
@@ -85,8 +88,7 @@ statistiche_vendite::statistiche_vendite(QWidget *parent)
     id_cliente_filtro = -1;
     id_articolo_filtro = -1;
     aggiorna();
-    carica_clienti();
-    carica_articoli();
+    carica_elenchi();
     carica_combo();
 }
 
@@ -129,7 +131,10 @@ void statistiche_vendite::carica_mov_cassa()
     riempi_combo(Combo5, righe);
 }
 
-void statistiche_vendite::carica_articoli(const QString &query, const QVariantList &valori)
+namespace {
+
+// The rows of the article combo: see carica_articoli.
+RigheLista righe_articoli(const QString &query, const QVariantList &valori)
 {
     const QString sql = query.isEmpty()
                             ? QStringLiteral("select articoli.id_articolo, tipologie.nome, articoli.codice_articolo, "
@@ -147,7 +152,34 @@ void statistiche_vendite::carica_articoli(const QString &query, const QVariantLi
                            .toUpper(),
                        q.value(0).toLongLong());
     }
-    riempi_combo(Combo2, righe);
+    return righe;
+}
+
+struct Elenchi
+{
+    RigheLista clienti;
+    RigheLista articoli;
+};
+
+} // namespace
+
+void statistiche_vendite::carica_articoli(const QString &query, const QVariantList &valori)
+{
+    riempi_combo(Combo2, righe_articoli(query, valori));
+}
+
+void statistiche_vendite::carica_elenchi()
+{
+    const QString condizione = parti();
+    elenchi_di_fondo->avvia<Elenchi>(
+        QStringLiteral("Lettura di clienti e articoli..."),
+        [condizione] {
+            return Elenchi{righe_combo_parti(condizione), righe_articoli(QString(), {})};
+        },
+        [this](const Elenchi &e) {
+            riempi_combo(Combo1, e.clienti);
+            riempi_combo(Combo2, e.articoli);
+        });
 }
 
 void statistiche_vendite::carica_combo()

@@ -16,6 +16,9 @@ public:
     // The article combo: "SU TUTTI articoli", then every article whose category exists. An
     // empty `query` lists them all by category name; another is run as given, with `valori` bound.
     void carica_articoli(const QString &query = QString(), const QVariantList &valori = {});
+    // The party and article combos of every party and article, read off the interface thread:
+    // the window paints before them, and they fill in when read.
+    void carica_elenchi();
     // Quarter 1 to 4 and years 2001 to 2050.
     void carica_combo();
 
@@ -39,6 +42,7 @@ protected:
     void mostra_totali(double vendite, double acquisti) override;
 
 private:
+    app::CalcoloDiFondo *elenchi_di_fondo = nullptr;
     int mov_cassa_filtro = 1;
     qint64 id_articolo_filtro = -1;
 };

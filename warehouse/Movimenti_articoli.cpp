@@ -224,6 +224,11 @@ bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
 void Movimenti_articoli::mostra_giacenze()
 {
     const Giacenze g = leggi_giacenze(id_sessione_corrente);
+    if (!g.errore.isEmpty()) {
+        List3->clear();
+        mostra_messaggio(g.errore);
+        return;
+    }
     QStringList righe;
     for (const RigaGiacenza &r : g.righe)
         righe << riga_giacenza_articolo(r);

@@ -8,13 +8,20 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <mutex>
 
 namespace warehouse {
 
 namespace {
 
-// The session whose `magazzino` rows hold every article (the stock view's last rebuild).
+// The session whose `magazzino` rows hold every article (the stock view's last rebuild). The stock
+// view writes them off the interface thread, the movements window of one article on it: each
+// write takes a number while it holds the write lock, so the numbers follow the commits, and
+// only the last write committed says what the rows cover.
+std::mutex scritture_mutex;
 QString sessione_completa;
+qint64 ultima_scrittura = 0;
+thread_local qint64 scrittura_del_filo = 0;
 
 Esito fallito(const QSqlQuery &q)
 {
@@ -28,6 +35,10 @@ Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articol
     const dati::Esito regola = giacenze_in_regola_o_ricostruite();
     if (!regola)
         return regola;
+    {
+        const std::lock_guard<std::mutex> l(scritture_mutex);
+        scrittura_del_filo = ++ultima_scrittura;
+    }
     QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!canc.isActive())
         return fallito(canc);
@@ -45,6 +56,9 @@ Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articol
 
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
 {
+    const std::lock_guard<std::mutex> l(scritture_mutex);
+    if (scrittura_del_filo != ultima_scrittura)
+        return;
     if (tutti_gli_articoli)
         sessione_completa = sessione;
     else if (sessione_completa == sessione)
@@ -64,6 +78,7 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 
 bool magazzino_completo(const QString &sessione)
 {
+    const std::lock_guard<std::mutex> l(scritture_mutex);
     return !sessione.isEmpty() && sessione_completa == sessione;
 }
 
@@ -104,6 +119,10 @@ Giacenze leggi_giacenze(const QString &sessione)
                        " group by tp.nome, a.marca, a.modello, m.magazzino, a.prezzo_listino"
                        " order by tp.nome desc, a.marca, a.modello, m.magazzino, a.prezzo_listino"),
         {sessione});
+    if (!q.isActive()) {
+        g.errore = lettura_giacenze_fallita(q.lastError());
+        return g;
+    }
     while (q.next())
         g.righe.append(riga_giacenza(q, g.valore));
     return g;
@@ -113,6 +132,8 @@ LetturaGiacenze::LetturaGiacenze()
 {
     // Names equal but for their case are one name, as in the grouping of the list.
     QSqlQuery q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    if (!q.isActive())
+        errore_lettura = lettura_giacenze_fallita(q.lastError());
     while (q.next())
         nomi << q.value(0);
 }
@@ -131,6 +152,10 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
                                         " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
                              .arg(MILIONESIMI_GIACENZE),
                          {nomi.at(prossimo++)});
+    if (!q.isActive()) {
+        errore_lettura = lettura_giacenze_fallita(q.lastError());
+        return righe;
+    }
     while (q.next())
         righe.append(riga_giacenza(q, somma));
     return righe;

@@ -30,8 +30,9 @@ using Esito = dati::Esito;
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
 
 // The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
-// writes other work rows in the same transaction; once it commits, magazzino_scritto records
-// what the session's rows now cover.
+// writes other work rows in the same transaction; once it commits, magazzino_scritto (on the
+// same thread) records what the session's rows now cover, unless a later write came meanwhile.
+// Both may run on any thread.
 Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
 
@@ -57,6 +58,8 @@ struct Giacenze
     // The positive stock at purchase price: each row above 0 adds giacenza x price to the
     // running value, which is rounded to the currency value at each step.
     Currency valore;
+    // "Errore: ..." when the rows could not be read: then neither they nor the value stand.
+    QString errore;
 };
 
 // The session's rows as the stock lists show them. Articles whose category does not exist are
@@ -71,15 +74,19 @@ class LetturaGiacenze
 {
 public:
     LetturaGiacenze();
-    bool finita() const { return prossimo >= nomi.size(); }
+    bool finita() const { return !errore_lettura.isEmpty() || prossimo >= nomi.size(); }
     // The rows of the next category name; their value is added to valore().
     QList<RigaGiacenza> prossime();
     const Currency &valore() const { return somma; }
+    // "Errore: ..." once a reading failed: the reading ends there, and what was read does not
+    // stand for the stock.
+    const QString &errore() const { return errore_lettura; }
 
 private:
     QVariantList nomi;
     qsizetype prossimo = 0;
     Currency somma;
+    QString errore_lettura;
 };
 
 // The stock list rows: of the stock view and of the movements window of one article.

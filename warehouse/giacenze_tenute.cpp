@@ -47,6 +47,13 @@ dati::Esito ricostruisci_giacenze()
     return e;
 }
 
+QString lettura_giacenze_fallita(const QSqlError &errore)
+{
+    QString motivo = dati::messaggio_errore(errore);
+    motivo.remove(0, QStringLiteral("Errore: ").size());
+    return QStringLiteral("Errore: impossibile leggere le giacenze dall'archivio (%1).").arg(motivo);
+}
+
 QString sql_giacenze_movimentate(bool un_articolo)
 {
     QString sql = QStringLiteral("select g.articolo, g.giacenza / %1.0 as giacenza, g.deposito"
@@ -58,14 +65,17 @@ QString sql_giacenze_movimentate(bool un_articolo)
     return sql;
 }
 
-qint64 giacenza_intera(qint64 id_articolo, Conteggio conteggio)
+std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio)
 {
     const QString colonna = conteggio == Conteggio::SenzaSegno ? QStringLiteral("netto") : QStringLiteral("giacenza");
+    // total() gives a row even for an article without lines: no row is a failed reading.
     const QVariant v = dati::valore_singolo(QStringLiteral("select total(g.%1) from giacenze g cross join articoli a"
                                                            " where g.articolo = ? and a.id_articolo = g.articolo"
                                                            " and a.mov_magazzino = 1")
                                                 .arg(colonna),
                                             {id_articolo});
+    if (!v.isValid())
+        return std::nullopt;
     // A whole number of millionths: cut to whole units exactly, in integers.
     const double milionesimi = v.toDouble();
     constexpr double limite = static_cast<double>(std::numeric_limits<qint64>::max());

@@ -34,7 +34,11 @@ QString sql_giacenze_movimentate(bool un_articolo);
 // The stock of a stock-managed article over every deposit, a fraction cut toward zero; 0 for an
 // article that is not stock-managed or has no line. SenzaSegno: incoming minus outgoing
 // quantities (the stock on hand); ConSegno: each quantity times its type's segno first.
+// nullopt when the stock could not be read: never shown as a stock of 0.
 enum class Conteggio { SenzaSegno, ConSegno };
-qint64 giacenza_intera(qint64 id_articolo, Conteggio conteggio);
+std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio);
+
+// The message of a reading of the kept stock that failed.
+QString lettura_giacenze_fallita(const QSqlError &errore);
 
 } // namespace warehouse

@@ -1,6 +1,7 @@
 #include "warehouse/magazzino.h"
 
 #include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
@@ -49,10 +50,12 @@ magazzino::magazzino(QWidget *parent)
     filtro->addWidget(Command4);
     filtro->addWidget(Command2);
     filtro->addWidget(Command1);
+    scrittura_di_fondo = new app::CalcoloDiFondo(this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(nuovo_titolo(this, QStringLiteral("Magazzino")));
     v->addLayout(filtro);
     v->addWidget(List1, 1);
+    v->addWidget(scrittura_di_fondo->indicatore());
 
     connect(Combo1, &QComboBox::activated, this,
             [this](int i) { id_tipologia_scelta = Combo1->itemData(i).toLongLong(); });
@@ -81,14 +84,16 @@ void magazzino::carica_tipologie()
 namespace {
 // Rows read before the window first paints: more than a screen holds.
 constexpr qsizetype PRIMA_PAGINA = 200;
-// Reading after the first paint goes in slices this long, so the window answers in between.
-constexpr qint64 FETTA_MS = 25;
+// Reading after the first paint goes in slices this long, so the window answers in between (the
+// event loop may run two of them, and a repaint, before it takes the next input).
+constexpr qint64 FETTA_MS = 10;
 } // namespace
 
 void magazzino::aggiorna_tabella_magazzino()
 {
     ++numero_lettura;
     lettura.reset();
+    scrittura_di_fondo->annulla();
     List1->clear();
     if (!giacenze_in_regola()) {
         dati::Esito e;
@@ -103,10 +108,25 @@ void magazzino::aggiorna_tabella_magazzino()
     }
     lettura = std::make_unique<LetturaGiacenze>();
     leggi(PRIMA_PAGINA, 0);
-    if (lettura) {
-        const int numero = numero_lettura;
-        QTimer::singleShot(0, this, [this, numero] { prosegui(numero); });
-    }
+    // Before the first paint the reading waits for it.
+    if (lettura && dipinta)
+        prosegui_dopo();
+}
+
+void magazzino::paintEvent(QPaintEvent *evento)
+{
+    QWidget::paintEvent(evento);
+    if (dipinta)
+        return;
+    dipinta = true;
+    if (lettura)
+        prosegui_dopo();
+}
+
+void magazzino::prosegui_dopo()
+{
+    const int numero = numero_lettura;
+    QTimer::singleShot(0, this, [this, numero] { prosegui(numero); });
 }
 
 void magazzino::leggi(qsizetype righe, qint64 millisecondi)
@@ -117,6 +137,14 @@ void magazzino::leggi(qsizetype righe, qint64 millisecondi)
     while (!lettura->finita() && testi.size() < righe && (millisecondi == 0 || orologio.elapsed() < millisecondi))
         for (const RigaGiacenza &r : lettura->prossime())
             testi << riga_giacenza_magazzino(r);
+    // A stock that could not be read is said, not listed in part with a value of its part.
+    if (!lettura->errore().isEmpty()) {
+        const QString errore = lettura->errore();
+        lettura.reset();
+        List1->clear();
+        mostra_messaggio(errore);
+        return;
+    }
     aggiungi_righe(List1, testi, QList<qint64>(testi.size(), 0));
     if (lettura->finita())
         concludi();
@@ -128,28 +156,45 @@ void magazzino::prosegui(int lettura_numero)
         return;
     leggi(std::numeric_limits<qsizetype>::max(), FETTA_MS);
     if (lettura)
-        QTimer::singleShot(0, this, [this, lettura_numero] { prosegui(lettura_numero); });
+        prosegui_dopo();
 }
 
 void magazzino::concludi()
 {
     const Currency valore = lettura->valore();
     lettura.reset();
-    // The session's rows, which the prints read: the same kept stock the list was read from.
-    Esito esito;
-    {
-        app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
-        esito = ricostruisci_magazzino(id_sessione_corrente);
-    }
     aggiungi_righe(List1, {riga_valore_magazzino(valore)}, {0});
-    if (!esito)
-        mostra_messaggio(esito.errore);
+    // The session's rows, which the prints read: the same kept stock the list was read from.
+    const QString sessione = id_sessione_corrente;
+    scrittura_di_fondo->avvia<Esito>(
+        QStringLiteral("Aggiornamento del magazzino in corso..."),
+        [sessione] { return ricostruisci_magazzino(sessione); },
+        [](const Esito &esito) {
+            if (!esito)
+                mostra_messaggio(esito.errore);
+        });
+}
+
+bool magazzino::caricamento_in_corso() const
+{
+    return lettura != nullptr || scrittura_di_fondo->in_corso();
 }
 
 void magazzino::completa_caricamento()
 {
     if (lettura)
         leggi(std::numeric_limits<qsizetype>::max(), 0);
+    if (!scrittura_di_fondo->in_corso())
+        return;
+    // Written here instead: a print cannot wait for the event loop.
+    scrittura_di_fondo->annulla();
+    Esito esito;
+    {
+        app::Avanzamento avanzamento(this, QStringLiteral("Aggiornamento del magazzino in corso..."));
+        esito = ricostruisci_magazzino(id_sessione_corrente);
+    }
+    if (!esito)
+        mostra_messaggio(esito.errore);
 }
 
 bool magazzino::prepara_stampa()

@@ -11,6 +11,9 @@
 class QComboBox;
 class QListWidget;
 class QPushButton;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace warehouse {
 
@@ -22,12 +25,13 @@ public:
 
     // Rebuilds the session's stock rows for every article and the list with its value line. The
     // list is read from the stock kept up to date a category name at a time: the first screen
-    // at once, the rest once the window has painted, while it stays usable; then the session's
-    // rows and the value line.
+    // at once, the rest in short slices once the window has painted, while it stays usable; then
+    // the value line, and the session's rows are written off the interface thread.
     void aggiorna_tabella_magazzino();
-    // Ends at once a rebuild still under way (the prints wait for it).
+    // Ends at once a rebuild still under way, the session's rows included (the prints wait for
+    // it).
     void completa_caricamento();
-    bool caricamento_in_corso() const { return lettura != nullptr; }
+    bool caricamento_in_corso() const;
     void carica_tipologie();
     // "Filtra": the analytic print of the chosen category (every category when none is chosen).
     void stampa_giacenze();
@@ -44,11 +48,16 @@ public:
     QListWidget *List1 = nullptr;    // stock rows and the value line
     ControlloReport CrystalReport1;
 
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+
 private:
     // The rows of the names read next, until the list holds `righe` more rows or time runs out
     // (`millisecondi` 0: no limit); then, when every name is read, the end of the rebuild.
     void leggi(qsizetype righe, qint64 millisecondi);
     void prosegui(int lettura_numero);
+    // The next slice, once the events waiting now have run.
+    void prosegui_dopo();
     void concludi();
     // The prints cover what the list covers: when the movements window of one article has since
     // left only its article in the session's rows, the whole stock is rebuilt first.
@@ -60,6 +69,10 @@ private:
     // The rebuild under way, and its number: a new rebuild or the window's end drops the old.
     std::unique_ptr<LetturaGiacenze> lettura;
     int numero_lettura = 0;
+    // The reading goes on after the window's first paint, so that the first screen shows at once.
+    bool dipinta = false;
+    // The session's rows written after the list.
+    app::CalcoloDiFondo *scrittura_di_fondo = nullptr;
 };
 
 } // namespace warehouse

@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/query_sql.h"
+#include "app/righe_di_lavoro.h"
 #include "db/database.h"
 
 #include <QDate>
@@ -45,8 +46,9 @@ constexpr Direzione USCITA{-1, "fatture_uscita", "magazzino_uscita", "null"};
 // The lines of one direction as plain columns: id_articolo, etichetta, numero, rag_soc, data,
 // rif, pu, quantita, verso, mag, riga. The join order is fixed: one article's lines come from
 // the index on id_articolo; for every article the headers of the counting types come first,
-// by type and date, and their lines from the covering index of the stored lines.
-QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori)
+// by type and date, and their lines from the covering index of the stored lines. `tratto`: only
+// the days of one piece of a rebuild.
+QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori, const app::Tratto *tratto)
 {
     const QString testata = QLatin1String(d.testata);
     const QString deposito = QLatin1String(d.deposito);
@@ -81,15 +83,18 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &
         }
     }
     app::aggiungi_periodo(sql, valori, QStringLiteral("f.data"), r.dal, r.al);
+    if (tratto)
+        sql += tratto->condizione(QStringLiteral("f.data"), valori);
     return sql;
 }
 
 // Both directions, in date order; on one day the incoming lines come first, each direction in
 // the order its lines were stored.
-QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori)
+QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori,
+                      const app::Tratto *tratto = nullptr)
 {
-    const QString entrata = sql_meta(ENTRATA, r, valori);
-    const QString uscita = sql_meta(USCITA, r, valori);
+    const QString entrata = sql_meta(ENTRATA, r, valori, tratto);
+    const QString uscita = sql_meta(USCITA, r, valori, tratto);
     return QStringLiteral("select %1 from (%2 union all %3) m order by m.data, m.verso desc, m.riga")
         .arg(colonne, entrata, uscita);
 }
@@ -104,9 +109,11 @@ QString data_periodo(const QString &testo)
 
 namespace {
 
-// The writes of a movement rebuild, inside the caller's transaction: one insert of both
-// directions in date order.
-Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta)
+// The movements asked for, in date order (so the rows read back in insertion order interleave
+// incoming and outgoing movements by date); with `tratto`, those of one piece of a rebuild. Its
+// outcome says how many rows went in and the row id of the last.
+Esito inserisci_movimenti(const QString &sessione, const RichiestaMovimenti &richiesta,
+                          const app::Tratto *tratto = nullptr)
 {
     const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
@@ -117,27 +124,53 @@ Esito scrivi_mastro(const QString &sessione, const RichiestaMovimenti &richiesta
                  sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
                  sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
-    QSqlQuery canc = esegui(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
-    if (!canc.isActive())
-        return Esito::fallito(dati::messaggio_errore(canc.lastError()));
     QVariantList valori{sessione};
     const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione) ") +
-                        sql_movimenti(colonne, richiesta, valori);
-    QSqlQuery q = esegui(sql, valori);
-    if (!q.isActive())
-        return Esito::fallito(dati::messaggio_errore(q.lastError()));
-    return Esito::fatto();
+                        sql_movimenti(colonne, richiesta, valori, tratto);
+    return dati::scrivi(sql, valori);
+}
+
+app::RigheDiLavoro righe_mastro(const QString &sessione)
+{
+    return app::RigheDiLavoro(QStringLiteral("mastro_articoli"), QStringLiteral("id_sessione = ?"), {sessione});
+}
+
+// The days of the documents of both directions in the period, with their number of documents.
+app::GiorniDaScrivere giorni_movimenti(const RichiestaMovimenti &r)
+{
+    app::GiorniDaScrivere g;
+    QStringList meta;
+    for (const Direzione &d : {ENTRATA, USCITA}) {
+        QString sql =
+            QStringLiteral("select f.data as data from %1 f where f.data is not null").arg(QLatin1String(d.testata));
+        app::aggiungi_periodo(sql, g.valori, QStringLiteral("f.data"), r.dal, r.al);
+        meta << sql;
+    }
+    g.sql = QStringLiteral("select data, count(*) from (%1) group by data order by data")
+                .arg(meta.join(QStringLiteral(" union all ")));
+    return g;
 }
 
 } // namespace
 
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta)
+qint64 nuova_ricostruzione_mastro(const QString &sessione)
 {
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    return t.concludi(scrivi_mastro(sessione, richiesta));
+    return righe_mastro(sessione).inizia();
+}
+
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
+                                   std::optional<qint64> ricostruzione)
+{
+    const app::RigheDiLavoro righe = righe_mastro(sessione);
+    const qint64 numero = ricostruzione ? *ricostruzione : righe.inizia();
+    return righe.scrivi(numero, giorni_movimenti(richiesta),
+                        [&](const app::Tratto &t) { return inserisci_movimenti(sessione, richiesta, &t); });
+}
+
+void pulisci_mastro_articoli(const QString &sessione, qint64 ricostruzione)
+{
+    righe_mastro(sessione).pulisci(ricostruzione);
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -146,15 +179,22 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.id_articolo = id_articolo;
     r.dal = dal;
     r.al = al;
+    const app::RigheDiLavoro righe = righe_mastro(sessione);
+    const qint64 numero = righe.inizia();
     Transazione t;
     if (!t.iniziata())
         return Esito::fallito(t.errore());
-    Esito e = scrivi_mastro(sessione, r);
+    Esito e = dati::scrivi(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
+    Esito movimenti;
+    if (e)
+        e = movimenti = inserisci_movimenti(sessione, r);
     if (e)
         e = scrivi_magazzino(sessione, id_articolo);
     e = t.concludi(e);
-    if (e)
+    if (e) {
+        righe.scritte(numero, movimenti.id, movimenti.righe);
         magazzino_scritto(sessione, false);
+    }
     return e;
 }
 

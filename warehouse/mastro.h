@@ -34,11 +34,22 @@ struct RichiestaMovimenti
 // otherwise.
 QString data_periodo(const QString &testo);
 
-// Replaces every row of the session in `mastro_articoli` with the movements asked for, in one
-// transaction, in date order (so the rows read back in insertion order interleave incoming and
-// outgoing movements by date). Each text column holds its value cut or padded to its width;
-// numbers are written in the Italian plain form; the date is ISO text.
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta);
+// A rebuild of the session's rows in `mastro_articoli` begins: its number. A rebuild still
+// writing them (of either movements window) stops at its next piece.
+qint64 nuova_ricostruzione_mastro(const QString &sessione);
+
+// Replaces every row of the session in `mastro_articoli` with the movements asked for, in date
+// order (so the rows read back in insertion order interleave incoming and outgoing movements by
+// date). Ten years of movements take seconds: they are written a short transaction at a time
+// (app/righe_di_lavoro.h), and the session's earlier rows go once all are written; on failure,
+// or when a newer rebuild began, the earlier rows stay and none of these. Each text column holds
+// its value cut or padded to its width; numbers are written in the Italian plain form; the date
+// is ISO text. `ricostruzione`: the number nuova_ricostruzione_mastro gave (a new one otherwise).
+Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
+                                   std::optional<qint64> ricostruzione = std::nullopt);
+// After rebuild `ricostruzione` was dropped half-way: the rows it wrote go (unless a newer one
+// began, which clears up for itself).
+void pulisci_mastro_articoli(const QString &sessione, qint64 ricostruzione);
 
 // The selection of an article in its movements window: its movements in the period and its
 // stock per deposit (every document, whatever the period) replace the session's rows of both

@@ -33,8 +33,9 @@ private:
     QStringList testa;
     QString sessione;
     qint64 movimenti = 0;
-    // The rebuild writes the session's rows in date order in one transaction, so their row ids
-    // follow one another: a page is a range of ids. Otherwise pages are read by position.
+    // The rebuild writes the session's rows in date order, each piece after the last, so their
+    // row ids follow one another (unless another copy wrote the table meanwhile): a page is a
+    // range of ids. Otherwise pages are read by position.
     qint64 primo_rowid = 0;
     bool contigui = true;
     // The last few pages read, by their first line: the lines in sight are read once, also when

@@ -1,6 +1,6 @@
 #include "warehouse/movimenti_totali_articoli.h"
 
-#include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
@@ -44,6 +44,7 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     Command1->setMinimumSize(120, 50);
     modello = new ModelloMastro(this);
     List2 = crea_lista_movimenti(modello, carattere_fisso().pointSizeF(), this);
+    calcolo_di_fondo = new app::CalcoloDiFondo(this);
 
     auto *filtri = new QGridLayout;
     filtri->addWidget(new QLabel(QStringLiteral("Articoli"), this), 0, 0, 2, 1);
@@ -60,7 +61,7 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     filtri->setColumnStretch(7, 1);
     filtri->addWidget(Command4, 0, 8);
     auto *fondo = new QHBoxLayout;
-    fondo->addStretch();
+    fondo->addWidget(calcolo_di_fondo->indicatore(), 1);
     fondo->addWidget(Command1);
     auto *v = new QVBoxLayout(this);
     v->addLayout(filtri);
@@ -72,11 +73,8 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
             [this](int i) { id_magazzino_corrente = Combo1->itemData(i).toLongLong(); });
     connect(Combo2, &QComboBox::activated, this,
             [this](int i) { id_tipologia_corrente = Combo2->itemData(i).toLongLong(); });
-    connect(Command2, &QPushButton::clicked, this, &movimenti_totali_articoli::carica_documenti);
-    connect(Stampa, &QPushButton::clicked, this, [this] {
-        if (carica_documenti())
-            Stampa_m();
-    });
+    connect(Command2, &QPushButton::clicked, this, [this] { carica_documenti(); });
+    connect(Stampa, &QPushButton::clicked, this, [this] { carica_documenti(true); });
     connect(Command4, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
     connect(Command1, &QPushButton::clicked, this, [this] { chiudi_finestra(this); });
 
@@ -107,7 +105,7 @@ void movimenti_totali_articoli::carica_tipologie()
     Combo2->clearEditText();
 }
 
-bool movimenti_totali_articoli::carica_documenti()
+void movimenti_totali_articoli::carica_documenti(bool stampa)
 {
     RichiestaMovimenti r;
     r.dal = data_periodo(Text7->text());
@@ -115,17 +113,21 @@ bool movimenti_totali_articoli::carica_documenti()
     r.id_magazzino = id_magazzino_corrente;
     r.id_tipologia = id_tipologia_corrente;
     modello->svuota();
-    Esito esito;
-    {
-        app::Avanzamento avanzamento(this, QStringLiteral("Ricerca dei movimenti in corso..."));
-        esito = ricostruisci_mastro_articoli(id_sessione_corrente, r);
-    }
-    if (!esito) {
-        mostra_messaggio(esito.errore);
-        return false;
-    }
-    modello->carica(id_sessione_corrente, intestazione_movimenti(QStringLiteral("Articolo")));
-    return true;
+    const QString sessione = id_sessione_corrente;
+    const qint64 numero = nuova_ricostruzione_mastro(sessione);
+    calcolo_di_fondo->avvia<Esito>(
+        QStringLiteral("Ricerca dei movimenti in corso..."),
+        [sessione, r, numero] { return ricostruisci_mastro_articoli(sessione, r, numero); },
+        [this, sessione, stampa](const Esito &esito) {
+            if (!esito) {
+                mostra_messaggio(esito.errore);
+                return;
+            }
+            modello->carica(sessione, intestazione_movimenti(QStringLiteral("Articolo")));
+            if (stampa)
+                Stampa_m();
+        },
+        [sessione, numero] { pulisci_mastro_articoli(sessione, numero); });
 }
 
 void movimenti_totali_articoli::Stampa_m()

@@ -9,6 +9,9 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QPushButton;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace warehouse {
 
@@ -22,9 +25,11 @@ public:
 
     void carica_magazzini();
     void carica_tipologie();
-    // Rebuilds the session's movement rows with the boxes and filters as they are, and the list.
-    // False, after the message, when the rows could not be written.
-    bool carica_documenti();
+    // Rebuilds the session's movement rows with the boxes and filters as they are, and the list:
+    // the list is emptied at once and filled when the rows, written off the interface thread,
+    // are all there (a failure shows its message instead); with `stampa` they are printed then.
+    // A new request, or closing the window, drops the one still running and what it wrote.
+    void carica_documenti(bool stampa = false);
     void Stampa_m();
 
     qint64 magazzino_scelto() const { return id_magazzino_corrente; }
@@ -44,6 +49,7 @@ public:
 
 private:
     ModelloMastro *modello = nullptr;
+    app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
     qint64 id_tipologia_corrente;
     qint64 id_magazzino_corrente;
 };

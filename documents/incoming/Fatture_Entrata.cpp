@@ -419,8 +419,10 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     const QString unita = testo(q.value(0)).toUpper(), prezzo = testo_numero(q.value(1)),
                   aliquota = testo_numero(q.value(2));
     q.finish();
-    // Shown for every article: one that is not stock-managed has 0.
-    Text2->setText(QString::number(calcola_giacenza(id_articolo)));
+    // Shown for every article: one that is not stock-managed has 0; one that could not be read,
+    // nothing.
+    const auto giacenza = calcola_giacenza(id_articolo);
+    Text2->setText(giacenza ? QString::number(*giacenza) : QString());
     if (tipologia_fattura <= 0)
         return;
     // Quantity and discount are the user's: a pick never touches them.

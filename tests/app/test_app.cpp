@@ -9,11 +9,17 @@
 #include "app/periodo.h"
 #include "app/principale.h"
 #include "app/testi_compatti.h"
+#include "articles/giacenza.h"
+#include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/sessioni.h"
+#include "documents/EditoreDocumento.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
+#include "warehouse/giacenze.h"
+#include "warehouse/giacenze_tenute.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +29,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -113,6 +122,15 @@ private slots:
     void calcolo_di_fondo_interrotto();
     void calcolo_di_fondo_non_ferma_un_salvataggio();
     void calcolo_di_fondo_solo_l_ultima_richiesta();
+    void archivio_precedente_aggiornato();
+    void archivio_precedente_non_aggiornato_data();
+    void archivio_precedente_non_aggiornato();
+    void aggiornamento_archivio_data();
+    void aggiornamento_archivio();
+    void giacenza_non_letta_non_e_zero();
+    void scrittura_attende_l_altra_copia_data();
+    void scrittura_attende_l_altra_copia();
+    void scrittura_oltre_l_attesa_e_rifiutata();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -859,8 +877,9 @@ void TestApp::login()
     QVERIFY(!guardia); // the login window is gone either way (No closes it)
 }
 
-// A copy killed during a stock view, one that ended before sessions had locks and one still
-// running: the next start leaves only the running one's rows (and its own).
+// A copy killed during a stock view with a document open, one that ended before sessions had
+// locks and one still running: the next start leaves only the running one's rows (and its own),
+// the documents it holds open and their lines among them.
 void TestApp::avvio_pulisce_le_sessioni_terminate()
 {
     const QStringList sessioni{QStringLiteral("UCCISA"), QStringLiteral("SENZA_BLOCCO"), QStringLiteral("VIVA")};
@@ -871,6 +890,12 @@ void TestApp::avvio_pulisce_le_sessioni_terminate()
                 amb->sql(QStringLiteral("insert into %1 (%2) values (?)")
                              .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)),
                          {s});
+        // A document each copy has open in an editor, with its lines in the edit buffer.
+        amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
+                 {QStringLiteral("DOC_") + s, s});
+        for (int i = 0; i < 2; ++i)
+            amb->sql(QStringLiteral("insert into elementi (id_fattura, quantita) values (?, 1)"),
+                     {QStringLiteral("DOC_") + s});
     }
     QVERIFY(dati::blocca_sessione(QStringLiteral("UCCISA")));
     dati::sblocca_sessione(QStringLiteral("UCCISA"), false); // its lock file stays, its lock does not
@@ -896,6 +921,10 @@ void TestApp::avvio_pulisce_le_sessioni_terminate()
                                  .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
                      .toString(),
                  QStringLiteral("VIVA"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from documenti_aperti")).toString(),
+             QStringLiteral("VIVA"));
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct id_fattura) from elementi")).toString(),
+             QStringLiteral("DOC_VIVA"));
     QVERIFY(!QFileInfo::exists(blocco));
     QVERIFY(!QFileInfo::exists(blocco + QStringLiteral("-journal")));
     dati::sblocca_sessione(QStringLiteral("VIVA"));
@@ -1403,6 +1432,580 @@ void TestApp::calcolo_di_fondo_solo_l_ultima_richiesta()
             [&arrivati](const int &r) { arrivati << r; });
     QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
     QCOMPARE(arrivati, QList<int>{3});
+}
+
+// ---- an archive of an earlier version ------------------------------------------------------
+
+namespace {
+
+QString testo_file(const QString &percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("file di prova non letto: %s", qPrintable(percorso));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The archive as the version before the kept stock left it.
+QString archivio_precedente()
+{
+    return testo_file(QStringLiteral(BRIVAO_SOURCE_DIR "/tests/app/archivio_precedente.sql"));
+}
+
+// Every row of every table of `d`, each value with its stored type, by table.
+QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d)
+{
+    QStringList tabelle;
+    {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+        while (q.next())
+            tabelle << q.value(0).toString();
+    }
+    QMap<QString, QStringList> tutte;
+    for (const QString &t : std::as_const(tabelle)) {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("select * from \"%1\"").arg(t));
+        QStringList righe;
+        while (q.next()) {
+            QStringList valori;
+            for (int i = 0; i < q.record().count(); ++i)
+                valori << QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString();
+            righe << valori.join(QLatin1Char('|'));
+        }
+        righe.sort();
+        tutte.insert(t, righe);
+    }
+    return tutte;
+}
+
+// The objects of `d`'s schema as they stand: a table by its columns (name, type, NOT NULL,
+// default, key), the others by the words of their definition.
+QStringList forma_schema(const QSqlDatabase &d)
+{
+    QStringList forma;
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("select type, name, sql from sqlite_master where sql is not null order by type, name"));
+    while (q.next()) {
+        QString voce = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QStringLiteral(": ");
+        if (q.value(0).toString() == QLatin1String("table")) {
+            QSqlQuery c(d);
+            c.exec(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info('%1')"
+                                  " order by name")
+                       .arg(q.value(1).toString()));
+            while (c.next())
+                voce += QStringLiteral("%1 %2 %3 %4 %5; ").arg(c.value(0).toString(), c.value(1).toString(),
+                                                              c.value(2).toString(), c.value(3).toString(),
+                                                              c.value(4).toString());
+        } else {
+            voce += dati::parole_sql(q.value(2).toString()).join(QLatin1Char(' '));
+        }
+        forma << voce;
+    }
+    return forma;
+}
+
+// The schema a fresh database of this program has, from a scratch file beside the archive.
+QStringList forma_schema_del_programma(const QString &cartella)
+{
+    const QString file = QDir(cartella).filePath(QStringLiteral("nuovo.mdb"));
+    QFile::remove(file);
+    QString errore;
+    if (!esegui_script(file, dati::schema_del_programma(), &errore))
+        qFatal("schema del programma non valido: %s", qPrintable(errore));
+    QStringList forma;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nuovo"));
+        d.setDatabaseName(file);
+        d.open();
+        forma = forma_schema(d);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("nuovo"));
+    return forma;
+}
+
+// The kept stock, and the same sums made again from the stored lines.
+const char *const GIACENZE_TENUTE =
+    "select group_concat(r, ' ') from (select articolo || ':' || deposito || ':' || direzione || ':' || righe"
+    " || ':' || giacenza || ':' || netto as r from giacenze where righe <> 0"
+    " order by articolo, deposito, direzione)";
+const char *const GIACENZE_DALLE_RIGHE =
+    "select group_concat(r, ' ') from (select articolo || ':' || deposito || ':' || direzione || ':' || count(*)"
+    " || ':' || cast(total(giacenza) as integer) || ':' || cast(total(netto) as integer) as r"
+    " from v_movimenti_giacenza group by articolo, deposito, direzione order by articolo, deposito, direzione)";
+
+} // namespace
+
+// The archive of the version before the kept stock, opened as the program opens it: brought up
+// to the schema, every row kept, the version recorded, the stock built from its lines; a second
+// start writes nothing.
+void TestApp::archivio_precedente_aggiornato()
+{
+    QVERIFY(amb->archivio_da_sql(archivio_precedente()));
+    QCOMPARE(dati::versione_archivio(), 0);
+    const QMap<QString, QStringList> prima = righe_archivio(db());
+    QCOMPARE(prima.value(QStringLiteral("elementi_fatturati")).size(), 9);
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    QCOMPARE(forma_schema(db()), forma_schema_del_programma(amb->cartella()));
+    const int versione = dati::versione_schema(dati::schema_del_programma());
+    QVERIFY(versione > 0);
+    QCOMPARE(dati::versione_archivio(), versione);
+    const QMap<QString, QStringList> dopo = righe_archivio(db());
+    for (auto t = prima.cbegin(); t != prima.cend(); ++t)
+        QCOMPARE(dopo.value(t.key()), t.value());
+
+    // The main window's load builds the kept stock from the lines.
+    premi(f, "cmdOK");
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    QVERIFY(warehouse::giacenze_in_regola());
+    QCOMPARE(amb->valore(QString::fromLatin1(GIACENZE_TENUTE)).toString(),
+             amb->valore(QString::fromLatin1(GIACENZE_DALLE_RIGHE)).toString());
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(r, ' ') from (select articolo || ':' || deposito"
+                                        " || ':' || total(giacenza) as r from (%1) group by articolo, deposito"
+                                        " order by articolo, deposito)")
+                             .arg(warehouse::sql_giacenze_movimentate(false)))
+                 .toString(),
+             QStringLiteral("1:1:880.0 1:2:230.0 2:1:50.0"));
+    QCOMPARE(calcola_giacenza(1), std::optional<qint64>(1110));
+    QCOMPARE(calcola_giacenza(2), std::optional<qint64>(50));
+    QCOMPARE(calcola_giacenza(3), std::optional<qint64>(0)); // not stock-managed
+    dati::sblocca_sessione(id_sessione_corrente);
+    elimina_principale();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A second start: nothing to bring up, nothing to rebuild, even on a file it cannot write.
+    QVERIFY(amb->riapri(true));
+    const dati::Esito e = dati::aggiorna_archivio();
+    QVERIFY2(e, qPrintable(e.errore));
+    QVERIFY(warehouse::giacenze_in_regola());
+}
+
+void TestApp::archivio_precedente_non_aggiornato_data()
+{
+    // What goes wrong: `cerca` in the program's schema replaced by `sostituisci` (nothing to look
+    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only.
+    QTest::addColumn<QString>("cerca");
+    QTest::addColumn<QString>("sostituisci");
+    QTest::addColumn<QString>("archivio_in_piu");
+    QTest::addColumn<bool>("sola_lettura");
+    QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
+        << "" << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n" << "" << false;
+    QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
+        << "CREATE TABLE appo_mensili (" << "CREATE TABLE appo_mensili (\n    codice TEXT NOT NULL," << ""
+        << false;
+    QTest::newRow("chiave cambiata in una tabella di dati")
+        << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT," << "    id_magazzino INTEGER PRIMARY KEY," << ""
+        << false;
+    QTest::newRow("una tabella giacenze che non è del programma")
+        << "" << "" << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);"
+        << false;
+    QTest::newRow("archivio in sola lettura") << "" << "" << "" << true;
+}
+
+// An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
+// program then ends.
+void TestApp::archivio_precedente_non_aggiornato()
+{
+    QFETCH(QString, cerca);
+    QFETCH(QString, sostituisci);
+    QFETCH(QString, archivio_in_piu);
+    QFETCH(bool, sola_lettura);
+    QVERIFY(amb->archivio_da_sql(archivio_precedente() + archivio_in_piu));
+    const QMap<QString, QStringList> righe = righe_archivio(db());
+    const QStringList forma = forma_schema(db());
+    QString schema = dati::schema_del_programma();
+    if (!cerca.isEmpty()) {
+        QVERIFY(schema.contains(cerca));
+        schema.replace(cerca, sostituisci);
+    } else {
+        schema += sostituisci;
+    }
+
+    QString errore;
+    if (sostituisci.isEmpty() && !sola_lettura) {
+        frmLogin f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(!f.carica());
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
+        errore = amb->messaggi.ultimo();
+        QVERIFY(!db().isOpen());
+    } else {
+        QVERIFY(amb->riapri(sola_lettura));
+        const dati::Esito e = dati::aggiorna_archivio(schema);
+        QVERIFY(!e);
+        errore = e.errore;
+    }
+    QVERIFY2(errore.startsWith(QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del "
+                                              "programma ed è rimasto com'era.\n")),
+             qPrintable(errore));
+
+    QVERIFY(amb->riapri());
+    QCOMPARE(dati::versione_archivio(), 0);
+    QCOMPARE(forma_schema(db()), forma);
+    QCOMPARE(righe_archivio(db()), righe);
+}
+
+void TestApp::aggiornamento_archivio_data()
+{
+    // The archive's schema and rows, the program's schema, whether the upgrade goes through, and
+    // what the archive then holds.
+    QTest::addColumn<QString>("archivio");
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<bool>("riesce");
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<QString>("atteso");
+    const QString v1 = QStringLiteral("PRAGMA user_version = 1;\n");
+    QTest::newRow("colonne aggiunte, una con il suo indice")
+        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
+        << v1 + "CREATE TABLE t (a INTEGER, c REAL DEFAULT 2.5, b TEXT, d TEXT COLLATE NOCASE);\n"
+                "CREATE INDEX ix_t_d ON t (d);"
+        << true << "select a || '|' || b || '|' || c || '|' || ifnull(d, '-') || '|' || "
+                   "(select count(*) from pragma_index_info('ix_t_d')) || '|' ||"
+                   " (select sql like '%, d TEXT COLLATE NOCASE)' from sqlite_master where name = 't') from t"
+        << "1|x|2.5|-|1|1";
+    QTest::newRow("vista cambiata")
+        << "CREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (2);\nCREATE VIEW v AS SELECT a FROM t;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a * 10 AS a FROM t;" << true
+        << "select a from v"
+        << "20";
+    QTest::newRow("trigger di una vista rifatta")
+        << "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a FROM t;\n"
+           "CREATE TRIGGER tv INSTEAD OF INSERT ON v BEGIN INSERT INTO t VALUES (new.a); END;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a, 1 AS b FROM t;\n"
+                "CREATE TRIGGER tv INSTEAD OF INSERT ON v BEGIN INSERT INTO t VALUES (new.a); END;"
+        << true << "select group_concat(name) from sqlite_master where type = 'trigger'"
+        << "tv";
+    QTest::newRow("trigger che lo schema non ha più")
+        << "CREATE TABLE t (a INTEGER);\nCREATE TABLE r (a INTEGER);\n"
+           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO r VALUES (new.a); END;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE TABLE r (a INTEGER);" << true
+        << "select count(*) from sqlite_master where type = 'trigger'"
+        << "0";
+    QTest::newRow("commenti e spazi non contano")
+        << "CREATE TABLE t (a INTEGER);\nCREATE INDEX i ON t (a);"
+        << v1 + "-- the table\nCREATE TABLE t (\n    a   integer -- the key\n);\nCREATE INDEX i ON t(a);" << true
+        << "select sql from sqlite_master where name = 'i'"
+        << "CREATE INDEX i ON t (a)";
+    QTest::newRow("oggetto di altro tipo con lo stesso nome")
+        << "CREATE TABLE t (a INTEGER);\nCREATE VIEW x AS SELECT a FROM t;"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE INDEX x ON t (a);" << true
+        << "select type from sqlite_master where name = 'x'"
+        << "index";
+    QTest::newRow("tabella di lavoro di un'altra forma: rifatta vuota")
+        << "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER);\nINSERT INTO appo_mensili VALUES ('S', 2014);"
+        << v1 + "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER, PRIMARY KEY (sessione, anno));\n"
+                "CREATE INDEX ix_appo ON appo_mensili (anno);"
+        << true
+        << "select (select count(*) from appo_mensili) || '|' ||"
+           " (select count(*) from sqlite_master where tbl_name = 'appo_mensili' and type = 'index')"
+        << "0|2";
+    QTest::newRow("tabella di dati con un'altra chiave: rifiutata")
+        << "CREATE TABLE clienti (id INTEGER, nome TEXT);\nINSERT INTO clienti VALUES (1, 'ROSSI');\n"
+           "CREATE VIEW v AS SELECT nome FROM clienti;"
+        << v1 + "CREATE TABLE clienti (id INTEGER PRIMARY KEY, nome TEXT);\nCREATE VIEW v AS SELECT id, nome FROM clienti;"
+        << false << "select id || nome || (select count(*) from pragma_table_info('v')) from clienti"
+        << "1ROSSI1";
+    QTest::newRow("colonna tolta da una tabella di dati: rifiutata")
+        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
+        << v1 + "CREATE TABLE t (a INTEGER);" << false << "select a || b from t"
+        << "1x";
+    QTest::newRow("tabella che lo schema non ha più: tenuta")
+        << "CREATE TABLE vecchia (a INTEGER);\nINSERT INTO vecchia VALUES (7);"
+        << v1 + "CREATE TABLE nuova (a INTEGER);" << true
+        << "select (select a from vecchia) || '|' || (select count(*) from nuova)"
+        << "7|0";
+    QTest::newRow("archivio di una versione più nuova: lasciato com'è")
+        << "PRAGMA user_version = 5;\nCREATE TABLE t (a INTEGER);\n"
+           "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END;"
+        << v1 + "CREATE TABLE t (a INTEGER);" << true
+        << "select count(*) from sqlite_master where type = 'trigger'"
+        << "1";
+}
+
+void TestApp::aggiornamento_archivio()
+{
+    QFETCH(QString, archivio);
+    QFETCH(QString, schema);
+    QFETCH(bool, riesce);
+    QFETCH(QString, lettura);
+    QFETCH(QString, atteso);
+    QVERIFY(amb->archivio_da_sql(archivio));
+    const int prima = dati::versione_archivio();
+    const dati::Esito e = dati::aggiorna_archivio(schema);
+    QCOMPARE(bool(e), riesce);
+    QCOMPARE(amb->valore(lettura).toString(), atteso);
+    QCOMPARE(dati::versione_archivio(), riesce ? std::max(prima, dati::versione_schema(schema)) : prima);
+}
+
+// The kept stock that cannot be read is never shown as a stock of 0: the editors leave the box
+// empty, the stock view says so and lists nothing.
+void TestApp::giacenza_non_letta_non_e_zero()
+{
+    registra_tutte_le_finestre();
+    const qint64 a = prova::articolo();
+    prova::Documento d;
+    d.righe = {prova::Riga{3, 10, 22, 0, a}};
+    prova::documento(d);
+    QCOMPARE(calcola_giacenza(a), std::optional<qint64>(-3));
+    amb->sql(QStringLiteral("drop table giacenze"));
+
+    QCOMPARE(calcola_giacenza(a), std::nullopt);
+    QCOMPARE(warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno), std::nullopt);
+    for (const auto &[finestra, casella] : {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {
+        auto *ed = apri<documenti::EditoreDocumento>(QString::fromLatin1(finestra));
+        QVERIFY(ed);
+        QVERIFY(ed->scegli_articolo(a));
+        QCOMPARE(controllo<QLineEdit>(ed, casella)->text(), QString());
+    }
+    amb->messaggi.svuota();
+    QWidget *magazzino = apri_finestra(QStringLiteral("magazzino"));
+    QVERIFY(magazzino);
+    QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile leggere le giacenze")),
+             qPrintable(amb->messaggi.ultimo()));
+    QCOMPARE(controllo<QListWidget>(magazzino, "List1")->count(), 0);
+}
+
+// ---- a write while another copy of the program writes ---------------------------------------
+
+namespace {
+
+const QString OCCUPATO =
+    QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
+
+// Another copy of the program that writes to the archive from now for `ms` milliseconds (a row
+// of its own, so that what this copy read before is out of date) and then commits.
+class AltraCopiaCheScrive
+{
+public:
+    AltraCopiaCheScrive(const QString &file, int ms)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+        iniziata = sqlite3_exec(conn,
+                                "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
+                                " VALUES ('altra_copia', 'scrive');",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+        filo = std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    ~AltraCopiaCheScrive()
+    {
+        filo.join();
+        sqlite3_close(conn);
+    }
+    bool iniziata = false;
+
+private:
+    sqlite3 *conn = nullptr;
+    std::thread filo;
+};
+
+// Chooses the row of list `nome` whose id is `id`, as a click does (a model-backed list is read on
+// until it is found).
+bool scegli_riga_per_id(QWidget *finestra, const QString &nome, qint64 id)
+{
+    if (auto *l = finestra->findChild<QListWidget *>(nome)) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->data(Qt::UserRole).toLongLong() == id) {
+                seleziona_riga(l, i);
+                return true;
+            }
+        return false;
+    }
+    auto *v = finestra->findChild<QListView *>(nome);
+    QAbstractItemModel *m = v ? v->model() : nullptr;
+    for (int r = 0; m; ++r) {
+        while (r >= m->rowCount() && m->canFetchMore({}))
+            m->fetchMore({});
+        if (r >= m->rowCount())
+            return false;
+        if (m->index(r, 0).data(Qt::UserRole).toLongLong() == id) {
+            seleziona_riga(v, r);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A write as a user makes it, from the table's row: the rows made first (the first one's id
+// chooses the row of the list), the boxes filled ("name=text", or "name#id" for a combo), the
+// answers to the questions ('s' Yes, 'n' No). Returns the window.
+QWidget *prepara_scrittura(AmbienteTest &amb)
+{
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, prepara);
+    QFETCH(QString, lista);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, risposte);
+    registra_tutte_le_finestre();
+    qint64 id = -1;
+    for (const QString &sql : prepara) {
+        const qint64 n = amb.sql(sql);
+        if (id < 0)
+            id = n;
+    }
+    QWidget *w = apri_finestra(finestra);
+    if (!w) {
+        qWarning("finestra %s non aperta", qPrintable(finestra));
+        return nullptr;
+    }
+    if (!lista.isEmpty() && !scegli_riga_per_id(w, lista, id)) {
+        qWarning("riga %lld non trovata in %s", id, qPrintable(lista));
+        return nullptr;
+    }
+    for (const QString &c : caselle) {
+        const qsizetype uguale = c.indexOf(QLatin1Char('='));
+        if (uguale < 0) {
+            const qsizetype cancelletto = c.indexOf(QLatin1Char('#'));
+            auto *combo = w->findChild<QComboBox *>(c.left(cancelletto));
+            if (!combo || !seleziona_combo(combo, c.mid(cancelletto + 1).toLongLong())) {
+                qWarning("scelta %s non fatta", qPrintable(c));
+                return nullptr;
+            }
+        } else if (auto *casella = w->findChild<QLineEdit *>(c.left(uguale))) {
+            casella->setText(c.mid(uguale + 1));
+        } else if (auto *testo = w->findChild<QPlainTextEdit *>(c.left(uguale))) {
+            testo->setPlainText(c.mid(uguale + 1));
+        } else {
+            qWarning("casella %s non trovata", qPrintable(c));
+            return nullptr;
+        }
+    }
+    amb.messaggi.svuota();
+    for (const QChar r : risposte)
+        amb.messaggi.risposte.enqueue(r == QLatin1Char('s'));
+    return w;
+}
+
+} // namespace
+
+void TestApp::scrittura_attende_l_altra_copia_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QStringList>("prepara");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QString>("risposte");
+    QTest::addColumn<QString>("verifica"); // what the write left
+    QTest::addColumn<QString>("atteso");
+    const QString articolo = QStringLiteral(
+        "insert into articoli (codice_articolo, marca, modello, tipologia, stato, mov_magazzino, prezzo_listino,"
+        " prezzo_vendita, prezzo_listino_1, prezzo_listino_2, prezzo_listino_3, aliquota_articolo, unita_misura)"
+        " values ('A1', 'ACME', 'M1', 1, 1, 1, 5, 10, 10, 10, 10, 22, 'PZ')");
+    const QString cliente =
+        QStringLiteral("insert into clienti (id_cliente, ragione_sociale, tipo_cf, citta, citta_operativo,"
+                       " sconto_accordato, sconto_ulteriore_cliente, modalita_pagamento)"
+                       " values (1, 'ROSSI SRL', 1, 3986, 0, 0, 0, -1)");
+    QTest::newRow("articolo eliminato") << "articoli" << QStringList{articolo} << "List1" << QStringList{}
+                                        << "Command10"
+                                        << "s"
+                                        << "select count(*) from articoli"
+                                        << "0";
+    QTest::newRow("articolo modificato")
+        << "articoli" << QStringList{articolo} << "List1" << QStringList{"Text1=BETA"} << "Command2"
+        << "s"
+        << "select marca from articoli"
+        << "BETA";
+    QTest::newRow("categoria di articoli inserita")
+        << "tipologie" << QStringList{} << "" << QStringList{"Text1=viti", "Text2=bulloni", "Text3=1"} << "Command3"
+        << ""
+        << "select count(*) from tipologie where nome = 'viti'"
+        << "1";
+    QTest::newRow("parte modificata") << "Clienti" << QStringList{cliente} << "List3"
+                                      << QStringList{"Text1=BIANCHI SRL"} << "Command2"
+                                      << "s"
+                                      << "select group_concat(ragione_sociale) from clienti"
+                                      << "BIANCHI SRL";
+    // More open items than one page of the list: the list's reading goes on as it scrolls.
+    QTest::newRow("pagamento di una partita tra molte")
+        << "Pagamenti_uscita"
+        << QStringList{"insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                       " numerazione_fattura, cliente, totale_imponibile, iva, totale_fattura)"
+                       " with recursive n(i) as (select 1 union all select i + 1 from n where i < 300)"
+                       " select 'F' || i, i, '2015-03-01', 1, 1, 1, 1000000, 220000, 1220000 from n",
+                       cliente}
+        << "List1" << QStringList{"Combo1#1", "Text1=10"} << "Command3"
+        << "n"
+        << "select count(*) || ':' || total(importo_pagato) from pagamenti"
+        << "1:100000.0";
+    QTest::newRow("scrittura del mastro")
+        << "Mastro"
+        << QStringList{cliente, "insert into tipologie_operazioni (id_tipologia_operazione, nome_operazione,"
+                                " dare_avere, tipo_operazione, movimento_cassa, in_prima_nota, da_sommare_fc)"
+                                " values (900, 'PER TUTTI', 0, 4, 3, 0, 0)"}
+        << "List2" << QStringList{"Combo1#900", "Text3=01/02/2015", "Text4=x", "Text5=10"} << "Command3"
+        << ""
+        << "select count(*) from mastro where tipologia_operazione = 900"
+        << "1";
+    QTest::newRow("estratto conto di un agente")
+        << "Agenti"
+        << QStringList{"insert into agenti (codice_agente, nome_agente, percentuale_provvigione)"
+                       " values ('AG1', 'MARIO', 5)",
+                       cliente,
+                       "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, numerazione_fattura,"
+                       " cliente, totale_imponibile, iva, totale_fattura, agente, percentuale_provvigione_fattura)"
+                       " values ('AG-F1', 1, '2015-03-01', 1, 1, 1, 1000000, 220000, 1220000, 1, 5)"}
+        << "List1" << QStringList{} << "Command5"
+        << "n"
+        << "select count(*) > 0 from mastro_agenti"
+        << "1";
+}
+
+// A write of each kind, made while another copy of the program writes for a moment, waits for
+// that copy and then goes through: nothing the window read before is left open to make the
+// database refuse it at once.
+void TestApp::scrittura_attende_l_altra_copia()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QString, verifica);
+    QFETCH(QString, atteso);
+    QWidget *w = prepara_scrittura(*amb);
+    QVERIFY(w);
+    QElapsedTimer tempo;
+    {
+        AltraCopiaCheScrive altra(amb->file_db(), 300);
+        QVERIFY(altra.iniziata);
+        tempo.start();
+        QVERIFY(premi(w, qPrintable(pulsante)));
+    }
+    for (const QString &t : amb->messaggi.testi())
+        QVERIFY2(!t.startsWith(QStringLiteral("Errore")), qPrintable(t));
+    QVERIFY2(tempo.elapsed() >= 250, qPrintable(QString::number(tempo.elapsed())));
+    QCOMPARE(amb->valore(verifica).toString(), atteso);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'altra_copia'")).toInt(),
+             1);
+}
+
+// The wait has its limit: a copy that goes on writing past it gets the write refused in Italian,
+// and nothing of it is written.
+void TestApp::scrittura_oltre_l_attesa_e_rifiutata()
+{
+    registra_tutte_le_finestre();
+    const qint64 id = prova::articolo();
+    auto *w = apri<QWidget>(QStringLiteral("articoli"));
+    QVERIFY(scegli_riga_per_id(w, QStringLiteral("List1"), id));
+    amb->messaggi.svuota();
+    amb->messaggi.risposte.enqueue(true);
+    QElapsedTimer tempo;
+    {
+        AltraCopiaCheScrive altra(amb->file_db(), 6000);
+        QVERIFY(altra.iniziata);
+        tempo.start();
+        QVERIFY(premi(w, "Command10"));
+        QVERIFY(tempo.elapsed() >= 4900);
+        QVERIFY(tempo.elapsed() < 6000);
+    }
+    QCOMPARE(amb->messaggi.ultimo(), OCCUPATO);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from articoli")).toInt(), 1);
 }
 
 QTEST_MAIN(TestApp)

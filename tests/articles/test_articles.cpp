@@ -4,9 +4,14 @@
 #include "app/modulo.h"
 #include "articles/articoli.h"
 #include "articles/composizione.h"
+#include "articles/dati_articoli.h"
+#include "articles/dati_composizione.h"
+#include "articles/dati_magazzini.h"
+#include "articles/dati_tipologie.h"
 #include "articles/giacenza.h"
 #include "articles/magazzini.h"
 #include "articles/tipologie.h"
+#include "documents/totali.h"
 #include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 
@@ -50,17 +55,27 @@ private slots:
     void articolo_movimentato();
     void articolo_ricerche_data();
     void articolo_ricerche();
+    void articolo_senza_finestra_data();
+    void articolo_senza_finestra();
+    void articolo_rapido_senza_finestra_data();
+    void articolo_rapido_senza_finestra();
 
     void tipologie_guardie();
     void tipologie_priorita_data();
     void tipologie_priorita();
+    void tipologie_senza_finestra_data();
+    void tipologie_senza_finestra();
 
     void magazzini_controllo_data();
     void magazzini_controllo();
     void magazzini_elimina_data();
     void magazzini_elimina();
+    void magazzini_senza_finestra_data();
+    void magazzini_senza_finestra();
 
     void composizione_legami();
+    void composizione_senza_finestra_data();
+    void composizione_senza_finestra();
     void scrittura_rifiutata_data();
     void scrittura_rifiutata();
     void finestre_registrate_data();
@@ -543,6 +558,172 @@ void TestArticles::articolo_ricerche()
              QStringLiteral("totale articoli ") + (trovati.isEmpty() ? QString() : QString::number(trovati.size())));
 }
 
+void TestArticles::articolo_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored article A1: also "duplica"
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("prezzo");  // selling price
+    QTest::addColumn<QString>("listino"); // list price 1
+    QTest::addColumn<bool>("usato");      // a stored line names A1
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // code:brand:selling price:list price 1
+    const QString prima = QStringLiteral("A1:ACME:20:21");
+    QTest::newRow("nuovo, in maiuscolo") << "inserisci"
+                                         << "b2"
+                                         << "12,5"
+                                         << "13" << false << false << "" << prima + " B2:VITI SPA:12.5:13";
+    QTest::newRow("cambiato, come scritto") << "modifica"
+                                            << "b2"
+                                            << "12,5"
+                                            << "13" << false << false << ""
+                                            << "b2:Viti spa:12.5:13";
+    QTest::newRow("codice di un altro, prima dei prezzi")
+        << "inserisci"
+        << "a1"
+        << "x"
+        << "13" << false << false << "Errore: Codice Articolo esistente." << prima;
+    QTest::newRow("il proprio codice va") << "modifica"
+                                          << "a1"
+                                          << "20"
+                                          << "21" << false << false << ""
+                                          << "a1:Viti spa:20:21";
+    QTest::newRow("prezzo col punto")
+        << "inserisci"
+        << "b2"
+        << "12.5"
+        << "13" << false << false
+        << "Errore: Bisogna inserire un valore numerico per il prezzo di vendita."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("listino vuoto, alla fine")
+        << "modifica"
+        << "b2"
+        << "12,5"
+        << "" << false << false << "Errore: I prezzi di listino devono contenere valori numerici." << prima;
+    QTest::newRow("prezzo oltre il denaro esatto")
+        << "inserisci"
+        << "b2"
+        << "1.000.000.000"
+        << "13" << false << false << documenti::messaggio_prezzo_fuori_limiti() << prima;
+    QTest::newRow("duplicato") << "duplica"
+                               << ""
+                               << ""
+                               << "" << false << false << "" << prima + " D_2:ACME:20:21";
+    QTest::newRow("eliminato") << "elimina"
+                               << ""
+                               << ""
+                               << "" << false << false << ""
+                               << "";
+    QTest::newRow("movimentato, non eliminato")
+        << "elimina"
+        << ""
+        << ""
+        << "" << true << false << "Impossibile eliminare! Articolo movimentato" << prima;
+    QTest::newRow("archivio occupato: nuovo") << "inserisci"
+                                              << "b2"
+                                              << "12,5"
+                                              << "13" << false << true << messaggio_archivio_occupato() << prima;
+    QTest::newRow("archivio occupato: duplicato") << "duplica"
+                                                  << ""
+                                                  << ""
+                                                  << "" << false << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestArticles::articolo_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, codice);
+    QFETCH(QString, prezzo);
+    QFETCH(QString, listino);
+    QFETCH(bool, usato);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 tipologia = nuova_tipologia();
+    const qint64 id = nuovo_articolo(QStringLiteral("A1"), 1, tipologia);
+    if (usato)
+        documento(false, 7, id, {1});
+    catalogo::Articolo a;
+    a.tipologia = tipologia;
+    a.mov_magazzino = 1;
+    a.codice = codice;
+    a.marca = QStringLiteral("Viti spa");
+    a.modello = QStringLiteral("M2");
+    a.unita_misura = QStringLiteral("Pz");
+    a.prezzo_acquisto = 10.0;
+    a.prezzo_vendita = numero_letto(prezzo);
+    a.listino_1 = numero_letto(listino);
+    a.listino_2 = 0.0;
+    a.listino_3 = numero_letto(QStringLiteral("0"));
+    a.aliquota = 22.0;
+    const QString esito = operazione == QLatin1String("duplica")
+                              ? esito_scrittura(*amb, occupato, [&] { return catalogo::duplica_articolo(id); })
+                              : esito_scrittura(*amb, occupato, operazione,
+                                                {[&] { return catalogo::inserisci_articolo(a); },
+                                                 [&] { return catalogo::modifica_articolo(id, a); },
+                                                 [&] { return catalogo::elimina_articolo(id); }});
+    QCOMPARE(esito, errore);
+    QCOMPARE(righe_tabella(QStringLiteral("articoli"),
+                           QStringLiteral("codice_articolo, marca, prezzo_vendita, prezzo_listino_1")),
+             righe);
+}
+
+void TestArticles::articolo_rapido_senza_finestra_data()
+{
+    QTest::addColumn<bool>("modello_prima_di_marca");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("marca");
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // code:brand:model:purchase price:list price 1
+    const QString prima = QStringLiteral("A1:ACME:M1:10:21");
+    QTest::newRow("nuovo, come scritto e senza listini") << false << "b2"
+                                                         << "Viti"
+                                                         << "M2"
+                                                         << "" << prima + " b2:Viti:M2:4.5:";
+    QTest::newRow("codice preso: il messaggio della finestra") << true << "a1"
+                                                               << ""
+                                                               << ""
+                                                               << "codice preso" << prima;
+    QTest::newRow("senza marca né modello: prima la marca") << false << "b2"
+                                                            << ""
+                                                            << ""
+                                                            << "Errore: Marca non compilata." << prima;
+    QTest::newRow("senza marca né modello: prima il modello") << true << "b2"
+                                                              << ""
+                                                              << ""
+                                                              << "Errore: Modello non compilato." << prima;
+}
+
+void TestArticles::articolo_rapido_senza_finestra()
+{
+    QFETCH(bool, modello_prima_di_marca);
+    QFETCH(QString, codice);
+    QFETCH(QString, marca);
+    QFETCH(QString, modello);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 tipologia = nuova_tipologia();
+    nuovo_articolo(QStringLiteral("A1"), 1, tipologia);
+    catalogo::Articolo a;
+    a.tipologia = tipologia;
+    a.mov_magazzino = 0;
+    a.codice = codice;
+    a.marca = marca;
+    a.modello = modello;
+    a.prezzo_acquisto = numero_letto(QStringLiteral("4,5"));
+    a.prezzo_vendita = 6.0;
+    a.aliquota = 22.0;
+    const catalogo::RegoleInserimento regole{QStringLiteral("codice preso"), QStringLiteral("acquisto"),
+                                             QStringLiteral("vendita"), QStringLiteral("aliquota"),
+                                             modello_prima_di_marca};
+    QCOMPARE(esito_scrittura(*amb, false, [&] { return catalogo::inserisci_articolo_rapido(a, regole); }), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("articoli"),
+                           QStringLiteral("codice_articolo, marca, modello, prezzo_listino, prezzo_listino_1")),
+             righe);
+}
+
 // ---- categories ----
 
 void TestArticles::tipologie_guardie()
@@ -624,6 +805,7 @@ void TestArticles::tipologie_priorita()
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), atteso);
     QCOMPARE(q.value(1).toInt(), listino);
+    q.finish();
     QCOMPARE(w.List1->item(0)->text(), riga);
 
     // Shown again and saved unchanged: the same value (insert and modify read it alike).
@@ -636,6 +818,59 @@ void TestArticles::tipologie_priorita()
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Modificata effettuata con successo."));
     QCOMPARE(amb->valore(QStringLiteral("select priorita from tipologie")).toDouble(), atteso);
     QCOMPARE(amb->valore(QStringLiteral("select listino from tipologie")).toInt(), listino);
+}
+
+void TestArticles::tipologie_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored category, but "inserisci"
+    QTest::addColumn<qint64>("id");          // the category changed: 1 the stored one, 9 one deleted
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<bool>("con_articoli");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:priority:price list
+    const QString prima = QStringLiteral("VITI:1:1");
+    QTest::newRow("nuova") << "inserisci" << qint64(1) << "2,5" << false << false << "" << prima + " BULLONI:2.5:2";
+    QTest::newRow("cambiata") << "modifica" << qint64(1) << "3" << false << false << ""
+                              << "BULLONI:3:2";
+    QTest::newRow("nessuna scelta") << "modifica" << qint64(0) << "3" << false << false << rifiuto_senza_messaggio()
+                                    << prima;
+    QTest::newRow("cancellata nel frattempo")
+        << "modifica" << qint64(9) << "3" << false << false << rifiuto_senza_messaggio() << prima;
+    QTest::newRow("priorità col punto")
+        << "inserisci" << qint64(1) << "2.5" << false << false
+        << "Errore: Inserire una priorità per la tipologia."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("eliminata") << "elimina" << qint64(1) << "" << false << false << ""
+                               << "";
+    QTest::newRow("con articoli, non eliminata")
+        << "elimina" << qint64(1) << "" << true << false
+        << "La tipologia contiene articoli. Cancellazione non eseguita. " << prima;
+    QTest::newRow("archivio occupato") << "elimina" << qint64(1) << "" << false << true << messaggio_archivio_occupato()
+                                       << prima;
+}
+
+void TestArticles::tipologie_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(qint64, id);
+    QFETCH(QString, priorita);
+    QFETCH(bool, con_articoli);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 tipologia = nuova_tipologia();
+    id = id == 1 ? tipologia : id == 9 ? tipologia + 1 : id;
+    if (con_articoli)
+        nuovo_articolo(QStringLiteral("A1"), 1, tipologia);
+    const catalogo::Tipologia t{QStringLiteral("BULLONI"), QStringLiteral("d"), numero_letto(priorita), 2};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione,
+                             {[&] { return catalogo::inserisci_tipologia(t); },
+                              [&] { return catalogo::modifica_tipologia(id, t); },
+                              [&] { return catalogo::elimina_tipologia(id); }}),
+             errore);
+    QCOMPARE(righe_tabella(QStringLiteral("tipologie"), QStringLiteral("nome, priorita, listino")), righe);
 }
 
 // ---- deposits ----
@@ -767,6 +1002,84 @@ void TestArticles::magazzini_elimina()
     }
 }
 
+void TestArticles::magazzini_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored deposit, but "inserisci"
+    QTest::addColumn<qint64>("id");          // the deposit changed: 1 the stored one
+    QTest::addColumn<QString>("citta");
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<QString>("documento"); // "uscita" or "entrata" names the stored deposit
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:town:priority
+    const QString prima = QStringLiteral("CENTRALE:MILANO (MI):10");
+    QTest::newRow("nuovo") << "inserisci" << qint64(1) << "ROMA (RM)"
+                           << "20"
+                           << "" << false << "" << prima + " SECONDO:ROMA (RM):20";
+    QTest::newRow("cambiato") << "modifica" << qint64(1) << "ROMA (RM)"
+                              << "20"
+                              << "" << false << ""
+                              << "SECONDO:ROMA (RM):20";
+    QTest::newRow("cancellato nel frattempo, prima dei controlli") << "modifica" << qint64(9) << ""
+                                                                   << "x"
+                                                                   << "" << false << rifiuto_senza_messaggio() << prima;
+    QTest::newRow("priorità col punto, prima del comune")
+        << "inserisci" << qint64(1) << ""
+        << "2.5"
+        << "" << false
+        << "Errore. Selezionare un priorità."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("senza comune") << "modifica" << qint64(1) << ""
+                                  << "20"
+                                  << "" << false << "Errore. Selezionare un Comune." << prima;
+    QTest::newRow("eliminato") << "elimina" << qint64(1) << ""
+                               << ""
+                               << "" << false << ""
+                               << "";
+    QTest::newRow("documento in entrata, non eliminato")
+        << "elimina" << qint64(1) << ""
+        << ""
+        << "entrata" << false << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Entrata."
+        << prima;
+    QTest::newRow("documento in uscita, non eliminato")
+        << "elimina" << qint64(1) << ""
+        << ""
+        << "uscita" << false << "Impossibile Cancellare: Il deposito è stato movimentato da documenti in Uscita."
+        << prima;
+    QTest::newRow("archivio occupato") << "inserisci" << qint64(1) << "ROMA (RM)"
+                                       << "20"
+                                       << "" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestArticles::magazzini_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(qint64, id);
+    QFETCH(QString, citta);
+    QFETCH(QString, priorita);
+    QFETCH(QString, documento);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    QCOMPARE(amb->sql(QStringLiteral("insert into magazzini (id_magazzino, nome, indirizzo, citta, priorita)"
+                                     " values (1, 'CENTRALE', 'VIA PO 1', 'MILANO (MI)', 10)")),
+             qint64(1));
+    if (!documento.isEmpty())
+        amb->sql(QStringLiteral("insert into %1 (id_fattura, %2) values ('K1', 1)")
+                     .arg(documento == QLatin1String("uscita") ? QStringLiteral("fatture_uscita")
+                                                               : QStringLiteral("fatture_entrata"),
+                          documento == QLatin1String("uscita") ? QStringLiteral("magazzino_uscita")
+                                                               : QStringLiteral("magazzino_entrata")));
+    const catalogo::Deposito d{QStringLiteral("SECONDO"), QStringLiteral("VIA ROMA 2"), citta, numero_letto(priorita)};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione,
+                             {[&] { return catalogo::inserisci_deposito(d); },
+                              [&] { return catalogo::modifica_deposito(id, d); },
+                              [&] { return catalogo::elimina_deposito(id); }}),
+             errore);
+    QCOMPARE(righe_tabella(QStringLiteral("magazzini"), QStringLiteral("nome, citta, priorita")), righe);
+}
+
 // ---- kits ----
 
 void TestArticles::composizione_legami()
@@ -819,6 +1132,74 @@ void TestArticles::composizione_legami()
     bloccata.carica();
     QVERIFY(!bloccata.Command1->isEnabled());
     QVERIFY(!bloccata.Command2->isEnabled());
+}
+
+void TestArticles::composizione_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // "inserisci" a link of piece P2, "elimina" the stored one
+    QTest::addColumn<bool>("kit");           // the kit exists
+    QTest::addColumn<bool>("gia_legato");    // P2 is already in the kit
+    QTest::addColumn<QString>("quantita");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // piece code:quantity
+    const QString prima = QStringLiteral("P1:1.0");
+    QTest::newRow("nuovo, con la frazione")
+        << "inserisci" << true << false << "2,5" << false << "" << prima + " P2:2.5";
+    QTest::newRow("kit che non c'è, prima dei controlli")
+        << "inserisci" << false << false << "x" << false << rifiuto_senza_messaggio() << prima;
+    QTest::newRow("già nel kit, prima della quantità")
+        << "inserisci" << true << true << "x" << false
+        << "Errore: il componente è stato già inserito per questo articolo." << prima + " P2:1.0";
+    QTest::newRow("quantità zero: senza suggerimento")
+        << "inserisci" << true << false << "0" << false << "Errore: Digitare una quantita per il componente." << prima;
+    QTest::newRow("quantità col punto")
+        << "inserisci" << true << false << "2.5" << false
+        << "Errore: Digitare una quantita per il componente."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("eliminato") << "elimina" << true << false << "" << false << ""
+                               << "";
+    QTest::newRow("archivio occupato") << "inserisci" << true << false << "1" << true << messaggio_archivio_occupato()
+                                       << prima;
+}
+
+void TestArticles::composizione_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(bool, kit);
+    QFETCH(bool, gia_legato);
+    QFETCH(QString, quantita);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 t = nuova_tipologia();
+    const qint64 id_kit = nuovo_articolo(QStringLiteral("KIT"), 1, t);
+    const auto pezzo = [&](const char *codice) {
+        return amb->sql(QStringLiteral("insert into pezzi (codice_articolo, marca, modello, tipologia, stato)"
+                                       " values (?, 'M', 'X', ?, 1)"),
+                        {QString::fromLatin1(codice), t});
+    };
+    const auto lega = [&](qint64 p) {
+        return amb->sql(
+            QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, 1)"),
+            {id_kit, p});
+    };
+    const qint64 legame = lega(pezzo("P1"));
+    const qint64 p2 = pezzo("P2");
+    if (gia_legato)
+        lega(p2);
+    const catalogo::Componente c{kit ? id_kit : 999, p2, numero_letto(quantita)};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione,
+                             {[&] { return catalogo::inserisci_componente(c); },
+                              {},
+                              [&] { return catalogo::elimina_componente(legame); }}),
+             errore);
+    QCOMPARE(amb->valore(QStringLiteral("select group_concat(codice_articolo || ':' || quantita, ' ') from (select"
+                                        " pezzi.codice_articolo, componenti.quantita from componenti join pezzi"
+                                        " on pezzi.id_articolo = componenti.id_componente order by id_rel)"))
+                 .toString(),
+             righe);
 }
 
 // ---- registry ----

@@ -809,6 +809,7 @@ void TestEntrata::righe_scelta_modifica_eliminazione()
     QVERIFY(q.next());
     const qint64 riga = q.value(0).toLongLong();
     QVERIFY(q.value(1).isNull());
+    q.finish();
     QCOMPARE((QStringList{testo_di(ed, "Text5"), testo_di(ed, "Text6"), testo_di(ed, "Text19"), testo_di(ed, "Text7"),
                           testo_di(ed, "Text31")}),
              (QStringList{"", "", "", "20", "0"}));

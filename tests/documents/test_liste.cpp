@@ -1,6 +1,7 @@
 // The outgoing documents list, document printing, the related-documents picker, the article
 // picker and the quick new-article windows, with their hand-over to a document editor.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/articolo_inserimento.h"
 #include "articles/articolo_inserimento_entrata.h"
@@ -9,9 +10,11 @@
 #include "documents/Fatture_uscita.h"
 #include "documents/Selezione_Bolla.h"
 #include "documents/Zoom_fatture_uscita.h"
+#include "documents/correlati.h"
 #include "documents/modello_documenti.h"
 #include "documents/stampa_documento.h"
 #include "reports/report.h"
+#include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 #include "tests/support/mano.h"
@@ -141,6 +144,8 @@ private slots:
     void correlati_copia_data();
     void correlati_copia();
     void correlati_seleziona_due_volte();
+    void correlati_senza_finestra_data();
+    void correlati_senza_finestra();
     void correlati_filtri_data();
     void correlati_filtri();
 
@@ -732,6 +737,64 @@ void TestListe::correlati_seleziona_due_volte()
     QVERIFY(premi(sel, "Command1"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from elementi where id_fattura = 'PROF'")).toInt(), 2);
     QVERIFY(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+}
+
+void TestListe::correlati_senza_finestra_data()
+{
+    QTest::addColumn<bool>("cancellato"); // the chosen document deleted since the list was filled
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // the buffer of the key: article code:quantity:price
+    QTest::addColumn<QString>("preso"); // what the editor shows: type|number|date|party|notes
+    QTest::newRow("preso") << false << false << ""
+                           << "DADO:1.0:0.5 VITE:10.0:0.0 DADO:2.0:0.0"
+                           << "DDT - Bolla di consegna|4|03/02/2015|C|Note di DDT";
+    QTest::newRow("cancellato: nulla, senza parole") << true << false << ""
+                                                     << "DADO:1.0:0.5"
+                                                     << "||||";
+    QTest::newRow("archivio occupato: nulla") << false << true << messaggio_archivio_occupato() << "DADO:1.0:0.5"
+                                              << "||||";
+}
+
+void TestListe::correlati_senza_finestra()
+{
+    QFETCH(bool, cancellato);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    QFETCH(QString, preso);
+    // The target type proposes no prices: the copies come at 0.
+    amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = 0 where tipo = 1"));
+    const qint64 vite = articolo("VITE", "FISCHER", "Vite", 2.5);
+    const qint64 dado = articolo("DADO", "FISCHER", "Dado", 1);
+    const qint64 bolla = documento("DDT", 2, 4, "2015-02-03", "ROSSI SPA", 0, QString(),
+                                   {prova::Riga{10, 2.5, 10, 10, vite}, prova::Riga{2, 1.5, 22, 0, dado}});
+    amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita, prezzo_unitario)"
+                            " values ('NUOVA', ?, 1, 0.5)"),
+             {dado});
+    if (cancellato)
+        QVERIFY(cancella_documento(Archivio::Uscita, QStringLiteral("KDDT")));
+
+    esegui(QStringLiteral("PRAGMA busy_timeout = 50"));
+    AltraCopia altra(amb->file_db());
+    QVERIFY(!occupato || altra.blocca());
+    Correlato c;
+    const dati::Esito e = prendi_correlato({bolla, QStringLiteral("NUOVA"), 1}, &c);
+    altra.sblocca();
+    QCOMPARE(e.riuscito, errore.isEmpty() && !cancellato);
+    QCOMPARE(e.errore, errore);
+    QCOMPARE(e.righe, e ? 2 : 0);
+    QCOMPARE(
+        amb->valore(QStringLiteral("select group_concat(codice_articolo || ':' || quantita || ':' || prezzo_unitario,"
+                                   " ' ') from (select codice_articolo, quantita, prezzo_unitario from elementi"
+                                   " join articoli using (id_articolo) where id_fattura = 'NUOVA'"
+                                   " order by id_elemento)"))
+            .toString(),
+        righe);
+    QCOMPARE(QStringList({c.tipologia, c.numero, data_testo(c.data),
+                          c.cliente == cliente ? QStringLiteral("C") : QString(), c.note})
+                 .join(QLatin1Char('|')),
+             preso);
 }
 
 void TestListe::correlati_filtri_data()

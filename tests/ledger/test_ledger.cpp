@@ -5,6 +5,7 @@
 #include "app/modulo.h"
 #include "ledger/Commesse.h"
 #include "ledger/Mastro.h"
+#include "ledger/dati_commesse.h"
 #include "ledger/profitti_perdite.h"
 #include "ledger/scritture.h"
 #include "ledger/tipologie_operazioni.h"
@@ -85,6 +86,8 @@ private slots:
     void inserisci_ricalcola_dare_avere();
     void controllo_scrittura_data();
     void controllo_scrittura();
+    void scrittura_controllata_data();
+    void scrittura_controllata();
     void totale_oltre_i_limiti_data();
     void totale_oltre_i_limiti();
     void modifica_riseleziona_per_id_esatto();
@@ -104,6 +107,8 @@ private slots:
     void fatturato_per_contropartita();
     void commesse_prospetto_e_ricerca();
     void commesse_inserisci_modifica();
+    void commesse_senza_finestra_data();
+    void commesse_senza_finestra();
 
     void scrittura_rifiutata_data();
     void scrittura_rifiutata();
@@ -357,6 +362,78 @@ void TestLedger::controllo_scrittura()
     QVERIFY(premi(m, "Command3"));
     QCOMPARE(amb->messaggi.ultimo(), messaggio);
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro")).toInt(), 0);
+}
+
+void TestLedger::scrittura_controllata_data()
+{
+    // The checks of the entry editor and of the counter-entry panel without a window: each
+    // panel's wording and DARE/AVERE rule.
+    QTest::addColumn<bool>("girato");
+    QTest::addColumn<int>("tipo_cf"); // of the account chosen; 0: none chosen
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("spese");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("importi"); // DARE:AVERE, when the amounts passed
+    const QString nulli =
+        QStringLiteral("Uno tra il campo DARE e il campo AVERE deve essere numerico e gli importi maggiori di 0.");
+    QTest::newRow("cliente: DARE") << false << 1 << "1/2/15"
+                                   << "0,5"
+                                   << ""
+                                   << "12,5:0";
+    QTest::newRow("girato, cliente: AVERE") << true << 1 << "1/2/15"
+                                            << "0,5"
+                                            << ""
+                                            << "0:12,5";
+    QTest::newRow("nessun conto, prima della data") << false << 0 << "x"
+                                                    << "0"
+                                                    << "Selezionare un utente."
+                                                    << "";
+    QTest::newRow("data errata") << false << 1 << "31/02/2015"
+                                 << "0"
+                                 << "Inserire una data corretta."
+                                 << "";
+    QTest::newRow("girato: data errata, senza punto") << true << 1 << "31/02/2015"
+                                                      << "0"
+                                                      << "Inserire una data corretta"
+                                                      << "";
+    QTest::newRow("spese col punto")
+        << false << 1 << "1/2/15"
+        << "0.5"
+        << "Inserire la spesa per l'operazione"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << "";
+    QTest::newRow("fornitore nel girato: nulla, importi mostrati") << true << 2 << "1/2/15"
+                                                                   << "0" << nulli << "0:0";
+}
+
+void TestLedger::scrittura_controllata()
+{
+    QFETCH(bool, girato);
+    QFETCH(int, tipo_cf);
+    QFETCH(QString, data);
+    QFETCH(QString, spese);
+    QFETCH(QString, errore);
+    QFETCH(QString, importi);
+    ledger::ScritturaDigitata s;
+    s.cliente = tipo_cf > 0 ? conto(QStringLiteral("Conto"), tipo_cf) : 0;
+    s.tipologia = tipologia(*amb, QStringLiteral("Incasso"), 0, 4, 0);
+    s.data = leggi_data(data);
+    s.descrizione = QStringLiteral("Incasso");
+    s.imponibile = importo_letto(QStringLiteral("10"));
+    s.iva = importo_letto(QStringLiteral("2"));
+    s.spese = importo_letto(spese);
+    QString messaggio;
+    std::optional<ledger::DareAvere> da;
+    const auto scrittura = ledger::scrittura_controllata(
+        s, girato ? ledger::Pannello::Girato : ledger::Pannello::Scrittura, &messaggio, &da);
+    QCOMPARE(messaggio, errore);
+    QCOMPARE(scrittura.has_value(), errore.isEmpty());
+    QCOMPARE(da ? numero_testo(da->dare) + QLatin1Char(':') + numero_testo(da->avere) : QString(), importi);
+    if (scrittura) {
+        QCOMPARE(scrittura->data, QDate(2015, 2, 1));
+        QCOMPARE(scrittura->importi.dare, da->dare);
+        QCOMPARE(scrittura->spese, Currency::daDb(5000));
+    }
 }
 
 void TestLedger::totale_oltre_i_limiti_data()
@@ -708,6 +785,7 @@ void TestLedger::tipologie_inserisci_modifica()
     QCOMPARE((QList<int>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
                          q.value(5).toInt()}),
              (QList<int>{1, 4, 3, 0, 1}));
+    q.finish();
     // The editor keeps what was typed: a second "Inserisci" adds a second type of that name.
     QVERIFY(premi(w, "Command3"));
     QCOMPARE(
@@ -1007,6 +1085,7 @@ void TestLedger::commesse_inserisci_modifica()
     QCOMPARE(q.value(4).toString(), QStringLiteral("2015-06-30"));
     QCOMPARE(q.value(5).toInt(), 1);
     QCOMPARE(q.value(6).toString(), QStringLiteral("Lavori di via Po"));
+    q.finish();
     QCOMPARE(id_righe(lista(w, "List1")), QList<qint64>{id});
 
     // After "Nuova" the chosen job is still the one "Modifica " changes; a date box without a
@@ -1022,6 +1101,53 @@ void TestLedger::commesse_inserisci_modifica()
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select nome || '/' || data_fine || '/' || stato from commesse")).toString(),
              QStringLiteral("Capannone nord/2015-06-30/4"));
+}
+
+void TestLedger::commesse_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // "modifica" of the stored job (9: one that is not there)
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("inizio");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:start:end
+    const QString prima = QStringLiteral("Capannone:2015-01-10:");
+    QTest::newRow("nuova, una data sola")
+        << "inserisci" << qint64(1) << "1/3/15" << false << "" << prima + " Tetto:2015-03-01:2015-06-30";
+    QTest::newRow("nuova, data impossibile: nessuna")
+        << "inserisci" << qint64(1) << "31/02/2015" << false << "" << prima + " Tetto::2015-06-30";
+    QTest::newRow("cambiata") << "modifica" << qint64(1) << "1/3/15" << false << ""
+                              << "Tetto:2015-03-01:2015-06-30";
+    QTest::newRow("cambiata senza data: resta quella salvata") << "modifica" << qint64(1) << "" << false << ""
+                                                               << "Tetto:2015-01-10:2015-06-30";
+    QTest::newRow("che non c'è") << "modifica" << qint64(9) << "" << false << "Selezionare una commessa." << prima;
+    QTest::newRow("archivio occupato") << "inserisci" << qint64(1) << "" << true << messaggio_archivio_occupato()
+                                       << prima;
+}
+
+void TestLedger::commesse_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(qint64, id);
+    QFETCH(QString, inizio);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 cliente = conto(QStringLiteral("Edil Rossi"), 1);
+    const qint64 stored = amb->sql(QStringLiteral("insert into commesse (cliente, nome, data_inizio, stato)"
+                                                  " values (?, 'Capannone', '2015-01-10', 1)"),
+                                   {cliente});
+    if (id == 1)
+        id = stored;
+    const ledger::Commessa c{cliente, QStringLiteral("Tetto"), leggi_data(inizio), QDate(2015, 6, 30),
+                             2,       QStringLiteral("note")};
+    QCOMPARE(esito_scrittura(
+                 *amb, occupato, operazione,
+                 {[&] { return ledger::inserisci_commessa(c); }, [&] { return ledger::modifica_commessa(id, c); }, {}}),
+             errore);
+    QCOMPARE(righe_tabella(QStringLiteral("commesse"),
+                           QStringLiteral("nome, ifnull(data_inizio, ''), ifnull(data_fine, '')")),
+             righe);
 }
 
 // ---- another copy holding the file ----------------------------------------------------------

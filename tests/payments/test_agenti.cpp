@@ -1,9 +1,12 @@
 // Agents with their commissions, statement and payments; VAT payments.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "documents/EditoreDocumento.h"
 #include "payments/Agenti.h"
 #include "payments/Pagamenti_agenti.h"
+#include "payments/dati_pagamenti_agenti.h"
+#include "payments/dati_pagamento_iva.h"
 #include "payments/pagamento_iva.h"
 #include "payments/provvigioni.h"
 #include "reports/report.h"
@@ -114,12 +117,16 @@ private slots:
     void pagamenti_controllo();
     void pagamenti_inserisci_modifica_elimina();
     void pagamenti_agente_cancellato_nel_frattempo();
+    void pagamenti_senza_finestra_data();
+    void pagamenti_senza_finestra();
 
     void iva_controllo_data();
     void iva_controllo();
     void iva_inserisci_modifica_elimina();
     void iva_modifica_riseleziona_per_id_esatto();
     void iva_errore_di_scrittura();
+    void iva_senza_finestra_data();
+    void iva_senza_finestra();
 
     void scrittura_rifiutata_data();
     void scrittura_rifiutata();
@@ -785,6 +792,71 @@ void TestAgenti::pagamenti_agente_cancellato_nel_frattempo()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from pagamenti_agenti")).toInt(), 0);
 }
 
+void TestAgenti::pagamenti_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored payment, but "inserisci"
+    QTest::addColumn<int>("agente");         // 1 the stored one's, 2 another, 0 none, -1 one deleted
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // agent:amount:date:kind, agents 1 and 2 as A1 and A2
+    const QString prima = QStringLiteral("A1:10000:2015-03-02:CONTANTI");
+    QTest::newRow("nuovo") << "inserisci" << 2 << "1.234,5"
+                           << "5/3/15" << false << "" << prima + " A2:12345000:2015-03-05:BONIFICO";
+    QTest::newRow("cambiato, ad altro agente") << "modifica" << 2 << "-0,5"
+                                               << "01/01/2016" << false << ""
+                                               << "A2:-5000:2016-01-01:BONIFICO";
+    QTest::newRow("eliminato") << "elimina" << 1 << ""
+                               << "" << false << ""
+                               << "";
+    QTest::newRow("importo col punto, prima della data")
+        << "inserisci" << 1 << "10.50"
+        << "31/02/2015" << false
+        << "Errore: inserire un importo corretto"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("importo oltre il massimo")
+        << "modifica" << 1 << "1.000.000.000,00"
+        << "05/03/2015" << false << "Errore: inserire un importo corretto" << prima;
+    QTest::newRow("data impossibile") << "inserisci" << 1 << "10"
+                                      << "31/02/2015" << false << "Errore: inserire una data corretta" << prima;
+    QTest::newRow("nessun agente") << "inserisci" << 0 << "10"
+                                   << "05/03/2015" << false << "Errore: selezionare un agente" << prima;
+    QTest::newRow("agente cancellato") << "modifica" << -1 << "10"
+                                       << "05/03/2015" << false << "Errore: selezionare un agente" << prima;
+    QTest::newRow("archivio occupato: nuovo") << "inserisci" << 1 << "10"
+                                              << "05/03/2015" << true << messaggio_archivio_occupato() << prima;
+    QTest::newRow("archivio occupato: eliminato") << "elimina" << 1 << ""
+                                                  << "" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestAgenti::pagamenti_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(int, agente);
+    QFETCH(QString, importo);
+    QFETCH(QString, data);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 a1 = fixture_agenti::agente(*amb, QStringLiteral("AG1"), 10);
+    const qint64 a2 = fixture_agenti::agente(*amb, QStringLiteral("AG2"), 5);
+    const qint64 tolto = fixture_agenti::agente(*amb, QStringLiteral("AG3"), 5);
+    amb->sql(QStringLiteral("delete from agenti where id_agente = ?"), {tolto});
+    const qint64 id = pagamento(*amb, a1, QStringLiteral("1"));
+
+    payments::PagamentoAgente p;
+    p.agente = agente == 1 ? a1 : agente == 2 ? a2 : agente < 0 ? tolto : -1;
+    p.importo = importo_letto(importo);
+    p.data = leggi_data(data);
+    p.modalita = QStringLiteral("BONIFICO");
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione, scritture(payments::PAGAMENTI_AGENTI, id, p)), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("pagamenti_agenti"),
+                           QStringLiteral("'A' || agente, importo_pagato, data_pagamento, modalita_pagamento")),
+             righe);
+}
+
 // ---- VAT payments ---------------------------------------------------------------------------
 
 void TestAgenti::iva_controllo_data()
@@ -929,6 +1001,64 @@ void TestAgenti::iva_errore_di_scrittura()
     QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: disco pieno")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from pagamenti_iva")).toInt(), 1);
+}
+
+void TestAgenti::iva_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored payment, but "inserisci"
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // date:amount
+    const QString prima = QStringLiteral("2015-01-16:10000");
+    QTest::newRow("nuovo") << "inserisci"
+                           << "16/3/15"
+                           << "1.234,56" << false << "" << prima + " 2015-03-16:12345600";
+    QTest::newRow("cambiato") << "modifica"
+                              << "16/02/2015"
+                              << "-0,5" << false << ""
+                              << "2015-02-16:-5000";
+    QTest::newRow("eliminato") << "elimina"
+                               << ""
+                               << "" << false << ""
+                               << "";
+    QTest::newRow("data vuota, prima dell'importo") << "inserisci"
+                                                    << ""
+                                                    << "x" << false << "Errore: Inserire una data corretta." << prima;
+    QTest::newRow("importo col punto")
+        << "modifica"
+        << "16/03/2015"
+        << "1234.56" << false
+        << "Errore: Inserire un valore numerico per l'importo"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("importo vuoto") << "inserisci"
+                                   << "16/03/2015"
+                                   << "" << false << "Errore: Inserire un valore numerico per l'importo" << prima;
+    QTest::newRow("archivio occupato: cambiato") << "modifica"
+                                                 << "16/03/2015"
+                                                 << "1" << true << messaggio_archivio_occupato() << prima;
+    QTest::newRow("archivio occupato: eliminato") << "elimina"
+                                                  << ""
+                                                  << "" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestAgenti::iva_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, data);
+    QFETCH(QString, importo);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 id = amb->sql(QStringLiteral("insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva)"
+                                              " values ('2015-01-16', 10000)"));
+    const payments::PagamentoIva p{leggi_data(data), importo_letto(importo)};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione, scritture(payments::PAGAMENTI_IVA, id, p)), errore);
+    QCOMPARE(
+        righe_tabella(QStringLiteral("pagamenti_iva"), QStringLiteral("data_pagamento_iva, importo_pagamento_iva")),
+        righe);
 }
 
 // ---- another copy holding the file ----------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "payments/mastro_ex.h"
 #include "reports/report.h"
 #include "statistics/Stampe.h"
+#include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
@@ -121,6 +122,53 @@ QStringList righe_di(QWidget *w, const char *nome)
     return r;
 }
 
+// Years of a customer's invoices in small: on each of `giorni` days two invoices, the first half
+// paid on the day; and each card row written made slow, so that writing every customer's card
+// takes seconds, as ten years of a busy firm's do.
+void schede_lente(AmbienteTest &amb, qint64 cliente, int giorni)
+{
+    amb.sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)"
+                           " INSERT INTO fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente,"
+                           " totale_imponibile, iva, totale_fattura)"
+                           " SELECT k || i, 2 * i + (k = 'B'), date('2015-01-01', '+' || i || ' days'), ?, ?,"
+                           " 10000 * (i % 9 + 1), 2200 * (i % 9 + 1), 12200 * (i % 9 + 1)"
+                           " FROM n, (SELECT 'A' AS k UNION ALL SELECT 'B')"),
+            {giorni, FATTURA, cliente});
+    amb.sql(QStringLiteral("INSERT INTO pagamenti (id_numero_fattura_pagata, importo_pagato, data_pagamento,"
+                           " modalita_pagamento) SELECT id_numero, totale_fattura / 2, data, 'CONTANTI'"
+                           " FROM fatture_uscita WHERE id_fattura LIKE 'A%'"));
+    amb.sql(
+        QStringLiteral("CREATE TRIGGER lento AFTER INSERT ON mastro_ex"
+                       " BEGIN SELECT length(replace(hex(zeroblob(150000 + new.id_scrittura % 2)), '0', '1')); END"));
+}
+
+// The customers' card as written, in its order: day, debit, credit, balance of each row.
+QString scheda_scritta()
+{
+    return valore_singolo(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT data_scrittura || '|' || dare"
+                                         " || '|' || avere || '|' || saldo AS r FROM mastro_ex WHERE id_sessione = ?"
+                                         " AND finestra = ? ORDER BY id_scrittura)"),
+                          {id_sessione_corrente, finestra_mastro(Direzione::Clienti)})
+        .toString();
+}
+
+// The same straight from the invoices and payments of the period: documents before payments on
+// a day, each in record order, the balance running from the period's first row.
+QString scheda_attesa(const QString &dal, const QString &al)
+{
+    return valore_singolo(
+               QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT data || '|' || dare || '|' || avere || '|'"
+                              " || sum(dare - avere) OVER (ORDER BY data, gruppo, ordine ROWS UNBOUNDED PRECEDING) AS r"
+                              " FROM (SELECT f.data AS data, 0 AS gruppo, f.id_numero AS ordine, 0 AS dare,"
+                              " f.totale_fattura AS avere FROM fatture_uscita f WHERE f.tipologia_fattura = ?"
+                              " AND f.data BETWEEN ? AND ? UNION ALL SELECT p.data_pagamento, 1, p.id_pagamento,"
+                              " p.importo_pagato, 0 FROM pagamenti p JOIN fatture_uscita f"
+                              " ON f.id_numero = p.id_numero_fattura_pagata WHERE f.tipologia_fattura = ?"
+                              " AND p.data_pagamento BETWEEN ? AND ?) ORDER BY data, gruppo, ordine)"),
+               {FATTURA, dal, al, FATTURA, dal, al})
+        .toString();
+}
+
 } // namespace
 
 class TestMastrini : public QObject
@@ -139,6 +187,8 @@ private slots:
     void scheda_cliente_nuovo_utente();
     void schede_e_stampe_separate();
     void chiusura_durante_la_ricostruzione();
+    void scheda_di_molti_anni_data();
+    void scheda_di_molti_anni();
     void ricerca_clienti();
     void iva_dovuta_data();
     void iva_dovuta();
@@ -236,6 +286,7 @@ void TestMastrini::scheda_filtri()
                              valori_lista_mastro(Direzione::Clienti));
     QVERIFY(lista.next());
     QCOMPARE(lista.value(0).toLongLong(), righe.size() - senza_parte);
+    lista.finish();
 
     // A second rebuild replaces the rows; it does not add to them.
     QVERIFY(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}));
@@ -382,6 +433,63 @@ void TestMastrini::chiusura_durante_la_ricostruzione()
     attendi_calcoli();
     const int righe = righe_mastro(Direzione::Clienti).size();
     QVERIFY2(righe == 0 || righe == documenti, qPrintable(QString::number(righe)));
+}
+
+void TestMastrini::scheda_di_molti_anni_data()
+{
+    QTest::addColumn<QString>("interruzione");
+    QTest::newRow("fino in fondo") << QString();
+    QTest::newRow("nuova richiesta") << QStringLiteral("richiesta");
+    QTest::newRow("finestra chiusa") << QStringLiteral("chiusura");
+}
+
+// Every customer's card of years rebuilt while another copy saves: its save goes through at once,
+// the card is the one the documents give, and a rebuild dropped half-way leaves none of its rows
+// (the card before stays, or the next one is there).
+void TestMastrini::scheda_di_molti_anni()
+{
+    QFETCH(QString, interruzione);
+    Archivio a{*amb};
+    schede_lente(*amb, a.parte(QStringLiteral("ROSSI SRL"), 1), 700);
+    auto w = std::make_unique<Mastrini_clienti>();
+    attendi_calcoli();
+    QVERIFY(seleziona_combo(controllo<QComboBox>(w.get(), "Combo2"), 1));
+    auto *dal = controllo<QLineEdit>(w.get(), "Text1");
+    auto *al = controllo<QLineEdit>(w.get(), "TEXT2");
+    auto *visualizza = controllo<QPushButton>(w.get(), "Command1");
+    dal->setText(QStringLiteral("01/01/2015"));
+    al->setText(QStringLiteral("31/01/2015"));
+    QTest::mouseClick(visualizza, Qt::LeftButton);
+    attendi_calcoli();
+    const QString gennaio = scheda_attesa(QStringLiteral("2015-01-01"), QStringLiteral("2015-01-31"));
+    QCOMPARE(scheda_scritta(), gennaio);
+
+    dal->clear();
+    al->clear();
+    AltraCopia altra(amb->file_db(), 300);
+    QTest::mouseClick(visualizza, Qt::LeftButton);
+    if (interruzione.isEmpty()) {
+        attendi_calcoli();
+        QCOMPARE(scheda_scritta(), scheda_attesa(QStringLiteral("2015-01-01"), QStringLiteral("2099-12-31")));
+    } else {
+        // Half-way: some of the rows are written.
+        QTRY_VERIFY(amb->valore(QStringLiteral("SELECT count(*) FROM mastro_ex")).toInt() > 3 * 31 + 100);
+        QElapsedTimer tempo;
+        tempo.start();
+        if (interruzione == QLatin1String("richiesta")) {
+            dal->setText(QStringLiteral("01/02/2015"));
+            al->setText(QStringLiteral("28/02/2015"));
+            QTest::mouseClick(visualizza, Qt::LeftButton);
+        } else {
+            w.reset();
+        }
+        QVERIFY(tempo.elapsed() < 500);
+        attendi_calcoli();
+        QCOMPARE(scheda_scritta(),
+                 w ? scheda_attesa(QStringLiteral("2015-02-01"), QStringLiteral("2015-02-28")) : gennaio);
+    }
+    const qint64 salvataggio = altra.durata();
+    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
 }
 
 // The customers' search looks in every kind of party; emptied, it lists every named party.

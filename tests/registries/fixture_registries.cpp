@@ -82,6 +82,48 @@ void scrivi_casella(QWidget *w, const QString &testo)
 
 } // namespace
 
+QString esito_scrittura(AmbienteTest &amb, bool occupato, const std::function<dati::Esito()> &scrittura)
+{
+    esegui(QStringLiteral("PRAGMA busy_timeout = 50"));
+    AltraCopia altra(amb.file_db());
+    if (occupato && !altra.blocca())
+        return QStringLiteral("(file not held)");
+    const dati::Esito e = scrittura();
+    altra.sblocca();
+    if (!e && e.errore.isEmpty())
+        return rifiuto_senza_messaggio();
+    return e ? QString() : e.errore;
+}
+
+QString rifiuto_senza_messaggio()
+{
+    return QStringLiteral("(refused without a message)");
+}
+
+QString esito_scrittura(AmbienteTest &amb, bool occupato, const QString &operazione, const ScrittureRegistro &s)
+{
+    if (operazione == QLatin1String("inserisci"))
+        return esito_scrittura(amb, occupato, s.inserisci);
+    if (operazione == QLatin1String("modifica"))
+        return esito_scrittura(amb, occupato, s.modifica);
+    if (operazione == QLatin1String("elimina"))
+        return esito_scrittura(amb, occupato, s.elimina);
+    return QStringLiteral("(no such write: %1)").arg(operazione);
+}
+
+QString righe_tabella(const QString &tabella, const QString &colonne)
+{
+    QSqlQuery q = esegui(QStringLiteral("select %1 from %2 order by rowid").arg(colonne, tabella));
+    QStringList righe;
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i)
+            campi << q.value(i).toString();
+        righe << campi.join(QLatin1Char(':'));
+    }
+    return righe.join(QLatin1Char(' '));
+}
+
 void colonne_scrittura_rifiutata()
 {
     QTest::addColumn<QString>("finestra");

@@ -10,6 +10,11 @@
 #include "registries/Clienti.h"
 #include "registries/banche.h"
 #include "registries/comuni.h"
+#include "registries/dati_azienda.h"
+#include "registries/dati_banche.h"
+#include "registries/dati_clienti.h"
+#include "registries/dati_comuni.h"
+#include "registries/dati_tipologiepagamenti.h"
 #include "registries/tipologie_documenti.h"
 #include "registries/tipologiepagamenti.h"
 #include "tests/registries/fixture_registries.h"
@@ -101,6 +106,8 @@ private slots:
     void clienti_ricerche_data();
     void clienti_ricerche();
     void clienti_tipo_e_pagamento_solo_da_scegliere();
+    void clienti_senza_finestra_data();
+    void clienti_senza_finestra();
 
     void scrittura_rifiutata_data();
     void scrittura_rifiutata();
@@ -110,14 +117,20 @@ private slots:
     void comuni_inserisci_modifica();
     void comuni_ricerca_data();
     void comuni_ricerca();
+    void comuni_senza_finestra_data();
+    void comuni_senza_finestra();
 
     void pagamenti_controllo_data();
     void pagamenti_controllo();
     void pagamenti_inserisci_modifica_elimina();
+    void pagamenti_senza_finestra_data();
+    void pagamenti_senza_finestra();
 
     void banche_controllo_data();
     void banche_controllo();
     void banche_inserisci_modifica_elimina();
+    void banche_senza_finestra_data();
+    void banche_senza_finestra();
 
     void tipologie_griglia();
     void tipologie_modifica_data();
@@ -125,6 +138,8 @@ private slots:
 
     void azienda_usata_dalla_sessione_data();
     void azienda_usata_dalla_sessione();
+    void azienda_senza_finestra_data();
+    void azienda_senza_finestra();
 
     void about_titolo_e_versione();
     void about_chiusura_data();
@@ -344,6 +359,7 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
     QCOMPARE(q.value(5).toString(), QStringLiteral("01234567890"));
     QCOMPARE(q.value(6).toString(), QStringLiteral("IT00X"));
     QCOMPARE(q.value(7).toString(), QStringLiteral("Via Roma 1"));
+    q.finish();
 
     // Insert ends with Reset: nothing current, the list shows the new party in its row layout.
     QCOMPARE(w.cliente_corrente(), -1);
@@ -605,6 +621,85 @@ void TestRegistries::clienti_ricerche()
     QCOMPARE(nomi, trovati);
 }
 
+void TestRegistries::clienti_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored party, but "inserisci"
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<qint64>("citta");
+    QTest::addColumn<QString>("sconto");
+    QTest::addColumn<bool>("movimentato"); // a document names the stored party
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:town:discount:further discount:registered:kind:method
+    const QString prima = QStringLiteral("ROSSI SRL:3986:0:0::1:-1");
+    QTest::newRow("nuovo") << "inserisci"
+                           << "Caffè D'Amico" << MILANO << "2,5" << false << false << ""
+                           << prima + " Caffè D'Amico:3986:2.5:10:2015-03-05:2:4";
+    QTest::newRow("cambiato") << "modifica"
+                              << "BIANCHI SPA" << ROMA << "0" << false << false << ""
+                              << "BIANCHI SPA:5775:0:10:2015-03-05:2:4";
+    QTest::newRow("eliminato") << "elimina"
+                               << "" << qint64(0) << "" << false << false << ""
+                               << "";
+    QTest::newRow("senza nome, prima del comune")
+        << "inserisci"
+        << "" << qint64(0) << "x" << false << false
+        << "Bisogna inserire una ragione sociale, nome conto o un nome e cognome." << prima;
+    QTest::newRow("comune che non c'è") << "modifica"
+                                        << "ACME" << qint64(99999) << "0" << false << false << "Selezionare un comune."
+                                        << prima;
+    QTest::newRow("sconto col punto")
+        << "inserisci"
+        << "ACME" << MILANO << "2.5" << false << false
+        << "Bisogna inserire unvalore numerico nel campo sconto."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("movimentato: non eliminato")
+        << "elimina"
+        << "" << qint64(0) << "" << true << false
+        << "Cliente / Fornitore / Banca / Conto   già movimentato, esistono già nell'archivio alcuni documenti "
+           "relativi al cliente. Impossibile cancellare."
+        << prima;
+    QTest::newRow("archivio occupato: cambiato")
+        << "modifica"
+        << "ACME" << MILANO << "0" << false << true << messaggio_archivio_occupato() << prima;
+    QTest::newRow("archivio occupato: eliminato")
+        << "elimina"
+        << "" << qint64(0) << "" << false << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestRegistries::clienti_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, ragione_sociale);
+    QFETCH(qint64, citta);
+    QFETCH(QString, sconto);
+    QFETCH(bool, movimentato);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 id = nuovo_cliente(QStringLiteral("ROSSI SRL"));
+    if (movimentato)
+        amb->sql(QStringLiteral("insert into fatture_entrata (id_fattura, cliente) values ('K1', ?)"), {id});
+    registri::SchedaCliente c;
+    c.ragione_sociale = ragione_sociale;
+    c.citta = citta;
+    c.data_registrazione = QDate(2015, 3, 5);
+    c.tipo_cf = 2;
+    c.modalita_pagamento = 4;
+    c.sconto_accordato = numero_letto(sconto);
+    c.sconto_ulteriore_cliente = 10.0;
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione,
+                             {[&] { return registri::inserisci_cliente(c); },
+                              [&] { return registri::modifica_cliente(id, c); },
+                              [&] { return registri::elimina_cliente(id); }}),
+             errore);
+    QCOMPARE(righe_tabella(QStringLiteral("clienti"),
+                           QStringLiteral("ragione_sociale, citta, sconto_accordato, sconto_ulteriore_cliente, "
+                                          "data_registrazione, tipo_cf, modalita_pagamento")),
+             righe);
+}
+
 // ---- comuni ---------------------------------------------------------------------------------
 
 void TestRegistries::comuni_controllo_data()
@@ -728,6 +823,55 @@ void TestRegistries::comuni_ricerca()
     QCOMPARE(casella(&w, "Text3")->text(), item->text().left(30).trimmed());
 }
 
+void TestRegistries::comuni_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione");
+    QTest::addColumn<qint64>("id"); // the town changed
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // Milan, abroad and the towns added
+    const QString prima = QStringLiteral("MILANO:MI:20121 ESTERO:EE:00000");
+    QTest::newRow("nuovo") << "inserisci" << qint64(-1) << "MI"
+                           << "201234" << false << "" << prima + " BORGO:MI:20123";
+    QTest::newRow("cambiato") << "modifica" << MILANO << "MB"
+                              << "20900" << false << ""
+                              << "BORGO:MB:20900 ESTERO:EE:00000";
+    QTest::newRow("l'estero resta com'è") << "modifica" << registri::COMUNE_ESTERO << "MB"
+                                          << "20900" << false << "" << prima;
+    QTest::newRow("senza provincia, prima del cap")
+        << "inserisci" << qint64(-1) << ""
+        << "" << false << "Errore: Il campo Provincia non può essere vuoto." << prima;
+    QTest::newRow("senza cap") << "modifica" << MILANO << "MI"
+                               << "" << false << "Errore: Il campo C.A.P. non può essere vuoto." << prima;
+    QTest::newRow("nessun comune scelto, dopo i controlli") << "modifica" << qint64(-1) << "MI"
+                                                            << "20100" << false << "Selezionare un comune" << prima;
+    QTest::newRow("archivio occupato") << "inserisci" << qint64(-1) << "MI"
+                                       << "20100" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestRegistries::comuni_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(qint64, id);
+    QFETCH(QString, provincia);
+    QFETCH(QString, cap);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const registri::Comune c{QStringLiteral("BORGO"), provincia, cap, QStringLiteral("ITALIA")};
+    QCOMPARE(esito_scrittura(
+                 *amb, occupato, operazione,
+                 {[&] { return registri::inserisci_comune(c); }, [&] { return registri::modifica_comune(id, c); }, {}}),
+             errore);
+    QCOMPARE(righe_tabella(QStringLiteral("comuni where id_comune in (%1, %2) or id_comune > %2")
+                               .arg(MILANO)
+                               .arg(registri::COMUNE_ESTERO),
+                           QStringLiteral("nomcomune, provcomune, capcomune")),
+             righe);
+}
+
 // ---- tipologiepagamenti ---------------------------------------------------------------------
 
 void TestRegistries::pagamenti_controllo_data()
@@ -831,6 +975,59 @@ void TestRegistries::pagamenti_inserisci_modifica_elimina()
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from modalita_pagamenti")).toInt(), 6);
 }
 
+void TestRegistries::pagamenti_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the method added first, but "inserisci"
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("priorita");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // the methods added: name:priority
+    const QString prima = QStringLiteral("Assegno:5");
+    QTest::newRow("nuovo") << "inserisci"
+                           << "Contanti"
+                           << "2,5" << false << "" << prima + " Contanti:2.5";
+    QTest::newRow("cambiato") << "modifica"
+                              << "Contanti"
+                              << "-1" << false << ""
+                              << "Contanti:-1";
+    QTest::newRow("eliminata") << "elimina"
+                               << ""
+                               << "" << false << ""
+                               << "";
+    QTest::newRow("priorità col punto, prima del nome")
+        << "inserisci"
+        << ""
+        << "2.5" << false
+        << "Inserire una priorita corretta."
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("senza nome") << "modifica"
+                                << ""
+                                << "1" << false << "Inserire una modalità corretta." << prima;
+    QTest::newRow("archivio occupato") << "elimina"
+                                       << ""
+                                       << "" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestRegistries::pagamenti_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, nome);
+    QFETCH(QString, priorita);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 ultima = amb->valore(QStringLiteral("select max(id_modalita) from modalita_pagamenti")).toLongLong();
+    const qint64 id =
+        amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita, priorita) values ('Assegno', 5)"));
+    const registri::ModalitaPagamento m{nome, numero_letto(priorita)};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione, scritture(registri::MODALITA_PAGAMENTI, id, m)), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("modalita_pagamenti where id_modalita > %1").arg(ultima),
+                           QStringLiteral("modalita, priorita")),
+             righe);
+}
+
 // ---- banche ---------------------------------------------------------------------------------
 
 void TestRegistries::banche_controllo_data()
@@ -910,6 +1107,52 @@ void TestRegistries::banche_inserisci_modifica_elimina()
     QVERIFY(premi(&w, "Command3"));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from conti_bancari")).toInt(), 2);
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestRegistries::banche_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored account, but "inserisci"
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("iban");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:IBAN:SWIFT
+    const QString prima = QStringLiteral("BANCO BPM - AGENZIA 16 MILANO:IT89J0503401600000000123456:BAPPIT21A16");
+    QTest::newRow("nuovo") << "inserisci" << qint64(1) << "CONTO PRIVATO"
+                           << "IT60X" << false << "" << prima + " CONTO PRIVATO:IT60X:SW";
+    QTest::newRow("cambiato") << "modifica" << qint64(1) << "CONTO PRIVATO"
+                              << "IT60X" << false << ""
+                              << "CONTO PRIVATO:IT60X:SW";
+    QTest::newRow("nessuno scelto: nulla") << "modifica" << qint64(0) << "CONTO PRIVATO"
+                                           << "IT60X" << false << "" << prima;
+    QTest::newRow("eliminato") << "elimina" << qint64(1) << ""
+                               << "" << false << ""
+                               << "";
+    QTest::newRow("senza nome, prima delle coordinate")
+        << "inserisci" << qint64(1) << ""
+        << "" << false << "Errore: inserire un nome al conto es. conto privato Barvel" << prima;
+    QTest::newRow("senza coordinate") << "modifica" << qint64(1) << "CONTO PRIVATO"
+                                      << "" << false << "Errore: inserire le coordinate del conto CONTO PRIVATO"
+                                      << prima;
+    QTest::newRow("archivio occupato") << "inserisci" << qint64(1) << "CONTO PRIVATO"
+                                       << "IT60X" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestRegistries::banche_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(qint64, id);
+    QFETCH(QString, nome);
+    QFETCH(QString, iban);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    conto_di_prova(*amb);
+    const registri::ContoBancario c{nome, iban, QStringLiteral("SW")};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione, scritture(registri::CONTI_BANCARI, id, c)), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("conti_bancari"), QStringLiteral("nome_conto, coordinate_conto, swift")),
+             righe);
 }
 
 // ---- tipologie_documenti --------------------------------------------------------------------
@@ -1123,6 +1366,49 @@ void TestRegistries::azienda_usata_dalla_sessione()
     QVERIFY(!anteprime_registrate().isEmpty());
     QCOMPARE(anteprime_registrate().last().titolo, nome);
     chiudi_tutte_le_finestre();
+}
+
+void TestRegistries::azienda_senza_finestra_data()
+{
+    QTest::addColumn<QString>("ragione_sociale");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // name:first name:surname:address:town:registered
+    QTest::newRow("salvata") << "ROSSI SRL"
+                             << "" << false << ""
+                             << "ROSSI SRL:Mario::Via Po 1:3986:2015-03-05";
+    QTest::newRow("una persona: testi vuoti, mai Null") << ""
+                                                        << "Rossi" << false << ""
+                                                        << ":Mario:Rossi:Via Po 1:3986:2015-03-05";
+    QTest::newRow("senza nome") << ""
+                                << "" << false
+                                << "Errore: Bisogna una ragione sociale o un nome e cognome per il cliente."
+                                << "PRIMA";
+    QTest::newRow("archivio occupato") << "ROSSI SRL"
+                                       << "" << true << messaggio_archivio_occupato() << "PRIMA";
+}
+
+void TestRegistries::azienda_senza_finestra()
+{
+    QFETCH(QString, ragione_sociale);
+    QFETCH(QString, cognome);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const QString colonne = QStringLiteral("ragione_sociale, nome, ifnull(cognome, 'Null'), indirizzo, citta, "
+                                           "ifnull(data_registrazione, 'Null')");
+    const QString prima = righe_tabella(QStringLiteral("azienda"), colonne);
+    registri::DatiAzienda a;
+    // An empty box may give a null text.
+    a.ragione_sociale = ragione_sociale.isEmpty() ? QString() : ragione_sociale;
+    a.nome = QStringLiteral("Mario");
+    a.cognome = cognome.isEmpty() ? QString() : cognome;
+    a.indirizzo = QStringLiteral("Via Po 1");
+    a.citta = MILANO;
+    a.data_registrazione = QDate(2015, 3, 5);
+    QCOMPARE(esito_scrittura(*amb, occupato, [&] { return registri::salva_azienda(a); }), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("azienda"), colonne), righe == QLatin1String("PRIMA") ? prima : righe);
 }
 
 // ---- frmAbout -------------------------------------------------------------------------------

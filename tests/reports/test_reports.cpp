@@ -1,18 +1,28 @@
 // The report control and its layouts, the company letterhead and the company window.
 #include "app/modulo.h"
+#include "platform/stampante.h"
 #include "registries/Azienda.h"
+#include "reports/anteprima.h"
+#include "reports/documento_report.h"
 #include "reports/impaginazione.h"
 #include "reports/report.h"
 #include "tests/support/ambiente_test.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QTimer>
@@ -118,6 +128,163 @@ void inserisci_fattura(AmbienteTest &amb, const QString &chiave, int numero, con
              cliente, ragione_sociale, imponibile, iva, imponibile + iva});
 }
 
+// A long report: groups in two levels with subtotals, sums, a bar, descriptions that wrap on
+// two or three lines, a summary, the totals and a footer. `{orientamento}` and `{sottogruppo}`
+// are filled by each case.
+const char *layout_lungo = R"([report]
+nome = Prova lunga
+orientamento = {orientamento}
+intestazione_documento = Movimenti dal {da}
+{sottogruppo}
+[gruppo]
+campo = gruppo
+titolo = Gruppo {gruppo}
+
+[colonna]
+campo = n
+titolo = N.
+larghezza = 6
+formato = intero
+
+[colonna]
+campo = descrizione
+titolo = Descrizione
+larghezza = {larghezza}
+
+[colonna]
+campo = quantita
+titolo = Quantità
+larghezza = 8
+formato = numero
+totale = somma
+
+[colonna]
+campo = importo
+titolo = Importo
+larghezza = 10
+formato = importo
+totale = somma
+
+[colonna]
+campo = importo
+titolo = Grafico
+larghezza = 16
+formato = barra
+
+[riepilogo]
+titolo = Riepilogo per parte
+raggruppa = sotto
+colonna = sotto | Parte | intero
+colonna = n | Righe | intero | conta
+colonna = importo | Importo | importo | somma
+
+[totali]
+riga = Totale degli importi | somma(importo):importo
+totale_generale = si
+
+[piede]
+riga = Fine della prova
+)";
+
+// `righe` rows of `lunghezza` characters of description at most, numbered from 1: 40 to a group.
+const char *query_lunga =
+    "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+    "select '01/01/2020' as da, i as n, i / 40 as gruppo, (i / 9) % 3 as sotto, "
+    "substr(replace(hex(zeroblob(?)), '00', 'parola '), 1, 10 + (i * 37) % ?) as descrizione, "
+    "((i * 7919) % 100000) / 100.0 as importo, (i % 11) * 0.5 as quantita from n";
+
+// The long report's layout as a file of the application folder.
+void scrivi_layout_lungo(bool orizzontale, bool sottogruppo, int larghezza = 40)
+{
+    QString t = QString::fromUtf8(layout_lungo);
+    t.replace(QStringLiteral("{orientamento}"),
+              orizzontale ? QStringLiteral("orizzontale") : QStringLiteral("verticale"));
+    t.replace(QStringLiteral("{sottogruppo}"),
+              sottogruppo ? QStringLiteral("[sottogruppo]\ncampo = sotto\ntitolo = Parte {sotto}\n") : QString());
+    t.replace(QStringLiteral("{larghezza}"), QString::number(larghezza));
+    scrivi_file(percorso_applicazione(QStringLiteral("lungo.rpt")), t);
+}
+
+// A report control set for the long report.
+ControlloReport report_lungo(int righe, int lunghezza = 90)
+{
+    ControlloReport r;
+    r.imposta_titolo(QStringLiteral("ROSSI FORNITURE SRL\r\nVIA DANTE ALIGHIERI 12"));
+    r.imposta_query(QString::fromLatin1(query_lunga), {righe, lunghezza, lunghezza});
+    r.imposta_file(QStringLiteral("lungo.rpt"));
+    return r;
+}
+
+// A page as a picture, small: what two ways of laying a page out must both paint.
+template <class Disegna> QImage pagina_dipinta(const report::Foglio &f, Disegna disegna)
+{
+    constexpr double riduzione = 15;
+    QImage immagine(int(f.area.width() / riduzione) + 1, int(f.area.height() / riduzione) + 1, QImage::Format_RGB32);
+    immagine.fill(Qt::white);
+    const int punti_metro = qRound(f.risoluzione / 0.0254);
+    immagine.setDotsPerMeterX(punti_metro);
+    immagine.setDotsPerMeterY(punti_metro);
+    QPainter p(&immagine);
+    p.scale(1 / riduzione, 1 / riduzione);
+    disegna(p);
+    return immagine;
+}
+
+// The preview of a print the test starts, once it is on screen.
+report::AnteprimaStampa *anteprima_aperta()
+{
+    return qobject_cast<report::AnteprimaStampa *>(QApplication::activeModalWidget());
+}
+
+// Runs `fai` on the preview as soon as it is on screen (the rows may take a while to read), once.
+void quando_aperta(const std::function<void(report::AnteprimaStampa *)> &fai)
+{
+    auto *guarda = new QTimer(qApp);
+    QObject::connect(guarda, &QTimer::timeout, [guarda, fai] {
+        report::AnteprimaStampa *a = anteprima_aperta();
+        if (!a)
+            return;
+        guarda->stop();
+        guarda->deleteLater();
+        fai(a);
+    });
+    guarda->start(10);
+}
+
+// The hand that presses "Annulla" in the first progress box that comes up: the box's title
+// and text are kept. A click is what a hand does; it comes as a posted event, which a box
+// shown in the middle of a statement takes too.
+class Annulla : public QObject
+{
+public:
+    Annulla() { qApp->installEventFilter(this); }
+    ~Annulla() override { qApp->removeEventFilter(this); }
+    QString titolo, testo;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *d = qobject_cast<QProgressDialog *>(o);
+        if (e->type() != QEvent::Show || !d || !titolo.isEmpty())
+            return false;
+        titolo = d->windowTitle();
+        testo = d->labelText();
+        QMetaObject::invokeMethod(
+            d,
+            [d = QPointer<QProgressDialog>(d)] {
+                if (d)
+                    QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// Files of a folder, for "nothing left behind".
+QStringList file_in(const QString &cartella)
+{
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+}
+
 } // namespace
 
 class TestReports : public QObject
@@ -152,6 +319,14 @@ private slots:
     void errore_mostrato_da_stampa();
     void anteprima_data();
     void anteprima();
+    void pagine_nei_due_modi_data();
+    void pagine_nei_due_modi();
+    void prima_pagina_prima_del_conteggio();
+    void memoria_segue_lo_schermo();
+    void annullata_nella_lettura();
+    void annullata_nell_impaginazione();
+    void annullata_nella_scrittura_data();
+    void annullata_nella_scrittura();
     void zoom_cliente_data();
     void zoom_cliente();
     void carta_intestata_data();
@@ -622,14 +797,11 @@ void TestReports::anteprima()
     bool vista = false;
     bool era_massimizzata = !massimizzata;
     QString titolo, documento;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    quando_aperta([&](report::AnteprimaStampa *d) {
         vista = true;
         era_massimizzata = d->windowState().testFlag(Qt::WindowMaximized);
         titolo = d->windowTitle();
-        documento = d->printer()->docName();
+        documento = piattaforma::stampante_condivisa().docName();
         d->reject();
     });
     QVERIFY(r.stampa());
@@ -639,6 +811,217 @@ void TestReports::anteprima()
     // The print dialog proposes this name for a PDF: no slash in it.
     QCOMPARE(documento, QStringLiteral("Anagrafica Clienti - Fornitori.pdf"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestReports::pagine_nei_due_modi_data()
+{
+    QTest::addColumn<bool>("orizzontale");
+    QTest::addColumn<bool>("sottogruppo");
+    QTest::addColumn<int>("righe");
+    QTest::newRow("due livelli, orizzontale") << true << true << 6000;
+    QTest::newRow("un livello, verticale") << false << false << 8000;
+}
+
+void TestReports::pagine_nei_due_modi()
+{
+    // Each page laid out alone, from where the count found it begins, against the whole report
+    // laid out at once: every page painted the same, and as many of them.
+    QFETCH(bool, orizzontale);
+    QFETCH(bool, sottogruppo);
+    QFETCH(int, righe);
+    scrivi_layout_lungo(orizzontale, sottogruppo);
+    const ControlloReport r = report_lungo(righe);
+    QString errore;
+    std::optional<report::StampaPronta> s =
+        report::prepara(r.file(), r.query(), r.valori_query(), r.titolo(), &errore);
+    QVERIFY2(s, qPrintable(errore));
+    auto pronta = std::make_shared<const report::StampaPronta>(*std::move(s));
+
+    QBuffer nulla;
+    nulla.open(QIODevice::WriteOnly);
+    QPdfWriter misura(&nulla);
+    misura.setResolution(1200);
+    QPageLayout pagina(QPageSize(QPageSize::A4), orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(14, 10, 14, 10), QPageLayout::Millimeter);
+    const report::Foglio foglio = report::foglio_di(misura, pagina, 1200);
+    report::Impaginazione una_alla_volta(pronta, foglio);
+    QVERIFY(una_alla_volta.conta());
+
+    const std::vector<std::unique_ptr<report::Elemento>> blocchi = una_alla_volta.tutti_i_blocchi();
+    const QList<QList<report::Posto>> tutte = report::impagina(blocchi, una_alla_volta.contesto(),
+                                                               una_alla_volta.altezza_prima_pagina(),
+                                                               una_alla_volta.altezza_pagina());
+    QVERIFY2(tutte.size() > 200, qPrintable(QString::number(tutte.size())));
+    QCOMPARE(una_alla_volta.pagine(), tutte.size());
+    // From the last page back, so that no page leans on the one painted before it.
+    for (int n = int(tutte.size()) - 1; n >= 0; --n) {
+        const QImage attesa = pagina_dipinta(
+            foglio, [&](QPainter &p) { una_alla_volta.disegna_posti(p, tutte[n], n, int(tutte.size())); });
+        const QImage fatta =
+            pagina_dipinta(foglio, [&](QPainter &p) { una_alla_volta.disegna(p, n, una_alla_volta.pagine()); });
+        QVERIFY2(fatta == attesa, qPrintable(QStringLiteral("pagina %1").arg(n + 1)));
+    }
+}
+
+void TestReports::prima_pagina_prima_del_conteggio()
+{
+    scrivi_layout_lungo(true, true);
+    ControlloReport r = report_lungo(20000);
+    registra_anteprime(false);
+    bool prima_pronta = false, cresciuta = false, girata = false, contata = false;
+    int contate_allora = 0;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        // Page 1 is on screen while the pages are still being counted...
+        prima_pronta = QTest::qWaitFor([a] { return a->pagine_disegnate() > 0; }, 10000) && !a->lavoro().contata();
+        contate_allora = a->lavoro().pagine();
+        // ...the count grows meanwhile, and the window answers a key.
+        cresciuta = QTest::qWaitFor([&] { return a->lavoro().pagine() > contate_allora; }, 10000);
+        QTest::keyClick(a, Qt::Key_PageDown);
+        girata = a->pagina() == 1 && !a->lavoro().contata();
+        contata = QTest::qWaitFor([a] { return a->lavoro().contata(); }, 120000);
+        a->reject();
+    });
+    QVERIFY(r.stampa());
+    QVERIFY(prima_pronta);
+    QVERIFY(cresciuta);
+    QVERIFY(girata);
+    QVERIFY(contata);
+    QVERIFY(r.pagine() > contate_allora);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestReports::memoria_segue_lo_schermo()
+{
+    // Some 5,000 pages of rows a third of a page high, walked from the first to the last: the
+    // blocks and rendered pages held at any moment stay those of a few pages.
+    scrivi_layout_lungo(false, false, 8);
+    ControlloReport r = report_lungo(15000, 1200);
+    registra_anteprime(false);
+    int pagine = 0, blocchi = 0;
+    qsizetype immagini = 0;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        a->resize(300, 300);
+        if (QTest::qWaitFor([a] { return a->lavoro().contata(); }, 120000)) {
+            pagine = a->lavoro().pagine();
+            for (int n = 0; n < pagine; ++n) {
+                a->vai_a(n);
+                a->immagine(a->pagina());
+                blocchi = std::max(blocchi, int(report::Elemento::vivi()));
+                immagini = std::max(immagini, a->pagine_in_memoria());
+            }
+        }
+        a->reject();
+    });
+    QVERIFY(r.stampa());
+    QVERIFY2(pagine > 4500, qPrintable(QString::number(pagine)));
+    QVERIFY2(blocchi <= 30, qPrintable(QString::number(blocchi)));
+    QVERIFY(immagini <= 4);
+    // Closed: nothing of the print is held.
+    QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+}
+
+void TestReports::annullata_nella_lettura()
+{
+    // Rows that take seconds to sort: the user stops the reading, and no preview, no message.
+    scrivi_layout_lungo(true, false);
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                                   "where i < 30000000) select '' as da, i as n, 0 as gruppo, 0 as sotto, "
+                                   "'x' as descrizione, 1.0 as importo, 1.0 as quantita from n order by -i"));
+    r.imposta_file(QStringLiteral("lungo.rpt"));
+    registra_anteprime(false);
+    bool anteprima = false;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] { anteprima = anteprima || anteprima_aperta(); });
+    guarda.start(20);
+    Annulla mano;
+    QElapsedTimer orologio;
+    orologio.start();
+    QVERIFY(!r.stampa());
+    QCOMPARE(mano.titolo, titolo_programma);
+    QCOMPARE(mano.testo, QStringLiteral("Preparazione della stampa..."));
+    QVERIFY2(orologio.elapsed() < 5000, qPrintable(QString::number(orologio.elapsed())));
+    QVERIFY(!anteprima);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+}
+
+void TestReports::annullata_nell_impaginazione()
+{
+    // Closed while its pages are being counted: nothing of the print is left.
+    scrivi_layout_lungo(true, true);
+    ControlloReport r = report_lungo(20000);
+    registra_anteprime(false);
+    bool contando = false;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        contando = QTest::qWaitFor([a] { return a->pagine_disegnate() > 0; }, 10000) && !a->lavoro().contata();
+        QTest::mouseClick(a->findChild<QToolBar *>()->widgetForAction(a->findChild<QAction *>(QStringLiteral("chiudi"))),
+                          Qt::LeftButton);
+    });
+    QVERIFY(r.stampa());
+    QVERIFY(contando);
+    QVERIFY(!anteprima_aperta());
+    QCOMPARE(r.pagine(), 0);
+    QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+}
+
+void TestReports::annullata_nella_scrittura_data()
+{
+    QTest::addColumn<QString>("azione");    // "salva_pdf" or "stampa" (printing to a file)
+    QTest::addColumn<bool>("esistente");    // a file of that name was already there
+    QTest::addColumn<bool>("dopo_il_conteggio"); // cancelled while writing, or while counting first
+    QTest::newRow("pdf nuovo") << QStringLiteral("salva_pdf") << false << true;
+    QTest::newRow("pdf che c'era") << QStringLiteral("salva_pdf") << true << true;
+    QTest::newRow("pdf prima del conteggio") << QStringLiteral("salva_pdf") << false << false;
+    QTest::newRow("stampa su file") << QStringLiteral("stampa") << false << true;
+}
+
+void TestReports::annullata_nella_scrittura()
+{
+    // Cancelled while the pages go to the file: no file, no piece of one, and a file that was
+    // there stays as it was.
+    QFETCH(QString, azione);
+    QFETCH(bool, esistente);
+    QFETCH(bool, dopo_il_conteggio);
+    scrivi_layout_lungo(true, true);
+    ControlloReport r = report_lungo(20000);
+    QTemporaryDir cartella;
+    const QString file = QDir(cartella.path()).filePath(QStringLiteral("lungo.pdf"));
+    if (esistente)
+        scrivi_file(file, QStringLiteral("prima"));
+    registra_anteprime(false);
+    piattaforma::registra_dialoghi_stampa(true, true, file);
+    QPrinter &stampante = piattaforma::stampante_condivisa();
+    const QString uscita = stampante.outputFileName();
+    if (azione == QLatin1String("stampa"))
+        stampante.setOutputFileName(file);
+    // The hand waits for the box of the writing, not for that of the reading before the preview.
+    std::unique_ptr<Annulla> mano;
+    bool tornata = false;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        if (dopo_il_conteggio && !QTest::qWaitFor([a] { return a->lavoro().contata(); }, 120000))
+            return;
+        mano = std::make_unique<Annulla>();
+        a->findChild<QAction *>(azione)->trigger();
+        tornata = true;
+        a->reject();
+    });
+    QVERIFY(r.stampa());
+    piattaforma::registra_dialoghi_stampa(false);
+    stampante.setOutputFileName(uscita);
+    QVERIFY(tornata);
+    QVERIFY(mano);
+    QCOMPARE(mano->testo, dopo_il_conteggio ? QStringLiteral("Scrittura del PDF...")
+                                            : QStringLiteral("Impaginazione della stampa..."));
+    QCOMPARE(mano->titolo, titolo_programma);
+    QCOMPARE(file_in(cartella.path()), esistente ? QStringList{QStringLiteral("lungo.pdf")} : QStringList());
+    if (esistente) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("prima"));
+    }
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QCOMPARE(report::Elemento::vivi(), qsizetype(0));
 }
 
 void TestReports::zoom_cliente_data()

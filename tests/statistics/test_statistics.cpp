@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace statistics;
@@ -81,6 +82,7 @@ private slots:
     void ordinato_data();
     void ordinato();
     void righe_e_combo();
+    void prima_schermata_tipologie();
     void imposta_data();
     void imposta();
     void stampe_data();
@@ -102,6 +104,8 @@ private slots:
     void mensili_due_copie();
     void mensili_anno_data();
     void mensili_anno();
+    void asse_mensili_data();
+    void asse_mensili();
     void barre_data();
     void barre();
 
@@ -303,6 +307,34 @@ void TestStatistics::righe_e_combo()
     QCOMPARE(w.Combo4->count(), 4);
     QCOMPARE(w.Combo3->count(), 50);
     QCOMPARE(w.Combo3->itemText(49), QStringLiteral("2050"));
+}
+
+// The window paints before its party and article combos are read, and they fill in afterwards;
+// the progress line of a print, when it first shows, moves neither list.
+void TestStatistics::prima_schermata_tipologie()
+{
+    statistiche_vendite w;
+    QCOMPARE(w.Combo1->count(), 0);
+    QCOMPARE(w.Combo2->count(), 0);
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    attendi_calcoli();
+    QCOMPARE(w.Combo1->count(), 4);
+    QCOMPARE(w.Combo2->count(), 4);
+
+    const auto posto = [&w] {
+        return QList<QRect>{QRect(w.List1->mapTo(&w, QPoint()), w.List1->size()),
+                            QRect(w.List2->mapTo(&w, QPoint()), w.List2->size())};
+    };
+    const QList<QRect> prima = posto();
+    QTest::mouseClick(w.Command6, Qt::LeftButton);
+    const QList<QWidget *> indicatori = w.findChildren<QWidget *>(QStringLiteral("calcolo_in_corso"));
+    QVERIFY(std::any_of(indicatori.begin(), indicatori.end(), [](QWidget *i) { return i->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(posto(), prima);
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), 1);
 }
 
 void TestStatistics::imposta_data()
@@ -869,6 +901,41 @@ void TestStatistics::mensili_anno()
     } else {
         QCOMPARE(testi(w.List1), prima);
     }
+}
+
+void TestStatistics::asse_mensili_data()
+{
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<QStringList>("etichette");
+    QTest::newRow("anno senza documenti") << QStringLiteral("2013") << QStringList{"0", "1"};
+    QTest::newRow("il mese piu' alto di pochi euro")
+        << QStringLiteral("2017") << QStringList{"0", "1", "2", "3", "4", "5"};
+    QTest::newRow("il mese piu' alto di 180 euro")
+        << QStringLiteral("2015") << QStringList{"0", "40", "80", "120", "160", "200"};
+}
+
+// The chart's amounts axis after "Aggiorna": whole amounts, no two labels alike, and the bars at
+// their heights at once.
+void TestStatistics::asse_mensili()
+{
+    QFETCH(QString, anno);
+    QFETCH(QStringList, etichette);
+    amb->sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura, cliente, "
+                            "totale_imponibile, iva, totale_fattura) values ('u17', 1, '2017-06-01', 1, 1, 24000, "
+                            "5280, 29280)"));
+    statistiche_mensili w;
+    w.Combo1->setEditText(anno);
+    QVERIFY(premi(&w, "Command1"));
+    QCOMPARE(w.grafico->chart()->animationOptions(), QChart::NoAnimation);
+    const auto *asse = qobject_cast<QValueAxis *>(w.grafico->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(asse);
+    QCOMPARE(asse->labelFormat(), QStringLiteral("%.0f"));
+    QStringList lette;
+    const int tacche = asse->tickCount();
+    for (int i = 0; i < tacche; ++i)
+        lette << QLocale(QLocale::Italian, QLocale::Italy)
+                     .toString(asse->min() + i * (asse->max() - asse->min()) / (tacche - 1), 'f', 0);
+    QCOMPARE(lette, etichette);
 }
 
 void TestStatistics::barre_data()

@@ -46,17 +46,9 @@ AmbienteTest::AmbienteTest()
     for (const QString &f : layout.entryList({QStringLiteral("*.rpt")}, QDir::Files))
         QFile::copy(layout.filePath(f), QDir(dir.path()).filePath(f));
     imposta_cartella_applicazione(dir.path());
-
-    QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
-                         ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
-                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    d.close();
-    d.setDatabaseName(file_db());
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
-    ok = d.open() && prepara_connessione(d);
-    // A test's database is thrown away: no write waits for the disk.
-    if (ok)
-        QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    riapri();
+    // A write path that begins with a read left open stops the test where it begins.
+    dati::letture_aperte_fatali(true);
 
     piattaforma::imposta_backend_messaggi(&messaggi);
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
@@ -84,6 +76,38 @@ AmbienteTest::~AmbienteTest()
 QString AmbienteTest::file_db() const
 {
     return QDir(dir.path()).filePath(QStringLiteral("db.mdb"));
+}
+
+bool AmbienteTest::riapri(bool sola_lettura)
+{
+    QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
+                         ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
+                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    d.close();
+    d.setDatabaseName(file_db());
+    d.setConnectOptions(sola_lettura ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                     : QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
+    ok = d.open() && prepara_connessione(d);
+    // A test's database is thrown away: no write waits for the disk.
+    if (ok && !sola_lettura)
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    return ok;
+}
+
+bool AmbienteTest::archivio_da_sql(const QString &sql)
+{
+    {
+        QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+        d.close();
+    }
+    for (const QString &f : {file_db(), file_db() + QStringLiteral("-wal"), file_db() + QStringLiteral("-shm")})
+        QFile::remove(f);
+    QString errore;
+    if (!esegui_script(file_db(), QStringLiteral("PRAGMA synchronous = OFF;\n") + sql, &errore)) {
+        qWarning("archivio di prova non creato: %s", qPrintable(errore));
+        return false;
+    }
+    return riapri();
 }
 
 qint64 AmbienteTest::sql(const QString &istruzione, const QVariantList &valori)

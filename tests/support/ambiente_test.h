@@ -24,6 +24,12 @@ public:
     QString cartella() const { return dir.path(); }
     QString file_db() const;
 
+    // Replaces the database with one made from the SQL script `sql` (an archive as an earlier
+    // version made it, say) and opens it as the program's. False, with a warning, when it cannot.
+    bool archivio_da_sql(const QString &sql);
+    // Opens the database again as the program's; with `sola_lettura` no write can reach it.
+    bool riapri(bool sola_lettura = false);
+
     // Runs an SQL statement with bound values; fails the test on error. Returns the last
     // inserted row id.
     qint64 sql(const QString &istruzione, const QVariantList &valori = {});

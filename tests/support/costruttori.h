@@ -66,7 +66,9 @@ struct Documento
     qint64 cliente = 0; // 0: the builder makes one
     double sconto_ulteriore = 0;
     bool scissione_pagamenti = false; // split payment
-    QList<Riga> righe{Riga{1, 100, 22, 0}};
+    // One line of 1 x 100 at 22 %, made by count and value: a list written as braces here would be
+    // copied from a temporary array in every constructor, which GCC at -O3 takes for uninitialized.
+    QList<Riga> righe = QList<Riga>(1, Riga{1, 100, 22, 0});
     QVariantMap colonne; // other header columns, written as given
     QString chiave;      // empty: one is made
 };

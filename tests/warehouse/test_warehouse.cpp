@@ -5,6 +5,7 @@
 #include "articles/giacenza.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
+#include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/mano.h"
 #include "tests/warehouse/fixture_warehouse.h"
@@ -177,6 +178,74 @@ bool aspetta_riga(QProcess &p, const QString &riga)
     }
     return false;
 }
+// The rows a list holds when its window first paints (-1 until then).
+class Pittura : public QObject
+{
+public:
+    Pittura(QWidget *finestra, const QListWidget *lista)
+        : lista(lista)
+    {
+        finestra->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && righe < 0)
+            righe = lista->count();
+        return false;
+    }
+    int righe = -1;
+
+private:
+    const QListWidget *lista;
+};
+
+// Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
+// of one line of `articolo`; and each movement row written made slow, so that writing them all
+// takes seconds, as ten years of a busy firm's do.
+void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
+{
+    const QString giorni_sql = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n"
+                                              " where i < ? - 1) ");
+    amb.sql(giorni_sql + "insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                         " aliquota_iva, sconto, stato) select k || i, ?, i % 7 + 1, 2, 22, 0, 0"
+                         " from n, (select 'E' as k union all select 'U' union all select 'V')",
+            {giorni, articolo});
+    amb.sql(giorni_sql + "insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura,"
+                         " ragione_sociale_dest, magazzino_entrata) select 'E' || i, i, date('2015-01-01', '+' || i"
+                         " || ' days'), ?, 'FORNITORE', 1 from n",
+            {giorni, FixtureMagazzino::FATTURA_ACQUISTO});
+    amb.sql(giorni_sql + "insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                         " ragione_sociale_dest, magazzino_uscita) select k || i, i, date('2015-01-01', '+' || i"
+                         " || ' days'), ?, 'CLIENTE', 1 from n, (select 'U' as k union all select 'V')",
+            {giorni, FixtureMagazzino::FATTURA});
+    amb.sql("create trigger lento after insert on mastro_articoli"
+            " begin select length(replace(hex(zeroblob(150000 + new.rowid % 2)), '0', '1')); end");
+}
+
+// The session's movement rows in the order they were written: day, number, in/out.
+QString movimenti_scritti()
+{
+    return valore_singolo("select group_concat(r, ';') from (select data || ' ' || trim(numero) || ' '"
+                          " || trim(dare) || '/' || trim(avere) as r from mastro_articoli where id_sessione = ?"
+                          " order by rowid)",
+                          {SESSIONE})
+        .toString();
+}
+
+// The same straight from the documents of the period: by day, incoming before outgoing, each in
+// the order its lines were stored.
+QString movimenti_attesi(const QString &dal, const QString &al)
+{
+    return valore_singolo("select group_concat(r, ';') from (select data || ' ' || numero || ' ' || dare || '/'"
+                          " || avere as r from (select f.data, f.numero, 1 as verso, e.rowid as riga,"
+                          " cast(e.quantita as integer) as dare, '' as avere from fatture_entrata f"
+                          " join elementi_fatturati e on e.id_fattura = f.id_fattura where f.data between ? and ?"
+                          " union all select f.data, f.numero, -1, e.rowid, '', cast(e.quantita as integer)"
+                          " from fatture_uscita f join elementi_fatturati e on e.id_fattura = f.id_fattura"
+                          " where f.data between ? and ?) order by data, verso desc, riga)",
+                          {dal, al, dal, al})
+        .toString();
+}
 } // namespace
 
 class TestWarehouse : public QObject
@@ -218,6 +287,8 @@ private slots:
     void limiti_del_periodo();
     void lista_movimenti_lunga();
     void scrittura_fallita();
+    void movimenti_di_molti_anni_data();
+    void movimenti_di_molti_anni();
     void giacenze_tenute_casuali();
     void giacenze_dopo_un_arresto();
     void giacenze_fuori_regola_data();
@@ -349,6 +420,7 @@ void TestWarehouse::vista_magazzino()
     fx->uscita(FixtureMagazzino::NOTA_CREDITO, "2015-02-13", d1, {{zaino1, 100}});    // does not move stock
 
     QTest::mouseClick(w.Command1, Qt::LeftButton);
+    attendi_calcoli();
     // The orphan article counts in the table, not in the list.
     QCOMPARE(amb->valore("select sum(giacenza) from magazzino where articolo = ?", {orfano}).toDouble(), 6.0);
     QCOMPARE(righe_lista(w.List1),
@@ -391,10 +463,17 @@ void TestWarehouse::vista_magazzino_lunga()
     };
 
     auto w = std::make_unique<magazzino>();
-    // The first screen is there when the window is made; the rest comes once it has painted.
+    // The first screen is there when the window is made; the rest comes once it has painted, and
+    // not before: the window's first paint shows the first screen alone.
     QVERIFY(w->caricamento_in_corso());
     QVERIFY(w->List1->count() >= 200 && w->List1->count() < 450);
     QCOMPARE(w->List1->item(0)->text().left(30), campo("GAMMA", 30));
+    QTest::qWait(50);
+    QVERIFY(w->List1->count() < 450);
+    Pittura prima_pittura(w.get(), w->List1);
+    w->show();
+    QTRY_VERIFY(prima_pittura.righe >= 0);
+    QVERIFY2(prima_pittura.righe >= 200 && prima_pittura.righe < 450, qPrintable(QString::number(prima_pittura.righe)));
     // A new rebuild before the first has ended: the old one stops, no row comes twice.
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QTRY_VERIFY(!w->caricamento_in_corso());
@@ -469,6 +548,7 @@ void TestWarehouse::stampe_dopo_un_articolo()
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino, 1}});
 
     magazzino vista;
+    attendi_calcoli();
     Movimenti_articoli movimenti;
     seleziona_riga(movimenti.List1, indice_articolo(movimenti.List1, cintura));
     QCOMPARE(amb->valore("select count(distinct articolo) from magazzino where id_sessione = ?", {SESSIONE}).toInt(),
@@ -827,6 +907,7 @@ void TestWarehouse::movimenti_periodo()
     QCOMPARE(w.movimenti()->rowCount(), 0);
 
     QTest::mouseClick(w.Stampa, Qt::LeftButton);
+    attendi_calcoli();
     QStringList attese = intestazione_movimenti("Articolo");
     for (int i : movimenti)
         attese << tutte.at(i);
@@ -902,6 +983,7 @@ void TestWarehouse::scrittura_fallita()
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
     movimenti_totali_articoli w;
     QTest::mouseClick(w.Command2, Qt::LeftButton);
+    attendi_calcoli();
     QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
     QCOMPARE(w.movimenti()->rowCount(), 3);
     amb->sql(
@@ -909,6 +991,7 @@ void TestWarehouse::scrittura_fallita()
     amb->sql("create trigger blocca_magazzino before insert on magazzino begin select raise(abort, 'bloccato'); end");
 
     QTest::mouseClick(w.Command2, Qt::LeftButton);
+    attendi_calcoli();
     QVERIFY(amb->messaggi.ultimo().startsWith("Errore: "));
     QCOMPARE(w.movimenti()->rowCount(), 0);
     const Esito e = ricostruisci_magazzino(SESSIONE, a);
@@ -918,6 +1001,57 @@ void TestWarehouse::scrittura_fallita()
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), 1);
     QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 1);
     QVERIFY(magazzino_completo(SESSIONE));
+}
+
+void TestWarehouse::movimenti_di_molti_anni_data()
+{
+    QTest::addColumn<QString>("interruzione");
+    QTest::newRow("fino in fondo") << "";
+    QTest::newRow("nuova richiesta") << "richiesta";
+    QTest::newRow("finestra chiusa") << "chiusura";
+}
+
+// Years of movements rebuilt while another copy saves: its save goes through at once, the rows
+// are the same and in the same order as the documents give them, and a rebuild dropped half-way
+// leaves none of its rows (those of the rebuild before stay, or the next one's are there).
+void TestWarehouse::movimenti_di_molti_anni()
+{
+    QFETCH(QString, interruzione);
+    movimenti_lenti(*amb, fx->articolo("A1", fx->tipologia("CAT"), "M", "X"), 700);
+    auto w = std::make_unique<movimenti_totali_articoli>();
+    w->Text7->setText("01/01/2015");
+    w->Text8->setText("31/01/2015");
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    attendi_calcoli();
+    const QString gennaio = movimenti_attesi("2015-01-01", "2015-01-31");
+    QCOMPARE(movimenti_scritti(), gennaio);
+
+    w->Text7->clear();
+    w->Text8->clear();
+    AltraCopia altra(amb->file_db(), 300);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    if (interruzione.isEmpty()) {
+        attendi_calcoli();
+        QCOMPARE(movimenti_scritti(), movimenti_attesi("2015-01-01", "2099-12-31"));
+        QCOMPARE(w->movimenti()->rowCount(), 2 + 3 * 700);
+    } else {
+        // Half-way: some of the rows are written.
+        QTRY_VERIFY(righe_sessione(*amb, "mastro_articoli", SESSIONE) > 3 * 31 + 100);
+        QElapsedTimer tempo;
+        tempo.start();
+        if (interruzione == "richiesta") {
+            w->Text7->setText("01/02/2015");
+            w->Text8->setText("28/02/2015");
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+        } else {
+            w.reset();
+        }
+        QVERIFY(tempo.elapsed() < 500);
+        attendi_calcoli();
+        QCOMPARE(movimenti_scritti(), w ? movimenti_attesi("2015-02-01", "2015-02-28") : gennaio);
+    }
+    const qint64 salvataggio = altra.durata();
+    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
 }
 
 // ---- the stock kept up to date ----

@@ -1,0 +1,1290 @@
+-- An archive as an earlier version of the program made it, before the stock was kept in a table
+-- of its own (giacenze, its stamp, its view and triggers), with the rows that version shipped and
+-- a few of a firm's: articles, documents of both directions with lines in two deposits, a session
+-- that ended without emptying its work rows. The tests open it as the program does at start.
+-- Kept as that version wrote it: never bring it up to date by hand.
+
+-- Database of the program: every table, index and view.
+--
+-- Conventions kept throughout:
+--   * text columns compare and sort without regard to case (COLLATE NOCASE);
+--   * counters are INTEGER PRIMARY KEY AUTOINCREMENT, so a deleted id is never handed out again;
+--   * dates are ISO text YYYY-MM-DD;
+--   * flags and codes are INTEGER; quantities, prices, rates and percentages are REAL;
+--   * money is INTEGER ten-thousandths of a euro, so sums and comparisons are exact;
+--     each table with money columns has a view v_<table> with the same columns in which
+--     every money column is in euros: screens and reports read money through it.
+--
+-- The program never creates tables: the database ships built from this file and seed.sql.
+
+
+-- ============================================================================================
+-- login and session
+-- ============================================================================================
+
+-- The password column holds a salted slow hash, never the clear text.
+CREATE TABLE utenti (
+    login    TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    password TEXT COLLATE NOCASE
+);
+
+-- One row per running program; rows of runs that ended abnormally stay.
+CREATE TABLE sessioni (
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_sessioni_id_sessione ON sessioni (id_sessione);
+
+CREATE TABLE parametri (
+    nome_parametro   TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    valore_parametro TEXT COLLATE NOCASE
+);
+
+-- end of login and session
+
+
+
+
+-- ============================================================================================
+-- company and general registries
+-- ============================================================================================
+
+-- The firm's own data. Exactly one row, shipped with the database: the key only allows id 1,
+-- so a second row can never appear.
+CREATE TABLE azienda (
+    id_azienda                  INTEGER PRIMARY KEY CHECK (id_azienda = 1),
+    ragione_sociale             TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    indirizzo                   TEXT COLLATE NOCASE,
+    citta                       INTEGER,
+    citta_operativo             INTEGER,
+    indirizzo_operativo         TEXT COLLATE NOCASE,
+    pi                          TEXT COLLATE NOCASE,
+    codfis                      TEXT COLLATE NOCASE,
+    nome                        TEXT COLLATE NOCASE,
+    cognome                     TEXT COLLATE NOCASE,
+    telefono_uff                TEXT COLLATE NOCASE,
+    telefono_cell               TEXT COLLATE NOCASE,
+    email                       TEXT COLLATE NOCASE,
+    sito                        TEXT COLLATE NOCASE,
+    fax                         TEXT COLLATE NOCASE,
+    data_registrazione          TEXT COLLATE NOCASE,
+    dir_backup                  TEXT COLLATE NOCASE,
+    codice_fiscale_utilizzatore TEXT COLLATE NOCASE,
+    regime_fiscale              TEXT COLLATE NOCASE,
+    abi_cab_cc                  TEXT COLLATE NOCASE,
+    fp_tipo_cassa               TEXT COLLATE NOCASE,
+    fp_tipo_ritenuta            TEXT COLLATE NOCASE,
+    fp_aliquota_ritenuta        REAL,
+    fp_al_cassa                 REAL,
+    fp_aliquota_iva             REAL,
+    fp_aliquota_iva_cassa       REAL,
+    natura_esenzione_cassa      TEXT COLLATE NOCASE,
+    natura_esenzione_iva        TEXT COLLATE NOCASE
+);
+
+CREATE TABLE comuni (
+    id_comune  INTEGER PRIMARY KEY AUTOINCREMENT,
+    nomcomune  TEXT COLLATE NOCASE,
+    provcomune TEXT COLLATE NOCASE,
+    capcomune  TEXT COLLATE NOCASE,
+    nazione    TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_comuni_nomcomune ON comuni (nomcomune);
+
+-- Account kinds stored in clienti.tipo_cf: 1 customer, 2 supplier, 3 bank, further general kinds.
+CREATE TABLE tipi_conto (
+    id_tipo_conto INTEGER PRIMARY KEY,
+    nome          TEXT COLLATE NOCASE
+);
+
+-- Customers, suppliers, banks and general accounts in one register.
+-- categoria (a categorie_conti id) and id_conto (the account code, 7... costs, 8... revenues)
+-- are read by the ledger windows only; no window writes them.
+CREATE TABLE clienti (
+    id_cliente               INTEGER PRIMARY KEY AUTOINCREMENT,
+    tipo_cf                  INTEGER,
+    ragione_sociale          TEXT COLLATE NOCASE,
+    nome                     TEXT COLLATE NOCASE,
+    cognome                  TEXT COLLATE NOCASE,
+    indirizzo                TEXT COLLATE NOCASE,
+    citta                    INTEGER,
+    indirizzo_operativo      TEXT COLLATE NOCASE,
+    citta_operativo          INTEGER,
+    pi                       TEXT COLLATE NOCASE,
+    codfis                   TEXT COLLATE NOCASE,
+    telefono_uff             TEXT COLLATE NOCASE,
+    telefono_cell            TEXT COLLATE NOCASE,
+    email                    TEXT COLLATE NOCASE,
+    sito                     TEXT COLLATE NOCASE,
+    fax                      TEXT COLLATE NOCASE,
+    abi_cab_cc               TEXT COLLATE NOCASE,
+    data_registrazione       TEXT COLLATE NOCASE,
+    sconto_accordato         REAL,
+    sconto_ulteriore_cliente REAL,
+    modalita_pagamento       INTEGER,
+    categoria                INTEGER,
+    id_conto                 TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_clienti_tipo_cf_ragione_sociale ON clienti (tipo_cf, ragione_sociale);
+CREATE INDEX ix_clienti_ragione_sociale ON clienti (ragione_sociale);
+
+-- codice is the electronic-invoice payment-method code (MP01, MP05, ...).
+CREATE TABLE modalita_pagamenti (
+    id_modalita INTEGER PRIMARY KEY AUTOINCREMENT,
+    modalita    TEXT COLLATE NOCASE,
+    priorita    REAL,
+    codice      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE conti_bancari (
+    id_conto         INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_conto       TEXT COLLATE NOCASE,
+    coordinate_conto TEXT COLLATE NOCASE,
+    swift            TEXT COLLATE NOCASE
+);
+
+-- The user types tipo in the grid. 0 means "no type" in the editors and 1000 stands for
+-- "all types" in the filter lists, so neither can be a type.
+CREATE TABLE tipologie_documenti (
+    tipo              INTEGER PRIMARY KEY CHECK (tipo > 0 AND tipo <> 1000),
+    nome              TEXT COLLATE NOCASE,
+    ordine            REAL,
+    entrata           INTEGER,
+    uscita            INTEGER,
+    numerazione       INTEGER,
+    segno             INTEGER,
+    magazzino         INTEGER,
+    proponi_prezzi    INTEGER,
+    mov_cassa         INTEGER,
+    report            TEXT COLLATE NOCASE,
+    codice_pa         TEXT COLLATE NOCASE,
+    soggetto_ritenuta INTEGER,
+    soggetto_cassa    INTEGER
+);
+
+-- end of company and general registries
+
+
+
+
+-- ============================================================================================
+-- articles and deposits
+-- ============================================================================================
+
+CREATE TABLE tipologie (
+    id_tipologia          INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome                  TEXT COLLATE NOCASE,
+    descrizione_tipologia TEXT COLLATE NOCASE,
+    priorita              REAL,
+    listino               INTEGER
+);
+
+CREATE INDEX ix_tipologie_nome ON tipologie (nome);
+
+-- prezzo_listino is the purchase price, prezzo_vendita the selling price.
+CREATE TABLE articoli (
+    id_articolo       INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_articolo   TEXT COLLATE NOCASE,
+    marca             TEXT COLLATE NOCASE,
+    modello           TEXT COLLATE NOCASE,
+    descrizione       TEXT COLLATE NOCASE,
+    prezzo_listino    REAL,
+    prezzo_vendita    REAL,
+    prezzo_listino_1  REAL,
+    prezzo_listino_2  REAL,
+    prezzo_listino_3  REAL,
+    tipologia         INTEGER,
+    stato             INTEGER,
+    unita_misura      TEXT COLLATE NOCASE,
+    mov_magazzino     INTEGER,
+    aliquota_articolo REAL
+);
+
+-- Article codes are unique whatever their case.
+CREATE UNIQUE INDEX ux_articoli_codice_articolo ON articoli (codice_articolo COLLATE NOCASE);
+CREATE INDEX ix_articoli_tipologia ON articoli (tipologia);
+CREATE INDEX ix_articoli_marca ON articoli (marca);
+CREATE INDEX ix_articoli_modello ON articoli (modello);
+
+-- Deposits. citta is the town as text ("NAME (PROV)" or anything typed), not a comuni id.
+CREATE TABLE magazzini (
+    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome         TEXT COLLATE NOCASE,
+    indirizzo    TEXT COLLATE NOCASE,
+    citta        TEXT COLLATE NOCASE,
+    priorita     REAL
+);
+
+-- Kits: one row per piece linked into a kit (id_articolo the kit, id_componente the piece).
+CREATE TABLE componenti (
+    id_rel        INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_articolo   INTEGER,
+    id_componente INTEGER,
+    quantita      REAL
+);
+
+CREATE INDEX ix_componenti_id_articolo ON componenti (id_articolo);
+
+-- Pieces that kits are made of; same meaning of columns as articoli.
+CREATE TABLE pezzi (
+    id_articolo       INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_articolo   TEXT COLLATE NOCASE,
+    marca             TEXT COLLATE NOCASE,
+    modello           TEXT COLLATE NOCASE,
+    descrizione       TEXT COLLATE NOCASE,
+    prezzo_listino    REAL,
+    prezzo_vendita    REAL,
+    tipologia         INTEGER,
+    stato             INTEGER,
+    unita_misura      TEXT COLLATE NOCASE,
+    mov_magazzino     INTEGER,
+    aliquota_articolo REAL
+);
+
+-- end of articles and deposits
+
+
+
+
+-- ============================================================================================
+-- documents
+-- ============================================================================================
+
+-- Header of every outgoing document, business and professional. id_fattura is the document
+-- key made by "Genera" (it ties the header to its lines); id_numero the record number by
+-- which lists, payments and the electronic invoice find the document.
+-- The *_dest columns are a snapshot of the party taken at every save.
+-- Money: totale_imponibile, iva, totale_fattura, fp_contributo_cassa, fp_importo_ritenuta,
+-- compenso_netto, spese_spedizione.
+CREATE TABLE fatture_uscita (
+    id_numero                       INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura                      TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    numero                          INTEGER,
+    data                            TEXT COLLATE NOCASE,
+    tipologia_fattura               INTEGER,
+    descrizione_tipologia           TEXT COLLATE NOCASE,
+    numerazione_fattura             INTEGER,
+    totale_imponibile               INTEGER,
+    iva                             INTEGER,
+    totale_fattura                  INTEGER,
+    ult_perc_sconto                 REAL,
+    cliente                         INTEGER,
+    ragione_sociale_dest            TEXT COLLATE NOCASE,
+    indirizzo_dest                  TEXT COLLATE NOCASE,
+    cap_dest                        TEXT COLLATE NOCASE,
+    citta_dest                      TEXT COLLATE NOCASE,
+    provincia_dest                  TEXT COLLATE NOCASE,
+    nazione_dest                    TEXT COLLATE NOCASE,
+    partita_iva_dest                TEXT COLLATE NOCASE,
+    cf_dest                         TEXT COLLATE NOCASE,
+    riferimento_bolla               TEXT COLLATE NOCASE,
+    numero_ordine                   TEXT COLLATE NOCASE,
+    numero_colli                    TEXT COLLATE NOCASE,
+    modalita_trasporto              TEXT COLLATE NOCASE,
+    forma_merce                     TEXT COLLATE NOCASE,
+    porto                           TEXT COLLATE NOCASE,
+    causale                         TEXT COLLATE NOCASE,
+    luogo_ritiro                    TEXT COLLATE NOCASE,
+    data_ora_inizio_ritiro          TEXT COLLATE NOCASE,
+    peso_lordo                      TEXT COLLATE NOCASE,
+    peso_netto                      TEXT COLLATE NOCASE,
+    vettore                         TEXT COLLATE NOCASE,
+    partita_iva_vettore             TEXT COLLATE NOCASE,
+    destinazione_indirizzo          TEXT COLLATE NOCASE,
+    note_fattura                    TEXT COLLATE NOCASE,
+    codice_destinatario             TEXT COLLATE NOCASE,
+    cig                             TEXT COLLATE NOCASE,
+    cup                             TEXT COLLATE NOCASE,
+    id_modalita_pagamento           INTEGER,
+    modalita_pagamento              TEXT COLLATE NOCASE,
+    id_condizione_pagamento         INTEGER,
+    scadenza_fattura                TEXT COLLATE NOCASE,
+    abi_cab_cc                      TEXT COLLATE NOCASE,
+    codice_conto                    TEXT COLLATE NOCASE,
+    swift                           TEXT COLLATE NOCASE,
+    esigibilita_iva                 TEXT COLLATE NOCASE,
+    art17                           INTEGER,
+    dicituraart17                   TEXT COLLATE NOCASE,
+    agente                          INTEGER,
+    percentuale_provvigione_fattura REAL,
+    magazzino_uscita                INTEGER,
+    fp_contributo_cassa             INTEGER,
+    fp_importo_ritenuta             INTEGER,
+    compenso_netto                  INTEGER,
+    fp_causale_pagamento            TEXT COLLATE NOCASE,
+    nome_file                       TEXT COLLATE NOCASE,
+    spese_spedizione                INTEGER DEFAULT 0
+);
+
+CREATE INDEX ix_fatture_uscita_cliente ON fatture_uscita (cliente);
+CREATE INDEX ix_fatture_uscita_tipologia_data_numero
+    ON fatture_uscita (tipologia_fattura, data, numero);
+CREATE INDEX ix_fatture_uscita_numerazione_data_numero
+    ON fatture_uscita (numerazione_fattura, data, numero);
+CREATE INDEX ix_fatture_uscita_data ON fatture_uscita (data);
+CREATE INDEX ix_fatture_uscita_agente ON fatture_uscita (agente);
+
+CREATE VIEW v_fatture_uscita AS
+SELECT
+    id_numero,
+    id_fattura,
+    numero,
+    data,
+    tipologia_fattura,
+    descrizione_tipologia,
+    numerazione_fattura,
+    totale_imponibile / 10000.0 AS totale_imponibile,
+    iva / 10000.0 AS iva,
+    totale_fattura / 10000.0 AS totale_fattura,
+    ult_perc_sconto,
+    cliente,
+    ragione_sociale_dest,
+    indirizzo_dest,
+    cap_dest,
+    citta_dest,
+    provincia_dest,
+    nazione_dest,
+    partita_iva_dest,
+    cf_dest,
+    riferimento_bolla,
+    numero_ordine,
+    numero_colli,
+    modalita_trasporto,
+    forma_merce,
+    porto,
+    causale,
+    luogo_ritiro,
+    data_ora_inizio_ritiro,
+    peso_lordo,
+    peso_netto,
+    vettore,
+    partita_iva_vettore,
+    destinazione_indirizzo,
+    note_fattura,
+    codice_destinatario,
+    cig,
+    cup,
+    id_modalita_pagamento,
+    modalita_pagamento,
+    id_condizione_pagamento,
+    scadenza_fattura,
+    abi_cab_cc,
+    codice_conto,
+    swift,
+    esigibilita_iva,
+    art17,
+    dicituraart17,
+    agente,
+    percentuale_provvigione_fattura,
+    magazzino_uscita,
+    fp_contributo_cassa / 10000.0 AS fp_contributo_cassa,
+    fp_importo_ritenuta / 10000.0 AS fp_importo_ritenuta,
+    compenso_netto / 10000.0 AS compenso_netto,
+    fp_causale_pagamento,
+    nome_file,
+    spese_spedizione / 10000.0 AS spese_spedizione
+FROM fatture_uscita;
+
+-- Edit buffer: the lines of the documents open in any editor, tagged by their document key.
+CREATE TABLE elementi (
+    id_elemento                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura                    TEXT COLLATE NOCASE NOT NULL,
+    id_articolo                   INTEGER,
+    quantita                      REAL,
+    prezzo_unitario               REAL,
+    aliquota_iva                  REAL,
+    unita_misura                  TEXT COLLATE NOCASE,
+    sconto                        REAL,
+    totale_imponibile_riga        INTEGER,
+    perc_deducibile               REAL,
+    perc_deducibile_contropartita REAL,
+    contropartita                 INTEGER,
+    commessa                      INTEGER
+);
+
+CREATE INDEX ix_elementi_id_fattura ON elementi (id_fattura);
+CREATE INDEX ix_elementi_id_articolo ON elementi (id_articolo);
+
+-- The document keys that the running copies of the program hold (a document open in an editor):
+-- a key is held by one copy at a time. The keys of a copy that no longer runs, and buffer rows
+-- that no copy holds, are removed by the next copy that looks.
+CREATE TABLE documenti_aperti (
+    id_fattura  TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    id_sessione TEXT COLLATE NOCASE NOT NULL
+);
+
+CREATE INDEX ix_documenti_aperti_id_sessione ON documenti_aperti (id_sessione);
+
+CREATE VIEW v_elementi AS
+SELECT
+    id_elemento,
+    id_fattura,
+    id_articolo,
+    quantita,
+    prezzo_unitario,
+    aliquota_iva,
+    unita_misura,
+    sconto,
+    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    perc_deducibile,
+    perc_deducibile_contropartita,
+    contropartita,
+    commessa
+FROM elementi;
+
+-- Stored lines of every document of both directions; a document's lines are the rows with its
+-- key, always replaced or deleted as a whole set. id_elemento_fatturato only names the SQLite
+-- row; nothing refers to it.
+CREATE TABLE elementi_fatturati (
+    id_elemento_fatturato         INTEGER PRIMARY KEY,
+    id_fattura                    TEXT COLLATE NOCASE NOT NULL,
+    id_articolo                   INTEGER,
+    quantita                      REAL,
+    prezzo_unitario               REAL,
+    aliquota_iva                  REAL,
+    unita_misura                  TEXT COLLATE NOCASE,
+    sconto                        REAL,
+    totale_imponibile_riga        INTEGER,
+    perc_deducibile               REAL,
+    perc_deducibile_contropartita REAL,
+    contropartita                 INTEGER,
+    commessa                      INTEGER,
+    stato                         INTEGER
+);
+
+CREATE INDEX ix_elementi_fatturati_id_fattura ON elementi_fatturati (id_fattura);
+-- An article's lines by article: the columns its movements and stock read of a line ride in the
+-- index, so choosing an article with thousands of lines never visits the lines table itself.
+CREATE INDEX ix_elementi_fatturati_id_articolo
+    ON elementi_fatturati (id_articolo, id_fattura, quantita, prezzo_unitario);
+
+CREATE VIEW v_elementi_fatturati AS
+SELECT
+    id_elemento_fatturato,
+    id_fattura,
+    id_articolo,
+    quantita,
+    prezzo_unitario,
+    aliquota_iva,
+    unita_misura,
+    sconto,
+    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    -- The line's net amount, the one place SQL readers (statistics, registers) take it from
+    -- (incoming lines store no totale_imponibile_riga). It is the totals engine's rule
+    -- (documents/totali.h): quantity x price less the discount percent (a line without a
+    -- discount at full price), as ten-thousandths x rounded half to even, then in euros.
+    (CAST(x AS INTEGER) + CASE
+        WHEN x - CAST(x AS INTEGER) > 0.5
+            OR (x - CAST(x AS INTEGER) = 0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN 1
+        WHEN x - CAST(x AS INTEGER) < -0.5
+            OR (x - CAST(x AS INTEGER) = -0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN -1
+        ELSE 0 END) / 10000.0 AS imponibile_netto,
+    perc_deducibile,
+    perc_deducibile_contropartita,
+    contropartita,
+    commessa,
+    stato
+FROM (
+    SELECT
+        id_elemento_fatturato, id_fattura, id_articolo, quantita, prezzo_unitario, aliquota_iva,
+        unita_misura, sconto, totale_imponibile_riga, perc_deducibile,
+        perc_deducibile_contropartita, contropartita, commessa, stato,
+        (coalesce(prezzo_unitario, 0) * coalesce(quantita, 0)
+         - coalesce(prezzo_unitario, 0) * coalesce(quantita, 0) * coalesce(sconto, 0) / 100.0) * 10000.0 AS x
+    FROM elementi_fatturati
+);
+
+-- codice is the electronic-invoice payment-condition code (TP01, TP02, TP03).
+CREATE TABLE condizioni_pagamento (
+    id_condizione INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome          TEXT COLLATE NOCASE,
+    codice        TEXT COLLATE NOCASE
+);
+
+CREATE TABLE mezzi_viaggio (
+    id_mezzo   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_mezzo TEXT COLLATE NOCASE
+);
+
+CREATE TABLE causali (
+    id_causale INTEGER PRIMARY KEY AUTOINCREMENT,
+    causale    TEXT COLLATE NOCASE
+);
+
+-- Indexes the ten-year benchmarks showed were needed.
+-- "Lista Documenti Uscita" opens ordered by series, then newest first: its first rows come
+-- straight from this index instead of a sort of every document.
+CREATE INDEX ix_fatture_uscita_lista
+    ON fatture_uscita (numerazione_fattura, data DESC, numero DESC);
+-- The list's name filter, newest first: the name is read from the index, so rows that do not
+-- match are skipped without reading the wide header row.
+CREATE INDEX ix_fatture_uscita_data_numero_ragione
+    ON fatture_uscita (data, numero, ragione_sociale_dest);
+-- The related-documents picker's orders: its first rows come straight from these instead of a
+-- sort of every document at each filter change (by type and number; by type, newest first; a
+-- type's documents by series, newest first), and its number filter finds the number at once.
+CREATE INDEX ix_fatture_uscita_tipo_numero ON fatture_uscita (tipologia_fattura, numero);
+CREATE INDEX ix_fatture_uscita_tipo_recenti ON fatture_uscita (tipologia_fattura, data DESC, numero DESC);
+CREATE INDEX ix_fatture_uscita_tipo_serie
+    ON fatture_uscita (tipologia_fattura, numerazione_fattura, data DESC, numero DESC);
+CREATE INDEX ix_fatture_uscita_numero ON fatture_uscita (numero);
+
+-- The progressive part of the electronic invoices' file names, each given to one document for
+-- good: the exchange system refuses a file name it has received before, also after the document
+-- is deleted or renumbered.
+CREATE TABLE fatture_pa_progressivi (
+    progressivo TEXT PRIMARY KEY COLLATE NOCASE,
+    id_numero   INTEGER NOT NULL
+);
+
+CREATE INDEX ix_fatture_pa_progressivi_id_numero ON fatture_pa_progressivi (id_numero);
+
+-- end of documents
+
+
+
+
+-- ============================================================================================
+-- incoming documents
+-- ============================================================================================
+
+-- Header of every incoming document, keyed like fatture_uscita. numero is the supplier's own
+-- number, typed by the user. Money: totale_imponibile, iva, totale_fattura, spese_spedizione.
+CREATE TABLE fatture_entrata (
+    id_numero              INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_fattura             TEXT COLLATE NOCASE NOT NULL UNIQUE,
+    cliente                INTEGER,
+    data                   TEXT COLLATE NOCASE,
+    numero                 INTEGER,
+    totale_imponibile      INTEGER,
+    iva                    INTEGER,
+    totale_fattura         INTEGER,
+    tipologia_fattura      INTEGER,
+    descrizione_tipologia  TEXT COLLATE NOCASE,
+    ragione_sociale_dest   TEXT COLLATE NOCASE,
+    indirizzo_dest         TEXT COLLATE NOCASE,
+    cap_dest               TEXT COLLATE NOCASE,
+    citta_dest             TEXT COLLATE NOCASE,
+    provincia_dest         TEXT COLLATE NOCASE,
+    partita_iva_dest       TEXT COLLATE NOCASE,
+    cf_dest                TEXT COLLATE NOCASE,
+    riferimento_bolla      TEXT COLLATE NOCASE,
+    numero_ordine          TEXT COLLATE NOCASE,
+    modalita_pagamento     TEXT COLLATE NOCASE,
+    modalita_trasporto     TEXT COLLATE NOCASE,
+    causale                TEXT COLLATE NOCASE,
+    numero_colli           TEXT COLLATE NOCASE,
+    porto                  TEXT COLLATE NOCASE,
+    forma_merce            TEXT COLLATE NOCASE,
+    luogo_ritiro           TEXT COLLATE NOCASE,
+    data_ora_inizio_ritiro TEXT COLLATE NOCASE,
+    peso_lordo             TEXT COLLATE NOCASE,
+    peso_netto             TEXT COLLATE NOCASE,
+    vettore                TEXT COLLATE NOCASE,
+    riferimento_acquisto   TEXT COLLATE NOCASE,
+    scadenza_fattura       TEXT COLLATE NOCASE,
+    magazzino_entrata      INTEGER,
+    destinazione_indirizzo TEXT COLLATE NOCASE,
+    spese_spedizione       INTEGER DEFAULT 0
+);
+
+CREATE INDEX ix_fatture_entrata_cliente ON fatture_entrata (cliente);
+CREATE INDEX ix_fatture_entrata_tipologia_data_numero
+    ON fatture_entrata (tipologia_fattura, data, numero);
+CREATE INDEX ix_fatture_entrata_data ON fatture_entrata (data);
+
+CREATE VIEW v_fatture_entrata AS
+SELECT
+    id_numero,
+    id_fattura,
+    cliente,
+    data,
+    numero,
+    totale_imponibile / 10000.0 AS totale_imponibile,
+    iva / 10000.0 AS iva,
+    totale_fattura / 10000.0 AS totale_fattura,
+    tipologia_fattura,
+    descrizione_tipologia,
+    ragione_sociale_dest,
+    indirizzo_dest,
+    cap_dest,
+    citta_dest,
+    provincia_dest,
+    partita_iva_dest,
+    cf_dest,
+    riferimento_bolla,
+    numero_ordine,
+    modalita_pagamento,
+    modalita_trasporto,
+    causale,
+    numero_colli,
+    porto,
+    forma_merce,
+    luogo_ritiro,
+    data_ora_inizio_ritiro,
+    peso_lordo,
+    peso_netto,
+    vettore,
+    riferimento_acquisto,
+    scadenza_fattura,
+    magazzino_entrata,
+    destinazione_indirizzo,
+    spese_spedizione / 10000.0 AS spese_spedizione
+FROM fatture_entrata;
+
+-- end of incoming documents
+
+
+
+
+-- ============================================================================================
+-- payments and agents
+-- ============================================================================================
+
+-- Amounts collected on outgoing documents (id_numero_fattura_pagata = fatture_uscita.id_numero).
+-- modalita_pagamento is the payment kind as words, a copy of an operation type's name.
+-- Money: importo_pagato.
+CREATE TABLE pagamenti (
+    id_pagamento             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_numero_fattura_pagata INTEGER,
+    importo_pagato           INTEGER,
+    data_pagamento           TEXT COLLATE NOCASE,
+    istituto                 TEXT COLLATE NOCASE,
+    modalita_pagamento       TEXT COLLATE NOCASE,
+    numero_cro               TEXT COLLATE NOCASE,
+    numero_bollettino        TEXT COLLATE NOCASE
+);
+
+-- The amount rides in the index: a document's paid sum, which every settlement list works out
+-- for each document it reads, comes from the index alone.
+CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata, importo_pagato);
+
+CREATE VIEW v_pagamenti AS
+SELECT
+    id_pagamento,
+    id_numero_fattura_pagata,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento,
+    istituto,
+    modalita_pagamento,
+    numero_cro,
+    numero_bollettino
+FROM pagamenti;
+
+-- Amounts paid on incoming documents (id_numero_fattura_pagata = fatture_entrata.id_numero).
+CREATE TABLE pagamenti_entrata (
+    id_pagamento             INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_numero_fattura_pagata INTEGER,
+    importo_pagato           INTEGER,
+    data_pagamento           TEXT COLLATE NOCASE,
+    istituto                 TEXT COLLATE NOCASE,
+    modalita_pagamento       TEXT COLLATE NOCASE,
+    numero_cro               TEXT COLLATE NOCASE,
+    numero_bollettino        TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_pagamenti_entrata_id_numero_fattura_pagata
+    ON pagamenti_entrata (id_numero_fattura_pagata, importo_pagato);
+
+CREATE VIEW v_pagamenti_entrata AS
+SELECT
+    id_pagamento,
+    id_numero_fattura_pagata,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento,
+    istituto,
+    modalita_pagamento,
+    numero_cro,
+    numero_bollettino
+FROM pagamenti_entrata;
+
+CREATE TABLE agenti (
+    id_agente               INTEGER PRIMARY KEY AUTOINCREMENT,
+    codice_agente           TEXT COLLATE NOCASE,
+    nome_agente             TEXT COLLATE NOCASE,
+    cognome_agente          TEXT COLLATE NOCASE,
+    ragione_sociale_agente  TEXT COLLATE NOCASE,
+    percentuale_provvigione REAL
+);
+
+-- Per-session work table of the agent statement. Money: compenso, importo_pagato.
+CREATE TABLE mastro_agenti (
+    sessione       TEXT COLLATE NOCASE,
+    data           TEXT COLLATE NOCASE,
+    compenso       INTEGER,
+    importo_pagato INTEGER,
+    agente         INTEGER
+);
+
+CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
+
+CREATE VIEW v_mastro_agenti AS
+SELECT
+    sessione,
+    data,
+    compenso / 10000.0 AS compenso,
+    importo_pagato / 10000.0 AS importo_pagato,
+    agente
+FROM mastro_agenti;
+
+-- Payments made to agents. Money: importo_pagato.
+CREATE TABLE pagamenti_agenti (
+    id_pagamento_agente INTEGER PRIMARY KEY AUTOINCREMENT,
+    agente              INTEGER,
+    modalita_pagamento  TEXT COLLATE NOCASE,
+    importo_pagato      INTEGER,
+    data_pagamento      TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_pagamenti_agenti_agente ON pagamenti_agenti (agente);
+
+CREATE VIEW v_pagamenti_agenti AS
+SELECT
+    id_pagamento_agente,
+    agente,
+    modalita_pagamento,
+    importo_pagato / 10000.0 AS importo_pagato,
+    data_pagamento
+FROM pagamenti_agenti;
+
+-- Means of payment offered for agent payments.
+CREATE TABLE mezzi_pagamenti (
+    id_mezzo_pagamento INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_modalita      TEXT COLLATE NOCASE
+);
+
+-- VAT paid to the tax office. Money: importo_pagamento_iva.
+CREATE TABLE pagamenti_iva (
+    id_pagamento_iva      INTEGER PRIMARY KEY AUTOINCREMENT,
+    data_pagamento_iva    TEXT COLLATE NOCASE,
+    importo_pagamento_iva INTEGER
+);
+
+CREATE INDEX ix_pagamenti_iva_data ON pagamenti_iva (data_pagamento_iva);
+
+CREATE VIEW v_pagamenti_iva AS
+SELECT
+    id_pagamento_iva,
+    data_pagamento_iva,
+    importo_pagamento_iva / 10000.0 AS importo_pagamento_iva
+FROM pagamenti_iva;
+
+-- Per-session work table of the customers' and suppliers' ledger cards. finestra names the card
+-- window that wrote the row (Mastrini_clienti or mastrini), so that each window rebuilds and
+-- prints only its own card. Money: every amount column.
+CREATE TABLE mastro_ex (
+    id_scrittura           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_sessione            TEXT COLLATE NOCASE,
+    finestra               TEXT COLLATE NOCASE,
+    cliente                INTEGER,
+    tipologia_operazione   TEXT COLLATE NOCASE,
+    data_scrittura         TEXT COLLATE NOCASE,
+    imponibile_scrittura   INTEGER,
+    iva_scrittura          INTEGER,
+    imballaggio_spedizione INTEGER,
+    dare                   INTEGER,
+    avere                  INTEGER,
+    saldo                  INTEGER
+);
+
+-- A card's rows come in date order straight from here (id_scrittura, the rowid, closes the key).
+CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, finestra, data_scrittura);
+
+CREATE VIEW v_mastro_ex AS
+SELECT
+    id_scrittura,
+    id_sessione,
+    finestra,
+    cliente,
+    tipologia_operazione,
+    data_scrittura,
+    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
+    iva_scrittura / 10000.0 AS iva_scrittura,
+    imballaggio_spedizione / 10000.0 AS imballaggio_spedizione,
+    dare / 10000.0 AS dare,
+    avere / 10000.0 AS avere,
+    saldo / 10000.0 AS saldo
+FROM mastro_ex;
+
+-- Per-session work table of debts (suppliers) and credits (customers). Money: debito, credito.
+CREATE TABLE debiti_crediti (
+    id_sessione     TEXT COLLATE NOCASE,
+    ragione_sociale TEXT COLLATE NOCASE,
+    debito          INTEGER,
+    credito         INTEGER
+);
+
+CREATE INDEX ix_debiti_crediti_id_sessione ON debiti_crediti (id_sessione);
+
+CREATE VIEW v_debiti_crediti AS
+SELECT
+    id_sessione,
+    ragione_sociale,
+    debito / 10000.0 AS debito,
+    credito / 10000.0 AS credito
+FROM debiti_crediti;
+
+-- end of payments and agents
+
+
+
+
+-- ============================================================================================
+-- warehouse work tables
+-- ============================================================================================
+
+-- Stock per article, deposit and direction, rebuilt per session; giacenza is a quantity.
+CREATE TABLE magazzino (
+    articolo    INTEGER,
+    giacenza    REAL,
+    magazzino   INTEGER,
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
+
+-- Movements of articles, rebuilt per session. Every column but id_articolo, data and
+-- id_sessione holds fixed-width display text; of dare and avere a row fills exactly one, the
+-- other keeps its empty default.
+CREATE TABLE mastro_articoli (
+    id_articolo INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    numero      TEXT COLLATE NOCASE,
+    rag_soc     TEXT COLLATE NOCASE,
+    data        TEXT COLLATE NOCASE,
+    rif         TEXT COLLATE NOCASE,
+    pu          TEXT COLLATE NOCASE,
+    dare        TEXT COLLATE NOCASE DEFAULT '',
+    avere       TEXT COLLATE NOCASE DEFAULT '',
+    mag         TEXT COLLATE NOCASE,
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, data);
+
+-- The stock and movement rebuilds read every stored line of the counting document types,
+-- header first: this index holds all they read of a line, so the lines table itself is never
+-- visited (measured on ten years of data: several times quicker than the lines-first plan).
+CREATE INDEX ix_elementi_fatturati_movimenti
+    ON elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario);
+
+-- end of warehouse work tables
+
+
+
+
+-- ============================================================================================
+-- statistics work tables
+-- ============================================================================================
+
+-- Monthly taxable totals behind the chart; emptied whole at each rebuild and at exit.
+-- Money: imponibile_uscita, imponibile_entrata.
+CREATE TABLE appo_mensili (
+    sessione           TEXT COLLATE NOCASE,
+    anno               INTEGER,
+    mese               TEXT COLLATE NOCASE,
+    mese_numero        INTEGER,
+    imponibile_uscita  INTEGER,
+    imponibile_entrata INTEGER
+);
+
+CREATE INDEX ix_appo_mensili_sessione ON appo_mensili (sessione);
+
+CREATE VIEW v_appo_mensili AS
+SELECT
+    sessione,
+    anno,
+    mese,
+    mese_numero,
+    imponibile_uscita / 10000.0 AS imponibile_uscita,
+    imponibile_entrata / 10000.0 AS imponibile_entrata
+FROM appo_mensili;
+
+-- end of statistics work tables
+
+
+
+
+-- ============================================================================================
+-- ledger
+-- ============================================================================================
+
+-- Operation types of ledger entries; the types whose name contains "effettuato pagamento" are
+-- also the payment kinds of the payment windows.
+--   dare_avere 0 DARE, 1 AVERE; tipo_operazione 1 customers, 2 suppliers, 3 banks, 4 both;
+--   movimento_cassa 0 in, 1 out, 3 none; in_prima_nota 0 yes, 1 no; da_sommare_fc 1 yes, 0 no.
+CREATE TABLE tipologie_operazioni (
+    id_tipologia_operazione INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_operazione         TEXT COLLATE NOCASE,
+    dare_avere              INTEGER,
+    tipo_operazione         INTEGER,
+    movimento_cassa         INTEGER,
+    in_prima_nota           INTEGER,
+    da_sommare_fc           INTEGER
+);
+
+-- Manual ledger entries. commessa is the job of the entry (commesse.id_commessa).
+-- Money: every amount column.
+CREATE TABLE mastro (
+    id_scrittura          INTEGER PRIMARY KEY AUTOINCREMENT,
+    cliente               INTEGER,
+    tipologia_operazione  INTEGER,
+    data_scrittura        TEXT COLLATE NOCASE,
+    descrizione_scrittura TEXT COLLATE NOCASE,
+    imponibile_scrittura  INTEGER,
+    iva_scrittura         INTEGER,
+    spese_pagamento       INTEGER,
+    dare                  INTEGER,
+    avere                 INTEGER,
+    saldo                 INTEGER,
+    entrata               INTEGER,
+    uscita                INTEGER,
+    fuori_cassa           INTEGER,
+    id_fattura            TEXT COLLATE NOCASE,
+    id_pagamento          INTEGER,
+    id_pagamento_entrata  INTEGER,
+    commessa              INTEGER
+);
+
+CREATE INDEX ix_mastro_cliente_data ON mastro (cliente, data_scrittura);
+CREATE INDEX ix_mastro_data ON mastro (data_scrittura);
+CREATE INDEX ix_mastro_commessa ON mastro (commessa);
+
+CREATE VIEW v_mastro AS
+SELECT
+    id_scrittura,
+    cliente,
+    tipologia_operazione,
+    data_scrittura,
+    descrizione_scrittura,
+    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
+    iva_scrittura / 10000.0 AS iva_scrittura,
+    spese_pagamento / 10000.0 AS spese_pagamento,
+    dare / 10000.0 AS dare,
+    avere / 10000.0 AS avere,
+    saldo / 10000.0 AS saldo,
+    entrata / 10000.0 AS entrata,
+    uscita / 10000.0 AS uscita,
+    fuori_cassa / 10000.0 AS fuori_cassa,
+    id_fattura,
+    id_pagamento,
+    id_pagamento_entrata,
+    commessa
+FROM mastro;
+
+-- Costs and revenues: an account (clienti.categoria) belongs to a category, a category to a
+-- macro-category, whose numero says costs (41) or revenues (70).
+CREATE TABLE macrocategorie_conti (
+    id_macro_categoria   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_macro_categoria TEXT COLLATE NOCASE,
+    numero               INTEGER
+);
+
+CREATE TABLE categorie_conti (
+    id_categoria   INTEGER PRIMARY KEY AUTOINCREMENT,
+    nome_categoria TEXT COLLATE NOCASE,
+    macrocategoria INTEGER
+);
+
+CREATE TABLE stati_commesse (
+    id_stato   INTEGER PRIMARY KEY,
+    nome_stato TEXT COLLATE NOCASE
+);
+
+CREATE TABLE commesse (
+    id_commessa INTEGER PRIMARY KEY AUTOINCREMENT,
+    cliente     INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    data_inizio TEXT COLLATE NOCASE,
+    data_fine   TEXT COLLATE NOCASE,
+    stato       INTEGER,
+    note        TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_commesse_cliente ON commesse (cliente);
+
+-- end of ledger
+
+-- Rows the database ships with; loaded after schema.sql into a fresh database.
+-- No window writes these rows (besides the company row, which is edited but never created).
+-- Money values, where any, are INTEGER ten-thousandths of a euro.
+-- The towns are not here: they ship in comuni.sql.
+
+
+-- ============================================================================================
+-- login and session
+-- ============================================================================================
+
+-- The administrator; the hash is that of the default password kept in parametri.
+INSERT INTO utenti (login, password) VALUES
+    ('admin', '$argon2id$v=19$m=19456,t=2,p=1$QNxNoFuJuJlcZdo3LmYNXQ$xihiOcz2SqWBmiZwoA5A8b1vTfA/jPkVi3U36/dNd1w');
+
+-- The password put in the box when the user name is left empty.
+INSERT INTO parametri (nome_parametro, valore_parametro) VALUES
+    ('password_predefinita', 'tuvmek');
+
+-- end of login and session
+
+
+
+
+-- ============================================================================================
+-- company and general registries
+-- ============================================================================================
+
+-- The company row holds no firm's identity: name, addresses, towns, tax numbers, contacts and
+-- bank coordinates are the user's to fill in the company window (until then the prints and the
+-- electronic invoice refuse or come out empty rather than naming a firm that is not the user's).
+-- It keeps only what the program needs to work: the backup folder (beside the program) and the
+-- electronic-invoice defaults, which no window edits (ordinary tax regime, the professional's
+-- pension-fund and withholding codes and rates, the exemption codes of VAT-free lines).
+INSERT INTO azienda (
+    id_azienda, ragione_sociale, citta, citta_operativo, dir_backup, regime_fiscale,
+    fp_tipo_cassa, fp_tipo_ritenuta, fp_aliquota_ritenuta, fp_al_cassa, fp_aliquota_iva,
+    fp_aliquota_iva_cassa, natura_esenzione_cassa, natura_esenzione_iva
+) VALUES (
+    1, '', 0, 0, 'backup', 'RF01',
+    'TC22', 'RT01', 20, 4, 22,
+    22, 'N4', 'N2.2'
+);
+
+INSERT INTO tipi_conto (id_tipo_conto, nome) VALUES
+    (1, 'Cliente'),
+    (2, 'Fornitore'),
+    (3, 'Banca'),
+    (4, 'Conto generico'),
+    (5, 'Erario e enti previdenziali'),
+    (6, 'Fornitore di servizi');
+
+-- codice: the electronic-invoice payment-method codes.
+INSERT INTO modalita_pagamenti (id_modalita, modalita, priorita, codice) VALUES
+    (1, 'Contanti', 40, 'MP01'),
+    (2, 'Assegno', 20, 'MP02'),
+    (3, 'Assegno circolare', 10, 'MP03'),
+    (4, 'Bonifico', 100, 'MP05'),
+    (5, 'Carta di pagamento', 30, 'MP08'),
+    (6, 'Ri.Ba.', 60, 'MP12');
+
+-- conti_bancari ships empty: the firm's own bank accounts are the user's to add.
+
+-- tipo 1 is the invoice (the only type whose electronic invoice carries the transport data);
+-- tipo 3 is the supplier's delivery note, for which the incoming editor hides the
+-- delivery-note reference and the payment method. Invoices and credit notes share series 1.
+-- Incoming types are not printed, so they name no report.
+INSERT INTO tipologie_documenti (
+    tipo, nome, ordine, entrata, uscita, numerazione, segno, magazzino, proponi_prezzi,
+    mov_cassa, report, codice_pa, soggetto_ritenuta, soggetto_cassa
+) VALUES
+    (1, 'Fattura',                   1, 0, 1, 1,  1, 1, 1, 1, 'fattura.rpt',               'TD01', 0, 0),
+    (2, 'DDT - Bolla di consegna',   2, 0, 1, 2,  1, 1, 1, 0, 'ddt.rpt',                   '',     0, 0),
+    (3, 'DDT fornitore',            11, 1, 0, 3,  1, 1, 1, 0, '',                          '',     0, 0),
+    (4, 'Nota di credito',           4, 0, 1, 1, -1, 0, 1, 1, 'fattura.rpt',               'TD04', 0, 0),
+    (5, 'Ordine cliente',            3, 0, 1, 5,  1, 0, 1, 2, 'ordine.rpt',                '',     0, 0),
+    (6, 'Fattura professionista',    5, 0, 2, 1,  1, 0, 1, 1, 'fattura_professionista.rpt', 'TD01', 1, 1),
+    (7, 'Fattura acquisto',         10, 1, 0, 7,  1, 1, 1, 1, '',                          '',     0, 0),
+    (8, 'Nota di credito fornitore',12, 1, 0, 7, -1, 0, 1, 1, '',                          '',     0, 0),
+    (9, 'Ordine a fornitore',       13, 1, 0, 9,  1, 0, 1, 2, '',                          '',     0, 0),
+    -- The invoice of goods already sent with a delivery note: the note moved the stock, so this
+    -- type does not move it again.
+    (11, 'Fattura differita',        7, 0, 1, 1,  1, 0, 1, 1, 'fattura.rpt',               'TD24', 0, 0);
+
+-- end of company and general registries
+
+
+
+
+-- ============================================================================================
+-- articles and deposits
+-- ============================================================================================
+
+-- One deposit and one category, so that a new firm can make its first articles and invoices at once.
+-- The deposit's address is the firm's to fill in.
+INSERT INTO magazzini (id_magazzino, nome, indirizzo, citta, priorita) VALUES
+    (1, 'MAGAZZINO CENTRALE', '', '', 1);
+INSERT INTO tipologie (id_tipologia, nome, descrizione_tipologia, priorita, listino) VALUES
+    (1, 'GENERICA', 'Articoli vari', 1, 1);
+
+-- end of articles and deposits
+
+
+
+
+-- ============================================================================================
+-- documents
+-- ============================================================================================
+
+-- codice: the electronic-invoice payment-condition codes (TP01 by instalments, TP02 in full,
+-- TP03 advance payment).
+INSERT INTO condizioni_pagamento (id_condizione, nome, codice) VALUES
+    (1, 'Rimessa diretta', 'TP02'),
+    (2, '30 gg d.f.f.m.', 'TP02'),
+    (3, '60 gg d.f.f.m.', 'TP02'),
+    (4, '30/60 gg d.f.f.m.', 'TP01'),
+    (5, '30/60/90 gg d.f.f.m.', 'TP01'),
+    (6, 'Anticipato', 'TP03');
+
+INSERT INTO mezzi_viaggio (id_mezzo, nome_mezzo) VALUES
+    (1, 'MITTENTE'),
+    (2, 'DESTINATARIO'),
+    (3, 'VETTORE'),
+    (4, 'CORRIERE');
+
+INSERT INTO causali (id_causale, causale) VALUES
+    (1, 'VENDITA'),
+    (2, 'RESO'),
+    (3, 'C/VISIONE'),
+    (4, 'C/RIPARAZIONE'),
+    (5, 'C/LAVORAZIONE'),
+    (6, 'OMAGGIO'),
+    (7, 'TRASFERIMENTO TRA DEPOSITI');
+
+-- end of documents
+
+
+
+
+-- ============================================================================================
+-- incoming documents
+-- ============================================================================================
+
+-- end of incoming documents
+
+
+
+
+-- ============================================================================================
+-- payments and agents
+-- ============================================================================================
+
+INSERT INTO mezzi_pagamenti (id_mezzo_pagamento, nome_modalita) VALUES
+    (1, 'Contanti'),
+    (2, 'Assegno'),
+    (3, 'Bonifico bancario'),
+    (4, 'Carta di credito');
+
+-- pagamenti_iva ships empty: any row would be a VAT payment the firm never made.
+
+-- end of payments and agents
+
+
+
+
+-- ============================================================================================
+-- warehouse work tables
+-- ============================================================================================
+
+-- end of warehouse work tables
+
+
+
+
+-- ============================================================================================
+-- statistics work tables
+-- ============================================================================================
+
+-- end of statistics work tables
+
+
+
+
+-- ============================================================================================
+-- ledger
+-- ============================================================================================
+
+-- The names containing "effettuato pagamento" are the payment kinds of the payment windows:
+-- those with tipo_operazione 2 are offered for payments made to suppliers too.
+INSERT INTO tipologie_operazioni (
+    id_tipologia_operazione, nome_operazione, dare_avere, tipo_operazione, movimento_cassa,
+    in_prima_nota, da_sommare_fc
+) VALUES
+    (1,  'Cliente ha effettuato pagamento in contanti',  0, 1, 0, 0, 0),
+    (2,  'Cliente ha effettuato pagamento con bonifico', 0, 1, 0, 0, 0),
+    (3,  'Cliente ha effettuato pagamento con assegno',  0, 1, 0, 0, 0),
+    (4,  'Effettuato pagamento a fornitore in contanti', 1, 2, 1, 0, 0),
+    (5,  'Effettuato pagamento a fornitore con bonifico', 1, 2, 1, 0, 0),
+    (6,  'Effettuato pagamento a fornitore con assegno', 1, 2, 1, 0, 0),
+    (7,  'Fattura emessa',                               1, 1, 3, 1, 1),
+    (8,  'Fattura ricevuta',                             0, 2, 3, 1, 1),
+    (9,  'Versamento in banca',                          0, 3, 1, 0, 0),
+    (10, 'Prelievo dalla banca',                         1, 3, 0, 0, 0),
+    (11, 'Spese bancarie',                               1, 3, 3, 0, 1),
+    (12, 'Giroconto',                                    0, 4, 3, 1, 1);
+
+INSERT INTO macrocategorie_conti (id_macro_categoria, nome_macro_categoria, numero) VALUES
+    (1, 'Costi', 41),
+    (2, 'Ricavi', 70);
+
+INSERT INTO categorie_conti (id_categoria, nome_categoria, macrocategoria) VALUES
+    (1, 'Acquisti di merci', 1),
+    (2, 'Servizi', 1),
+    (3, 'Spese generali', 1),
+    (4, 'Vendite di merci', 2),
+    (5, 'Prestazioni di servizi', 2);
+
+INSERT INTO stati_commesse (id_stato, nome_stato) VALUES
+    (1, 'Aperta'),
+    (2, 'In corso'),
+    (3, 'Sospesa'),
+    (4, 'Chiusa');
+
+-- end of ledger
+
+
+-- ============================================================================================
+-- a firm's rows
+-- ============================================================================================
+
+INSERT INTO magazzini (id_magazzino, nome, indirizzo, citta, priorita) VALUES
+    (2, 'DEPOSITO NORD', 'VIA DEI MILLE 5', 'BERGAMO', 0);
+
+INSERT INTO clienti (id_cliente, tipo_cf, ragione_sociale, indirizzo, citta, pi, codfis) VALUES
+    (1, 1, 'ROSSI SRL', 'VIA ROMA 1', 0, '01234567890', '01234567890'),
+    (2, 2, 'FERRAMENTA BIANCHI', 'VIA GARIBALDI 3', 0, '09876543210', '09876543210');
+
+INSERT INTO articoli (id_articolo, codice_articolo, marca, modello, descrizione, prezzo_listino,
+                      prezzo_vendita, tipologia, stato, unita_misura, mov_magazzino, aliquota_articolo) VALUES
+    (1, 'VITE6', 'WÜRTH', 'VITE 6X40', 'Vite a legno', 0.12, 0.30, 1, 1, 'PZ', 1, 22),
+    (2, 'COLLA', 'PATTEX', 'MILLECHIODI', 'Colla di montaggio', 4.5, 8.9, 1, 1, 'PZ', 1, 22),
+    (3, 'POSA', 'SERVIZIO', 'POSA IN OPERA', 'Ore di posa', NULL, 35, 1, 1, 'H', 0, 22);
+
+-- Bought: an invoice into the central deposit, a delivery note into the northern one.
+INSERT INTO fatture_entrata (id_numero, id_fattura, cliente, data, numero, totale_imponibile, iva,
+                             totale_fattura, tipologia_fattura, descrizione_tipologia, scadenza_fattura,
+                             magazzino_entrata) VALUES
+    (1, '0102201409000001', 2, '2014-02-01', 1, 3472500, 763950, 4236450, 7, 'Fattura acquisto', '2014-03-31', 1),
+    (2, '0302201409000002', 2, '2014-02-03', 1, 360000, 79200, 439200, 3, 'DDT fornitore', '2014-02-03', 2);
+
+-- Sold: an invoice from the central deposit, a delivery note from the northern one, a credit
+-- note and an order (their types move no stock).
+INSERT INTO fatture_uscita (id_numero, id_fattura, numero, data, tipologia_fattura, descrizione_tipologia,
+                            numerazione_fattura, totale_imponibile, iva, totale_fattura, cliente,
+                            scadenza_fattura, magazzino_uscita) VALUES
+    (1, '1002201410000001', 1, '2014-02-10', 1, 'Fattura', 1, 754500, 165990, 920490, 1, '2014-02-10', 1),
+    (2, '1102201410000002', 1, '2014-02-11', 2, 'DDT - Bolla di consegna', 2, 210000, 46200, 256200, 1,
+     '2014-02-11', 2),
+    (3, '1202201410000003', 2, '2014-02-12', 4, 'Nota di credito', 1, 90000, 19800, 109800, 1, '2014-02-12', 1),
+    (4, '1302201410000004', 1, '2014-02-13', 5, 'Ordine cliente', 5, 8900000, 1958000, 10858000, 1, '2014-02-13', 1);
+
+INSERT INTO elementi_fatturati (id_elemento_fatturato, id_fattura, id_articolo, quantita, prezzo_unitario,
+                                aliquota_iva, unita_misura, sconto, totale_imponibile_riga) VALUES
+    (1, '0102201409000001', 1, 1000, 0.12, 22, 'PZ', 0, 1200000),
+    (2, '0102201409000001', 2, 50.5, 4.5, 22, 'PZ', 0, 2272500),
+    (3, '0302201409000002', 1, 300, 0.12, 22, 'PZ', 0, 360000),
+    (4, '1002201410000001', 1, 120, 0.30, 22, 'PZ', 0, 360000),
+    (5, '1002201410000001', 2, 0.5, 8.9, 22, 'PZ', 0, 44500),
+    (6, '1002201410000001', 3, 1, 35, 22, 'H', 0, 350000),
+    (7, '1102201410000002', 1, 70, 0.30, 22, 'PZ', 0, 210000),
+    (8, '1202201410000003', 1, 30, 0.30, 22, 'PZ', 0, 90000),
+    (9, '1302201410000004', 2, 100, 8.9, 22, 'PZ', 0, 890000);
+
+-- A session that ended without exiting, with its work rows.
+INSERT INTO sessioni (id_sessione) VALUES ('1402201408301255');
+INSERT INTO magazzino (articolo, giacenza, magazzino, id_sessione) VALUES
+    (1, 880, 1, '1402201408301255'),
+    (2, 50, 1, '1402201408301255'),
+    (1, 230, 2, '1402201408301255');
+INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, imponibile_entrata) VALUES
+    ('1402201408301255', 2014, '2-Febbraio', 2, 754500, NULL),
+    ('1402201408301255', 2014, '2-Febbraio', 2, NULL, 3832500);

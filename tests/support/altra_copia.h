@@ -1,0 +1,52 @@
+#pragma once
+// Another running copy of the program on the same db.mdb, as far as a long reading of this copy
+// concerns it: a connection of its own, with the program's wait for a busy file, on a thread of
+// its own, that saves one row a little after it starts and says how long the save took.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+
+class AltraCopia
+{
+public:
+    // Saves `dopo_ms` after it is made (while the reading under test runs).
+    AltraCopia(const QString &file_db, int dopo_ms)
+        : filo([this, file = QFile::encodeName(file_db), dopo_ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(dopo_ms));
+            sqlite3 *conn = nullptr;
+            if (sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(conn, 5000);
+                QElapsedTimer tempo;
+                tempo.start();
+                const bool ok = sqlite3_exec(conn,
+                                             "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
+                                             " VALUES ('altra copia', '1'); COMMIT",
+                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+                durata_ms = ok ? tempo.elapsed() : -1;
+            }
+            sqlite3_close(conn);
+        })
+    {}
+    ~AltraCopia()
+    {
+        if (filo.joinable())
+            filo.join();
+    }
+    AltraCopia(const AltraCopia &) = delete;
+    AltraCopia &operator=(const AltraCopia &) = delete;
+
+    // Waits for the save to be over: how long it took in milliseconds, -1 when it failed.
+    qint64 durata()
+    {
+        if (filo.joinable())
+            filo.join();
+        return durata_ms;
+    }
+
+private:
+    std::atomic<qint64> durata_ms{-1};
+    std::thread filo;
+};
