@@ -208,6 +208,32 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
 
 EditoreDocumento::~EditoreDocumento() = default;
 
+void EditoreDocumento::avvia(const QString &nome, const QString &titolo)
+{
+    setObjectName(nome);
+    setWindowTitle(titolo);
+    costruisci();
+    carica_finestra();
+}
+
+void EditoreDocumento::carica_finestra()
+{
+    id_fattura_corrente.clear();
+    carica_tipologie();
+    carica_tipologie_fattura();
+    carica_clienti();
+    carica_articoli();
+    reset_elemento();
+    reset_fattura();
+    reset_ricerca();
+    carica_pagamenti();
+    carica_conti_bancari();
+    carica_liste_testata();
+    reset_fattura();
+    carica_condizioni_pagamento();
+    fine_avvio();
+}
+
 bool EditoreDocumento::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == Text34 && evento->type() == QEvent::FocusIn)
@@ -338,9 +364,10 @@ Documento EditoreDocumento::documento() const
     d.numerazione = numerazione;
     d.id_cliente = id_cliente_corrente;
     d.id_magazzino = id_magazzino_uscita;
-    d.numero = Text15->text();
-    d.data = Text14->text();
-    d.scadenza = Text34->text();
+    // The typed boxes are read here, once: the save checks and the save take their values.
+    d.numero = campo_letto(Text15->text(), numero_documento);
+    d.data = campo_letto(Text14->text(), leggi_data);
+    d.scadenza = campo_letto(Text34->text(), leggi_data);
     d.riferimento_bolla = Text17->text();
     d.numero_ordine = Text18->text();
     d.note = testo_note();
@@ -364,9 +391,40 @@ Documento EditoreDocumento::documento() const
 
 Verifica EditoreDocumento::controllo_elementi()
 {
-    return documenti::controllo_elementi(
-        CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
-        id_articolo_corrente);
+    return documenti::controllo_elementi(caselle_riga(), id_fattura_corrente, id_articolo_corrente);
+}
+
+CaselleRiga EditoreDocumento::caselle_riga() const
+{
+    return CaselleRiga{campo_letto(Text5->text(), leggi_numero), campo_letto(Text6->text(), leggi_numero),
+                       campo_letto(Text7->text(), leggi_numero), campo_letto(Text31->text(), leggi_numero),
+                       Text19->text()};
+}
+
+EditoreDocumento::CaselleTrasporto EditoreDocumento::CaselleTrasporto::crea(QWidget *finestra)
+{
+    CaselleTrasporto c;
+    c.mezzo = nuova_combo(finestra, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
+    c.causale = nuova_combo(finestra, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
+    c.colli = nuova_casella(finestra, QStringLiteral("Text23"));
+    c.porto = nuova_casella(finestra, QStringLiteral("Text24"));
+    c.aspetto = nuova_casella(finestra, QStringLiteral("Text25"));
+    c.luogo = nuova_casella(finestra, QStringLiteral("Text26"));
+    c.inizio = nuova_casella(finestra, QStringLiteral("Text27"));
+    c.lordo = nuova_casella(finestra, QStringLiteral("Text28"));
+    c.netto = nuova_casella(finestra, QStringLiteral("Text29"));
+    return c;
+}
+
+void EditoreDocumento::CaselleTrasporto::disponi(QGridLayout *griglia, int &riga, const QString &etichetta,
+                                                 QWidget *accanto, const QString &voce_mezzo,
+                                                 const QString &voce_inizio) const
+{
+    coppia(griglia, riga, etichetta, accanto, QStringLiteral("Causale"), causale);
+    coppia(griglia, riga, voce_mezzo, mezzo, QStringLiteral("N. Colli"), colli);
+    coppia(griglia, riga, QStringLiteral("Porto"), porto, QStringLiteral("Aspetto est. Beni"), aspetto);
+    coppia(griglia, riga, QStringLiteral("Luogo Ritiro"), luogo, voce_inizio, inizio);
+    coppia(griglia, riga, QStringLiteral("Peso Lordo"), lordo, QStringLiteral("Peso Netto"), netto);
 }
 
 void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
@@ -403,10 +461,16 @@ void EditoreDocumento::CaselleTrasporto::carica_causali() const
     svuota_combo(causale);
 }
 
+void EditoreDocumento::CaselleTrasporto::carica_mezzi(bool maiuscolo) const
+{
+    riempi_combo(mezzo,
+                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, maiuscolo));
+    svuota_combo(mezzo);
+}
+
 RigaElemento EditoreDocumento::riga_editor() const
 {
-    return riga_da_caselle(id_articolo_corrente,
-                           CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()});
+    return riga_da_caselle(id_articolo_corrente, caselle_riga());
 }
 
 dati::Esito EditoreDocumento::inserisci()
@@ -807,10 +871,15 @@ void EditoreDocumento::Combo9_click(int indice)
 
 void EditoreDocumento::Text34_focus()
 {
+    proponi_scadenza();
+}
+
+void EditoreDocumento::proponi_scadenza()
+{
     if (!propone_scadenza())
         return;
-    if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-        Text34->setText(*s);
+    if (const auto s = proposta_scadenza(leggi_data(Text14->text()), leggi_data(Text34->text())))
+        Text34->setText(data_testo(*s));
 }
 
 void EditoreDocumento::Command13_click()
@@ -839,9 +908,7 @@ void EditoreDocumento::Command11_click()
 
 void EditoreDocumento::Command9_click()
 {
-    if (propone_scadenza())
-        if (const auto s = proposta_scadenza(Text14->text(), Text34->text()))
-            Text34->setText(*s);
+    proponi_scadenza();
     calcolo_fattura();
     inserisci_fattura();
 }
@@ -1146,6 +1213,34 @@ QScrollArea *EditoreDocumento::scorrevole(QWidget *testata, int larghezza_minima
     const int intera = testata->minimumSizeHint().width() + scorrimento->verticalScrollBar()->sizeHint().width();
     scorrimento->setMinimumWidth(std::max(larghezza_minima, intera));
     return scorrimento;
+}
+
+QVBoxLayout *EditoreDocumento::disponi_uscita(const QString &titolo, QWidget *testata, int larghezza,
+                                              QGridLayout *editor, int colonna)
+{
+    // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,
+    // and the document's buttons stay at the bottom whatever the height.
+    auto *principale = new QVBoxLayout(this);
+    principale->setContentsMargins(6, 6, 6, 6);
+    principale->setSpacing(4);
+    principale->addLayout(banda_superiore(titolo), 2);
+
+    // ---- middle: header data | lines, article finder, line editor ----
+    auto *mezzo = new QHBoxLayout;
+    // On a screen lower still the header data scroll; nothing else is cut.
+    mezzo->addWidget(scorrevole(testata, larghezza), 3);
+    QVBoxLayout *centro = righe_e_articoli();
+    int c = colonna;
+    for (const QString &voce : {QStringLiteral("Quantita"), QStringLiteral("Prezzo Unitario"),
+                                QStringLiteral("%Sconto"), QStringLiteral("Aliquota IVA")})
+        editor->addWidget(etichetta(voce), 0, ++c);
+    c = colonna;
+    for (QLineEdit *casella : {Text19, Text5, Text6, Text31, Text7, Text13})
+        editor->addWidget(casella, 1, c++);
+    centro->addLayout(editor);
+    mezzo->addLayout(centro, 6);
+    principale->addLayout(mezzo, 6);
+    return principale;
 }
 
 QHBoxLayout *EditoreDocumento::disponi_righe()

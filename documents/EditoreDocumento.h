@@ -10,15 +10,21 @@
 //
 // The base makes the shared controls under their established names (List3, Text21, Text5,
 // Combo5, Command6, ...) and connects them; the subclass lays them out with its own controls and
-// may rename the few that differ. Other windows hand work to an editor through its public members
-// (the article picker, the quick new-article windows, the related-documents picker, the lists).
+// may rename the few that differ. Each editor starts the same way (avvia: its controls, then its
+// load); the outgoing editors share their window's frame (disponi_uscita) and their load, the
+// business and the incoming editors their transport boxes (CaselleTrasporto). Other windows hand
+// work to an editor through its public members (the article picker, the quick new-article
+// windows, the related-documents picker, the lists).
 //
 // How the editors differ through the hooks:
-//  - professional: genere() Professionista, the company's rates in the document (its Cassa) and
-//    the six totals boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore
-//    left nullopt), the type query (uscita = 2);
-//  - incoming: genere() Entrata, con_totale_riga() false (no net amount on buffer rows),
-//    controllo_elementi with its own order and texts,
+//  - business: its own header lists at the start (carica_liste_testata), the delivery address
+//    and the chargeability entries last (fine_avvio);
+//  - professional: genere() Professionista, the chargeability entries and its rates last at the
+//    start (fine_avvio), the company's rates in the document (its Cassa) and the six totals
+//    boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore left
+//    nullopt), the type query (uscita = 2);
+//  - incoming: genere() Entrata, its own load (carica_finestra), con_totale_riga() false (no net
+//    amount on buffer rows), controllo_elementi with its own order and texts,
 //    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
 //    number proposed, no due date proposed, the party kept at the reset, no print.
 #include "documents/documento.h"
@@ -169,7 +175,25 @@ public:
     ControlloReport CrystalReport1;
 
 protected:
+    // The start of an editor, from its constructor: its name and title, its controls
+    // (costruisci), then its load (carica_finestra).
+    void avvia(const QString &nome, const QString &titolo);
+    // Makes the editor's own controls and lays the window out (an editor that shows none: nothing).
+    virtual void costruisci() {}
+    // The window's load. This one is the outgoing editors' (business, professional), in this
+    // order: no key; the article categories, the types, the parties and the articles listed; the
+    // line editor and the document reset; the payment methods and the bank accounts listed, then
+    // the editor's own header lists (carica_liste_testata); the document reset again, so that
+    // those lists show a new document's defaults; the payment conditions listed; last, the
+    // editor's own steps (fine_avvio).
+    virtual void carica_finestra();
+
     // ---- hooks ----
+    // The editor's own header lists, filled at the start before the second reset (the business
+    // editor's transport reasons, means of transport, deposits and agents).
+    virtual void carica_liste_testata() {}
+    // The last steps of the start (the chargeability entries, the professional rates).
+    virtual void fine_avvio() {}
     // The kind of document the editor makes; its archive follows from it.
     virtual Genere genere() const { return Genere::Impresa; }
     Archivio archivio() const { return archivio_di(genere()); }
@@ -306,21 +330,34 @@ protected:
     QPushButton *Command11 = nullptr; // "Stampa"
     QPushButton *Command7 = nullptr;  // "Elimina Documento"
 
-    // The line the line editor's boxes give.
+    // The line editor's boxes, each read once; the line they give.
+    CaselleRiga caselle_riga() const;
     RigaElemento riga_editor() const;
 
-    // The transport data the business and the incoming headers hold alike (Combo3, Combo4,
-    // Text23 to Text29): shown from a stored header, written, emptied and filled together.
+    // The transport data the business and the incoming headers hold alike: the means of transport
+    // (Combo3), the reason (Combo4), and N. Colli to Peso Netto (Text23 to Text29). Made, laid out,
+    // filled, shown from a stored header, written and emptied together.
     struct CaselleTrasporto
     {
-        QComboBox *mezzo, *causale;
-        QLineEdit *colli, *porto, *aspetto, *luogo, *inizio, *lordo, *netto;
+        QComboBox *mezzo = nullptr, *causale = nullptr;
+        QLineEdit *colli = nullptr, *porto = nullptr, *aspetto = nullptr, *luogo = nullptr, *inizio = nullptr,
+                  *lordo = nullptr, *netto = nullptr;
+        // Makes them on `finestra`, under their names.
+        static CaselleTrasporto crea(QWidget *finestra);
+        // Their rows of a header grid from `riga` on: the pair `etichetta` and `accanto` with the
+        // reason beside it; the means (captioned `voce_mezzo`) and the packages; port and
+        // appearance; place and start (captioned `voce_inizio`); the two weights.
+        void disponi(QGridLayout *griglia, int &riga, const QString &etichetta, QWidget *accanto,
+                     const QString &voce_mezzo, const QString &voce_inizio) const;
         void mostra(const QSqlRecord &testata) const;
         // What they hold, as typed.
         Trasporto valori() const;
         void svuota() const;
         // The transport reasons into their combo, none chosen.
         void carica_causali() const;
+        // The means of transport into their combo, none chosen; their names upper-cased when
+        // `maiuscolo`.
+        void carica_mezzi(bool maiuscolo) const;
     };
 
     // ---- layout pieces the outgoing editors share ----
@@ -340,6 +377,13 @@ protected:
                        const QString &etichetta2 = QString(), QWidget *w2 = nullptr);
     // The header in a frame that scrolls on a screen too low for it.
     static QScrollArea *scorrevole(QWidget *testata, int larghezza_minima);
+    // The window of an outgoing editor (business, professional), laid out in its own column: the
+    // top band headed `titolo`, then the header data of `testata` (at least `larghezza` wide)
+    // beside the lines, the article finder and the line editor. The line editor's boxes stand in
+    // `editor` from column `colonna` on; the columns before are the editor's own. The column is
+    // returned for the editor's bottom part.
+    QVBoxLayout *disponi_uscita(const QString &titolo, QWidget *testata, int larghezza, QGridLayout *editor,
+                                int colonna);
     // The line list with its buttons, the article finder and the article list.
     QVBoxLayout *righe_e_articoli();
     // The line list with its three buttons beside it.
@@ -348,6 +392,8 @@ protected:
 private:
     // Deletes the buffer rows of the current key and lets the key go; false (and shown) on failure.
     bool lascia_documento();
+    // Fills in the due date the document date proposes, where the editor proposes one.
+    void proponi_scadenza();
 
     ModelloRighe *clienti = nullptr;
     ModelloRighe *articoli = nullptr;

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -26,44 +25,29 @@ namespace documenti {
 Fatture_uscita::Fatture_uscita(QWidget *parent)
     : EditoreDocumento(parent)
 {
-    setObjectName(QStringLiteral("Fatture_uscita"));
-    setWindowTitle(QStringLiteral("Documenti in Uscita"));
-    costruisci();
+    avvia(QStringLiteral("Fatture_uscita"), QStringLiteral("Documenti in Uscita"));
+}
 
-    // Load, in this order.
-    id_fattura_corrente.clear();
-    carica_tipologie();
-    carica_tipologie_fattura();
-    carica_clienti();
-    carica_articoli();
-    reset_elemento();
-    reset_fattura();
-    reset_ricerca();
+void Fatture_uscita::carica_liste_testata()
+{
     carica_causali();
-    carica_pagamenti();
     carica_MEZZI();
-    carica_conti_bancari();
     carica_magazzini();
-    reset_fattura();
     carica_agenti();
-    carica_condizioni_pagamento();
+}
+
+void Fatture_uscita::fine_avvio()
+{
+    // Without a party, as at the start, the delivery address stays as it is.
     aggiorna_cliente(id_cliente_corrente);
     carica_combo_esigibilita();
 }
 
 void Fatture_uscita::costruisci()
 {
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
+    trasporto = CaselleTrasporto::crea(this);
     Combo7 = nuova_combo(this, QStringLiteral("Combo7"), TipoCombo::scrivibile_leggera);
     Combo8 = nuova_combo(this, QStringLiteral("Combo8"), TipoCombo::scrivibile_leggera);
-    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
-    Text23 = nuova_casella(this, QStringLiteral("Text23"));
-    Text24 = nuova_casella(this, QStringLiteral("Text24"));
-    Text25 = nuova_casella(this, QStringLiteral("Text25"));
-    Text26 = nuova_casella(this, QStringLiteral("Text26"));
-    Text27 = nuova_casella(this, QStringLiteral("Text27"));
-    Text28 = nuova_casella(this, QStringLiteral("Text28"));
-    Text29 = nuova_casella(this, QStringLiteral("Text29"));
     Text30 = nuova_casella(this, QStringLiteral("Text30"));
     Text20 = nuova_casella(this, QStringLiteral("Text20"));
     Label_giacenza = etichetta(QStringLiteral("Giacenza"));
@@ -88,52 +72,25 @@ void Fatture_uscita::costruisci()
     Text2 = nuova_casella(this, QStringLiteral("Text2"));
     Text2->setVisible(false);
 
-    // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,
-    // and the document's buttons stay at the bottom whatever the height.
-    auto *principale = new QVBoxLayout(this);
-    principale->setContentsMargins(6, 6, 6, 6);
-    principale->setSpacing(4);
-    principale->addLayout(banda_superiore(QStringLiteral("Documenti in USCITA")), 2);
-
-    // ---- middle: header data | lines, article finder, line editor ----
-    auto *mezzo = new QHBoxLayout;
     auto *testata = new QWidget;
     int r = 0;
     QGridLayout *griglia = griglia_testata(testata, r);
     coppia(griglia, r, QStringLiteral("Banca"), Combo6, QStringLiteral("Agente"), Combo7);
     griglia->addWidget(Label22, r++, 1, 1, 3);
-    coppia(griglia, r, QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Causale"), Combo4);
-    coppia(griglia, r, QStringLiteral("Mezzo Viaggio"), Combo3, QStringLiteral("N. Colli"), Text23);
-    coppia(griglia, r, QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    coppia(griglia, r, QStringLiteral("Luogo Ritiro"), Text26, QStringLiteral("Data Ora In.Tras."), Text27);
-    coppia(griglia, r, QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    trasporto.disponi(griglia, r, QStringLiteral("Magazzino d'uscita"), Combo8, QStringLiteral("Mezzo Viaggio"),
+                      QStringLiteral("Data Ora In.Tras."));
     coppia(griglia, r, QStringLiteral("Vettore"), Text30, QStringLiteral("P.I. Vettore"), Text20);
     coppia(griglia, r, QStringLiteral("Codice Ufficio"), Text8, QStringLiteral("Cig"), Text22);
     coppia(griglia, r, QStringLiteral("Cup"), Text38);
     griglia->setRowStretch(r, 1);
-    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, Combo4, Combo3})
+    for (QComboBox *c : {Combo2, Combo9, Combo6, Combo7, Combo8, trasporto.causale, trasporto.mezzo})
         c->setMinimumWidth(c == Combo8 ? 150 : 120);
-    // On a screen lower still the header data scroll; nothing else is cut.
-    mezzo->addWidget(scorrevole(testata, 500), 3);
-
-    QVBoxLayout *centro = righe_e_articoli();
+    // The stock of the chosen article before the line editor's boxes.
     auto *editor = new QGridLayout;
     editor->addWidget(Label_giacenza, 0, 0);
-    editor->addWidget(etichetta(QStringLiteral("Quantita")), 0, 3);
-    editor->addWidget(etichetta(QStringLiteral("Prezzo Unitario")), 0, 4);
-    editor->addWidget(etichetta(QStringLiteral("%Sconto")), 0, 5);
-    editor->addWidget(etichetta(QStringLiteral("Aliquota IVA")), 0, 6);
     editor->addWidget(Text9, 1, 0);
     editor->addWidget(Command12, 1, 1);
-    editor->addWidget(Text19, 1, 2);
-    editor->addWidget(Text5, 1, 3);
-    editor->addWidget(Text6, 1, 4);
-    editor->addWidget(Text31, 1, 5);
-    editor->addWidget(Text7, 1, 6);
-    editor->addWidget(Text13, 1, 7);
-    centro->addLayout(editor);
-    mezzo->addLayout(centro, 6);
-    principale->addLayout(mezzo, 6);
+    QVBoxLayout *principale = disponi_uscita(QStringLiteral("Documenti in USCITA"), testata, 500, editor, 2);
 
     // ---- bottom: destination, notes | totals and the document's buttons ----
     auto *basso = new QHBoxLayout;
@@ -201,9 +158,9 @@ void Fatture_uscita::calcolo_fattura()
 
 void Fatture_uscita::riempi_documento(Documento &d) const
 {
-    d.sconto_ulteriore = Text2->text();
-    d.esigibilita_iva = Combo10->currentText();
-    d.trasporto = trasporto().valori();
+    d.sconto_ulteriore = campo_letto(Text2->text(), leggi_numero);
+    d.esigibilita_iva = campo_letto(Combo10->currentText(), leggi_esigibilita);
+    d.trasporto = trasporto.valori();
     d.vettore = Text30->text();
     d.partita_iva_vettore = Text20->text();
     d.destinazione_indirizzo = Text32->toPlainText();
@@ -295,14 +252,12 @@ void Fatture_uscita::carica_magazzini()
 
 void Fatture_uscita::carica_causali()
 {
-    trasporto().carica_causali();
+    trasporto.carica_causali();
 }
 
 void Fatture_uscita::carica_MEZZI()
 {
-    riempi_combo(Combo3,
-                 dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo"), {}, true));
-    svuota_combo(Combo3);
+    trasporto.carica_mezzi(true);
 }
 
 void Fatture_uscita::carica_combo_esigibilita()
@@ -351,7 +306,7 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
-    trasporto().mostra(r);
+    trasporto.mostra(r);
     Text30->setText(t("vettore"));
     Text32->setPlainText(t("destinazione_indirizzo"));
     Text20->setText(t("partita_iva_vettore"));
@@ -369,7 +324,7 @@ void Fatture_uscita::azzera_campi()
     Text2->setText(QStringLiteral("0"));
     Text3->setText(QStringLiteral("0"));
     Text12->setText(QStringLiteral("0"));
-    trasporto().svuota();
+    trasporto.svuota();
     for (QLineEdit *t : {Text30, Text20})
         t->clear();
     Text32->clear();

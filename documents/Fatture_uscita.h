@@ -37,6 +37,8 @@ public:
     void Combo8_click(int indice);
 
 protected:
+    void carica_liste_testata() override;
+    void fine_avvio() override;
     QString query_tipologie_fattura() const override;
     void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
@@ -45,18 +47,12 @@ protected:
     void controlli_superati() override;
 
 private:
-    void costruisci();
-    CaselleTrasporto trasporto() const
-    {
-        return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
-    }
+    void costruisci() override;
     // Header: transport, agent, deposit
-    QComboBox *Combo3 = nullptr; // means of transport
-    QComboBox *Combo7 = nullptr; // agent
-    QComboBox *Combo8 = nullptr; // goods-out deposit
-    QComboBox *Combo4 = nullptr; // transport reason
-    QLineEdit *Text23 = nullptr, *Text24 = nullptr, *Text25 = nullptr, *Text26 = nullptr, *Text27 = nullptr,
-              *Text28 = nullptr, *Text29 = nullptr, *Text30 = nullptr, *Text20 = nullptr; // transport data
+    CaselleTrasporto trasporto;
+    QComboBox *Combo7 = nullptr;                    // agent
+    QComboBox *Combo8 = nullptr;                    // goods-out deposit
+    QLineEdit *Text30 = nullptr, *Text20 = nullptr; // carrier and its VAT number
     // Stock of the chosen article
     QLabel *Label_giacenza = nullptr;
     QLineEdit *Text9 = nullptr;

@@ -7,6 +7,7 @@
 #include "documents/totali.h"
 
 #include <QSqlQuery>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -209,36 +210,42 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
     return errore;
 }
 
+Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio)
+{
+    return Verifica::fallita(errore_numero(QString::fromUtf8(messaggio), casella.testo));
+}
+
+Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &c, const std::array<const char *, 3> &messaggi)
+{
+    const std::array<const Campo<double> *, 3> caselle{&c.prezzo, &c.aliquota, &c.sconto};
+    for (std::size_t i = 0; i < caselle.size(); ++i)
+        if (!caselle[i]->valore)
+            return rifiuto_numero(*caselle[i], messaggi[i]);
+    return Verifica{};
+}
+
 Verifica controllo_elementi(const CaselleRiga &c, const QString &id_fattura, qint64 id_articolo)
 {
-    if (!leggi_numero(c.quantita))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: inserire un valore numerico per la quantità."), c.quantita));
+    if (!c.quantita.valore)
+        return rifiuto_numero(c.quantita, "Errore: inserire un valore numerico per la quantità.");
     if (id_fattura.isEmpty())
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima generare un documento."));
     if (id_articolo < 0)
         return Verifica::fallita(QStringLiteral("Errore: Bisogna prima selezionare un articolo."));
-    if (!leggi_numero(c.prezzo))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: inserire un valore numerico per il prezzo."), c.prezzo));
-    if (!leggi_numero(c.aliquota))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: inserire un valore numerico per la aliquota."), c.aliquota));
-    if (!leggi_numero(c.sconto))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: inserire un valore numerico per lo sconto."), c.sconto));
-    return Verifica{};
+    return controllo_prezzo_aliquota_sconto(c, {"Errore: inserire un valore numerico per il prezzo.",
+                                                "Errore: inserire un valore numerico per la aliquota.",
+                                                "Errore: inserire un valore numerico per lo sconto."});
 }
 
 RigaElemento riga_da_caselle(qint64 id_articolo, const CaselleRiga &c)
 {
     RigaElemento r;
     r.id_articolo = id_articolo;
-    r.quantita = leggi_numero(c.quantita).value_or(0);
-    r.prezzo_unitario = leggi_numero(c.prezzo).value_or(0);
-    r.aliquota_iva = leggi_numero(c.aliquota).value_or(0);
+    r.quantita = c.quantita.valore.value_or(0);
+    r.prezzo_unitario = c.prezzo.valore.value_or(0);
+    r.aliquota_iva = c.aliquota.valore.value_or(0);
     r.unita_misura = c.unita_misura;
-    r.sconto = leggi_numero(c.sconto).value_or(0);
+    r.sconto = c.sconto.valore.value_or(0);
     return r;
 }
 
@@ -474,12 +481,11 @@ Esito cancella_documento(Archivio archivio, const QString &id_fattura)
     }());
 }
 
-std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza)
+std::optional<QDate> proposta_scadenza(const std::optional<QDate> &data, const std::optional<QDate> &scadenza)
 {
-    const auto d = leggi_data(data);
-    if (!d || leggi_data(scadenza))
+    if (!data || scadenza)
         return std::nullopt;
-    return data_testo(d->addDays(30));
+    return data->addDays(30);
 }
 
 } // namespace documenti

@@ -8,10 +8,12 @@
 #include "db/query.h"
 #include "documents/totali.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 namespace documenti {
@@ -34,6 +36,34 @@ struct Verifica
     bool ok() const { return errore.isEmpty(); }
     static Verifica fallita(const QString &messaggio) { return Verifica{messaggio, {}}; }
 };
+
+// A typed box of an editor as a field of a document or a line: the value its text gave, and the
+// text as typed. The value is missing when the box did not parse: the check that needs it then
+// refuses the document or the line in its turn, naming what was typed. A value the program gives
+// (not typed) has no text.
+template <typename T> struct Campo
+{
+    std::optional<T> valore;
+    QString testo;
+
+    Campo() = default;
+    Campo(T v)
+        : valore(std::move(v))
+    {}
+    Campo(std::optional<T> v, QString t)
+        : valore(std::move(v))
+        , testo(std::move(t))
+    {}
+    // Nothing typed and nothing given.
+    bool vuoto() const { return !valore && testo.isEmpty(); }
+};
+
+// A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
+// editor fills its document or takes its line editor, and nowhere in the core.
+template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
+{
+    return Campo<T>(leggi(testo), testo);
+}
 
 // ---- document keys and who holds them ----
 //
@@ -89,10 +119,11 @@ struct RigaElemento
     double sconto = 0;
 };
 
-// The line editor's boxes as typed.
+// The line editor's boxes, read once where the editor takes them.
 struct CaselleRiga
 {
-    QString quantita, prezzo, aliquota, sconto, unita_misura;
+    Campo<double> quantita, prezzo, aliquota, sconto;
+    QString unita_misura;
 };
 
 // The range checks of a line that the editor's own checks passed: quantity and price within what exact
@@ -100,6 +131,11 @@ struct CaselleRiga
 // of line `sostituisce`, -1 for a new line) within IMPORTO_MASSIMO. Empty when it fits.
 QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &riga, qint64 sostituisce = -1);
 
+// The refusal of a number box that did not parse: `messaggio`, with the hint for what was typed.
+Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio);
+// The last line checks of every editor, in this order: price, VAT rate and discount must be
+// numbers, each refused with its own message.
+Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &caselle, const std::array<const char *, 3> &messaggi);
 // The outgoing editors' line checks in their fixed order (the editor adds the range checks).
 Verifica controllo_elementi(const CaselleRiga &caselle, const QString &id_fattura, qint64 id_articolo);
 // The line as the checked boxes give it.
@@ -190,9 +226,10 @@ struct Trasporto
     QString mezzo, causale, colli, porto, aspetto, luogo, inizio, lordo, netto;
 };
 
-// A document: its header as the user gave it (the texts as typed, the choices by their ids), its
-// lines and the totals the engine computes from them (calcola_documento). The save checks read
-// it and the save writes header, lines and totals from it; nothing is read back from a window.
+// A document: its header as the user gave it (the texts as typed, the typed boxes as values, the
+// choices by their ids), its lines and the totals the engine computes from them
+// (calcola_documento). The save checks read it and the save writes header, lines and totals from
+// it; nothing is read back from a window, and no text of it is parsed again.
 struct Documento
 {
     Genere genere = Genere::Impresa;
@@ -202,11 +239,12 @@ struct Documento
     int numerazione = -1;
     qint64 id_cliente = -1;
     qint64 id_magazzino = 0; // goods-out (outgoing) or goods-in (incoming) deposit; 0 = none
-    // As typed: the number, the date and the due date (dd/mm/yyyy), the further discount
-    // (percent; only a business document has one) and the VAT chargeability.
-    QString numero, data, scadenza;
-    std::optional<QString> sconto_ulteriore;
-    QString esigibilita_iva;
+    // The number (a whole number), the date and the due date, the further discount (percent;
+    // only a business document has one) and the VAT chargeability.
+    Campo<qint64> numero;
+    Campo<QDate> data, scadenza;
+    std::optional<Campo<double>> sconto_ulteriore;
+    Campo<Esigibilita> esigibilita_iva;
     QString riferimento_bolla, numero_ordine, note, codice_destinatario, cig, cup;
     qint64 id_agente = -1;
     qint64 id_modalita_pagamento = 0;
@@ -271,9 +309,9 @@ dati::Esito cancella_documento(Archivio archivio, const QString &id_fattura);
 
 // ---- small helpers of the header boxes ----
 
-// The due date proposed from the document date: 30 days after `data` when `data` is a date and
-// `scadenza` is not; nullopt otherwise (nothing to change).
-std::optional<QString> proposta_scadenza(const QString &data, const QString &scadenza);
+// The due date proposed from the document date (the boxes as read): 30 days after `data` when
+// there is a date and no due date; nullopt otherwise (nothing to change).
+std::optional<QDate> proposta_scadenza(const std::optional<QDate> &data, const std::optional<QDate> &scadenza);
 
 } // namespace documenti
 

@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "db/query.h"
 #include "documents/totali.h"
-#include "einvoice/fattura_pa.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -122,16 +121,17 @@ Verifica controllo_fattura(const Documento &d)
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (const QString e = controlli_iniziali(d, "Errore: Selezionare un cliente."); !e.isEmpty())
         return Verifica::fallita(e);
-    const auto numero = numero_documento(d.numero);
+    const auto numero = d.numero.valore;
     if (!numero)
         return fallito("Errore: Numero Documento errato.");
-    if (d.sconto_ulteriore && !leggi_numero(*d.sconto_ulteriore))
+    if (d.sconto_ulteriore && !d.sconto_ulteriore->valore)
         return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Sconto ulteriore errato."), *d.sconto_ulteriore));
-    const auto data = leggi_data(d.data);
+            errore_numero(QStringLiteral("Errore: Sconto ulteriore errato."), d.sconto_ulteriore->testo));
+    const auto data = d.data.valore;
     if (!data)
         return fallito("Errore: Inserire una data corretta. ");
-    if (!d.scadenza.isEmpty() && !leggi_data(d.scadenza))
+    // An empty due date is none; one typed must be a date.
+    if (!d.scadenza.valore && !d.scadenza.vuoto())
         return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
     if (manca_numero_ordine(d))
         return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
@@ -193,10 +193,10 @@ Verifica controllo_fattura(const Documento &d)
     if (d.righe.isEmpty())
         return con_avvisi("Errore: Bisogna inserire almeno un articolo nel documento.");
     // The chargeability is the electronic invoice's code; S decides the split payment.
-    const auto esigibilita = fatturapa::esigibilita_iva(d.esigibilita_iva);
+    const auto esigibilita = d.esigibilita_iva.valore;
     if (d.genere == Genere::Impresa && !esigibilita)
         return con_avvisi("Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
-    if (d.genere == Genere::Professionista && (!esigibilita || *esigibilita == QLatin1String("S")))
+    if (d.genere == Genere::Professionista && (!esigibilita || *esigibilita == Esigibilita::Scissione))
         return con_avvisi("Errore: Esigibilita I.V.A. deve essere D oppure I.");
     return v;
 }

@@ -5,7 +5,7 @@
 #include "documents/documento.h"
 #include "documents/incoming/entrata.h"
 #include "documents/numerazione.h"
-#include "einvoice/fattura_pa.h"
+#include "documents/totali.h"
 
 #include <QSqlQuery>
 
@@ -43,10 +43,28 @@ std::optional<qint64> intero(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
+// A business document's further discount; one that is not a number means none.
+double sconto_ulteriore(const Documento &d)
+{
+    return d.sconto_ulteriore ? d.sconto_ulteriore->valore.value_or(0) : 0;
+}
+
 // Split payment: a business document whose chargeability is S.
 bool scissione_pagamenti(const Documento &d)
 {
-    return d.genere == Genere::Impresa && fatturapa::esigibilita_iva(d.esigibilita_iva) == QLatin1String("S");
+    return d.genere == Genere::Impresa && d.esigibilita_iva.valore == Esigibilita::Scissione;
+}
+
+// The chargeability's code as the document stores it; `altrimenti` when it is none of the codes.
+QString codice_esigibilita(const Documento &d, const QString &altrimenti)
+{
+    return d.esigibilita_iva.valore ? codice_esigibilita(*d.esigibilita_iva.valore) : altrimenti;
+}
+
+// A date of the document as its column holds it (ISO); empty when there is none.
+QString data_colonna(const Campo<QDate> &data)
+{
+    return data_iso(data.valore.value_or(QDate()));
 }
 
 QVariant maiuscolo(const QString &s)
@@ -60,8 +78,8 @@ QVariant maiuscolo(const QString &s)
 Colonne colonne_uscita(const Documento &d, bool nuovo)
 {
     Colonne c;
-    c << Colonna{QStringLiteral("data"), data_iso(d.data)}
-      << Colonna{QStringLiteral("numero"), numero_documento(d.numero).value_or(0)}
+    c << Colonna{QStringLiteral("data"), data_colonna(d.data)}
+      << Colonna{QStringLiteral("numero"), d.numero.valore.value_or(0)}
       << Colonna{QStringLiteral("riferimento_bolla"), maiuscolo(d.riferimento_bolla)}
       << Colonna{QStringLiteral("numero_ordine"), maiuscolo(d.numero_ordine)}
       << Colonna{QStringLiteral("tipologia_fattura"), d.tipologia_fattura}
@@ -94,8 +112,8 @@ Colonne colonne_uscita(const Documento &d, bool nuovo)
     } else {
         c << Colonna{QStringLiteral("modalita_pagamento"), maiuscolo(d.modalita_pagamento)};
     }
-    if (const auto scadenza = leggi_data(d.scadenza))
-        c << Colonna{QStringLiteral("scadenza_fattura"), data_iso(*scadenza)};
+    if (d.scadenza.valore)
+        c << Colonna{QStringLiteral("scadenza_fattura"), data_colonna(d.scadenza)};
 
     QSqlQuery agente =
         dati::esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {d.id_agente});
@@ -145,9 +163,9 @@ Colonne colonne_impresa(const Documento &d, const Totali &t, bool nuovo)
     const bool scissione = scissione_pagamenti(d);
     c << Colonna{QStringLiteral("vettore"), maiuscolo(d.vettore)}
       << Colonna{QStringLiteral("destinazione_indirizzo"), maiuscolo(indirizzo_destinazione(d.destinazione_indirizzo))}
-      << Colonna{QStringLiteral("ult_perc_sconto"), leggi_numero(d.sconto_ulteriore.value_or(QString())).value_or(0)}
+      << Colonna{QStringLiteral("ult_perc_sconto"), sconto_ulteriore(d)}
       << Colonna{QStringLiteral("partita_iva_vettore"), d.partita_iva_vettore}
-      << Colonna{QStringLiteral("esigibilita_iva"), fatturapa::esigibilita_iva(d.esigibilita_iva).value_or(QString())}
+      << Colonna{QStringLiteral("esigibilita_iva"), codice_esigibilita(d, QString())}
       << Colonna{QStringLiteral("art17"), scissione ? 1 : 0}
       << Colonna{QStringLiteral("dicituraart17"),
                  scissione ? SCISSIONE_PAGAMENTI + (nuovo ? QString() : QStringLiteral(" ")) : QString()}
@@ -163,8 +181,7 @@ Colonne colonne_professionista(const Documento &d, const Totali &t, bool nuovo)
       << Colonna{QStringLiteral("compenso_netto"), t.compenso.db()}
       << Colonna{QStringLiteral("fp_contributo_cassa"), t.contributo_cassa.db()}
       << Colonna{QStringLiteral("fp_importo_ritenuta"), t.ritenuta.db()}
-      << Colonna{QStringLiteral("esigibilita_iva"),
-                 fatturapa::esigibilita_iva(d.esigibilita_iva).value_or(d.esigibilita_iva)};
+      << Colonna{QStringLiteral("esigibilita_iva"), codice_esigibilita(d, d.esigibilita_iva.testo)};
     if (nuovo)
         c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
     return c;
@@ -174,8 +191,8 @@ Colonne colonne_professionista(const Documento &d, const Totali &t, bool nuovo)
 Colonne colonne_entrata(const Documento &d, const Totali &t)
 {
     Colonne c;
-    c << Colonna{QStringLiteral("cliente"), d.id_cliente} << Colonna{QStringLiteral("data"), data_iso(d.data)}
-      << Colonna{QStringLiteral("numero"), numero_documento(d.numero).value_or(0)}
+    c << Colonna{QStringLiteral("cliente"), d.id_cliente} << Colonna{QStringLiteral("data"), data_colonna(d.data)}
+      << Colonna{QStringLiteral("numero"), d.numero.valore.value_or(0)}
       << Colonna{QStringLiteral("totale_imponibile"), t.imponibile.db()} << Colonna{QStringLiteral("iva"), t.iva.db()}
       << Colonna{QStringLiteral("totale_fattura"), t.da_pagare.db()}
       << Colonna{QStringLiteral("tipologia_fattura"), d.tipologia_fattura}
@@ -192,7 +209,7 @@ Colonne colonne_entrata(const Documento &d, const Totali &t)
       << Colonna{QStringLiteral("modalita_pagamento"), d.modalita_pagamento} << colonne_trasporto(d.trasporto, false)
       << Colonna{QStringLiteral("vettore"), d.vettore}
       << Colonna{QStringLiteral("riferimento_acquisto"), d.riferimento_acquisto}
-      << Colonna{QStringLiteral("scadenza_fattura"), data_iso(d.scadenza)}
+      << Colonna{QStringLiteral("scadenza_fattura"), data_colonna(d.scadenza)}
       << Colonna{QStringLiteral("magazzino_entrata"), d.id_magazzino};
     return c;
 }
@@ -333,9 +350,8 @@ void calcola_documento(Documento &d)
         return;
     ParametriTotali p;
     p.segno = *s;
-    // A further discount that is not a number means none.
-    if (d.genere == Genere::Impresa && d.sconto_ulteriore)
-        p.sconto_ulteriore = leggi_numero(*d.sconto_ulteriore).value_or(0);
+    if (d.genere == Genere::Impresa)
+        p.sconto_ulteriore = sconto_ulteriore(d);
     p.scissione_pagamenti = scissione_pagamenti(d);
     p.cassa = d.cassa;
     QList<RigaImporto> righe;

@@ -341,4 +341,20 @@ std::optional<Currency> importo_casella(const QString &testo)
     return c->arrotondato(2, Arrotondamento::MetaLontanoDaZero);
 }
 
+std::optional<Esigibilita> leggi_esigibilita(const QString &testo)
+{
+    const QString codice = testo.trimmed().toUpper();
+    for (const Esigibilita e : {Esigibilita::Differita, Esigibilita::Immediata, Esigibilita::Scissione})
+        if (codice == codice_esigibilita(e))
+            return e;
+    return std::nullopt;
+}
+
+QString codice_esigibilita(Esigibilita esigibilita)
+{
+    // In the order of the enum.
+    static const char *const codici[] = {"D", "I", "S"};
+    return QString::fromLatin1(codici[static_cast<int>(esigibilita)]);
+}
+
 } // namespace documenti

@@ -119,6 +119,18 @@ struct Totali
 std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const ParametriTotali &parametri,
                                      QString *errore = nullptr);
 
+// ---- the VAT chargeability ----
+
+// What a document states of its VAT, as the electronic invoice codes it: deferred ("D"),
+// immediate ("I") or split payment ("S"). A business document in split payment is due its taxable
+// amount alone (ParametriTotali::scissione_pagamenti).
+enum class Esigibilita { Differita, Immediata, Scissione };
+// The code as typed in an editor's box or stored: D, I or S whatever the case and the blanks
+// around; nullopt for anything else.
+std::optional<Esigibilita> leggi_esigibilita(const QString &testo);
+// "D", "I" or "S", as a document stores it.
+QString codice_esigibilita(Esigibilita esigibilita);
+
 // ---- the lines as the database holds them ----
 
 // The edit buffer rows of a key / the stored lines of a key, in insertion order. A missing value

@@ -459,10 +459,10 @@ void Composizione::leggi_e_controlla()
     // Split payment ("S") is what the document's stored amount due was made with: the two agree.
     const QString e = campo(doc, "esigibilita_iva");
     if (!e.trimmed().isEmpty()) {
-        const auto valida = esigibilita_iva(e);
+        const auto valida = documenti::leggi_esigibilita(e);
         if (!valida)
             non_valido(QStringLiteral("l'esigibilità IVA del documento"), e);
-        esigibilita = *valida;
+        esigibilita = documenti::codice_esigibilita(*valida);
     }
     if ((esigibilita == QLatin1String("S")) != (numero(doc, "art17") != 0))
         interrompi(QStringLiteral("Errore: l'esigibilità IVA del documento (%1) non concorda con la scissione dei "
@@ -986,14 +986,6 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
     if (!t.conferma())
         return dati::Esito::fallito(t.errore());
     return dati::Esito::fatto();
-}
-
-std::optional<QString> esigibilita_iva(const QString &testo)
-{
-    const QString c = testo.trimmed().toUpper();
-    if (c == QLatin1String("D") || c == QLatin1String("I") || c == QLatin1String("S"))
-        return c;
-    return std::nullopt;
 }
 
 } // namespace fatturapa

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <optional>
 
 namespace fatturapa {
 
@@ -35,11 +34,6 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f);
 // into fatture_pa of the application folder, stores its name in fatture_uscita.nome_file, tells
 // the user and opens it. False when a check or the writing failed (the user has been told).
 bool crea_fattura_pa(qint64 id_numero);
-
-// The VAT chargeability typed in an editor's box as a document stores it: "D" (deferred), "I"
-// (immediate) or "S" (split payment), in upper case whatever the case typed; nullopt for
-// anything else.
-std::optional<QString> esigibilita_iva(const QString &testo);
 
 } // namespace fatturapa
 

@@ -36,11 +36,12 @@ const QString NESSUN_DEPOSITO = QStringLiteral("Non presente");
 Fatture_Entrata::Fatture_Entrata(QWidget *parent)
     : EditoreDocumento(parent)
 {
-    setObjectName(QStringLiteral("Fatture_Entrata"));
-    setWindowTitle(QStringLiteral("Documenti in entrata"));
-    costruisci();
+    avvia(QStringLiteral("Fatture_Entrata"), QStringLiteral("Documenti in entrata"));
+}
 
-    // Load, in this order.
+void Fatture_Entrata::carica_finestra()
+{
+    // In this order.
     id_fattura_corrente.clear();
     carica_tipologie();
     carica_tipologie_fattura();
@@ -88,17 +89,9 @@ void Fatture_Entrata::costruisci()
     // Hidden for a supplier's delivery note: the boxes and buttons beside them stay where they are.
     tiene_il_posto({Text17, Command13, Combo2});
 
-    Combo3 = nuova_combo(this, QStringLiteral("Combo3"), TipoCombo::scrivibile_leggera);
-    Combo4 = nuova_combo(this, QStringLiteral("Combo4"), TipoCombo::scrivibile_leggera);
+    trasporto = CaselleTrasporto::crea(this);
     // The deposit is chosen, never typed: a typed name would show one deposit and store another.
     Combo6 = nuova_combo(this, QStringLiteral("Combo6"), TipoCombo::sola_scelta);
-    Text23 = nuova_casella(this, QStringLiteral("Text23"));
-    Text24 = nuova_casella(this, QStringLiteral("Text24"));
-    Text25 = nuova_casella(this, QStringLiteral("Text25"));
-    Text26 = nuova_casella(this, QStringLiteral("Text26"));
-    Text27 = nuova_casella(this, QStringLiteral("Text27"));
-    Text28 = nuova_casella(this, QStringLiteral("Text28"));
-    Text29 = nuova_casella(this, QStringLiteral("Text29"));
     Text30 = nuova_casella_righe(this, QStringLiteral("Text30"));
     Text30->setTabChangesFocus(true);
     Text32 = nuova_casella(this, QStringLiteral("Text32"));
@@ -162,18 +155,14 @@ void Fatture_Entrata::costruisci()
     coppia(griglia, r, QStringLiteral("Data"), Text14, QStringLiteral("Numero"), Text15);
     coppia(griglia, r, QStringLiteral("Scadenza fattura"), Text34, QStringLiteral("Riferimento"), Text32);
     coppia(griglia, r, QStringLiteral("Rif. Bolla"), Text17, QStringLiteral("N. Ordine"), Text18);
-    coppia(griglia, r, QStringLiteral("Pag."), Combo2, QStringLiteral("Causale"), Combo4);
-    coppia(griglia, r, QStringLiteral("Beni viaggianti a mezzo"), Combo3, QStringLiteral("N. Colli"), Text23);
-    coppia(griglia, r, QStringLiteral("Porto"), Text24, QStringLiteral("Aspetto est. Beni"), Text25);
-    coppia(griglia, r, QStringLiteral("Luogo Ritiro"), Text26, QString(), Text27);
-    coppia(griglia, r, QStringLiteral("Peso Lordo"), Text28, QStringLiteral("Peso Netto"), Text29);
+    trasporto.disponi(griglia, r, QStringLiteral("Pag."), Combo2, QStringLiteral("Beni viaggianti a mezzo"), QString());
     griglia->addWidget(etichetta(QStringLiteral("Vettore")), r, 0);
     Text30->setMaximumHeight(48);
     griglia->addWidget(Text30, r++, 1, 1, 3);
     griglia->addWidget(etichetta(QStringLiteral("Magazzino d'entrata")), r, 0);
     griglia->addWidget(Combo6, r++, 1, 1, 3);
     griglia->setRowStretch(r, 1);
-    for (QComboBox *c : {Combo2, Combo3, Combo4, Combo6}) {
+    for (QComboBox *c : {Combo2, trasporto.mezzo, trasporto.causale, Combo6}) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(10);
     }
@@ -473,9 +462,7 @@ void Fatture_Entrata::Command17_click()
 
 Verifica Fatture_Entrata::controllo_elementi()
 {
-    return controllo_elementi_entrata(
-        CaselleRiga{Text5->text(), Text6->text(), Text7->text(), Text31->text(), Text19->text()}, id_fattura_corrente,
-        id_articolo_corrente);
+    return controllo_elementi_entrata(caselle_riga(), id_fattura_corrente, id_articolo_corrente);
 }
 
 void Fatture_Entrata::reset_elemento()
@@ -528,8 +515,12 @@ void Fatture_Entrata::Command5_click()
 
 void Fatture_Entrata::Command14_click()
 {
-    if (const auto p = prezzo_senza_iva(Text6->text(), Text7->text()))
-        Text6->setText(*p);
+    const auto prezzo = leggi_numero(Text6->text());
+    const auto aliquota = leggi_numero(Text7->text());
+    if (!prezzo || !aliquota)
+        return;
+    if (const auto p = prezzo_senza_iva(*prezzo, *aliquota))
+        Text6->setText(formato_cancelletti(*p));
 }
 
 QList<RigaLista> Fatture_Entrata::righe_lista_elementi() const
@@ -568,13 +559,12 @@ void Fatture_Entrata::carica_tipologie_fattura()
 
 void Fatture_Entrata::carica_causali()
 {
-    trasporto().carica_causali();
+    trasporto.carica_causali();
 }
 
 void Fatture_Entrata::carica_MEZZI()
 {
-    riempi_combo(Combo3, dati::voci(QStringLiteral("select nome_mezzo from mezzi_viaggio order by id_mezzo")));
-    svuota_combo(Combo3);
+    trasporto.carica_mezzi(false);
 }
 
 void Fatture_Entrata::carica_magazzini()
@@ -611,7 +601,7 @@ void Fatture_Entrata::Command13_click()
 void Fatture_Entrata::riempi_documento(Documento &d) const
 {
     d.id_magazzino = id_magazzino_entrata;
-    d.trasporto = trasporto().valori();
+    d.trasporto = trasporto.valori();
     d.vettore = Text30->toPlainText();
     d.riferimento_acquisto = Text32->text();
 }
@@ -645,7 +635,7 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
     Text3->setText(importo("iva"));
     Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
-    trasporto().mostra(r);
+    trasporto.mostra(r);
     Text30->setPlainText(t("vettore"));
     Text32->setText(t("riferimento_acquisto"));
     id_magazzino_entrata = v("magazzino_entrata").toLongLong();
@@ -669,7 +659,7 @@ void Fatture_Entrata::azzera_campi()
     numerazione = serie;
     for (QLineEdit *t : {Text1, Text3, Text12})
         t->setText(QStringLiteral("0"));
-    trasporto().svuota();
+    trasporto.svuota();
     Text32->clear();
     Text30->clear();
     Label18->clear();

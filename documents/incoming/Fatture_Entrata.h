@@ -58,6 +58,8 @@ public:
     void Combo1_click(int indice) override;
 
 protected:
+    // Its own load: the articles after the deposits, no bank account or payment condition.
+    void carica_finestra() override;
     Genere genere() const override { return Genere::Entrata; }
     QString query_tipologie_fattura() const override;
     QString query_clienti_predefinita() const override;
@@ -84,11 +86,7 @@ protected:
     void conferma_modifica_elemento(qint64) override {}
 
 private:
-    void costruisci();
-    CaselleTrasporto trasporto() const
-    {
-        return {Combo3, Combo4, Text23, Text24, Text25, Text26, Text27, Text28, Text29};
-    }
+    void costruisci() override;
     // The parties of a kind (1 customers, 2 suppliers) whose `colonna` contains `cercato`.
     void cerca_clienti(int tipo_cf, const QString &colonna, const QString &cercato);
     // The active articles whose `colonna` contains `cercato`.
@@ -102,15 +100,12 @@ private:
     // window here; the base's controls of those names (bank account, article picker, "Tutti i clienti",
     // "Tutti") stand under other names or hidden, reached as EditoreDocumento::...
     // Header
-    QComboBox *Combo3 = nullptr; // means of transport (free text)
-    QComboBox *Combo4 = nullptr; // transport reason (free text)
-    QComboBox *Combo6 = nullptr; // goods-in deposit
-    QLineEdit *Text23 = nullptr, *Text24 = nullptr, *Text25 = nullptr, *Text26 = nullptr, *Text27 = nullptr,
-              *Text28 = nullptr, *Text29 = nullptr; // transport data
-    QPlainTextEdit *Text30 = nullptr;               // carrier, several lines
-    QLineEdit *Text32 = nullptr;                    // purchase reference
-    QLabel *Label18 = nullptr;                      // lines copied by the save: "S" and one "I" each
-    QLabel *Label19 = nullptr;                      // lines copied by the open: "R" and one "I" each
+    CaselleTrasporto trasporto;       // the means of transport and the reason as free text
+    QComboBox *Combo6 = nullptr;      // goods-in deposit
+    QPlainTextEdit *Text30 = nullptr; // carrier, several lines
+    QLineEdit *Text32 = nullptr;      // purchase reference
+    QLabel *Label18 = nullptr;        // lines copied by the save: "S" and one "I" each
+    QLabel *Label19 = nullptr;        // lines copied by the open: "R" and one "I" each
     // Line editor
     QLineEdit *Text2 = nullptr;       // stock on hand of the picked article
     QPushButton *Command14 = nullptr; // "Sc."

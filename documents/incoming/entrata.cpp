@@ -17,21 +17,13 @@ Verifica controllo_elementi_entrata(const CaselleRiga &c, const QString &id_fatt
     const auto fallito = [](const char *m) { return Verifica::fallita(QString::fromUtf8(m)); };
     if (id_articolo <= 0)
         return fallito("Errore: Selezionare un articolo.");
-    if (!leggi_numero(c.quantita))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("IErrore: nserire un valore numerico per la quantità."), c.quantita));
+    if (!c.quantita.valore)
+        return rifiuto_numero(c.quantita, "IErrore: nserire un valore numerico per la quantità.");
     if (id_fattura.isEmpty())
         return fallito("Errore: Generare il documento.");
-    if (!leggi_numero(c.prezzo))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per il prezzo."), c.prezzo));
-    if (!leggi_numero(c.aliquota))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per la aliquota."), c.aliquota));
-    if (!leggi_numero(c.sconto))
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Inserire un valore numerico per lo sconto."), c.sconto));
-    return Verifica{};
+    return controllo_prezzo_aliquota_sconto(c, {"Errore: Inserire un valore numerico per il prezzo.",
+                                                "Errore: Inserire un valore numerico per la aliquota.",
+                                                "Errore: Inserire un valore numerico per lo sconto."});
 }
 
 bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione, int anno, const QString &escluso)
@@ -53,13 +45,13 @@ Verifica controllo_fattura_entrata(const Documento &d, bool nuovo)
     if (const QString e = controlli_iniziali(d, "Errore: Selezionare un fornitore."); !e.isEmpty())
         return Verifica::fallita(e);
     // The stored number is whole: a number with decimals is refused, not cut.
-    const auto numero = numero_documento(d.numero);
+    const auto numero = d.numero.valore;
     if (!numero)
         return fallito("Errore: Numero del documento errato.");
-    const auto data = leggi_data(d.data);
+    const auto data = d.data.valore;
     if (!data)
         return fallito("Errore: Inserire una data corretta.");
-    if (!leggi_data(d.scadenza))
+    if (!d.scadenza.valore)
         return fallito("Errore: Inserire una data di scadenza  documento corretta. ");
     const QVariant tipo_salvato = valore_singolo(
         QStringLiteral("select tipologia_fattura from fatture_entrata where id_fattura = ?"), {d.id_fattura});
@@ -118,13 +110,11 @@ std::optional<int> segno_tipologia(int tipo)
     return s.toInt();
 }
 
-std::optional<QString> prezzo_senza_iva(const QString &prezzo, const QString &aliquota)
+std::optional<double> prezzo_senza_iva(double prezzo, double aliquota)
 {
-    const auto p = leggi_numero(prezzo);
-    const auto a = leggi_numero(aliquota);
-    if (!p || !a || *a + 100.0 == 0.0)
+    if (aliquota + 100.0 == 0.0)
         return std::nullopt;
-    return formato_cancelletti(*p * 100.0 / (*a + 100.0));
+    return prezzo * 100.0 / (aliquota + 100.0);
 }
 
 } // namespace documenti

@@ -33,8 +33,8 @@ QList<RigaLista> righe_elementi_entrata(const QString &id_fattura);
 // take it. nullopt when there is no such type.
 std::optional<int> segno_tipologia(int tipo);
 
-// "Sc.": the price without VAT, price x 100 / (rate + 100), in the "####.##" form. nullopt when
-// either text is not a number or the rate is -100 (nothing to change then).
-std::optional<QString> prezzo_senza_iva(const QString &prezzo, const QString &aliquota);
+// "Sc.": the price without VAT, price x 100 / (rate + 100). nullopt when the rate is -100
+// (nothing to change then).
+std::optional<double> prezzo_senza_iva(double prezzo, double aliquota);
 
 } // namespace documenti

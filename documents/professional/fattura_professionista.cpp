@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -22,24 +21,14 @@ namespace documenti {
 fattura_professionista::fattura_professionista(QWidget *parent)
     : EditoreDocumento(parent)
 {
-    setObjectName(QStringLiteral("fattura_professionista"));
     // The window list of the main window names it by its heading.
-    setWindowTitle(QStringLiteral("Documenti Professionista"));
-    costruisci();
+    avvia(QStringLiteral("fattura_professionista"), QStringLiteral("Documenti Professionista"));
+}
 
-    // Load, in this order; the rates last.
-    id_fattura_corrente.clear();
-    carica_tipologie();
-    carica_tipologie_fattura();
-    carica_clienti();
-    carica_articoli();
-    reset_elemento();
-    reset_fattura();
-    carica_pagamenti();
-    carica_conti_bancari();
-    reset_fattura();
-    carica_condizioni_pagamento();
+void fattura_professionista::fine_avvio()
+{
     carica_combo_esigibilita();
+    // The rates last: they stay as read until the window closes.
     leggi_aliquote();
 }
 
@@ -59,16 +48,6 @@ void fattura_professionista::costruisci()
     Text20 = totale("Text20");
     Text12 = totale("Text12");
 
-    // The window fits a 1366 x 768 screen: the header data stand in two columns beside the lines,
-    // and the totals and the document's buttons stay at the bottom whatever the height.
-    auto *principale = new QVBoxLayout(this);
-    principale->setContentsMargins(6, 6, 6, 6);
-    principale->setSpacing(4);
-
-    principale->addLayout(banda_superiore(QStringLiteral("Documenti Professionista")), 2);
-
-    // ---- middle: header data | lines, article finder, line editor ----
-    auto *mezzo = new QHBoxLayout;
     auto *testata = new QWidget;
     int r = 0;
     QGridLayout *griglia = griglia_testata(testata, r);
@@ -84,24 +63,8 @@ void fattura_professionista::costruisci()
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(10);
     }
-    // On a screen lower still the header data scroll; nothing else is cut.
-    mezzo->addWidget(scorrevole(testata, 470), 3);
-
-    QVBoxLayout *centro = righe_e_articoli();
-    auto *editor = new QGridLayout;
-    editor->addWidget(new QLabel(QStringLiteral("Quantita")), 0, 1);
-    editor->addWidget(new QLabel(QStringLiteral("Prezzo Unitario")), 0, 2);
-    editor->addWidget(new QLabel(QStringLiteral("%Sconto")), 0, 3);
-    editor->addWidget(new QLabel(QStringLiteral("Aliquota IVA")), 0, 4);
-    editor->addWidget(Text19, 1, 0);
-    editor->addWidget(Text5, 1, 1);
-    editor->addWidget(Text6, 1, 2);
-    editor->addWidget(Text31, 1, 3);
-    editor->addWidget(Text7, 1, 4);
-    editor->addWidget(Text13, 1, 5);
-    centro->addLayout(editor);
-    mezzo->addLayout(centro, 6);
-    principale->addLayout(mezzo, 6);
+    QVBoxLayout *principale =
+        disponi_uscita(QStringLiteral("Documenti Professionista"), testata, 470, new QGridLayout, 0);
 
     // ---- bottom: the six totals in the order of the computation, the document's buttons ----
     auto *basso = new QHBoxLayout;
@@ -196,7 +159,7 @@ void fattura_professionista::calcolo_fattura()
 
 void fattura_professionista::riempi_documento(Documento &d) const
 {
-    d.esigibilita_iva = Combo3->currentText();
+    d.esigibilita_iva = campo_letto(Combo3->currentText(), leggi_esigibilita);
     Cassa c;
     c.percentuale_cassa = percentuale_cassa;
     c.aliquota_iva_cassa = aliquota_iva_cassa;

@@ -33,6 +33,7 @@ public:
     void leggi_aliquote();
 
 protected:
+    void fine_avvio() override;
     Genere genere() const override { return Genere::Professionista; }
     QString query_tipologie_fattura() const override;
     void riempi_documento(Documento &d) const override;
@@ -41,7 +42,7 @@ protected:
     QString titolo_scheda_articolo(const QString &codice) const override;
 
 private:
-    void costruisci();
+    void costruisci() override;
 
     QComboBox *Combo3 = nullptr; // VAT chargeability, "D" or "I"
     QLineEdit *Text2 = nullptr;  // net fee

@@ -247,6 +247,8 @@ private slots:
     void netto_riga_come_la_vista();
     void importi_fuori_limite_data();
     void importi_fuori_limite();
+    void controlli_riga_in_ordine_data();
+    void controlli_riga_in_ordine();
     void chiave_gia_usata_si_ripesca_data();
     void chiave_gia_usata_si_ripesca();
     void prossimo_numero_data();
@@ -268,6 +270,10 @@ private slots:
     void numero_spostato_di_anno();
     void documento_senza_finestra_data();
     void documento_senza_finestra();
+    void valori_tipizzati_data();
+    void valori_tipizzati();
+    void caselle_illeggibili_in_ordine_data();
+    void caselle_illeggibili_in_ordine();
     void finestra_e_valore_stesse_righe_data();
     void finestra_e_valore_stesse_righe();
     void tipologia_scomparsa();
@@ -536,6 +542,41 @@ void TestDocuments::importi_fuori_limite()
     QVERIFY(!Currency::daDoubleControllato(9.0e15, Arrotondamento::MetaPari));
 }
 
+void TestDocuments::controlli_riga_in_ordine_data()
+{
+    // The line editor's boxes as typed, several wrong at once: the first check in order refuses
+    // the line (quantity, key, article, price, VAT rate, discount).
+    QTest::addColumn<QStringList>("caselle"); // quantity, price, rate, discount
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<qint64>("articolo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("valida") << QStringList{"2", "10,5", "22", "0"} << "K" << qint64(1) << "";
+    QTest::newRow("quantità prima della chiave")
+        << QStringList{"", "x", "x", "x"} << "" << qint64(-1) << "Errore: inserire un valore numerico per la quantità.";
+    QTest::newRow("chiave prima dell'articolo")
+        << QStringList{"2", "x", "x", "x"} << "" << qint64(-1) << "Errore: Bisogna prima generare un documento.";
+    QTest::newRow("articolo prima del prezzo")
+        << QStringList{"2", "x", "x", "x"} << "K" << qint64(-1) << "Errore: Bisogna prima selezionare un articolo.";
+    QTest::newRow("prezzo prima dell'aliquota") << QStringList{"2", "dieci", "x", "x"} << "K" << qint64(1)
+                                                << "Errore: inserire un valore numerico per il prezzo.";
+    QTest::newRow("aliquota prima dello sconto") << QStringList{"2", "10", "", "x"} << "K" << qint64(1)
+                                                 << "Errore: inserire un valore numerico per la aliquota.";
+    QTest::newRow("sconto col punto") << QStringList{"2", "10", "22", "2.5"} << "K" << qint64(1)
+                                      << "Errore: inserire un valore numerico per lo sconto.\r\n" +
+                                             suggerimento_numero(QStringLiteral("2.5"));
+}
+
+void TestDocuments::controlli_riga_in_ordine()
+{
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, chiave);
+    QFETCH(qint64, articolo);
+    QFETCH(QString, messaggio);
+    const CaselleRiga c{campo_letto(caselle[0], leggi_numero), campo_letto(caselle[1], leggi_numero),
+                        campo_letto(caselle[2], leggi_numero), campo_letto(caselle[3], leggi_numero), QString()};
+    QCOMPARE(controllo_elementi(c, chiave, articolo).errore, messaggio);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Document key
 
@@ -780,27 +821,21 @@ void TestDocuments::controlli()
     d.numerazione = 1;
     d.id_cliente = 7;
     d.id_magazzino = 1;
-    d.numero = QStringLiteral("11");
-    d.sconto_ulteriore = QStringLiteral("0");
-    d.data = QStringLiteral("05/03/2015");
-    d.scadenza = QStringLiteral("04/04/2015");
-    d.esigibilita_iva = QStringLiteral("I");
+    d.numero = 11;
+    d.sconto_ulteriore = 0.0;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
     bool righe = true;
 
+    // A box as the editor reads it into the document; the other fields as values.
+    leggi_casella(d, campo, valore);
     if (campo == QLatin1String("tipologia"))
         d.tipologia_fattura = valore.toInt();
     else if (campo == QLatin1String("chiave"))
         d.id_fattura = valore;
     else if (campo == QLatin1String("cliente"))
         d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("numero"))
-        d.numero = valore;
-    else if (campo == QLatin1String("sconto"))
-        d.sconto_ulteriore = valore;
-    else if (campo == QLatin1String("data"))
-        d.data = valore;
-    else if (campo == QLatin1String("scadenza"))
-        d.scadenza = valore;
     else if (campo == QLatin1String("cig"))
         d.cig = valore;
     else if (campo == QLatin1String("cup"))
@@ -812,7 +847,7 @@ void TestDocuments::controlli()
     else if (campo == QLatin1String("tipo_ordine")) {
         d.tipologia_fattura = 5;
         d.numerazione = 5;
-        d.numero = QStringLiteral("12");
+        d.numero = 12;
         d.id_magazzino = 0;
     }
     if (righe)
@@ -843,7 +878,7 @@ void TestDocuments::controlli()
 namespace {
 
 // A document of type 5 (no deposit needed) with one line, for the numbering checks.
-Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QString &numero, const QString &data)
+Documento ordine_con_una_riga(const QString &chiave, int numerazione, qint64 numero, const QDate &data)
 {
     Documento d;
     d.id_fattura = chiave;
@@ -852,7 +887,7 @@ Documento ordine_con_una_riga(const QString &chiave, int numerazione, const QStr
     d.id_cliente = 1;
     d.numero = numero;
     d.data = data;
-    d.esigibilita_iva = QStringLiteral("I");
+    d.esigibilita_iva = Esigibilita::Immediata;
     d.righe << riga_documento(RigaElemento{1, 1, 100, 22, QStringLiteral("PZ"), 0});
     calcola_documento(d);
     return d;
@@ -891,7 +926,7 @@ void TestDocuments::ordine_per_cig_e_cup()
     QFETCH(QString, cup);
     QFETCH(QString, ordine);
     QFETCH(bool, rifiutato);
-    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, 1, QDate(2015, 3, 5));
     d.genere = Genere(genere);
     d.cig = cig;
     d.cup = cup;
@@ -928,14 +963,14 @@ void TestDocuments::cup_senza_ordine_nell_editore()
 
 void TestDocuments::controllo_inizio_anno_e_risalvataggio()
 {
-    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, QStringLiteral("2"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K"), 5, 2, QDate(2015, 3, 5));
     // A year whose first document is not number one: the warning, and it may still be stored.
     Verifica v = controllo_fattura(d);
     QVERIFY(v.ok());
     QCOMPARE(v.avvisi,
              QStringList{QStringLiteral("Attenzione, i documenti nel nuovo anno devono iniziare con il numero uno. ")});
     // Number one itself starts the year: no warning.
-    d.numero = QStringLiteral("1");
+    d.numero = 1;
     v = controllo_fattura(d);
     QVERIFY(v.ok());
     QVERIFY(v.avvisi.isEmpty());
@@ -1052,10 +1087,10 @@ void TestDocuments::numero_spostato_di_anno()
     // meets the 2016 one.
     documento(*amb, 5, 1, 3, QStringLiteral("2015-06-01"), QStringLiteral("K15"));
     documento(*amb, 5, 1, 3, QStringLiteral("2016-06-01"), QStringLiteral("K16"));
-    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, QStringLiteral("3"), QStringLiteral("10/06/2016"));
+    Documento d = ordine_con_una_riga(QStringLiteral("K15"), 1, 3, QDate(2016, 6, 10));
     QCOMPARE(controllo_fattura(d).errore, QStringLiteral("Errore: Numero documento esistente."));
     // Moved within its own year, it keeps its number.
-    d.data = QStringLiteral("10/06/2015");
+    d.data = QDate(2015, 6, 10);
     QVERIFY(controllo_fattura(d).ok());
 }
 
@@ -1091,10 +1126,10 @@ void TestDocuments::documento_senza_finestra()
     d.descrizione_tipologia = QStringLiteral("Fattura");
     d.id_cliente = id_parte;
     d.id_magazzino = deposito;
-    d.numero = QStringLiteral("1");
-    d.data = QStringLiteral("05/03/2015");
-    d.scadenza = QStringLiteral("04/04/2015");
-    d.esigibilita_iva = QStringLiteral("I");
+    d.numero = 1;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
     if (g == Genere::Professionista)
         d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt};
     d.righe = {riga_documento(RigaElemento{a, 2, 10, 22, QStringLiteral("PZ"), 0}, !entrata),
@@ -1147,6 +1182,164 @@ void TestDocuments::documento_senza_finestra()
     QVERIFY(importi().isEmpty());
     QCOMPARE(conta_elementi_fatturati(chiave), 0);
     QVERIFY(amb->messaggi.testi().isEmpty()); // the core opens no box
+}
+
+namespace {
+
+// A document of kind `g` that passes every save check, its fields given as values (number 7 of
+// 5 March 2015, due 4 April, immediate VAT, no further discount) with one line of 100 at 22 %.
+Documento documento_tipizzato(Genere g)
+{
+    const bool entrata = g == Genere::Entrata;
+    prova::Cliente parte;
+    parte.tipo_cf = entrata ? 2 : 1;
+    const qint64 a = articolo(QStringLiteral("A1"), 100, 22);
+    Documento d;
+    d.genere = g;
+    d.id_fattura = QStringLiteral("TIPIZZATO");
+    d.tipologia_fattura = specie(g).tipo;
+    d.numerazione = specie(g).numerazione;
+    d.descrizione_tipologia = QStringLiteral("Fattura");
+    d.id_cliente = prova::cliente(parte);
+    d.id_magazzino =
+        dati::inserisci(QStringLiteral("magazzini"), {dati::Colonna{QStringLiteral("nome"), QStringLiteral("CENTRALE")},
+                                                      dati::Colonna{QStringLiteral("priorita"), 1}})
+            .id;
+    d.numero = 7;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    d.esigibilita_iva = Esigibilita::Immediata;
+    if (g == Genere::Impresa)
+        d.sconto_ulteriore = 0.0;
+    if (g == Genere::Professionista)
+        d.cassa = Cassa{};
+    d.righe = {riga_documento(RigaElemento{a, 1, 100, 22, QStringLiteral("PZ"), 0}, !entrata)};
+    return d;
+}
+
+// The header columns the typed fields fill, as stored, joined by "|".
+QString colonne_tipizzate(Genere g, const QString &chiave)
+{
+    const QString colonne = g == Genere::Entrata
+                                ? QStringLiteral("numero, data, scadenza_fattura, totale_fattura from fatture_entrata")
+                                : QStringLiteral("numero, data, scadenza_fattura, totale_fattura, ult_perc_sconto,"
+                                                 " esigibilita_iva, art17 from fatture_uscita");
+    QSqlQuery q = esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
+    QStringList valori;
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            valori << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+    return valori.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void TestDocuments::valori_tipizzati_data()
+{
+    // A document given as values (not typed in boxes) is stored as its values say.
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QDate>("scadenza"); // invalid: none given
+    QTest::addColumn<double>("sconto");  // the further discount of a business document
+    QTest::addColumn<int>("esigibilita");
+    QTest::addColumn<QString>("attese"); // number, date, due date, total (ten-thousandths), [discount, VAT code, art17]
+    const int I = int(Esigibilita::Immediata), D = int(Esigibilita::Differita), S = int(Esigibilita::Scissione);
+    QTest::newRow("impresa") << int(Genere::Impresa) << QDate(2015, 3, 5) << QDate(2015, 4, 4) << 0.0 << I
+                             << "7|2015-03-05|2015-04-04|1220000|0|I|0";
+    QTest::newRow("impresa differita, senza scadenza")
+        << int(Genere::Impresa) << QDate(2016, 2, 29) << QDate() << 0.0 << D << "7|2016-02-29|null|1220000|0|D|0";
+    // Split payment: what is due is the taxable amount alone, 100 less 10 %.
+    QTest::newRow("impresa, scissione e sconto") << int(Genere::Impresa) << QDate(2015, 12, 31) << QDate(2016, 1, 30)
+                                                 << 10.0 << S << "7|2015-12-31|2016-01-30|900000|10|S|1";
+    // A professional's header has no further discount and no split payment.
+    QTest::newRow("professionista differita") << int(Genere::Professionista) << QDate(2015, 3, 5) << QDate(2015, 4, 4)
+                                              << 0.0 << D << "7|2015-03-05|2015-04-04|1220000|null|D|null";
+    QTest::newRow("entrata") << int(Genere::Entrata) << QDate(2015, 1, 1) << QDate(2015, 1, 31) << 0.0 << I
+                             << "7|2015-01-01|2015-01-31|1220000";
+}
+
+void TestDocuments::valori_tipizzati()
+{
+    QFETCH(int, genere);
+    QFETCH(QDate, data);
+    QFETCH(QDate, scadenza);
+    QFETCH(double, sconto);
+    QFETCH(int, esigibilita);
+    QFETCH(QString, attese);
+    const Genere g = Genere(genere);
+    Documento d = documento_tipizzato(g);
+    d.data = data;
+    d.scadenza = scadenza.isValid() ? Campo<QDate>(scadenza) : Campo<QDate>();
+    if (d.sconto_ulteriore)
+        d.sconto_ulteriore = sconto;
+    d.esigibilita_iva = Esigibilita(esigibilita);
+    calcola_documento(d);
+    const dati::Esito e = salva_documento(d);
+    QVERIFY2(e.riuscito, qPrintable(e.errore));
+    QCOMPARE(colonne_tipizzate(g, d.id_fattura), attese);
+}
+
+void TestDocuments::caselle_illeggibili_in_ordine_data()
+{
+    // Boxes as the editor reads them ("campo=testo"), several wrong at once: the save refuses the
+    // document at the first check in order, with that check's message, and stores nothing.
+    QTest::addColumn<int>("genere");
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<QString>("messaggio"); // empty: stored
+    const int impresa = int(Genere::Impresa), professionista = int(Genere::Professionista),
+              entrata = int(Genere::Entrata);
+    const auto riga = [](const char *nome, int g, const QStringList &caselle, const QString &messaggio) {
+        QTest::newRow(nome) << g << caselle << messaggio;
+    };
+    riga("impresa, tutto letto", impresa, {"data= 5/3/15 ", "scadenza=", "esigibilita= s ", "sconto=2,5"}, "");
+    riga("impresa, senza cliente prima del numero", impresa, {"cliente=", "numero=dieci", "data=x"},
+         "Errore: Selezionare un cliente.");
+    riga("impresa, numero prima della data", impresa, {"numero=7,5", "data=31/02/2015", "esigibilita=X"},
+         "Errore: Numero Documento errato.");
+    riga("impresa, sconto prima della data", impresa, {"sconto=2.5", "data=31/02/2015"},
+         "Errore: Sconto ulteriore errato.\r\n" + suggerimento_numero(QStringLiteral("2.5")));
+    riga("impresa, data prima della scadenza", impresa, {"data=5/13/2015", "scadenza=domani"},
+         "Errore: Inserire una data corretta. ");
+    riga("impresa, scadenza prima dell'esigibilità", impresa, {"scadenza=4/4", "esigibilita=X"},
+         "Avvertimento: Inserire una data di scadenza fattura corretta. ");
+    riga("impresa, righe prima dell'esigibilità", impresa, {"righe=", "esigibilita=X"},
+         "Errore: Bisogna inserire almeno un articolo nel documento.");
+    riga("impresa, esigibilità", impresa, {"esigibilita=DI"}, "Errore: Esigibilta I.V.A. deve essere D, I oppure S.");
+    riga("professionista, numero prima dell'esigibilità", professionista, {"numero=", "esigibilita=S"},
+         "Errore: Numero Documento errato.");
+    riga("professionista, esigibilità S", professionista, {"esigibilita=s"},
+         "Errore: Esigibilita I.V.A. deve essere D oppure I.");
+    riga("entrata, numero prima della data", entrata, {"numero=x", "data=x", "scadenza="},
+         "Errore: Numero del documento errato.");
+    riga("entrata, data prima della scadenza", entrata, {"data=29/02/2015", "scadenza="},
+         "Errore: Inserire una data corretta.");
+    riga("entrata, scadenza vuota", entrata, {"scadenza="},
+         "Errore: Inserire una data di scadenza  documento corretta. ");
+}
+
+void TestDocuments::caselle_illeggibili_in_ordine()
+{
+    QFETCH(int, genere);
+    QFETCH(QStringList, caselle);
+    QFETCH(QString, messaggio);
+    const Genere g = Genere(genere);
+    Documento d = documento_tipizzato(g);
+    for (const QString &c : caselle) {
+        const QString campo = c.section(QLatin1Char('='), 0, 0), testo = c.section(QLatin1Char('='), 1);
+        if (leggi_casella(d, campo, testo))
+            continue;
+        if (campo == QLatin1String("cliente"))
+            d.id_cliente = -1;
+        else if (campo == QLatin1String("righe"))
+            d.righe.clear();
+        else
+            QFAIL(qPrintable(c));
+    }
+    calcola_documento(d);
+    const dati::Esito e = salva_documento(d);
+    QCOMPARE(e.errore, messaggio);
+    QCOMPARE(e.riuscito, messaggio.isEmpty());
+    QCOMPARE(documento_archiviato(archivio_di(g), d.id_fattura), messaggio.isEmpty());
 }
 
 void TestDocuments::finestra_e_valore_stesse_righe_data()
@@ -1249,7 +1442,7 @@ void TestDocuments::finestra_e_valore_stesse_righe()
                               : entrata ? QStringLiteral("FATTURA ACQUISTO")
                                         : QStringLiteral("Fattura professionista");
     d.id_cliente = id_parte;
-    d.data = QStringLiteral("05/03/2015");
+    d.data = QDate(2015, 3, 5);
     d.riferimento_bolla = QStringLiteral("rif. ddt 12");
     d.numero_ordine = QStringLiteral("ord 7");
     d.id_modalita_pagamento = metodo;
@@ -1257,14 +1450,14 @@ void TestDocuments::finestra_e_valore_stesse_righe()
     for (const RigaElemento &r : righe)
         d.righe << riga_documento(r, !entrata);
     if (entrata) {
-        d.numero = QStringLiteral("15");
-        d.scadenza = QStringLiteral("05/04/2015");
+        d.numero = 15;
+        d.scadenza = QDate(2015, 4, 5);
         d.id_magazzino = deposito;
         d.vettore = QStringLiteral("bartolini\nsede");
         d.riferimento_acquisto = QStringLiteral("acq 9");
     } else {
-        d.numero = QStringLiteral("1");
-        d.scadenza = QStringLiteral("04/04/2015"); // proposed by the save, 30 days on
+        d.numero = 1;
+        d.scadenza = QDate(2015, 4, 4); // proposed by the save, 30 days on
         d.note = QStringLiteral("consegna al mattino");
         d.codice_destinatario = QStringLiteral("ufabcd");
         d.cig = QStringLiteral("cig1");
@@ -1278,14 +1471,14 @@ void TestDocuments::finestra_e_valore_stesse_righe()
     if (impresa) {
         d.id_magazzino = deposito;
         d.id_agente = agente;
-        d.sconto_ulteriore = QStringLiteral("10"); // the party's
-        d.esigibilita_iva = QStringLiteral("s");
+        d.sconto_ulteriore = 10.0; // the party's
+        d.esigibilita_iva = Esigibilita::Scissione;
         d.vettore = QStringLiteral("bartolini");
         d.partita_iva_vettore = QStringLiteral("0123");
         d.destinazione_indirizzo = QStringLiteral("via verdi 5\nmilano");
     }
     if (g == Genere::Professionista) {
-        d.esigibilita_iva = QStringLiteral("i");
+        d.esigibilita_iva = Esigibilita::Immediata;
         d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt}; // the company's rates
     }
     calcola_documento(d);
@@ -1416,7 +1609,7 @@ void TestDocuments::salvataggio_e_chiave()
     };
     const std::optional<QString> chiave = nuova_chiave_documento();
     QVERIFY(chiave);
-    Documento d = ordine_con_una_riga(*chiave, 5, QStringLiteral("1"), QStringLiteral("05/03/2015"));
+    Documento d = ordine_con_una_riga(*chiave, 5, 1, QDate(2015, 3, 5));
     if (caso.startsWith(QLatin1String("modificato"))) {
         QVERIFY(salva_documento(d).riuscito);
         QVERIFY(prendi_chiave(*chiave));

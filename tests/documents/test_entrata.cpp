@@ -280,9 +280,12 @@ void TestEntrata::controlli_riga()
     QFETCH(QString, aliquota);
     QFETCH(QString, sconto);
     QFETCH(QString, messaggio);
-    QCOMPARE(
-        controllo_elementi_entrata(CaselleRiga{quantita, prezzo, aliquota, sconto, QString()}, chiave, articolo).errore,
-        messaggio);
+    QCOMPARE(controllo_elementi_entrata(
+                 CaselleRiga{campo_letto(quantita, leggi_numero), campo_letto(prezzo, leggi_numero),
+                             campo_letto(aliquota, leggi_numero), campo_letto(sconto, leggi_numero), QString()},
+                 chiave, articolo)
+                 .errore,
+             messaggio);
 }
 
 void TestEntrata::controlli_salvataggio_data()
@@ -404,12 +407,14 @@ void TestEntrata::controlli_salvataggio()
     d.numerazione = 7;
     d.id_cliente = f;
     d.id_magazzino = 1;
-    d.numero = QStringLiteral("11");
-    d.data = QStringLiteral("5/3/2015");
-    d.scadenza = QStringLiteral("05/04/2015");
+    d.numero = 11;
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 5);
     bool righe = true;
     bool nuovo = true;
 
+    // A box as the editor reads it into the document; the other fields as values.
+    prova_documenti::leggi_casella(d, campo, valore);
     if (campo == QLatin1String("tipologia"))
         d.tipologia_fattura = valore.toInt();
     else if (campo == QLatin1String("chiave")) {
@@ -417,16 +422,10 @@ void TestEntrata::controlli_salvataggio()
         nuovo = valore.isEmpty();
     } else if (campo == QLatin1String("stesso")) {
         d.id_fattura = QStringLiteral("STESSO");
-        d.numero = valore;
+        prova_documenti::leggi_casella(d, QStringLiteral("numero"), valore);
         nuovo = false;
     } else if (campo == QLatin1String("fornitore"))
         d.id_cliente = valore.toLongLong();
-    else if (campo == QLatin1String("numero"))
-        d.numero = valore;
-    else if (campo == QLatin1String("data"))
-        d.data = valore;
-    else if (campo == QLatin1String("scadenza"))
-        d.scadenza = valore;
     else if (campo == QLatin1String("magazzino"))
         d.id_magazzino = 0;
     else if (campo == QLatin1String("magazzino_righe")) {

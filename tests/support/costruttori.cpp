@@ -121,10 +121,11 @@ qint64 documento(const Documento &d)
     doc.numerazione = tipo.value(1).toInt();
     tipo.finish();
     doc.id_cliente = d.cliente ? d.cliente : cliente();
-    doc.numero = QString::number(d.numero);
-    doc.data = data_testo(QVariant(d.data));
-    doc.sconto_ulteriore = numero_testo(d.sconto_ulteriore);
-    doc.esigibilita_iva = d.scissione_pagamenti ? QStringLiteral("S") : QStringLiteral("I");
+    doc.numero = d.numero;
+    if (const QDate data = QDate::fromString(d.data, Qt::ISODate); data.isValid())
+        doc.data = data;
+    doc.sconto_ulteriore = d.sconto_ulteriore;
+    doc.esigibilita_iva = d.scissione_pagamenti ? documenti::Esigibilita::Scissione : documenti::Esigibilita::Immediata;
     const qint64 predefinito = articolo_predefinito();
     for (const Riga &r : d.righe) {
         documenti::RigaElemento e;

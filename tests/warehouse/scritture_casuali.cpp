@@ -54,7 +54,7 @@ bool fallito(const QString &cosa, const QString &messaggio, QString *errore)
 // without the save's checks (these writes need no party); the deposit column is then set as drawn,
 // an unnamed deposit included, which no editor writes.
 dati::Esito scrivi_come_salvataggio(bool uscita, const QString &chiave, bool nuovo, int tipo, const QVariant &deposito,
-                                    const QString &numero, const QString &data)
+                                    qint64 numero, const QDate &data)
 {
     documenti::Documento d;
     d.genere = uscita ? documenti::Genere::Impresa : documenti::Genere::Entrata;
@@ -174,10 +174,9 @@ bool ScrittureCasuali::nuovo_documento(QString *errore)
     const int tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
     const QVariant dep = deposito();
     Transazione t;
-    dati::Esito e = t.iniziata()
-                        ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep,
-                                                  QString::number(++conteggio_salvati), QStringLiteral("05/03/2015"))
-                        : dati::Esito::fallito(t.errore());
+    dati::Esito e =
+        t.iniziata() ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep, ++conteggio_salvati, QDate(2015, 3, 5))
+                     : dati::Esito::fallito(t.errore());
     if (e && !t.conferma())
         e = dati::Esito::fallito(t.errore());
     return e || fallito(QStringLiteral("nuovo documento"), e.errore, errore);
@@ -215,7 +214,7 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
         return fallito(QStringLiteral("testata"), QStringLiteral("non trovata"), errore);
     int tipo = stored.value(0).toInt();
     QVariant dep = stored.value(1);
-    const QString numero = stored.value(2).toString();
+    const qint64 numero = stored.value(2).toLongLong();
     stored.finish();
     if (caso.bounded(3u) == 0)
         tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
@@ -224,9 +223,8 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
     bool riuscito = false;
     {
         Transazione t;
-        e = t.iniziata()
-                ? scrivi_come_salvataggio(uscita, chiave, false, tipo, dep, numero, QStringLiteral("01/04/2015"))
-                : dati::Esito::fallito(t.errore());
+        e = t.iniziata() ? scrivi_come_salvataggio(uscita, chiave, false, tipo, dep, numero, QDate(2015, 4, 1))
+                         : dati::Esito::fallito(t.errore());
         if (a_meta)
             a_meta();
         // An interrupted save is never confirmed: the transaction rolls back as it goes.
