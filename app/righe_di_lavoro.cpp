@@ -17,9 +17,10 @@ namespace {
 // How long a piece holds the write lock, about: a save of another copy waits at most this and
 // the pause after it.
 constexpr qint64 TRATTO_MS = 250;
-// The first piece's documents and rows deleted: small enough to be short on a slow or busy
-// machine too, the next ones sized by how long the last took (a few pieces reach full size).
-constexpr qint64 PRIMO_TRATTO = 20;
+// The first piece's documents (one day's) and rows deleted: small enough to be short on a slow
+// or busy machine too, the next ones sized by how long the last took (a few pieces reach full
+// size, each up to four times the last).
+constexpr qint64 PRIMO_TRATTO = 1;
 constexpr qint64 PRIMA_CANCELLAZIONE = 200;
 
 // The rows of one session of one table, for the whole run: which rebuild is the newest, and the

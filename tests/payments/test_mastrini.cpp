@@ -12,6 +12,7 @@
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/righe_lente.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -137,9 +138,7 @@ void schede_lente(AmbienteTest &amb, qint64 cliente, int giorni)
     amb.sql(QStringLiteral("INSERT INTO pagamenti (id_numero_fattura_pagata, importo_pagato, data_pagamento,"
                            " modalita_pagamento) SELECT id_numero, totale_fattura / 2, data, 'CONTANTI'"
                            " FROM fatture_uscita WHERE id_fattura LIKE 'A%'"));
-    amb.sql(
-        QStringLiteral("CREATE TRIGGER lento AFTER INSERT ON mastro_ex"
-                       " BEGIN SELECT length(replace(hex(zeroblob(150000 + new.id_scrittura % 2)), '0', '1')); END"));
+    amb.sql(trigger_lento(QStringLiteral("mastro_ex"), QStringLiteral("id_scrittura")));
 }
 
 // The customers' card as written, in its order: day, debit, credit, balance of each row.
@@ -450,7 +449,7 @@ void TestMastrini::scheda_di_molti_anni()
 {
     QFETCH(QString, interruzione);
     Archivio a{*amb};
-    schede_lente(*amb, a.parte(QStringLiteral("ROSSI SRL"), 1), 700);
+    schede_lente(*amb, a.parte(QStringLiteral("ROSSI SRL"), 1), giorni_lenti(*amb, 3));
     auto w = std::make_unique<Mastrini_clienti>();
     attendi_calcoli();
     QVERIFY(seleziona_combo(controllo<QComboBox>(w.get(), "Combo2"), 1));
@@ -473,7 +472,8 @@ void TestMastrini::scheda_di_molti_anni()
         QCOMPARE(scheda_scritta(), scheda_attesa(QStringLiteral("2015-01-01"), QStringLiteral("2099-12-31")));
     } else {
         // Half-way: some of the rows are written.
-        QTRY_VERIFY(amb->valore(QStringLiteral("SELECT count(*) FROM mastro_ex")).toInt() > 3 * 31 + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(amb->valore(QStringLiteral("SELECT count(*) FROM mastro_ex")).toInt() > 3 * 31 + 100,
+                                 ATTESA_RIGHE_LENTE_MS);
         QElapsedTimer tempo;
         tempo.start();
         if (interruzione == QLatin1String("richiesta")) {

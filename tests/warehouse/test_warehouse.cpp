@@ -8,6 +8,7 @@
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/mano.h"
+#include "tests/support/righe_lente.h"
 #include "tests/warehouse/fixture_warehouse.h"
 #include "tests/warehouse/scritture_casuali.h"
 #include "warehouse/Movimenti_articoli.h"
@@ -218,8 +219,7 @@ void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
                          " ragione_sociale_dest, magazzino_uscita) select k || i, i, date('2015-01-01', '+' || i"
                          " || ' days'), ?, 'CLIENTE', 1 from n, (select 'U' as k union all select 'V')",
             {giorni, FixtureMagazzino::FATTURA});
-    amb.sql("create trigger lento after insert on mastro_articoli"
-            " begin select length(replace(hex(zeroblob(150000 + new.rowid % 2)), '0', '1')); end");
+    amb.sql(trigger_lento(QStringLiteral("mastro_articoli"), QStringLiteral("rowid")));
 }
 
 // The session's movement rows in the order they were written: day, number, in/out.
@@ -1017,7 +1017,8 @@ void TestWarehouse::movimenti_di_molti_anni_data()
 void TestWarehouse::movimenti_di_molti_anni()
 {
     QFETCH(QString, interruzione);
-    movimenti_lenti(*amb, fx->articolo("A1", fx->tipologia("CAT"), "M", "X"), 700);
+    const int giorni = giorni_lenti(*amb, 3);
+    movimenti_lenti(*amb, fx->articolo("A1", fx->tipologia("CAT"), "M", "X"), giorni);
     auto w = std::make_unique<movimenti_totali_articoli>();
     w->Text7->setText("01/01/2015");
     w->Text8->setText("31/01/2015");
@@ -1033,10 +1034,11 @@ void TestWarehouse::movimenti_di_molti_anni()
     if (interruzione.isEmpty()) {
         attendi_calcoli();
         QCOMPARE(movimenti_scritti(), movimenti_attesi("2015-01-01", "2099-12-31"));
-        QCOMPARE(w->movimenti()->rowCount(), 2 + 3 * 700);
+        QCOMPARE(w->movimenti()->rowCount(), 2 + 3 * giorni);
     } else {
         // Half-way: some of the rows are written.
-        QTRY_VERIFY(righe_sessione(*amb, "mastro_articoli", SESSIONE) > 3 * 31 + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(righe_sessione(*amb, "mastro_articoli", SESSIONE) > 3 * 31 + 100,
+                                 ATTESA_RIGHE_LENTE_MS);
         QElapsedTimer tempo;
         tempo.start();
         if (interruzione == "richiesta") {
