@@ -236,9 +236,7 @@ dati::Esito inserisci_scrittura(const Scrittura &s)
     const qint64 nuovo = q.lastInsertId().toLongLong();
     if (!aggiorna_saldi(s.cliente))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto(nuovo);
+    return t.concludi(dati::Esito::fatto(nuovo));
 }
 
 dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
@@ -266,9 +264,7 @@ dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
         return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto();
+    return t.concludi(dati::Esito::fatto());
 }
 
 dati::Esito elimina_scrittura(qint64 id)
@@ -282,9 +278,7 @@ dati::Esito elimina_scrittura(qint64 id)
         return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto();
+    return t.concludi(dati::Esito::fatto());
 }
 
 Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima)
