@@ -84,6 +84,8 @@ private slots:
     void proposta_iva_e_calcola();
     void saldo_progressivo();
     void inserisci_ricalcola_dare_avere();
+    void scritture_senza_finestra_data();
+    void scritture_senza_finestra();
     void controllo_scrittura_data();
     void controllo_scrittura();
     void scrittura_controllata_data();
@@ -286,6 +288,71 @@ void TestLedger::inserisci_ricalcola_dare_avere()
     QVERIFY(!q.next());
     QCOMPARE(id_righe(lista(m, "List1")), QList<qint64>{id});
     QCOMPARE(m->scrittura_selezionata(), id);
+}
+
+void TestLedger::scritture_senza_finestra_data()
+{
+    // The operation type's cash code, then the cash columns (entrata/uscita/fuori_cassa, in euros,
+    // "-" for none) of the entry as inserted and as changed.
+    QTest::addColumn<int>("movimento_cassa");
+    QTest::addColumn<QString>("inserita");
+    QTest::addColumn<QString>("cambiata");
+    QTest::newRow("entrata") << 0 << "12/-/-"
+                             << "12/0/0";
+    QTest::newRow("uscita") << 1 << "-/12/-"
+                            << "0/12/0";
+    QTest::newRow("fuori cassa") << 3 << "-/-/12"
+                                 << "0/0/12";
+    QTest::newRow("nessuna cassa") << 2 << "-/-/-"
+                                   << "0/0/0";
+}
+
+// An entry written before an account's other entry, moved to another account and deleted, without
+// a window: the outcome names the new row, only the type's cash column gets the amount, and the
+// balances of both accounts follow.
+void TestLedger::scritture_senza_finestra()
+{
+    QFETCH(int, movimento_cassa);
+    QFETCH(QString, inserita);
+    QFETCH(QString, cambiata);
+    const qint64 rossi = conto(QStringLiteral("Rossi"), 1);
+    const qint64 verdi = conto(QStringLiteral("Verdi"), 1);
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 4, movimento_cassa);
+    scrittura(*amb, rossi, tipo, QStringLiteral("2015-01-01"), 10, 0);
+    const auto cassa = [this](qint64 id) {
+        return amb
+            ->valore(QStringLiteral("select ifnull(entrata / 10000, '-') || '/' || ifnull(uscita / 10000, '-')"
+                                    " || '/' || ifnull(fuori_cassa / 10000, '-') from mastro"
+                                    " where id_scrittura = ?"),
+                     {id})
+            .toString();
+    };
+    ledger::Scrittura s{rossi,
+                        tipo,
+                        QDate(2014, 12, 1),
+                        QStringLiteral("Incasso"),
+                        Currency::daDb(100000),
+                        Currency::daDb(20000),
+                        Currency(),
+                        {Currency::daDb(120000), Currency()}};
+
+    const dati::Esito nuova = ledger::inserisci_scrittura(s);
+    QVERIFY2(nuova, qPrintable(nuova.errore));
+    QCOMPARE(nuova.id, amb->valore(QStringLiteral("select max(id_scrittura) from mastro")).toLongLong());
+    QCOMPARE(cassa(nuova.id), inserita);
+    QCOMPARE(saldi_archivio(rossi), (QList<qint64>{12, 22}));
+
+    s.cliente = verdi;
+    const dati::Esito cambio = ledger::modifica_scrittura(nuova.id, s);
+    QVERIFY2(cambio, qPrintable(cambio.errore));
+    QCOMPARE(cassa(nuova.id), cambiata);
+    QCOMPARE(saldi_archivio(rossi), QList<qint64>{10});
+    QCOMPARE(saldi_archivio(verdi), QList<qint64>{12});
+
+    const dati::Esito via = ledger::elimina_scrittura(nuova.id);
+    QVERIFY2(via, qPrintable(via.errore));
+    QCOMPARE(saldi_archivio(verdi), QList<qint64>());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro")).toInt(), 1);
 }
 
 void TestLedger::controllo_scrittura_data()
