@@ -12,6 +12,7 @@
 #include "reports/report.h"
 #include "tests/ledger/fixture_ledger.h"
 #include "tests/registries/fixture_registries.h"
+#include "tests/support/mano.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -99,6 +100,7 @@ private slots:
     void ricerche_conti();
     void stampa_mastrino();
     void partita_di_giro();
+    void tab_nell_editore();
 
     void tipologie_controllo_data();
     void tipologie_controllo();
@@ -785,6 +787,31 @@ void TestLedger::partita_di_giro()
     auto *zoom = qobject_cast<ledger::zoom_mastrino *>(finestra_aperta(QStringLiteral("zoom_mastrino")));
     QVERIFY(zoom);
     QCOMPARE(zoom->lista()->count(), 1);
+}
+
+// The keyboard's way through the entry editor: date, type, its button, then the description,
+// which keeps Tab for itself; from the taxable amount on, the amounts, "Calcola" and the buttons,
+// past the boxes the program fills.
+void TestLedger::tab_nell_editore()
+{
+    auto *m = apri_mastro();
+    // Entered with Shift+Tab from the next control: Tab in the description does not leave it.
+    const auto percorso = [](QWidget *da, int passi) {
+        QStringList nomi;
+        if (!entra_con_tab(da, true))
+            return nomi;
+        for (int i = 0; i < passi; ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            // An editable combo hands the focus to its line edit.
+            const QWidget *nominato = qobject_cast<QComboBox *>(fuoco->parentWidget()) ? fuoco->parentWidget() : fuoco;
+            nomi << nominato->objectName();
+            QTest::keyClick(fuoco, Qt::Key_Tab);
+        }
+        return nomi;
+    };
+    QCOMPARE(percorso(casella(m, "Text3"), 5), (QStringList{"Text3", "Combo1", "Command8", "Text4", "Text4"}));
+    QCOMPARE(percorso(casella(m, "Text5"), 9), (QStringList{"Text5", "Text6", "Text7", "Command4", "Command2",
+                                                            "Command3", "Command1", "Command5", "Command19"}));
 }
 
 // ---- operation types ----
