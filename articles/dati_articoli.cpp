@@ -41,9 +41,8 @@ dati::Esito con_codice_esistente(dati::Esito e, int codice)
 dati::Esito scrivi_articolo(const QString &sql, const QVariantList &valori)
 {
     Transazione t;
-    if (!t.esegui(sql, valori) || !t.conferma())
-        return con_codice_esistente(dati::Esito::fallito(t.errore()), t.codice_errore());
-    return dati::Esito::fatto(t.ultimo_id(), t.righe());
+    const dati::Esito e = t.concludi(t.esegui(sql, valori));
+    return con_codice_esistente(e, t.codice_errore());
 }
 
 // The first of `prezzi` beyond what exact money holds gives its message.
@@ -135,23 +134,23 @@ dati::Esito duplica_articolo(qint64 id)
     // The copy's code is "D_" and its own id, so the row is added first and named after, in one
     // write: no nameless copy is left behind when the second step is refused.
     Transazione t;
-    if (!t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
-                                 " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
-                                 " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
-                                 " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
-                                 " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
-                                 " from articoli where id_articolo = ?"),
-                  {id}))
-        return dati::Esito::fallito(t.errore());
-    if (t.righe() != 1)
-        return dati::Esito::fallito(QString());
-    const qint64 copia = t.ultimo_id();
-    if (!t.esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
-                  {QStringLiteral("D_") + QString::number(copia), copia}) ||
-        !t.conferma())
-        return con_codice_esistente(dati::Esito::fallito(t.errore()), t.codice_errore());
-    return dati::Esito::fatto(copia, 1);
+    const dati::Esito copia =
+        t.esegui(QStringLiteral("insert into articoli (marca, modello, descrizione, prezzo_listino, tipologia,"
+                                " stato, unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3)"
+                                " select marca, modello, descrizione, prezzo_listino, tipologia, stato,"
+                                " unita_misura, prezzo_vendita, mov_magazzino, aliquota_articolo,"
+                                " prezzo_listino_1, prezzo_listino_2, prezzo_listino_3"
+                                " from articoli where id_articolo = ?"),
+                 {id});
+    if (!copia)
+        return copia;
+    if (copia.righe != 1)
+        return t.concludi(dati::Esito::fallito(QString()));
+    const dati::Esito e =
+        t.concludi(t.esegui(QStringLiteral("update articoli set codice_articolo = ? where id_articolo = ?"),
+                            {QStringLiteral("D_") + QString::number(copia.id), copia.id}));
+    return e ? dati::Esito::fatto(copia.id, 1) : con_codice_esistente(e, t.codice_errore());
 }
 
 dati::Esito elimina_articolo(qint64 id)
@@ -167,9 +166,7 @@ dati::Esito elimina_articolo(qint64 id)
     if (usato)
         return dati::Esito::fallito(QStringLiteral("Impossibile eliminare! Articolo movimentato"));
     Transazione t;
-    if (!t.esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id}) || !t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto(-1, t.righe());
+    return t.concludi(t.esegui(QStringLiteral("delete from articoli where id_articolo = ?"), {id}));
 }
 
 QString controllo_articolo_rapido(const Articolo &a, const RegoleInserimento &r)

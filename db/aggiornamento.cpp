@@ -318,18 +318,19 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
         }
     }
     for (const QString &sql : std::as_const(togli))
-        if (!t.esegui(sql))
-            return Esito::fallito(t.errore());
+        if (Esito e = t.esegui(sql); !e)
+            return e;
     for (const auto &[tabella, aggiunte] : std::as_const(colonne))
         for (const Colonna &c : aggiunte)
-            if (!t.esegui(QStringLiteral("alter table %1 add column %2").arg(nome_sql(tabella), c.testo)))
-                return Esito::fallito(t.errore());
+            if (Esito e = t.esegui(QStringLiteral("alter table %1 add column %2").arg(nome_sql(tabella), c.testo)); !e)
+                return e;
     // What the drops left, tables first: views and triggers stand on them.
     const Schema rimasto = schema_archivio();
     for (const bool tabelle : {true, false})
         for (const Oggetto &o : nuovo.oggetti)
-            if ((o.tipo == QLatin1String("table")) == tabelle && !rimasto.cerca(o.nome) && !t.esegui(o.sql))
-                return Esito::fallito(t.errore());
+            if ((o.tipo == QLatin1String("table")) == tabelle && !rimasto.cerca(o.nome))
+                if (Esito e = t.esegui(o.sql); !e)
+                    return e;
     return Esito::fatto();
 }
 
@@ -381,8 +382,8 @@ Esito aggiorna_archivio(const QString &schema)
     if (versione_archivio() >= versione)
         return t.concludi(Esito::fatto());
     Esito e = porta_allo_schema(t, *nuovo);
-    if (e && !t.esegui(QStringLiteral("PRAGMA user_version = %1").arg(nuovo->versione)))
-        e = Esito::fallito(t.errore());
+    if (e)
+        e = t.esegui(QStringLiteral("PRAGMA user_version = %1").arg(nuovo->versione));
     e = t.concludi(e);
     if (!e)
         return Esito::fallito(fallimento(e.errore));

@@ -197,12 +197,12 @@ void Transazione::inizia()
     }
 }
 
-bool Transazione::esegui(const QString &sql, const QVariantList &valori)
+dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
 {
     if (!aperta) {
         if (messaggio.isEmpty())
             messaggio = QStringLiteral("Errore: scrittura nell'archivio non riuscita.");
-        return false;
+        return dati::Esito::fallito(messaggio);
     }
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     bool ok = q.prepare(sql);
@@ -214,11 +214,9 @@ bool Transazione::esegui(const QString &sql, const QVariantList &valori)
         codice = q.lastError().nativeErrorCode().toInt();
         q.finish();
         annulla();
-        return false;
+        return dati::Esito::fallito(messaggio);
     }
-    id_inserito = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
-    righe_cambiate = q.numRowsAffected();
-    return true;
+    return dati::Esito::fatto(q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1, q.numRowsAffected());
 }
 
 dati::Esito Transazione::concludi(dati::Esito esito)
@@ -227,12 +225,12 @@ dati::Esito Transazione::concludi(dati::Esito esito)
         annulla();
         return esito;
     }
-    if (!conferma())
+    if (!commit())
         return dati::Esito::fallito(messaggio);
     return esito;
 }
 
-bool Transazione::conferma()
+bool Transazione::commit()
 {
     if (!aperta)
         return false;

@@ -25,23 +25,19 @@ bool prepara_connessione(QSqlDatabase &connessione);
 
 // A write transaction begun as a writer (BEGIN IMMEDIATE): with a second copy of the program
 // writing to the same file it waits for that copy (the connection's busy timeout) instead of
-// failing half-way. Rolled back when it goes out of scope without conferma().
-//
-//     Transazione t;
-//     if (!t.iniziata()) { mostra_messaggio(t.errore()); return; }
-//     ... writes, each checked ...
-//     if (!t.conferma()) { mostra_messaggio(t.errore()); return; }
-//
-// or, with writes that each say how they went (dati::Esito):
+// failing half-way. It ends one way, by the outcome of its writes (concludi): committed when they
+// succeeded, rolled back otherwise. Rolled back too when it goes out of scope unended.
 //
 //     Transazione t;
 //     if (!t.iniziata()) return dati::Esito::fallito(t.errore());
-//     return t.concludi(scritture());
+//     ... writes (dati::scrivi, dati::inserisci, dati::aggiorna), each checked ...
+//     return t.concludi(esito);
 //
-// or, with the statements run through the transaction itself:
+// or, with the statements run through the transaction itself (on its own connection, a chain
+// that stops at the first failure, the failed statement's code kept):
 //
 //     Transazione t;
-//     if (!t.esegui(sql, valori) || !t.conferma()) { mostra_messaggio(t.errore()); return; }
+//     return t.concludi(t.esegui(sql, valori));
 class Transazione
 {
 public:
@@ -53,33 +49,36 @@ public:
     Transazione &operator=(const Transazione &) = delete;
 
     bool iniziata() const { return aperta; }
-    // Commits; false (and rolled back) when the commit fails.
-    bool conferma();
-    // Rolls back now (also done by the destructor).
-    void annulla();
     // Ends the transaction by the outcome of its writes: committed when they succeeded (the
     // outcome returned, or the commit's failure), rolled back otherwise (their failure returned).
+    // Work whose result is no longer wanted (dati::lavoro_annullato) never commits.
     dati::Esito concludi(dati::Esito esito);
+    // Rolls back now (also done by the destructor).
+    void annulla();
     // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
     QString errore() const { return messaggio; }
 
-    // Runs one statement inside the transaction, its values bound in order. A failure rolls the
-    // whole transaction back and sets errore(); after it (or when the transaction did not begin)
-    // every further statement is refused, so a chain of writes stops at the first that fails.
-    bool esegui(const QString &sql, const QVariantList &valori = {});
-    // Of the last statement run by esegui: the row id an insert made, the rows changed.
-    qint64 ultimo_id() const { return id_inserito; }
-    int righe() const { return righe_cambiate; }
-    // The database's result code of the failed statement (0 when none failed): lets a window
-    // tell a refused duplicate (a constraint) from a busy or full file.
+    // Runs one statement inside the transaction, its values bound in order: its outcome (the row
+    // id an insert made, the rows changed) to hand to concludi. A failure rolls the whole
+    // transaction back and sets errore(); after it (or when the transaction did not begin) every
+    // further statement is refused with that error, so a chain of writes stops at the first that
+    // fails.
+    dati::Esito esegui(const QString &sql, const QVariantList &valori = {});
+    // The database's result code of what failed (the begin, a statement, the commit; 0 when
+    // nothing failed): lets a caller tell a refused duplicate (a constraint) from a busy or full
+    // file.
     int codice_errore() const { return codice; }
+
+    // Commits: kept only for the files of warehouse/ and app/righe_di_lavoro until they end by
+    // concludi. Use concludi everywhere else.
+    bool conferma() { return commit(); }
 
 private:
     void inizia();
+    // Commits; false (and rolled back) when the commit fails.
+    bool commit();
     QString nome_connessione;
     bool aperta = false;
     QString messaggio;
-    qint64 id_inserito = -1;
-    int righe_cambiate = 0;
     int codice = 0;
 };

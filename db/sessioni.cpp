@@ -119,18 +119,20 @@ const QList<TabellaDiSessione> &tabelle_di_sessione()
 Esito svuota_sessione(const QString &id)
 {
     Transazione t;
+    Esito e = Esito::fatto();
+    // The first statement that fails ends the clean-up.
+    const auto cancella = [&](const QString &sql) {
+        if (e)
+            e = t.esegui(sql, {id});
+    };
     for (const TabellaDiSessione &w : tabelle_di_sessione())
-        t.esegui(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)),
-                 {id});
+        cancella(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)));
     // The documents it held open: their buffer lines first, found by the keys it held.
-    t.esegui(QStringLiteral("delete from elementi where id_fattura in"
-                            " (select id_fattura from documenti_aperti where id_sessione = ?)"),
-             {id});
-    t.esegui(QStringLiteral("delete from documenti_aperti where id_sessione = ?"), {id});
-    t.esegui(QStringLiteral("delete from sessioni where id_sessione = ?"), {id});
-    if (t.conferma())
-        return Esito::fatto();
-    return Esito::fallito(t.errore());
+    cancella(QStringLiteral("delete from elementi where id_fattura in"
+                            " (select id_fattura from documenti_aperti where id_sessione = ?)"));
+    cancella(QStringLiteral("delete from documenti_aperti where id_sessione = ?"));
+    cancella(QStringLiteral("delete from sessioni where id_sessione = ?"));
+    return t.concludi(e ? Esito::fatto() : e);
 }
 
 int pulisci_sessioni_terminate(const QString &corrente)

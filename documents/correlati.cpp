@@ -65,11 +65,10 @@ dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
     for (const dati::Colonne &riga : nuove)
         if (const dati::Esito e = dati::inserisci(QStringLiteral("elementi"), riga); !e)
             return e;
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    if (correlato)
+    const dati::Esito e = t.concludi(dati::Esito::fatto(-1, static_cast<int>(nuove.size())));
+    if (e && correlato)
         *correlato = letto;
-    return dati::Esito::fatto(-1, static_cast<int>(nuove.size()));
+    return e;
 }
 
 } // namespace documenti

@@ -976,16 +976,16 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
     Transazione t;
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
-    if (!t.esegui(QStringLiteral("insert or ignore into fatture_pa_progressivi (progressivo, id_numero) values (?, ?)"),
-                  {f.progressivo, id_numero}))
-        return dati::Esito::fallito(t.errore());
+    if (const dati::Esito e = dati::scrivi(
+            QStringLiteral("insert or ignore into fatture_pa_progressivi (progressivo, id_numero) values (?, ?)"),
+            {f.progressivo, id_numero});
+        !e)
+        return e;
     if (valore_singolo(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"),
                        {f.progressivo})
             .toLongLong() != id_numero)
         return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto();
+    return t.concludi(dati::Esito::fatto());
 }
 
 } // namespace fatturapa

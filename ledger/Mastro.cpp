@@ -22,44 +22,17 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-
 namespace ledger {
 
 namespace {
 
-void mostra_dare_avere(QLineEdit *dare, QLineEdit *avere, const DareAvere &da)
-{
-    dare->setText(numero_testo(da.dare));
-    avere->setText(numero_testo(da.avere));
-}
-
-// "Calcola": DARE and AVERE of the amounts a panel holds, by its rule; a bad amount is said.
-void calcola_pannello(const ScritturaDigitata &s, Pannello pannello, QLineEdit *dare, QLineEdit *avere)
-{
-    QString errore;
-    const auto totale = totale_scrittura(
-        s, {QStringLiteral("Imponibile errato"), QStringLiteral("IVA errata."), QStringLiteral("Spese Errate.")},
-        &errore);
-    if (!totale) {
-        mostra_messaggio(errore);
-        return;
-    }
-    mostra_dare_avere(dare, avere, dare_avere(s, pannello, *totale));
-}
-
-// The entry a panel holds once its checks pass, or nullopt with the refusal shown. DARE and AVERE
-// always follow the amounts being stored, "Calcola" pressed or not.
-std::optional<Scrittura> controllata(const ScritturaDigitata &s, Pannello pannello, QLineEdit *dare, QLineEdit *avere)
-{
-    QString errore;
-    std::optional<DareAvere> da;
-    const auto scrittura = scrittura_controllata(s, pannello, &errore, &da);
-    if (da)
-        mostra_dare_avere(dare, avere, *da);
-    if (!scrittura)
-        mostra_messaggio(errore);
-    return scrittura;
-}
+// The names of the two panels' boxes, in the order of CaselleScrittura::Nomi: date, type, the
+// button that lists the types again and its caption, description, taxable amount, VAT, expenses,
+// DARE, AVERE, "Calcola".
+const CaselleScrittura::Nomi NOMI_SCRITTURA = {"Text3", "Combo1", "Command8", "Aggiorna", "Text4",   "Text5",
+                                               "Text6", "Text7",  "Text8",    "Text9",    "Command4"};
+const CaselleScrittura::Nomi NOMI_GIRATO = {"Text16", "Combo2", "Command14", "aggiorna", "Text22",   "Text17",
+                                            "Text18", "Text19", "Text20",    "Text21",   "Command11"};
 
 // The card's ten fields, one blank between them, upper-cased.
 QString riga_scheda(const QStringList &campi)
@@ -106,16 +79,7 @@ Mastro::Mastro(QWidget *parent)
     auto *Command6 = nuovo_pulsante(this, QStringLiteral("Command6"), QStringLiteral("Stampa"));
 
     // ---- the entry editor ----
-    Text3 = nuova_casella(this, QStringLiteral("Text3"));
-    Combo1 = nuova_combo(this, QStringLiteral("Combo1"), TipoCombo::scrivibile);
-    auto *Command8 = nuovo_pulsante(this, QStringLiteral("Command8"), QStringLiteral("Aggiorna"));
-    Text4 = casella_righe(this, QStringLiteral("Text4"));
-    Text5 = nuova_casella(this, QStringLiteral("Text5"));
-    Text6 = nuova_casella(this, QStringLiteral("Text6"));
-    Text7 = nuova_casella(this, QStringLiteral("Text7"));
-    Text8 = casella_sola_lettura(this, QStringLiteral("Text8"));
-    Text9 = casella_sola_lettura(this, QStringLiteral("Text9"));
-    auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Calcola"));
+    scrittura.crea(this, Pannello::Scrittura, NOMI_SCRITTURA);
     // The stored cash columns of the entry in the editor, shown only.
     Text13 = casella_sola_lettura(this, QStringLiteral("Text13"));
     Text14 = casella_sola_lettura(this, QStringLiteral("Text14"));
@@ -132,17 +96,7 @@ Mastro::Mastro(QWidget *parent)
     List3 = nuova_lista(pannello_girato, QStringLiteral("List3"));
     Text23 = nuova_casella(pannello_girato, QStringLiteral("Text23"));
     auto *Command10 = nuovo_pulsante(pannello_girato, QStringLiteral("Command10"), QStringLiteral("popola"));
-    Text16 = casella_sola_lettura(pannello_girato, QStringLiteral("Text16"));
-    Combo2 = nuova_combo(pannello_girato, QStringLiteral("Combo2"), TipoCombo::scrivibile);
-    auto *Command14 = nuovo_pulsante(pannello_girato, QStringLiteral("Command14"), QStringLiteral("aggiorna"));
-    Text17 = casella_sola_lettura(pannello_girato, QStringLiteral("Text17"));
-    Text18 = casella_sola_lettura(pannello_girato, QStringLiteral("Text18"));
-    Text19 = casella_sola_lettura(pannello_girato, QStringLiteral("Text19"));
-    Text20 = casella_sola_lettura(pannello_girato, QStringLiteral("Text20"));
-    Text21 = casella_sola_lettura(pannello_girato, QStringLiteral("Text21"));
-    auto *Command11 = nuovo_pulsante(pannello_girato, QStringLiteral("Command11"), QStringLiteral("Calcola"));
-    Text22 = casella_righe(pannello_girato, QStringLiteral("Text22"));
-    Text22->setReadOnly(true);
+    girato.crea(pannello_girato, Pannello::Girato, NOMI_GIRATO);
     auto *Command9 =
         nuovo_pulsante(pannello_girato, QStringLiteral("Command9"), QStringLiteral("Inserisci partita di giro"));
     auto *Command12 = nuovo_pulsante(pannello_girato, QStringLiteral("Command12"),
@@ -153,11 +107,9 @@ Mastro::Mastro(QWidget *parent)
         g->addWidget(Text23, 0, 1);
         g->addWidget(Command10, 0, 2);
         g->addWidget(List3, 1, 0, 1, 9);
-        const QList<QWidget *> fila = {Text16, Combo2, Text17, Text18, Text19, Text20, Text21, Command11};
-        for (int i = 0; i < fila.size(); ++i)
-            g->addWidget(fila[i], 2, i);
-        g->addWidget(Command14, 2, 8);
-        g->addWidget(Text22, 3, 1);
+        girato.disponi(g, 2);
+        g->addWidget(girato.aggiorna, 2, 8);
+        g->addWidget(girato.descrizione, 3, 1);
         g->addWidget(Command9, 3, 2);
         g->addWidget(Command12, 3, 3, 1, 3);
     }
@@ -185,14 +137,12 @@ Mastro::Mastro(QWidget *parent)
     // The editor's boxes stand under the card's columns: date, type, taxable, VAT, expenses,
     // DARE, AVERE, then "Calcola"; the description under the type.
     auto *editore = new QGridLayout;
-    const QList<QWidget *> fila = {Text3, Combo1, Text5, Text6, Text7, Text8, Text9, Command4};
+    scrittura.disponi(editore, 0);
     const int allarga[] = {10, 31, 12, 10, 10, 10, 10, 8};
-    for (int i = 0; i < fila.size(); ++i) {
-        editore->addWidget(fila[i], 0, i);
+    for (int i = 0; i < 8; ++i)
         editore->setColumnStretch(i, allarga[i]);
-    }
-    editore->addWidget(Command8, 1, 0);
-    editore->addWidget(Text4, 1, 1, 1, 2);
+    editore->addWidget(scrittura.aggiorna, 1, 0);
+    editore->addWidget(scrittura.descrizione, 1, 1, 1, 2);
     auto *cassa = new QGridLayout;
     cassa->addWidget(etichetta(QStringLiteral("Entrata")), 0, 0);
     cassa->addWidget(Text13, 0, 1);
@@ -237,19 +187,16 @@ Mastro::Mastro(QWidget *parent)
     connect(Command6, &QPushButton::clicked, this, [this] { Stampa(id_utente_selezionato); });
     al_click(List1, this, [this](qint64 id) { scegli_scrittura(id); });
 
-    connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0)
-            id_tipologia_selezionata = Combo1->itemData(i).toLongLong();
+    connect(scrittura.aggiorna, &QPushButton::clicked, this, &Mastro::carica_tipologie_operazioni);
+    connect(scrittura.imponibile, &QLineEdit::textChanged, this, [this] {
+        if (const auto imponibile = leggi_importo(scrittura.imponibile->text()))
+            scrittura.iva->setText(numero_testo(proposta_iva(*imponibile)));
     });
-    connect(Command8, &QPushButton::clicked, this, &Mastro::carica_tipologie_operazioni);
-    connect(Text5, &QLineEdit::textChanged, this, [this] {
-        if (const auto imponibile = leggi_importo(Text5->text()))
-            Text6->setText(numero_testo(proposta_iva(*imponibile)));
-    });
-    connect(Command4, &QPushButton::clicked, this, &Mastro::calcola);
+    connect(scrittura.calcola, &QPushButton::clicked, this,
+            [this] { scrittura.calcola_importi(id_utente_selezionato); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         reset_scrittura();
-        Text3->setFocus();
+        scrittura.data->setFocus();
     });
     connect(Command3, &QPushButton::clicked, this, &Mastro::text_a_scritture);
     connect(Command1, &QPushButton::clicked, this, &Mastro::modifica_scrittura);
@@ -259,12 +206,8 @@ Mastro::Mastro(QWidget *parent)
     al_click(List3, this, [this](qint64 id) { id_utente_girato = id; });
     connect(Text23, &QLineEdit::textChanged, this, [this](const QString &t) { cerca_in_lista(List3, t, 12); });
     connect(Command10, &QPushButton::clicked, this, &Mastro::popola);
-    connect(Combo2, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0)
-            id_tipologia_girato = Combo2->itemData(i).toLongLong();
-    });
-    connect(Command14, &QPushButton::clicked, this, &Mastro::carica_tipologie_operazioni_girato);
-    connect(Command11, &QPushButton::clicked, this, &Mastro::calcola_girato);
+    connect(girato.aggiorna, &QPushButton::clicked, this, &Mastro::carica_tipologie_operazioni_girato);
+    connect(girato.calcola, &QPushButton::clicked, this, &Mastro::calcola_girato);
     connect(Command9, &QPushButton::clicked, this, &Mastro::text_a_scritture_girato);
     connect(Command12, &QPushButton::clicked, this, [this] { carica_mastrino_msgbox(id_utente_girato); });
 
@@ -313,23 +256,19 @@ void Mastro::visualizza_utente(qint64 i)
 
 void Mastro::carica_tipologie_operazioni()
 {
-    Combo1->clear();
+    scrittura.tipo->clear();
     const auto tipo = tipo_conto(id_utente_selezionato);
     if (!tipo)
         return;
-    riempi_combo(Combo1, righe_tipologie(QStringLiteral("tipo_operazione = ? or tipo_operazione = 4"), {*tipo}));
+    riempi_combo(scrittura.tipo,
+                 righe_tipologie(QStringLiteral("tipo_operazione = ? or tipo_operazione = 4"), {*tipo}));
 }
 
 // ---- the entry editor ----
 
 void Mastro::reset_scrittura()
 {
-    id_tipologia_selezionata = -1;
-    Text3->clear();
-    testo_combo(Combo1, QString());
-    Text4->clear();
-    for (QLineEdit *c : {Text5, Text6, Text7, Text8, Text9})
-        c->setText(QStringLiteral("0"));
+    scrittura.svuota();
     for (QLineEdit *c : {Text13, Text14, Text15})
         c->clear();
     if (!scelta_da_ricerca_id)
@@ -342,8 +281,8 @@ void Mastro::scegli_scrittura(qint64 id)
     reset_scrittura();
     scrittura_a_text(id_scrittura_selezionata);
     // The stored amounts are not kept: "Calcola" (or saving) works them out again.
-    Text8->setText(QStringLiteral("0"));
-    Text9->setText(QStringLiteral("0"));
+    scrittura.dare->setText(QStringLiteral("0"));
+    scrittura.avere->setText(QStringLiteral("0"));
 }
 
 void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
@@ -356,54 +295,49 @@ void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
         {id_scrittura_passata});
     if (!q.next())
         return;
-    id_tipologia_selezionata = q.value(0).toLongLong();
-    testo_combo(Combo1, testo(q.value(1)));
-    Text3->setText(data_testo(q.value(2)));
-    Text4->setPlainText(testo(q.value(3)));
+    scrittura.tipologia = q.value(0).toLongLong();
+    testo_combo(scrittura.tipo, testo(q.value(1)));
+    scrittura.data->setText(data_testo(q.value(2)));
+    scrittura.descrizione->setPlainText(testo(q.value(3)));
     // The taxable amount first: its VAT proposal is then replaced by the stored VAT.
-    QLineEdit *importi[] = {Text5, Text6, Text7, Text8, Text9, Text13, Text14, Text15};
+    QLineEdit *importi[] = {scrittura.imponibile, scrittura.iva, scrittura.spese, scrittura.dare,
+                            scrittura.avere,      Text13,        Text14,          Text15};
     for (int i = 0; i < 8; ++i)
         importi[i]->setText(testo_numero(q.value(4 + i)));
 }
 
-void Mastro::calcola()
-{
-    calcola_pannello(scrittura_digitata(), Pannello::Scrittura, Text8, Text9);
-}
-
-ScritturaDigitata Mastro::scrittura_digitata() const
-{
-    return {id_utente_selezionato,       id_tipologia_selezionata,     leggi_data(Text3->text()),
-            Text4->toPlainText(),        importo_letto(Text5->text()), importo_letto(Text6->text()),
-            importo_letto(Text7->text())};
-}
-
 std::optional<Scrittura> Mastro::controllo()
 {
-    return controllata(scrittura_digitata(), Pannello::Scrittura, Text8, Text9);
+    return scrittura.controllata(id_utente_selezionato);
 }
 
 void Mastro::text_a_scritture()
 {
-    const auto s = controllo();
-    if (!s || !scritto(inserisci_scrittura(*s)))
+    if (!scrittura.inserisci(id_utente_selezionato))
         return;
     carica_mastrino(id_utente_selezionato);
     posiziona_ultimo();
 }
 
-void Mastro::modifica_scrittura()
+bool Mastro::scrittura_modificabile(qint64 id, const QString &senza_scelta) const
 {
-    const qint64 id = id_scrittura_selezionata;
     if (id <= 0 || !esiste_scrittura(id)) {
-        mostra_messaggio(QStringLiteral("Selezionare una scrittura."));
-        return;
+        mostra_messaggio(senza_scelta);
+        return false;
     }
     if (scrittura_automatica(id)) {
         mostra_messaggio(
             QStringLiteral("Impossibile modificare questa scrittura poichè è stata inserita automaticamente"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void Mastro::modifica_scrittura()
+{
+    const qint64 id = id_scrittura_selezionata;
+    if (!scrittura_modificabile(id, QStringLiteral("Selezionare una scrittura.")))
+        return;
     const auto s = controllo();
     if (!s || !scritto(ledger::modifica_scrittura(id, *s)))
         return;
@@ -415,15 +349,8 @@ void Mastro::modifica_scrittura()
 void Mastro::elimina()
 {
     const qint64 id = id_scrittura_selezionata;
-    if (id <= 0 || !esiste_scrittura(id)) {
-        mostra_messaggio(QStringLiteral("Selezionare una scrittura"));
+    if (!scrittura_modificabile(id, QStringLiteral("Selezionare una scrittura")))
         return;
-    }
-    if (scrittura_automatica(id)) {
-        mostra_messaggio(
-            QStringLiteral("Impossibile modificare questa scrittura poichè è stata inserita automaticamente"));
-        return;
-    }
     if (id_utente_selezionato <= 0) {
         mostra_messaggio(QStringLiteral("Selezionare un utente"));
         return;
@@ -531,60 +458,44 @@ void Mastro::carica_utenti_girati()
 
 void Mastro::carica_tipologie_operazioni_girato()
 {
-    riempi_combo(Combo2, righe_tipologie());
+    riempi_combo(girato.tipo, righe_tipologie());
 }
 
 void Mastro::reset_girato()
 {
-    Text16->clear();
-    Text17->clear();
-    for (QLineEdit *c : {Text18, Text19, Text20, Text21})
-        c->setText(QStringLiteral("0"));
-    Text22->clear();
-    id_tipologia_girato = -1;
+    girato.svuota();
+    // Its taxable amount stays empty until the editor's fills it.
+    girato.imponibile->clear();
     id_utente_girato = -1;
     carica_utenti_girati();
-    testo_combo(Combo2, QString());
 }
 
 void Mastro::popola()
 {
     reset_girato();
-    Text16->setText(Text3->text());
-    Text22->setPlainText(Text4->toPlainText());
-    Text17->setText(Text5->text());
-    Text19->setText(Text7->text());
-    Text18->setText(Text6->text());
+    girato.riprendi(scrittura);
     // The counter account proposed from the beginning of the description (the search runs only
     // when the text changes).
-    Text23->setText(Text4->toPlainText().left(10));
+    Text23->setText(scrittura.descrizione->toPlainText().left(10));
 }
 
 void Mastro::calcola_girato()
 {
-    if (id_tipologia_girato <= 0) {
+    if (girato.tipologia <= 0) {
         mostra_messaggio(QStringLiteral("Selezionare una tipologia di operazione"));
         return;
     }
-    calcola_pannello(girato_digitato(), Pannello::Girato, Text20, Text21);
-}
-
-ScritturaDigitata Mastro::girato_digitato() const
-{
-    return {id_utente_girato,      id_tipologia_girato,           leggi_data(Text16->text()),
-            Text22->toPlainText(), importo_letto(Text17->text()), importo_letto(Text18->text()),
-            importo_letto(Text19->text())};
+    girato.calcola_importi(id_utente_girato);
 }
 
 std::optional<Scrittura> Mastro::controllo_girato()
 {
-    return controllata(girato_digitato(), Pannello::Girato, Text20, Text21);
+    return girato.controllata(id_utente_girato);
 }
 
 void Mastro::text_a_scritture_girato()
 {
-    const auto s = controllo_girato();
-    if (!s || !scritto(inserisci_scrittura(*s)))
+    if (!girato.inserisci(id_utente_girato))
         return;
     mostra_messaggio(QStringLiteral("Scrittura Inserita nel conto dell'utente ") + QString::number(id_utente_girato));
 }

@@ -1,21 +1,17 @@
 #pragma once
 // The ledger window ("Mastrino"): the accounts of the register, the card of the chosen account
 // with its running balance, the entry editor and, hidden, the counter-entry panel.
+#include "ledger/caselle_scrittura.h"
 #include "reports/report.h"
 
 #include <QWidget>
 #include <optional>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 
 namespace ledger {
-
-struct Scrittura;
-struct ScritturaDigitata;
 
 class Mastro : public QWidget
 {
@@ -31,8 +27,6 @@ public:
     void carica_tipologie_operazioni();
     void reset_scrittura();
     void scrittura_a_text(qint64 id_scrittura_passata);
-    // The entry the editor holds, read once from its boxes.
-    ScritturaDigitata scrittura_digitata() const;
     // The entry to store once the checks pass; a refusal is shown.
     std::optional<Scrittura> controllo();
     void text_a_scritture();
@@ -49,22 +43,24 @@ public:
     void carica_utenti_girati();
     void carica_tipologie_operazioni_girato();
     void reset_girato();
-    // The entry the counter-entry panel holds, read once from its boxes.
-    ScritturaDigitata girato_digitato() const;
+    // The counter-entry to store once the checks pass; a refusal is shown.
     std::optional<Scrittura> controllo_girato();
     void text_a_scritture_girato();
 
     qint64 utente_selezionato() const { return id_utente_selezionato; }
     qint64 scrittura_selezionata() const { return id_scrittura_selezionata; }
-    qint64 tipologia_selezionata() const { return id_tipologia_selezionata; }
+    qint64 tipologia_selezionata() const { return scrittura.tipologia; }
     qint64 utente_girato() const { return id_utente_girato; }
-    qint64 tipologia_girato() const { return id_tipologia_girato; }
+    qint64 tipologia_girato() const { return girato.tipologia; }
 
 private:
     void scegli_utente(qint64 id);
     void scegli_scrittura(qint64 id);
-    void calcola();
     void calcola_girato();
+    // True when entry `id` is there and was not made automatically, so "Modifica" and "Elimina"
+    // may act on it; otherwise the refusal is shown (`senza_scelta` when none is chosen or it is
+    // gone).
+    bool scrittura_modificabile(qint64 id, const QString &senza_scelta) const;
     void elimina();
     void popola();
     // The date bounds of the card, as ISO text; empty when the box holds no valid date.
@@ -78,24 +74,20 @@ private:
     // card
     QLineEdit *Text11, *Text12, *Text1, *Text25;
     QListWidget *List1;
-    // editor
-    QLineEdit *Text3, *Text5, *Text6, *Text7, *Text8, *Text9, *Text13, *Text14, *Text15;
-    QPlainTextEdit *Text4;
-    QComboBox *Combo1;
-    // counter-entry panel
+    // editor: the entry's boxes, and the stored cash columns of the entry in it
+    CaselleScrittura scrittura;
+    QLineEdit *Text13, *Text14, *Text15;
+    // counter-entry panel: the counter account's list and search, the entry's boxes
     QWidget *pannello_girato;
     QListWidget *List3;
-    QLineEdit *Text23, *Text16, *Text17, *Text18, *Text19, *Text20, *Text21;
-    QPlainTextEdit *Text22;
-    QComboBox *Combo2;
+    QLineEdit *Text23;
+    CaselleScrittura girato;
 
     ControlloReport CrystalReport1;
 
     qint64 id_utente_selezionato = 0;
     qint64 id_scrittura_selezionata = 0;
-    qint64 id_tipologia_selezionata = 0;
     qint64 id_utente_girato = 0;
-    qint64 id_tipologia_girato = 0;
     // True while the Id search is choosing an account: the search box then keeps what is typed.
     bool scelta_da_ricerca_id = false;
 };

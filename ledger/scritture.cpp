@@ -4,7 +4,6 @@
 #include "app/nucleo.h"
 #include "db/database.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -39,22 +38,19 @@ QString colonna_cassa(qint64 id_tipologia)
     }
 }
 
-// The stored values of an entry, in the order of COLONNE_SCRITTURA.
-QVariantList valori(const Scrittura &s)
+// The stored columns of an entry, its cash columns aside.
+dati::Colonne colonne_scrittura(const Scrittura &s)
 {
-    return {s.cliente,  s.tipologia,  data_iso(s.data),    s.descrizione,       s.imponibile.db(),
-            s.iva.db(), s.spese.db(), s.importi.dare.db(), s.importi.avere.db()};
+    return {{QStringLiteral("cliente"), s.cliente},
+            {QStringLiteral("tipologia_operazione"), s.tipologia},
+            {QStringLiteral("data_scrittura"), data_iso(s.data)},
+            {QStringLiteral("descrizione_scrittura"), s.descrizione},
+            {QStringLiteral("imponibile_scrittura"), s.imponibile.db()},
+            {QStringLiteral("iva_scrittura"), s.iva.db()},
+            {QStringLiteral("spese_pagamento"), s.spese.db()},
+            {QStringLiteral("dare"), s.importi.dare.db()},
+            {QStringLiteral("avere"), s.importi.avere.db()}};
 }
-
-const QStringList COLONNE_SCRITTURA = {QStringLiteral("cliente"),
-                                       QStringLiteral("tipologia_operazione"),
-                                       QStringLiteral("data_scrittura"),
-                                       QStringLiteral("descrizione_scrittura"),
-                                       QStringLiteral("imponibile_scrittura"),
-                                       QStringLiteral("iva_scrittura"),
-                                       QStringLiteral("spese_pagamento"),
-                                       QStringLiteral("dare"),
-                                       QStringLiteral("avere")};
 
 const QStringList COLONNE_CASSA = {QStringLiteral("entrata"), QStringLiteral("uscita"), QStringLiteral("fuori_cassa")};
 
@@ -219,26 +215,16 @@ dati::Esito inserisci_scrittura(const Scrittura &s)
     Transazione t;
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
-    QStringList colonne = COLONNE_SCRITTURA;
-    QVariantList v = valori(s);
+    dati::Colonne colonne = colonne_scrittura(s);
     // Only the cash column the type names is written.
-    const QString cassa = colonna_cassa(s.tipologia);
-    if (!cassa.isEmpty()) {
-        colonne << cassa;
-        v << (s.importi.dare + s.importi.avere).db();
-    }
-    QString segnaposti = QStringLiteral("?");
-    segnaposti += QStringLiteral(", ?").repeated(colonne.size() - 1);
-    QSqlQuery q = esegui(
-        QStringLiteral("insert into mastro (%1) values (%2)").arg(colonne.join(QStringLiteral(", ")), segnaposti), v);
-    if (!q.isActive())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
-    const qint64 nuovo = q.lastInsertId().toLongLong();
+    if (const QString cassa = colonna_cassa(s.tipologia); !cassa.isEmpty())
+        colonne << dati::Colonna{cassa, (s.importi.dare + s.importi.avere).db()};
+    const dati::Esito nuova = dati::inserisci(QStringLiteral("mastro"), colonne);
+    if (!nuova)
+        return nuova;
     if (!aggiorna_saldi(s.cliente))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto(nuovo);
+    return t.concludi(dati::Esito::fatto(nuova.id));
 }
 
 dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
@@ -249,26 +235,18 @@ dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
     const QVariant prima = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
     if (!prima.isValid())
         return dati::Esito::fallito(QStringLiteral("Errore: la scrittura non è più in archivio."));
-    QStringList assegnazioni;
-    for (const QString &c : COLONNE_SCRITTURA)
-        assegnazioni << c + QStringLiteral(" = ?");
-    QVariantList v = valori(s);
+    dati::Colonne colonne = colonne_scrittura(s);
     // The type's cash column gets the amount, the other two 0.
     const QString cassa = colonna_cassa(s.tipologia);
-    for (const QString &c : COLONNE_CASSA) {
-        assegnazioni << c + QStringLiteral(" = ?");
-        v << (c == cassa ? (s.importi.dare + s.importi.avere).db() : qint64(0));
-    }
-    v << id;
-    QSqlQuery q = esegui(
-        QStringLiteral("update mastro set %1 where id_scrittura = ?").arg(assegnazioni.join(QStringLiteral(", "))), v);
-    if (!q.isActive())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+    for (const QString &c : COLONNE_CASSA)
+        colonne << dati::Colonna{c, c == cassa ? (s.importi.dare + s.importi.avere).db() : qint64(0)};
+    if (const dati::Esito e =
+            dati::aggiorna(QStringLiteral("mastro"), colonne, QStringLiteral("id_scrittura = ?"), {id});
+        !e)
+        return e;
     if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto();
+    return t.concludi(dati::Esito::fatto());
 }
 
 dati::Esito elimina_scrittura(qint64 id)
@@ -277,14 +255,11 @@ dati::Esito elimina_scrittura(qint64 id)
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
     const QVariant cliente = valore_singolo(QStringLiteral("select cliente from mastro where id_scrittura = ?"), {id});
-    QSqlQuery q = esegui(QStringLiteral("delete from mastro where id_scrittura = ?"), {id});
-    if (!q.isActive())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+    if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro where id_scrittura = ?"), {id}); !e)
+        return e;
     if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
         return dati::Esito::fallito(ERRORE_SALDI);
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return dati::Esito::fatto();
+    return t.concludi(dati::Esito::fatto());
 }
 
 Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al, bool recenti_prima)

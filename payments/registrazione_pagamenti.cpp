@@ -71,15 +71,14 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
     documento.finish();
     if (pagamento_eccessivo(totale, somma_pagata(direzione, id_numero), importo))
         return dati::Esito::fallito(QStringLiteral("Errore: Pagamento eccessivo per la fattura."));
-    QSqlQuery inserimento = esegui(QStringLiteral("insert into %1 (id_numero_fattura_pagata, importo_pagato,"
-                                                  " data_pagamento, istituto, modalita_pagamento, numero_cro,"
-                                                  " numero_bollettino) values (?, ?, ?, ?, ?, ?, ?)")
-                                       .arg(tabella_pagamenti(direzione)),
-                                   {id_numero, importo.db(), data_iso(dati.data), dati.istituto, dati.modalita,
-                                    dati.numero_cro, dati.numero_bollettino});
-    if (inserimento.lastError().isValid())
-        return dati::Esito::fallito(dati::messaggio_errore(inserimento.lastError()));
-    return transazione.concludi(dati::Esito::fatto(inserimento.lastInsertId().toLongLong(), 1));
+    return transazione.concludi(
+        dati::inserisci(tabella_pagamenti(direzione), {{QStringLiteral("id_numero_fattura_pagata"), id_numero},
+                                                       {QStringLiteral("importo_pagato"), importo.db()},
+                                                       {QStringLiteral("data_pagamento"), data_iso(dati.data)},
+                                                       {QStringLiteral("istituto"), dati.istituto},
+                                                       {QStringLiteral("modalita_pagamento"), dati.modalita},
+                                                       {QStringLiteral("numero_cro"), dati.numero_cro},
+                                                       {QStringLiteral("numero_bollettino"), dati.numero_bollettino}}));
 }
 
 dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento)

@@ -74,8 +74,8 @@ bool ModelloTipologie::setData(const QModelIndex &indice, const QVariant &valore
         }
         return false;
     }
-    if (!t.conferma()) {
-        mostra_messaggio(t.errore());
+    if (const dati::Esito e = t.concludi(dati::Esito::fatto()); !e) {
+        mostra_messaggio(e.errore);
         select();
         return false;
     }

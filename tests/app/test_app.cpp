@@ -329,8 +329,13 @@ void TestApp::transazione()
         sqlite3_close(altra);
         QVERIFY2(iniziata, qPrintable(t.errore()));
         QVERIFY(atteso >= 250);
-        QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values (?)"), {QStringLiteral("a")}));
-        QVERIFY(t.conferma());
+        // The statement's outcome, the new row's key with it, is the transaction's once committed.
+        const dati::Esito e = t.concludi(
+            t.esegui(QStringLiteral("insert into parametri (nome_parametro) values (?)"), {QStringLiteral("a")}));
+        QVERIFY2(e, qPrintable(e.errore));
+        QCOMPARE(e.righe, 1);
+        QCOMPARE(e.id,
+                 amb->valore(QStringLiteral("select rowid from parametri where nome_parametro = 'a'")).toLongLong());
     }
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro = 'a'")).toInt(), 1);
 
@@ -343,8 +348,10 @@ void TestApp::transazione()
         // Worded as a write outside a transaction words it: the database's words, not the driver's.
         QCOMPARE(t.errore(), QStringLiteral("Errore: no such table: tabella_che_non_esiste"));
         QCOMPARE(dati::scrivi(QStringLiteral("insert into tabella_che_non_esiste values (1)")).errore, t.errore());
-        QVERIFY(!t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('c')")));
-        QVERIFY(!t.conferma());
+        const dati::Esito rifiutata = t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('c')"));
+        QVERIFY(!rifiutata);
+        QCOMPARE(rifiutata.errore, QStringLiteral("Errore: no such table: tabella_che_non_esiste"));
+        QVERIFY(!t.concludi(rifiutata));
     }
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro in ('b', 'c')")).toInt(),
              0);
@@ -1347,10 +1354,11 @@ void TestApp::calcolo_di_fondo_interrotto()
         QStringLiteral("Prova in corso..."),
         [&a_meta] {
             Transazione t;
-            t.esegui(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('a metà', '1')"));
+            const dati::Esito e = t.esegui(
+                QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('a metà', '1')"));
             a_meta = true;
             QSqlQuery(db()).exec(SENZA_FINE);
-            return t.conferma() ? QStringLiteral("primo") : t.errore();
+            return t.concludi(e) ? QStringLiteral("primo") : t.errore();
         },
         [&arrivati](const QString &r) { arrivati << r; });
     QVERIFY(calcolo->in_corso());
@@ -1406,8 +1414,9 @@ void TestApp::calcolo_di_fondo_non_ferma_un_salvataggio()
     QElapsedTimer tempo;
     tempo.start();
     Transazione t;
-    QVERIFY(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('salvato')")));
-    QVERIFY2(t.conferma(), qPrintable(t.errore()));
+    const dati::Esito e =
+        t.concludi(t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('salvato')")));
+    QVERIFY2(e, qPrintable(e.errore));
     QVERIFY(tempo.elapsed() < 1000);
     QVERIFY(calcolo->in_corso());
     calcolo->annulla();

@@ -12,6 +12,7 @@
 #include "reports/report.h"
 #include "tests/ledger/fixture_ledger.h"
 #include "tests/registries/fixture_registries.h"
+#include "tests/support/mano.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -84,6 +85,8 @@ private slots:
     void proposta_iva_e_calcola();
     void saldo_progressivo();
     void inserisci_ricalcola_dare_avere();
+    void scritture_senza_finestra_data();
+    void scritture_senza_finestra();
     void controllo_scrittura_data();
     void controllo_scrittura();
     void scrittura_controllata_data();
@@ -97,6 +100,7 @@ private slots:
     void ricerche_conti();
     void stampa_mastrino();
     void partita_di_giro();
+    void tab_nell_editore();
 
     void tipologie_controllo_data();
     void tipologie_controllo();
@@ -286,6 +290,71 @@ void TestLedger::inserisci_ricalcola_dare_avere()
     QVERIFY(!q.next());
     QCOMPARE(id_righe(lista(m, "List1")), QList<qint64>{id});
     QCOMPARE(m->scrittura_selezionata(), id);
+}
+
+void TestLedger::scritture_senza_finestra_data()
+{
+    // The operation type's cash code, then the cash columns (entrata/uscita/fuori_cassa, in euros,
+    // "-" for none) of the entry as inserted and as changed.
+    QTest::addColumn<int>("movimento_cassa");
+    QTest::addColumn<QString>("inserita");
+    QTest::addColumn<QString>("cambiata");
+    QTest::newRow("entrata") << 0 << "12/-/-"
+                             << "12/0/0";
+    QTest::newRow("uscita") << 1 << "-/12/-"
+                            << "0/12/0";
+    QTest::newRow("fuori cassa") << 3 << "-/-/12"
+                                 << "0/0/12";
+    QTest::newRow("nessuna cassa") << 2 << "-/-/-"
+                                   << "0/0/0";
+}
+
+// An entry written before an account's other entry, moved to another account and deleted, without
+// a window: the outcome names the new row, only the type's cash column gets the amount, and the
+// balances of both accounts follow.
+void TestLedger::scritture_senza_finestra()
+{
+    QFETCH(int, movimento_cassa);
+    QFETCH(QString, inserita);
+    QFETCH(QString, cambiata);
+    const qint64 rossi = conto(QStringLiteral("Rossi"), 1);
+    const qint64 verdi = conto(QStringLiteral("Verdi"), 1);
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 4, movimento_cassa);
+    scrittura(*amb, rossi, tipo, QStringLiteral("2015-01-01"), 10, 0);
+    const auto cassa = [this](qint64 id) {
+        return amb
+            ->valore(QStringLiteral("select ifnull(entrata / 10000, '-') || '/' || ifnull(uscita / 10000, '-')"
+                                    " || '/' || ifnull(fuori_cassa / 10000, '-') from mastro"
+                                    " where id_scrittura = ?"),
+                     {id})
+            .toString();
+    };
+    ledger::Scrittura s{rossi,
+                        tipo,
+                        QDate(2014, 12, 1),
+                        QStringLiteral("Incasso"),
+                        Currency::daDb(100000),
+                        Currency::daDb(20000),
+                        Currency(),
+                        {Currency::daDb(120000), Currency()}};
+
+    const dati::Esito nuova = ledger::inserisci_scrittura(s);
+    QVERIFY2(nuova, qPrintable(nuova.errore));
+    QCOMPARE(nuova.id, amb->valore(QStringLiteral("select max(id_scrittura) from mastro")).toLongLong());
+    QCOMPARE(cassa(nuova.id), inserita);
+    QCOMPARE(saldi_archivio(rossi), (QList<qint64>{12, 22}));
+
+    s.cliente = verdi;
+    const dati::Esito cambio = ledger::modifica_scrittura(nuova.id, s);
+    QVERIFY2(cambio, qPrintable(cambio.errore));
+    QCOMPARE(cassa(nuova.id), cambiata);
+    QCOMPARE(saldi_archivio(rossi), QList<qint64>{10});
+    QCOMPARE(saldi_archivio(verdi), QList<qint64>{12});
+
+    const dati::Esito via = ledger::elimina_scrittura(nuova.id);
+    QVERIFY2(via, qPrintable(via.errore));
+    QCOMPARE(saldi_archivio(verdi), QList<qint64>());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro")).toInt(), 1);
 }
 
 void TestLedger::controllo_scrittura_data()
@@ -718,6 +787,31 @@ void TestLedger::partita_di_giro()
     auto *zoom = qobject_cast<ledger::zoom_mastrino *>(finestra_aperta(QStringLiteral("zoom_mastrino")));
     QVERIFY(zoom);
     QCOMPARE(zoom->lista()->count(), 1);
+}
+
+// The keyboard's way through the entry editor: date, type, its button, then the description,
+// which keeps Tab for itself; from the taxable amount on, the amounts, "Calcola" and the buttons,
+// past the boxes the program fills.
+void TestLedger::tab_nell_editore()
+{
+    auto *m = apri_mastro();
+    // Entered with Shift+Tab from the next control: Tab in the description does not leave it.
+    const auto percorso = [](QWidget *da, int passi) {
+        QStringList nomi;
+        if (!entra_con_tab(da, true))
+            return nomi;
+        for (int i = 0; i < passi; ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            // An editable combo hands the focus to its line edit.
+            const QWidget *nominato = qobject_cast<QComboBox *>(fuoco->parentWidget()) ? fuoco->parentWidget() : fuoco;
+            nomi << nominato->objectName();
+            QTest::keyClick(fuoco, Qt::Key_Tab);
+        }
+        return nomi;
+    };
+    QCOMPARE(percorso(casella(m, "Text3"), 5), (QStringList{"Text3", "Combo1", "Command8", "Text4", "Text4"}));
+    QCOMPARE(percorso(casella(m, "Text5"), 9), (QStringList{"Text5", "Text6", "Text7", "Command4", "Command2",
+                                                            "Command3", "Command1", "Command5", "Command19"}));
 }
 
 // ---- operation types ----

@@ -112,14 +112,10 @@ bool AmbienteTest::archivio_da_sql(const QString &sql)
 
 qint64 AmbienteTest::sql(const QString &istruzione, const QVariantList &valori)
 {
-    QSqlQuery q(db());
-    if (!q.prepare(istruzione))
-        qFatal("SQL di prova non valido: %s: %s", qPrintable(istruzione), qPrintable(q.lastError().text()));
-    for (const QVariant &v : valori)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("SQL di prova fallito: %s: %s", qPrintable(istruzione), qPrintable(q.lastError().text()));
-    return q.lastInsertId().toLongLong();
+    const dati::Esito e = dati::scrivi(istruzione, valori);
+    if (!e)
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(istruzione), qPrintable(e.errore));
+    return e.id;
 }
 
 QVariant AmbienteTest::valore(const QString &query, const QVariantList &valori)

@@ -164,8 +164,9 @@ qint64 documento(const Documento &d)
             colonne << dati::Colonna{i.key(), i.value()};
         e = dati::aggiorna(QStringLiteral("fatture_uscita"), colonne, QStringLiteral("id_fattura = ?"), {chiave});
     }
-    if (!e || !t.conferma())
-        qFatal("documento non salvato: %s", qPrintable(e ? t.errore() : e.errore));
+    e = t.concludi(e);
+    if (!e)
+        qFatal("documento non salvato: %s", qPrintable(e.errore));
     return dati::valore_singolo(QStringLiteral("select id_numero from fatture_uscita where id_fattura = ?"), {chiave})
         .toLongLong();
 }

@@ -174,11 +174,9 @@ bool ScrittureCasuali::nuovo_documento(QString *errore)
     const int tipo = uno_di(caso, uscita ? TIPI_USCITA : TIPI_ENTRATA);
     const QVariant dep = deposito();
     Transazione t;
-    dati::Esito e =
+    const dati::Esito e = t.concludi(
         t.iniziata() ? scrivi_come_salvataggio(uscita, *chiave, true, tipo, dep, ++conteggio_salvati, QDate(2015, 3, 5))
-                     : dati::Esito::fallito(t.errore());
-    if (e && !t.conferma())
-        e = dati::Esito::fallito(t.errore());
+                     : dati::Esito::fallito(t.errore()));
     return e || fallito(QStringLiteral("nuovo documento"), e.errore, errore);
 }
 
@@ -228,10 +226,9 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
         if (a_meta)
             a_meta();
         // An interrupted save is never confirmed: the transaction rolls back as it goes.
-        if (e && !fallisce) {
-            riuscito = t.conferma();
-            if (!riuscito)
-                e = dati::Esito::fallito(t.errore());
+        if (!fallisce) {
+            e = t.concludi(e);
+            riuscito = static_cast<bool>(e);
         }
     }
     if (fallisce) {
@@ -279,8 +276,8 @@ bool ScrittureCasuali::cambia_tipo(QString *errore)
                                        " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         riga}}) {
             Transazione t;
-            if (!t.esegui(sql, valori) || !t.conferma())
-                return fallito(QStringLiteral("tipo"), t.errore(), errore);
+            if (const dati::Esito e = t.concludi(dati::scrivi(sql, valori)); !e)
+                return fallito(QStringLiteral("tipo"), e.errore, errore);
         }
         return true;
     }
@@ -288,20 +285,17 @@ bool ScrittureCasuali::cambia_tipo(QString *errore)
     const QString sql = n == 0
                             ? QStringLiteral("update tipologie_documenti set segno = -segno where tipo = ?")
                             : QStringLiteral("update tipologie_documenti set magazzino = 1 - magazzino where tipo = ?");
-    if (!t.esegui(sql, {tipo}) || !t.conferma())
-        return fallito(QStringLiteral("tipo"), t.errore(), errore);
-    return true;
+    const dati::Esito e = t.concludi(dati::scrivi(sql, {tipo}));
+    return e || fallito(QStringLiteral("tipo"), e.errore, errore);
 }
 
 bool ScrittureCasuali::cambia_articolo(QString *errore)
 {
     Transazione t;
-    if (!t.esegui(QStringLiteral("update articoli set mov_magazzino = 1 - coalesce(mov_magazzino, 0)"
-                                 " where id_articolo = ?"),
-                  {articolo()}) ||
-        !t.conferma())
-        return fallito(QStringLiteral("articolo"), t.errore(), errore);
-    return true;
+    const dati::Esito e = t.concludi(dati::scrivi(
+        QStringLiteral("update articoli set mov_magazzino = 1 - coalesce(mov_magazzino, 0) where id_articolo = ?"),
+        {articolo()}));
+    return e || fallito(QStringLiteral("articolo"), e.errore, errore);
 }
 
 bool ScrittureCasuali::scrittura_diretta(QString *errore)
@@ -312,15 +306,14 @@ bool ScrittureCasuali::scrittura_diretta(QString *errore)
         return true;
     Transazione t;
     const bool testata_prima = caso.bounded(2u) == 0;
-    const bool ok =
-        testata_prima ? t.esegui(QStringLiteral("delete from %1 where id_fattura = ?").arg(testata(uscita)), {chiave})
-                      : t.esegui(QStringLiteral("update elementi_fatturati set quantita = quantita + ?, id_articolo = ?"
-                                                " where id_elemento_fatturato = (select min(id_elemento_fatturato)"
-                                                " from elementi_fatturati where id_fattura = ?)"),
-                                 {quantita(), articolo(), chiave});
-    if (!ok || !t.conferma())
-        return fallito(QStringLiteral("scrittura diretta"), t.errore(), errore);
-    return true;
+    const dati::Esito e = t.concludi(
+        testata_prima
+            ? dati::scrivi(QStringLiteral("delete from %1 where id_fattura = ?").arg(testata(uscita)), {chiave})
+            : dati::scrivi(QStringLiteral("update elementi_fatturati set quantita = quantita + ?, id_articolo = ?"
+                                          " where id_elemento_fatturato = (select min(id_elemento_fatturato)"
+                                          " from elementi_fatturati where id_fattura = ?)"),
+                           {quantita(), articolo(), chiave}));
+    return e || fallito(QStringLiteral("scrittura diretta"), e.errore, errore);
 }
 
 bool ScrittureCasuali::passo(QString *errore)
