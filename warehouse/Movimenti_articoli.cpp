@@ -197,7 +197,6 @@ bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
     List3->clear();
     const QString dal = data_periodo(Text8->text());
     const QString al = data_periodo(Text7->text());
-    // The movements and the stock per deposit are written together: one transaction.
     const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
     if (!esito) {
         mostra_messaggio(esito.errore);

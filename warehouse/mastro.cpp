@@ -181,21 +181,23 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.al = al;
     const app::RigheDiLavoro righe = righe_mastro(sessione);
     const qint64 numero = righe.inizia();
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    Esito e = dati::scrivi(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
     Esito movimenti;
-    if (e)
-        e = movimenti = inserisci_movimenti(sessione, r);
-    if (e)
-        e = scrivi_magazzino(sessione, id_articolo);
-    e = t.concludi(e);
-    if (e) {
-        righe.scritte(numero, movimenti.id, movimenti.righe);
-        magazzino_scritto(sessione, false);
+    {
+        Transazione t;
+        if (!t.iniziata())
+            return Esito::fallito(t.errore());
+        Esito e = movimenti = inserisci_movimenti(sessione, r);
+        if (e)
+            e = scrivi_magazzino(sessione, id_articolo);
+        e = t.concludi(e);
+        if (!e)
+            return e;
     }
-    return e;
+    righe.scritte(numero, movimenti.id, movimenti.righe);
+    magazzino_scritto(sessione, false);
+    // The rows before these go after them, a piece at a time: after the movements of every
+    // article over ten years they are a million, seconds of writing in one transaction.
+    return righe.pulisci(numero);
 }
 
 TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)

@@ -292,6 +292,8 @@ private slots:
     void scrittura_fallita();
     void movimenti_di_molti_anni_data();
     void movimenti_di_molti_anni();
+    void righe_tolte_a_tratti_data();
+    void righe_tolte_a_tratti();
     void giacenze_tenute_casuali();
     void giacenze_dopo_un_arresto();
     void giacenze_fuori_regola_data();
@@ -1154,6 +1156,51 @@ void TestWarehouse::movimenti_di_molti_anni()
     }
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+}
+
+void TestWarehouse::righe_tolte_a_tratti_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("scelta di un articolo") << "articolo";
+    QTest::newRow("uscita dal programma") << "uscita";
+}
+
+// The movement rows of every year that a period rebuild left go when an article is chosen, and
+// when the program ends, while another copy saves: its save goes through at once, and the rows
+// that stay are the article's (none at the end), those of another running copy as they were.
+void TestWarehouse::righe_tolte_a_tratti()
+{
+    QFETCH(QString, come);
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{a, 1}});
+    for (const QString &sessione : {SESSIONE, QStringLiteral("ALTRA")})
+        amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999)"
+                 " insert into mastro_articoli (id_articolo, data, id_sessione) select ?, date('2015-01-01', '+'"
+                 " || (i / 10) || ' days'), ? from n",
+                 {a, sessione});
+    // Each row made slow to go, as a million rows of a busy firm's ten years are.
+    amb->sql("create trigger lento after delete on mastro_articoli"
+             " begin select length(replace(hex(zeroblob(30000 + old.rowid % 2)), '0', '1')); end");
+
+    AltraCopia altra(amb->file_db(), 300);
+    if (come == "articolo") {
+        Movimenti_articoli w;
+        seleziona_riga(w.List1, indice_articolo(w.List1, a));
+        QCOMPARE(w.movimenti()->rowCount(), 2 + 2);
+    } else {
+        amb->messaggi.risposte.enqueue(false); // no backup copy
+        principale p;
+        p.setAttribute(Qt::WA_DeleteOnClose, false);
+        p.carica();
+        p.scarica();
+        QSqlDatabase d = db();
+        QVERIFY(d.open());
+    }
+    const qint64 salvataggio = altra.durata();
+    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), come == "articolo" ? 2 : 0);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 10000);
 }
 
 // ---- the stock kept up to date ----
