@@ -200,6 +200,25 @@ private:
     const QListWidget *lista;
 };
 
+// A small shop: two categories, a deposit, three articles, all bought once.
+struct Negozio
+{
+    qint64 accessori, borse, nord, zaino, sacca, cintura;
+};
+
+Negozio negozio(FixtureMagazzino &fx)
+{
+    Negozio n{};
+    n.accessori = fx.tipologia("ACCESSORI");
+    n.borse = fx.tipologia("BORSE");
+    n.nord = fx.deposito("NORD");
+    n.zaino = fx.articolo("Z1", n.borse, "ROSSI", "ZAINO");
+    n.sacca = fx.articolo("S1", n.borse, "ROSSI", "SACCA");
+    n.cintura = fx.articolo("C1", n.accessori, "VERDI", "CINTURA");
+    fx.entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", n.nord, {{n.zaino, 5}, {n.sacca, 2}, {n.cintura, 4}});
+    return n;
+}
+
 // Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
 // of one line of `articolo`; and each movement row written made slow, so that writing them all
 // takes seconds, as ten years of a busy firm's do.
@@ -544,14 +563,9 @@ void TestWarehouse::valore_sulla_meta()
 
 void TestWarehouse::stampe_dopo_un_articolo()
 {
-    const qint64 accessori = fx->tipologia("ACCESSORI");
-    const qint64 borse = fx->tipologia("BORSE");
-    const qint64 d1 = fx->deposito("NORD");
-    const qint64 zaino = fx->articolo("Z1", borse, "ROSSI", "ZAINO");
-    const qint64 sacca = fx->articolo("S1", borse, "ROSSI", "SACCA");
-    const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA");
-    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1, {{zaino, 5}, {sacca, 2}, {cintura, 4}});
-    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino, 1}});
+    const Negozio n = negozio(*fx);
+    const qint64 borse = n.borse, d1 = n.nord, cintura = n.cintura;
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{n.zaino, 1}});
 
     magazzino vista;
     attendi_calcoli();
@@ -614,16 +628,11 @@ void TestWarehouse::stampe_lette_a_parte()
 {
     QFETCH(QString, finestra);
     QFETCH(QString, pulsante);
-    const qint64 accessori = fx->tipologia("ACCESSORI");
-    const qint64 borse = fx->tipologia("BORSE");
-    const qint64 nord = fx->deposito("NORD");
+    const Negozio n = negozio(*fx);
+    const qint64 borse = n.borse, zaino = n.zaino;
     const qint64 sud = fx->deposito("SUD");
-    const qint64 zaino = fx->articolo("Z1", borse, "ROSSI", "ZAINO");
-    const qint64 sacca = fx->articolo("S1", borse, "ROSSI", "SACCA");
-    const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA");
-    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", nord, {{zaino, 5, 20}, {sacca, 2, 8}, {cintura, 4}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", sud, {{zaino, 1, 35}}, "CLIENTE SPA", 2);
-    fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-03-01", nord, {{zaino, 1, 35}}, "CLIENTE SPA", 3);
+    fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-03-01", n.nord, {{zaino, 1, 35}}, "CLIENTE SPA", 3);
 
     // The window, the combo a hand picks from while the print is read, and what the pick sets.
     std::unique_ptr<QWidget> w;
@@ -1174,14 +1183,14 @@ void TestWarehouse::righe_tolte_a_tratti()
     const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{a, 1}});
-    for (const QString &sessione : {SESSIONE, QStringLiteral("ALTRA")})
-        amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999)"
+    for (const QString &sessione : {QStringLiteral("ALTRA"), SESSIONE})
+        amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999)"
                  " insert into mastro_articoli (id_articolo, data, id_sessione) select ?, date('2015-01-01', '+'"
                  " || (i / 10) || ' days'), ? from n",
                  {a, sessione});
     // Each row made slow to go, as a million rows of a busy firm's ten years are.
     amb->sql("create trigger lento after delete on mastro_articoli"
-             " begin select length(replace(hex(zeroblob(30000 + old.rowid % 2)), '0', '1')); end");
+             " begin select length(replace(hex(zeroblob(10000 + old.rowid % 2)), '0', '1')); end");
 
     AltraCopia altra(amb->file_db(), 300);
     if (come == "articolo") {
@@ -1200,7 +1209,7 @@ void TestWarehouse::righe_tolte_a_tratti()
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), come == "articolo" ? 2 : 0);
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 10000);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 20000);
 }
 
 // ---- the stock kept up to date ----
