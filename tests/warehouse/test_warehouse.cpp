@@ -609,15 +609,15 @@ void TestWarehouse::stampe_lette_a_parte_data()
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("pulsante"); // empty: the print of the rows "Aggiorna" wrote
     QTest::newRow("Visualizza Magazzino, Stampa Analitico") << "magazzino"
-                                                           << "Command2";
+                                                            << "Command2";
     QTest::newRow("Visualizza Magazzino, Stampa Sintetico") << "magazzino"
-                                                           << "Command4";
+                                                            << "Command4";
     QTest::newRow("Visualizza Magazzino, Filtra") << "magazzino"
-                                                 << "Command6";
+                                                  << "Command6";
     QTest::newRow("Movimenti per Articolo, Stampa") << "Movimenti_articoli"
-                                                   << "Command3";
+                                                    << "Command3";
     QTest::newRow("Movimenti di Magazzino, stampa delle righe") << "movimenti_totali_articoli"
-                                                               << "";
+                                                                << "";
 }
 
 // Every warehouse print reads its rows off the interface thread: the click returns before they
