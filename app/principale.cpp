@@ -3,6 +3,7 @@
 #include "app/avanzamento.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "app/righe_di_lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/programmi_esterni.h"
@@ -223,7 +224,9 @@ void principale::scarica()
         mostra_messaggio(destinazione);
 
     // The session's row and all its work-table rows (those of other running copies stay), so that
-    // rebuilds do not pile up rows for ever.
+    // rebuilds do not pile up rows for ever. A million rows of movements take seconds to go:
+    // the work rows go a short transaction at a time first, so another copy's save gets in.
+    app::svuota_righe_di_sessione(id_sessione_corrente);
     dati::svuota_sessione(id_sessione_corrente);
     {
         QSqlDatabase d = db();

@@ -1,6 +1,7 @@
 #include "app/righe_di_lavoro.h"
 
 #include "db/database.h"
+#include "db/sessioni.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -229,6 +230,27 @@ dati::Esito RigheDiLavoro::pulisci(qint64 ricostruzione) const
         }
     }
     return dati::Esito::fatto();
+}
+
+dati::Esito RigheDiLavoro::svuota() const
+{
+    const qint64 numero = inizia();
+    scritte(numero, 0, 0);
+    return pulisci(numero);
+}
+
+dati::Esito svuota_righe_di_sessione(const QString &sessione)
+{
+    dati::Esito esito = dati::Esito::fatto();
+    // Each table on its own: one that cannot be emptied now leaves the others to go.
+    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione()) {
+        const dati::Esito e =
+            RigheDiLavoro(QLatin1String(t.tabella), QStringLiteral("%1 = ?").arg(QLatin1String(t.colonna)), {sessione})
+                .svuota();
+        if (!e && esito)
+            esito = e;
+    }
+    return esito;
 }
 
 } // namespace app

@@ -70,6 +70,10 @@ public:
     // left. On a connection whose statements run (not one being stopped).
     dati::Esito pulisci(qint64 ricostruzione) const;
 
+    // Every row goes, the kept ones too, a piece at a time as pulisci() removes them; a rebuild
+    // still writing them stops at its next piece. The session's end.
+    dati::Esito svuota() const;
+
 private:
     bool ancora_sua(qint64 ricostruzione) const;
     QString chiave;
@@ -77,5 +81,9 @@ private:
     QString condizione;
     QVariantList valori;
 };
+
+// The program's end: the session's rows of every per-session work table go as svuota() removes
+// them, so that another copy's save never waits for a million rows to go at once.
+dati::Esito svuota_righe_di_sessione(const QString &sessione);
 
 } // namespace app

@@ -1,4 +1,6 @@
 #pragma once
+// One article's stock on hand, as the editors and the article windows show it (read from the
+// stock kept up to date, warehouse/giacenze_tenute.h), and the deposit a new document proposes.
 #include <QString>
 #include <QtGlobal>
 #include <optional>

@@ -24,5 +24,8 @@ void apertura_effettuare_sql();
 Righe parti_combo_sql();
 // "Visualizza Magazzino": the session's stock rows written and every row of the list.
 Righe magazzino_sql();
+// "Movimenti di Magazzino" over every year: the movement rows written under the plain SQL's own
+// session ("sql"), in one transaction, and the first page of the list read.
+void movimenti_di_tutti_gli_anni_sql();
 
 } // namespace banco

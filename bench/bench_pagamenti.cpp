@@ -144,11 +144,12 @@ Liste liste_entrata_sql()
 
 // ---- the program's own code ----
 
-// The rows a list shows, its heading rows left out; `tutte` reads the rows not fetched yet.
+// The rows a list shows, its heading rows left out; `tutte` reads the rows not fetched yet, a
+// batch at a time as the view asks for them while the user scrolls to the end.
 Righe righe_lista(ModelloPartite *m, bool tutte)
 {
-    if (tutte)
-        m->carica_tutto();
+    while (tutte && m->canFetchMore({}))
+        m->fetchMore({});
     Righe righe;
     for (int r = 2; r < m->rowCount() && (tutte || r < PAGINA + 2); ++r)
         righe.emplace_back(m->id_riga(r), s(m->testo_riga(r)));

@@ -365,10 +365,12 @@ DatiStampa vendite_cliente_sql()
     return dati_stampa_sql(finestra_vendite->CrystalReport1.query(), finestra_vendite->CrystalReport1.valori_query());
 }
 
+// "Stampa" writes the movements of every year before it prints them: so does the plain SQL, in
+// its one transaction, then it reads its rows with the print's query.
 DatiStampa movimenti_sql()
 {
-    return dati_stampa_sql(finestra_movimenti->CrystalReport1.query(),
-                           finestra_movimenti->CrystalReport1.valori_query());
+    movimenti_di_tutti_gli_anni_sql();
+    return dati_stampa_sql(finestra_movimenti->CrystalReport1.query(), {QStringLiteral("sql")});
 }
 
 // The three windows on the whole history, each print run once (to its first page) so that its

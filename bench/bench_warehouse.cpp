@@ -488,3 +488,8 @@ void chiudi()
 const bool registrato = registra_gruppo({60, "magazzino", operazioni, prepara, chiudi});
 
 } // namespace
+
+void banco::movimenti_di_tutti_gli_anni_sql()
+{
+    tutti_sql();
+}

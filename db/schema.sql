@@ -13,7 +13,7 @@
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
 -- what it lacks is added, by comparing it with a database made from this file. The number below
 -- is the version of this file: raise it with every change of what follows.
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 
 -- ============================================================================================
@@ -662,6 +662,10 @@ CREATE TABLE pagamenti (
 -- for each document it reads, comes from the index alone.
 CREATE INDEX ix_pagamenti_id_numero_fattura_pagata ON pagamenti (id_numero_fattura_pagata, importo_pagato);
 
+-- The ledger card of every customer is written a few days at a time: each piece finds its
+-- payments by date here instead of reading every payment.
+CREATE INDEX ix_pagamenti_data_pagamento ON pagamenti (data_pagamento);
+
 CREATE VIEW v_pagamenti AS
 SELECT
     id_pagamento,
@@ -688,6 +692,9 @@ CREATE TABLE pagamenti_entrata (
 
 CREATE INDEX ix_pagamenti_entrata_id_numero_fattura_pagata
     ON pagamenti_entrata (id_numero_fattura_pagata, importo_pagato);
+
+-- The same for the suppliers' card.
+CREATE INDEX ix_pagamenti_entrata_data_pagamento ON pagamenti_entrata (data_pagamento);
 
 CREATE VIEW v_pagamenti_entrata AS
 SELECT

@@ -9,6 +9,73 @@ namespace payments {
 namespace {
 // Rows read at a time: a few screens, so scrolling stays smooth.
 constexpr int BLOCCO = 256;
+
+using Termine = QueryPartite::Termine;
+
+// A condition appended to the query, with its values.
+struct Condizione
+{
+    QString sql;
+    QVariantList valori;
+};
+
+// The rows after `ultima` on the terms from `i` on, those before being equal. SQLite puts Null
+// before every value: first in a rising order, last in a falling one.
+QString dopo_da(const QList<Termine> &ordine, const QVariantList &ultima, qsizetype i, QVariantList &valori)
+{
+    const Termine &t = ordine.at(i);
+    const QString &e = t.espressione;
+    const QVariant &v = ultima.at(i);
+    QString oltre; // past the value on this term
+    if (v.isNull())
+        oltre = t.decrescente ? QStringLiteral("0") : e + QStringLiteral(" IS NOT NULL");
+    else
+        oltre = t.decrescente ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(e) : e + QStringLiteral(" > ?");
+    if (!v.isNull())
+        valori << v;
+    if (i + 1 == ordine.size())
+        return oltre;
+    const QString uguale = v.isNull() ? e + QStringLiteral(" IS NULL") : e + QStringLiteral(" = ?");
+    if (!v.isNull())
+        valori << v;
+    return QStringLiteral("(%1 OR (%2 AND %3))").arg(oltre, uguale, dopo_da(ordine, ultima, i + 1, valori));
+}
+
+// The rows after `ultima`, in the list's order, as one or two runs: on the first term the rows of
+// its value and past it, then, where the Nulls come after, those with Null. Each run starts with
+// a bound of the first term alone, from which its index goes straight to the place.
+QList<Condizione> dopo(const QList<Termine> &ordine, const QVariantList &ultima)
+{
+    if (ultima.isEmpty())
+        return {{}};
+    const Termine &t = ordine.first();
+    const QString &e = t.espressione;
+    const QVariant &v = ultima.first();
+    const auto resto = [&](Condizione &c) {
+        if (ordine.size() > 1)
+            c.sql += QStringLiteral(" AND ") + dopo_da(ordine, ultima, 1, c.valori);
+    };
+    if (v.isNull()) {
+        Condizione nulli{QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL"), {}};
+        resto(nulli);
+        if (t.decrescente)
+            return {nulli};
+        return {nulli, {QStringLiteral(" AND ") + e + QStringLiteral(" IS NOT NULL"), {}}};
+    }
+    const QString verso = t.decrescente ? QStringLiteral("<") : QStringLiteral(">");
+    Condizione da_qui;
+    if (ordine.size() > 1) {
+        da_qui.sql = QStringLiteral(" AND %1 %2= ? AND (%1 %2 ? OR (%1 = ? AND ").arg(e, verso);
+        da_qui.valori << v << v << v;
+        da_qui.sql += dopo_da(ordine, ultima, 1, da_qui.valori) + QStringLiteral("))");
+    } else {
+        da_qui = {QStringLiteral(" AND %1 %2 ?").arg(e, verso), {v}};
+    }
+    if (!t.decrescente)
+        return {da_qui};
+    return {da_qui, {QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL"), {}}};
+}
+
 } // namespace
 
 ModelloPartite::ModelloPartite(QStringList intestazione, FormatoRiga f, QObject *parent)
@@ -27,7 +94,7 @@ bool ModelloPartite::carica(const QueryPartite &q)
     righe.tronca(righe_intestazione);
     id.resize(righe_intestazione);
     query = q;
-    lette = 0;
+    ultima.clear();
     altre = true;
     QStringList prime;
     const bool ok = leggi(BLOCCO, prime, id);
@@ -41,21 +108,30 @@ bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
 {
     if (!altre)
         return true;
-    QVariantList valori = query.valori;
-    valori << quante << lette;
-    QSqlQuery q = esegui(query.sql + QStringLiteral(" LIMIT ? OFFSET ?"), valori);
-    if (!q.isActive()) {
-        qWarning("Lista partite: %s", qPrintable(q.lastError().text()));
-        altre = false;
-        return false;
-    }
+    // With no order to go on from, the whole list at once.
+    if (query.ordine.isEmpty())
+        quante = -1;
     qsizetype n = 0;
-    while (q.next()) {
-        testi << formato(q);
-        ids << id_numero_partita(q);
-        ++n;
+    for (const Condizione &c : dopo(query.ordine, ultima)) {
+        if (quante >= 0 && n == quante)
+            break;
+        QVariantList valori = query.valori;
+        valori << c.valori << (quante < 0 ? -1 : quante - n);
+        QSqlQuery q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
+        if (!q.isActive()) {
+            qWarning("Lista partite: %s", qPrintable(q.lastError().text()));
+            altre = false;
+            return false;
+        }
+        while (q.next()) {
+            testi << formato(q);
+            ids << id_numero_partita(q);
+            ultima.clear();
+            for (const Termine &t : std::as_const(query.ordine))
+                ultima << q.value(t.colonna);
+            ++n;
+        }
     }
-    lette += n;
     altre = quante >= 0 && n == quante;
     return true;
 }

@@ -3,8 +3,12 @@
 // tens of thousands of rows: they are read in batches as the view scrolls, each turned into its
 // fixed-width text once. Each batch is a query of its own that ends with it: a read left open
 // while the user works would make the payment saved meanwhile fail at once whenever another copy
-// of the program writes. The first two rows are the list's heading and separator, which carry -1
-// as their id, as every list of the program does.
+// of the program writes. A batch starts where the last row read stands in the list's order (by
+// that row's values of the order's terms), so the index that gives the order takes it straight
+// there, however deep the list is scrolled: counting the rows before it again at each batch would
+// make scrolling to the end of ten years of documents take tens of seconds. The first two rows
+// are the list's heading and separator, which carry -1 as their id, as every list of the program
+// does.
 #include "app/testi_compatti.h"
 #include "payments/partite.h"
 
@@ -48,7 +52,7 @@ private:
     int righe_intestazione = 0;
     FormatoRiga formato;
     QueryPartite query;
-    qsizetype lette = 0; // rows of the query read so far
+    QVariantList ultima; // the last row read: its values of the order's terms (empty: none yet)
     bool altre = false;  // the query may have rows not read yet
 };
 

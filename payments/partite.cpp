@@ -94,18 +94,30 @@ QueryPartite query_partite(Verso direzione, StatoPartita stato, const FiltroPart
         q.valori << filtro.id_cliente;
     }
     // The record number last keeps documents of one day in a steady order.
+    const QueryPartite::Termine numero{QStringLiteral("f.id_numero"), c_id_numero, false};
+    const QueryPartite::Termine scadenza{QStringLiteral("f.scadenza_fattura"), c_scadenza, false};
     switch (filtro.ordine) {
     case OrdinePartite::data_decrescente:
-        q.sql += QStringLiteral(" ORDER BY f.data DESC, f.id_numero DESC");
+        q.ordine = {{QStringLiteral("f.data"), c_data, true}, {numero.espressione, numero.colonna, true}};
         break;
     case OrdinePartite::scadenza:
-        q.sql += QStringLiteral(" ORDER BY f.scadenza_fattura, f.id_numero");
+        q.ordine = {scadenza, numero};
         break;
     case OrdinePartite::scadenza_ragione_decrescente:
-        q.sql += QStringLiteral(" ORDER BY f.scadenza_fattura, c.ragione_sociale DESC, f.id_numero");
+        q.ordine = {scadenza, {QStringLiteral("c.ragione_sociale"), c_ragione_sociale, true}, numero};
         break;
     }
     return q;
+}
+
+QString QueryPartite::ordine_sql() const
+{
+    if (ordine.isEmpty())
+        return {};
+    QStringList termini;
+    for (const Termine &t : ordine)
+        termini << t.espressione + (t.decrescente ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral(" ORDER BY ") + termini.join(QStringLiteral(", "));
 }
 
 QStringList intestazione_aperte(Verso direzione)

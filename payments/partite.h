@@ -16,8 +16,22 @@ class QSqlQuery;
 
 namespace payments {
 
-// A whole SELECT with the values bound to it in order.
-using QueryPartite = app::QuerySql;
+// A whole SELECT of the payable documents with the values bound to it in order; its conditions
+// come last, so more can follow as " AND ...". Its order stands apart: the terms of its ORDER BY,
+// each with the column of the SELECT that holds its value. The last term, the record number, tells
+// any two documents apart, so a list goes on from its last row by that row's values.
+struct QueryPartite : app::QuerySql
+{
+    struct Termine
+    {
+        QString espressione; // written in the code
+        int colonna = 0;
+        bool decrescente = false;
+    };
+    QList<Termine> ordine;
+    // " ORDER BY " and the terms.
+    QString ordine_sql() const;
+};
 
 enum class OrdinePartite {
     data_decrescente,            // newest first

@@ -1,5 +1,6 @@
 #include "warehouse/Movimenti_articoli.h"
 
+#include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/italiano.h"
@@ -59,6 +60,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text8 = nuova_casella(this, QStringLiteral("Text8"));
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa"));
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
     modello = new ModelloMastro(this);
     List2 = crea_lista_movimenti(modello, 8.25, this);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
@@ -89,6 +91,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     periodo->addWidget(new QLabel(QStringLiteral("al "), this));
     periodo->addWidget(Text7);
     periodo->addStretch();
+    periodo->addWidget(stampa_di_fondo->indicatore());
     periodo->addWidget(Command3);
     auto *prezzi = new QGridLayout;
     prezzi->addWidget(new QLabel(QStringLiteral("Ultimo Prezzo Acquisto"), this), 0, 0);
@@ -194,7 +197,6 @@ bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
     List3->clear();
     const QString dal = data_periodo(Text8->text());
     const QString al = data_periodo(Text7->text());
-    // The movements and the stock per deposit are written together: one transaction.
     const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
     if (!esito) {
         mostra_messaggio(esito.errore);
@@ -262,7 +264,7 @@ void Movimenti_articoli::Stampa_m()
     CrystalReport1.imposta_titolo(titolo);
     CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));
     CrystalReport1.imposta_massimizzata(true);
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 } // namespace warehouse

@@ -12,6 +12,9 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QPushButton;
+namespace app {
+class CalcoloDiFondo;
+}
 
 namespace warehouse {
 
@@ -37,6 +40,8 @@ public:
     bool carica_documenti(qint64 id_articolo);
     // The stock per deposit of the article alone.
     bool aggiorna_tabella_magazzino(qint64 id_articolo);
+    // The article's movements rebuilt, then printed: the rows read off the interface thread, the
+    // preview opening once they are read.
     void Stampa_m();
 
     qint64 articolo_corrente() const { return id_articolo_corrente; }
@@ -65,6 +70,7 @@ private:
     void mostra_giacenze();
 
     ModelloMastro *modello = nullptr;
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
     qint64 id_articolo_corrente = 0;
 };
 

@@ -51,11 +51,15 @@ magazzino::magazzino(QWidget *parent)
     filtro->addWidget(Command2);
     filtro->addWidget(Command1);
     scrittura_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
+    auto *avanzamento = new QHBoxLayout;
+    avanzamento->addWidget(scrittura_di_fondo->indicatore());
+    avanzamento->addWidget(stampa_di_fondo->indicatore());
     auto *v = new QVBoxLayout(this);
     v->addWidget(nuovo_titolo(this, QStringLiteral("Magazzino")));
     v->addLayout(filtro);
     v->addWidget(List1, 1);
-    v->addWidget(scrittura_di_fondo->indicatore());
+    v->addLayout(avanzamento);
 
     connect(Combo1, &QComboBox::activated, this,
             [this](int i) { id_tipologia_scelta = Combo1->itemData(i).toLongLong(); });
@@ -211,7 +215,7 @@ void magazzino::stampa(const QString &file, const QString &sql, const QVariantLi
 {
     CrystalReport1.imposta_query(sql, valori);
     CrystalReport1.imposta_file(percorso_applicazione(file));
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 void magazzino::stampa_giacenze()

@@ -62,6 +62,7 @@ private:
     // The prints cover what the list covers: when the movements window of one article has since
     // left only its article in the session's rows, the whole stock is rebuilt first.
     bool prepara_stampa();
+    // The rows read off the interface thread; the preview opens once they are read.
     void stampa(const QString &file, const QString &sql, const QVariantList &valori);
 
     // 0: every category.
@@ -73,6 +74,8 @@ private:
     bool dipinta = false;
     // The session's rows written after the list.
     app::CalcoloDiFondo *scrittura_di_fondo = nullptr;
+    // The rows of a print read; a rebuild asked meanwhile leaves it alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
 };
 
 } // namespace warehouse

@@ -131,6 +131,10 @@ Esito inserisci_movimenti(const QString &sessione, const RichiestaMovimenti &ric
     return dati::scrivi(sql, valori);
 }
 
+// The earlier rows a choice of an article removes in its own transaction, at most: another
+// article's movements of some years, few enough to be quick on a slow machine.
+constexpr qint64 TOLTE_INSIEME = 1000;
+
 app::RigheDiLavoro righe_mastro(const QString &sessione)
 {
     return app::RigheDiLavoro(QStringLiteral("mastro_articoli"), QStringLiteral("id_sessione = ?"), {sessione});
@@ -181,21 +185,29 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.al = al;
     const app::RigheDiLavoro righe = righe_mastro(sessione);
     const qint64 numero = righe.inizia();
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    Esito e = dati::scrivi(QStringLiteral("delete from mastro_articoli where id_sessione = ?"), {sessione});
-    Esito movimenti;
-    if (e)
-        e = movimenti = inserisci_movimenti(sessione, r);
-    if (e)
-        e = scrivi_magazzino(sessione, id_articolo);
-    e = t.concludi(e);
-    if (e) {
-        righe.scritte(numero, movimenti.id, movimenti.righe);
-        magazzino_scritto(sessione, false);
+    Esito tolte, movimenti;
+    {
+        Transazione t;
+        if (!t.iniziata())
+            return Esito::fallito(t.errore());
+        // The rows before these: another article's few go in the same transaction, found by the
+        // session's index; the movements of every article over ten years, a million rows and
+        // seconds of writing, go after it a piece at a time.
+        Esito e = tolte = dati::scrivi(QStringLiteral("delete from mastro_articoli where rowid in"
+                                                      " (select rowid from mastro_articoli where id_sessione = ?"
+                                                      " limit ?)"),
+                                       {sessione, TOLTE_INSIEME});
+        if (e)
+            e = movimenti = inserisci_movimenti(sessione, r);
+        if (e)
+            e = scrivi_magazzino(sessione, id_articolo);
+        e = t.concludi(e);
+        if (!e)
+            return e;
     }
-    return e;
+    righe.scritte(numero, movimenti.id, movimenti.righe);
+    magazzino_scritto(sessione, false);
+    return tolte.righe < TOLTE_INSIEME ? Esito::fatto() : righe.pulisci(numero);
 }
 
 TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)

@@ -53,7 +53,8 @@ void pulisci_mastro_articoli(const QString &sessione, qint64 ricostruzione);
 
 // The selection of an article in its movements window: its movements in the period and its
 // stock per deposit (every document, whatever the period) replace the session's rows of both
-// work tables, in one transaction.
+// work tables. The new rows are written in one transaction (on failure the earlier ones stay);
+// the earlier movement rows then go a short transaction at a time (app/righe_di_lavoro.h).
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
 
 // Of one article's movements in the period: the net quantity (incoming minus outgoing, each

@@ -144,7 +144,9 @@ void movimenti_totali_articoli::Stampa_m()
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));
     CrystalReport1.imposta_massimizzata(true);
-    CrystalReport1.stampa();
+    // Ten years of movements are close to a million rows: read off the interface thread, as the
+    // rebuild before them.
+    CrystalReport1.stampa(*calcolo_di_fondo);
 }
 
 } // namespace warehouse

@@ -30,6 +30,8 @@ public:
     // are all there (a failure shows its message instead); with `stampa` they are printed then.
     // A new request, or closing the window, drops the one still running and what it wrote.
     void carica_documenti(bool stampa = false);
+    // The print of the session's rows, read off the interface thread: the preview opens once
+    // they are read, unless a new request came meanwhile.
     void Stampa_m();
 
     qint64 magazzino_scelto() const { return id_magazzino_corrente; }

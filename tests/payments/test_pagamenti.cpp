@@ -188,6 +188,8 @@ private slots:
     void stato_partita();
     void solo_documenti_pagabili();
     void righe_delle_liste();
+    void liste_scorse_a_blocchi_data();
+    void liste_scorse_a_blocchi();
     void filtri_liste_data();
     void filtri_liste();
     void registrazione_data();
@@ -312,6 +314,63 @@ void TestPagamenti::solo_documenti_pagabili()
     QCOMPARE(id_query(query_partite(Verso::uscita, StatoPartita::aperta), Verso::uscita), {ordine});
     QVERIFY(id_query(query_partite(Verso::uscita, StatoPartita::chiusa), Verso::uscita).isEmpty());
     QCOMPARE(righe_pagamenti(Verso::uscita, ddt).id, (QList<qint64>{-1, -1}));
+}
+
+void TestPagamenti::liste_scorse_a_blocchi_data()
+{
+    QTest::addColumn<int>("verso");
+    QTest::addColumn<int>("ordine");
+    QTest::newRow("da riscuotere, per data dalla più recente")
+        << int(Verso::uscita) << int(OrdinePartite::data_decrescente);
+    QTest::newRow("da riscuotere, per scadenza") << int(Verso::uscita) << int(OrdinePartite::scadenza);
+    QTest::newRow("da effettuare, per scadenza e fornitore dalla Z")
+        << int(Verso::entrata) << int(OrdinePartite::scadenza_ragione_decrescente);
+}
+
+// A list read a batch at a time as it is scrolled holds every open document once, in the order
+// one read of the whole list gives, across days, due dates and names that many documents share
+// or lack; and a document that leaves the list while the user scrolls takes no other with it.
+void TestPagamenti::liste_scorse_a_blocchi()
+{
+    QFETCH(int, verso);
+    QFETCH(int, ordine);
+    const Verso d = Verso(verso);
+    const int tipo_cf = d == Verso::uscita ? 1 : 2;
+    const QList<qint64> parti{parte(QStringLiteral("ALFA SRL"), tipo_cf), parte(QStringLiteral("BETA SNC"), tipo_cf),
+                              parte(QStringLiteral("SENZA NOME"), tipo_cf)};
+    a->sql(QStringLiteral("update clienti set ragione_sociale = null where id_cliente = ?"), {parti.at(2)});
+    // Nine days, four due dates, three parties, one of them without a name; the day missing on a
+    // third of the documents, the due date on two fifths: each batch ends amid rows alike.
+    a->sql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699)"
+                          " insert into %1 (id_fattura, numero, data, tipologia_fattura, cliente, totale_fattura,"
+                          " scadenza_fattura, ragione_sociale_dest, modalita_pagamento)"
+                          " select 'B' || i, i, case when i % 3 = 0 then null else date('2015-01-01', '+' || (i % 9)"
+                          " || ' days') end, ?, case i % 3 when 0 then ? when 1 then ? else ? end, 12200000,"
+                          " case when i % 5 < 2 then null else date('2015-02-01', '+' || (i % 4) || ' days') end,"
+                          " 'X', 'RIMESSA DIRETTA' from n")
+               .arg(tabella_documenti(d)),
+           {d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO, parti.at(0), parti.at(1), parti.at(2)});
+    FiltroPartite f;
+    f.ordine = OrdinePartite(ordine);
+    const QueryPartite q = query_partite(d, StatoPartita::aperta, f);
+    QList<qint64> tutta;
+    QSqlQuery lettura = esegui(q.sql + q.ordine_sql(), q.valori);
+    while (lettura.next())
+        tutta << lettura.value(0).toLongLong();
+    lettura.finish();
+    QCOMPARE(tutta.size(), 700);
+
+    ModelloPartite m({}, [d](const QSqlQuery &r) { return riga_aperta(d, r); });
+    QVERIFY(m.carica(q));
+    QVERIFY(m.rowCount() < 700);
+    // A document of the first batch paid in full meanwhile.
+    pagamento(*a, d, m.id_riga(10), QStringLiteral("1220"));
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    QList<qint64> scorsa;
+    for (int r = 0; r < m.rowCount(); ++r)
+        scorsa << m.id_riga(r);
+    QCOMPARE(scorsa, tutta);
 }
 
 void TestPagamenti::righe_delle_liste()

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace warehouse;
@@ -200,6 +201,25 @@ private:
     const QListWidget *lista;
 };
 
+// A small shop: two categories, a deposit, three articles, all bought once.
+struct Negozio
+{
+    qint64 accessori, borse, nord, zaino, sacca, cintura;
+};
+
+Negozio negozio(FixtureMagazzino &fx)
+{
+    Negozio n{};
+    n.accessori = fx.tipologia("ACCESSORI");
+    n.borse = fx.tipologia("BORSE");
+    n.nord = fx.deposito("NORD");
+    n.zaino = fx.articolo("Z1", n.borse, "ROSSI", "ZAINO");
+    n.sacca = fx.articolo("S1", n.borse, "ROSSI", "SACCA");
+    n.cintura = fx.articolo("C1", n.accessori, "VERDI", "CINTURA");
+    fx.entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", n.nord, {{n.zaino, 5}, {n.sacca, 2}, {n.cintura, 4}});
+    return n;
+}
+
 // Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
 // of one line of `articolo`; and each movement row written made slow, so that writing them all
 // takes seconds, as ten years of a busy firm's do.
@@ -273,6 +293,8 @@ private slots:
     void valore_sulla_meta_data();
     void valore_sulla_meta();
     void stampe_dopo_un_articolo();
+    void stampe_lette_a_parte_data();
+    void stampe_lette_a_parte();
     void sessioni_separate();
     void movimenti_articolo_data();
     void movimenti_articolo();
@@ -289,6 +311,8 @@ private slots:
     void scrittura_fallita();
     void movimenti_di_molti_anni_data();
     void movimenti_di_molti_anni();
+    void righe_tolte_a_tratti_data();
+    void righe_tolte_a_tratti();
     void giacenze_tenute_casuali();
     void giacenze_dopo_un_arresto();
     void giacenze_fuori_regola_data();
@@ -486,6 +510,7 @@ void TestWarehouse::vista_magazzino_lunga()
     QVERIFY(w->caricamento_in_corso());
     QTest::mouseClick(w->Command4, Qt::LeftButton);
     QVERIFY(!w->caricamento_in_corso());
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 1);
     QCOMPARE(righe_lista(w->List1), attese());
 
@@ -538,14 +563,9 @@ void TestWarehouse::valore_sulla_meta()
 
 void TestWarehouse::stampe_dopo_un_articolo()
 {
-    const qint64 accessori = fx->tipologia("ACCESSORI");
-    const qint64 borse = fx->tipologia("BORSE");
-    const qint64 d1 = fx->deposito("NORD");
-    const qint64 zaino = fx->articolo("Z1", borse, "ROSSI", "ZAINO");
-    const qint64 sacca = fx->articolo("S1", borse, "ROSSI", "SACCA");
-    const qint64 cintura = fx->articolo("C1", accessori, "VERDI", "CINTURA");
-    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", d1, {{zaino, 5}, {sacca, 2}, {cintura, 4}});
-    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{zaino, 1}});
+    const Negozio n = negozio(*fx);
+    const qint64 borse = n.borse, d1 = n.nord, cintura = n.cintura;
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", d1, {{n.zaino, 1}});
 
     magazzino vista;
     attendi_calcoli();
@@ -557,6 +577,7 @@ void TestWarehouse::stampe_dopo_un_articolo()
     const auto stampa = [&](QPushButton *bottone) {
         const int prima = anteprime_registrate().size();
         QTest::mouseClick(bottone, Qt::LeftButton);
+        attendi_calcoli();
         if (anteprime_registrate().size() != prima + 1)
             return AnteprimaRegistrata{};
         return anteprime_registrate().last();
@@ -581,6 +602,97 @@ void TestWarehouse::stampe_dopo_un_articolo()
     a = stampa(vista.Command4);
     QCOMPARE(QFileInfo(a.file).fileName(), QStringLiteral("magazzino_sintetico.rpt"));
     QVERIFY2(a.testo.contains("ROSSI | 6\n") && a.testo.contains("VERDI | 4\n"), qPrintable(a.testo));
+}
+
+void TestWarehouse::stampe_lette_a_parte_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("pulsante"); // empty: the print of the rows "Aggiorna" wrote
+    QTest::newRow("Visualizza Magazzino, Stampa Analitico") << "magazzino"
+                                                            << "Command2";
+    QTest::newRow("Visualizza Magazzino, Stampa Sintetico") << "magazzino"
+                                                            << "Command4";
+    QTest::newRow("Visualizza Magazzino, Filtra") << "magazzino"
+                                                  << "Command6";
+    QTest::newRow("Movimenti per Articolo, Stampa") << "Movimenti_articoli"
+                                                    << "Command3";
+    QTest::newRow("Movimenti di Magazzino, stampa delle righe") << "movimenti_totali_articoli"
+                                                                << "";
+}
+
+// Every warehouse print reads its rows off the interface thread: the click returns before they
+// are read, with the window's progress line showing; a hand's choice in the window is taken
+// meanwhile; then the preview comes, with the very pages the same report gives when read and laid
+// out on the interface thread.
+void TestWarehouse::stampe_lette_a_parte()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, pulsante);
+    const Negozio n = negozio(*fx);
+    const qint64 borse = n.borse, zaino = n.zaino;
+    const qint64 sud = fx->deposito("SUD");
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", sud, {{zaino, 1, 35}}, "CLIENTE SPA", 2);
+    fx->uscita(FixtureMagazzino::RESO_CLIENTE, "2015-03-01", n.nord, {{zaino, 1, 35}}, "CLIENTE SPA", 3);
+
+    // The window, the combo a hand picks from while the print is read, and what the pick sets.
+    std::unique_ptr<QWidget> w;
+    QComboBox *combo = nullptr;
+    int voce = 0;
+    std::function<bool()> scelta_presa;
+    ControlloReport *report = nullptr;
+    if (finestra == "magazzino") {
+        auto *m = new magazzino;
+        w.reset(m);
+        report = &m->CrystalReport1;
+        combo = m->Combo1;
+        voce = 2; // BORSE
+        scelta_presa = [m, borse] { return m->tipologia_scelta() == borse; };
+    } else if (finestra == "Movimenti_articoli") {
+        auto *m = new Movimenti_articoli;
+        w.reset(m);
+        report = &m->CrystalReport1;
+        seleziona_riga(m->List1, indice_articolo(m->List1, zaino));
+        combo = m->Combo1;
+        voce = 0; // ACCESSORI
+        scelta_presa = [m] { return righe_lista(m->List1).size() == 1; };
+    } else {
+        auto *m = new movimenti_totali_articoli;
+        w.reset(m);
+        report = &m->CrystalReport1;
+        QTest::mouseClick(m->Command2, Qt::LeftButton);
+        combo = m->Combo1;
+        voce = 2; // SUD
+        scelta_presa = [m, sud] { return m->magazzino_scelto() == sud; };
+    }
+    w->resize(1366, 746);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    attendi_calcoli();
+
+    if (pulsante.isEmpty())
+        static_cast<movimenti_totali_articoli *>(w.get())->Stampa_m();
+    else
+        QTest::mouseClick(controllo<QPushButton>(w.get(), qPrintable(pulsante)), Qt::LeftButton);
+    QVERIFY(anteprime_registrate().isEmpty());
+    const QList<QWidget *> indicatori = w->findChildren<QWidget *>(QStringLiteral("calcolo_in_corso"));
+    QVERIFY(std::any_of(indicatori.begin(), indicatori.end(), [](QWidget *i) { return i->isVisible(); }));
+    QVERIFY(apri_tendina(combo));
+    QVERIFY(scegli_voce(combo, voce));
+    QVERIFY(scelta_presa());
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), 1);
+
+    // The same report read and laid out on the interface thread.
+    ControlloReport sul_filo = *report;
+    QVERIFY(sul_filo.stampa());
+    QCOMPARE(anteprime_registrate().size(), 2);
+    const AnteprimaRegistrata &letta = anteprime_registrate().first();
+    const AnteprimaRegistrata &attesa = anteprime_registrate().last();
+    QVERIFY(letta.testo.contains(finestra == "magazzino" ? "ROSSI" : "CLIENTE SPA"));
+    QCOMPARE(letta.testo, attesa.testo);
+    QCOMPARE(letta.titolo, attesa.titolo);
+    QCOMPARE(letta.file, attesa.file);
+    QCOMPARE(letta.massimizzata, attesa.massimizzata);
 }
 
 void TestWarehouse::sessioni_separate()
@@ -699,6 +811,7 @@ void TestWarehouse::movimenti_articolo()
                           "Valore totale: € 100"}));
 
     QTest::mouseClick(w.Command3, Qt::LeftButton);
+    attendi_calcoli();
     QCOMPARE(anteprime_registrate().size(), 1);
     const AnteprimaRegistrata &p = anteprime_registrate().first();
     QCOMPARE(QFileInfo(p.file).fileName(), QStringLiteral("mastro_articoli.rpt"));
@@ -1054,6 +1167,51 @@ void TestWarehouse::movimenti_di_molti_anni()
     }
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+}
+
+void TestWarehouse::righe_tolte_a_tratti_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::newRow("scelta di un articolo") << "articolo";
+    QTest::newRow("uscita dal programma") << "uscita";
+}
+
+// The movement rows of every year that a period rebuild left go when an article is chosen, and
+// when the program ends, while another copy saves: its save goes through at once, and the rows
+// that stay are the article's (none at the end), those of another running copy as they were.
+void TestWarehouse::righe_tolte_a_tratti()
+{
+    QFETCH(QString, come);
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{a, 1}});
+    for (const QString &sessione : {QStringLiteral("ALTRA"), SESSIONE})
+        amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999)"
+                 " insert into mastro_articoli (id_articolo, data, id_sessione) select ?, date('2015-01-01', '+'"
+                 " || (i / 10) || ' days'), ? from n",
+                 {a, sessione});
+    // Each row made slow to go, as a million rows of a busy firm's ten years are.
+    amb->sql("create trigger lento after delete on mastro_articoli"
+             " begin select length(replace(hex(zeroblob(10000 + old.rowid % 2)), '0', '1')); end");
+
+    AltraCopia altra(amb->file_db(), 300);
+    if (come == "articolo") {
+        Movimenti_articoli w;
+        seleziona_riga(w.List1, indice_articolo(w.List1, a));
+        QCOMPARE(w.movimenti()->rowCount(), 2 + 2);
+    } else {
+        amb->messaggi.risposte.enqueue(false); // no backup copy
+        principale p;
+        p.setAttribute(Qt::WA_DeleteOnClose, false);
+        p.carica();
+        p.scarica();
+        QSqlDatabase d = db();
+        QVERIFY(d.open());
+    }
+    const qint64 salvataggio = altra.durata();
+    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), come == "articolo" ? 2 : 0);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 20000);
 }
 
 // ---- the stock kept up to date ----
