@@ -121,8 +121,9 @@ public:
     Decimale &operator-=(const Decimale &o) { return *this = *this - o; }
     bool operator==(const Decimale &) const = default;
 
-    // Rounded to ten-thousandths by `modo`; throws ImportoFuoriLimiti beyond what Currency holds.
-    Currency importo(Arrotondamento modo) const;
+    // Rounded to `decimali` (0..4) decimals by `modo`, straight from every digit it has (never
+    // first to ten-thousandths and then again); throws ImportoFuoriLimiti beyond what Currency holds.
+    Currency importo(Arrotondamento modo, int decimali = 4) const;
     // Every digit it has with a point, no trailing zeros: "152.4076665", "-0.5", "0". For SQL and
     // files; what a person reads goes through numero_testo (app/italiano.h).
     QString testoPunto() const;

@@ -209,6 +209,16 @@ QString formato_importo(Currency importo)
     return virgola(importo, 2);
 }
 
+QString formato_importo(const Decimale &importo)
+{
+    return virgola(importo.importo(Arrotondamento::MetaLontanoDaZero, 2), 2);
+}
+
+QString formato_importo_migliaia(const Decimale &importo)
+{
+    return con_migliaia(formato_importo(importo));
+}
+
 QString formato_importo_due_cifre(Currency importo)
 {
     return due_cifre_intere(virgola(importo, 2));

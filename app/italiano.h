@@ -65,6 +65,10 @@ QString formato_importo_due_cifre(Currency importo);
 QString formato_massimo_due_decimali(Currency importo);
 QString formato_cancelletti(Currency importo);
 QString formato_importo_migliaia(Currency importo);
+// "###0.00" and its grouped form of an exact decimal (a commission, an amount less a discount's
+// share, with every decimal they have), rounded to the cent straight from all its digits.
+QString formato_importo(const Decimale &importo);
+QString formato_importo_migliaia(const Decimale &importo);
 // The plain form of an amount: all its decimals (at most four), no trailing zeros, no
 // grouping: 1844,37  720  -0,0001
 QString numero_testo(Currency importo);

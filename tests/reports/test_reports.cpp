@@ -302,6 +302,8 @@ private slots:
     void impostazioni_restano_fino_al_reset();
     void raggruppamento_subtotali_e_totali();
     void due_livelli_di_gruppo();
+    void somme_esatte_data();
+    void somme_esatte();
     void barre_data();
     void barre();
     void molte_righe_piu_pagine();
@@ -471,6 +473,64 @@ void TestReports::due_livelli_di_gruppo()
                                    "Subtotale |  | -10,00\n"
                                    "Totale Cliente: VERDI SNC |  | 23,33\n"
                                    "Totale |  | 148,84"));
+}
+
+// Money columns show each row from its exact value and add every row's digits, rounding to the
+// cent only what is printed; rounding each row to the ten-thousandth first lost the halves.
+void TestReports::somme_esatte_data()
+{
+    QTest::addColumn<QVariant>("valore"); // bound into every row
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("riga"); // a row as printed
+    QTest::addColumn<QString>("totale");
+    QTest::newRow("decimillesimi") << QVariant(qint64(1000)) << 3 << "decimillesimi"
+                                   << "0,10"
+                                   << "0,30";
+    QTest::newRow("sedici cifre") << QVariant(qint64(1234567890123449)) << 1 << "decimillesimi"
+                                  << "123456789012,34"
+                                  << "123456789012,34";
+    QTest::newRow("mezzo decimillesimo cento volte") << QVariant(0.5) << 100 << "decimillesimi"
+                                                     << "0,00"
+                                                     << "0,01";
+    QTest::newRow("quota al quinto decimale") << QVariant(5049.5) << 1 << "decimillesimi"
+                                              << "0,50"
+                                              << "0,50";
+    QTest::newRow("testo con ogni cifra") << QVariant(QStringLiteral("152.4076665")) << 2 << "importo"
+                                          << "152,41"
+                                          << "304,82";
+    QTest::newRow("testo sotto il decimillesimo") << QVariant(QStringLiteral("0.00005")) << 100 << "importo"
+                                                  << "0,00"
+                                                  << "0,01";
+    // A REAL price is taken to the ten-thousandth as it is added.
+    QTest::newRow("prezzo reale") << QVariant(2.675) << 2 << "importo"
+                                  << "2,68"
+                                  << "5,35";
+}
+
+void TestReports::somme_esatte()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(int, righe);
+    QFETCH(QString, formato);
+    QFETCH(QString, riga);
+    QFETCH(QString, totale);
+    scrivi_file(percorso_applicazione(QStringLiteral("somme.rpt")),
+                QStringLiteral("[report]\nquery = select 1\n[colonna]\ncampo = n\ntitolo = N\nformato = intero\n"
+                               "[colonna]\ncampo = importo\ntitolo = Importo\nformato = %1\ntotale = somma\n"
+                               "[totali]\ntotale_generale = si\nriga = Somma | somma(importo):%1\n")
+                    .arg(formato));
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+                                   " select i as n, ? as importo from n"),
+                    {righe, valore});
+    r.imposta_file(QStringLiteral("somme.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    const QStringList linee = testo.split(QLatin1Char('\n'));
+    QCOMPARE(linee.value(1), QStringLiteral("1 | ") + riga);
+    QCOMPARE(linee.mid(linee.size() - 2),
+             (QStringList{QStringLiteral("Totale | ") + totale, QStringLiteral("Somma | ") + totale}));
 }
 
 void TestReports::barre_data()
