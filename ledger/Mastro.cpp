@@ -363,7 +363,7 @@ void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
     // The taxable amount first: its VAT proposal is then replaced by the stored VAT.
     QLineEdit *importi[] = {Text5, Text6, Text7, Text8, Text9, Text13, Text14, Text15};
     for (int i = 0; i < 8; ++i)
-        importi[i]->setText(testo_numero(q.value(4 + i)));
+        importi[i]->setText(numero_testo(app::importo_db(q.value(4 + i))));
 }
 
 void Mastro::calcola()

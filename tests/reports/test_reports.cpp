@@ -70,21 +70,21 @@ larghezza = 25
 campo = totale_imponibile
 titolo = Imponibile
 larghezza = 14
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [colonna]
 campo = iva
 titolo = IVA
 larghezza = 12
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [colonna]
 campo = totale_fattura
 titolo = Totale
 larghezza = 14
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [riepilogo]
@@ -92,11 +92,11 @@ titolo = Riepilogo per tipo di documento
 raggruppa = descrizione_tipologia
 colonna = descrizione_tipologia | Documento | testo | valore
 colonna = numero | Quanti | intero | conta
-colonna = espressione(totale_imponibile * 2 / 10) | Provvigione 20% | importo | somma
+colonna = espressione(totale_imponibile * 2 / 10) | Provvigione 20% | decimillesimi | somma
 
 [totali]
 riga = Documenti dal | {data_da:data}
-riga = Totale fatturato | somma(totale_fattura):importo
+riga = Totale fatturato | somma(totale_fattura):decimillesimi
 totale_generale = si
 
 [piede]
@@ -446,7 +446,7 @@ void TestReports::due_livelli_di_gruppo()
                        "[sottogruppo]\ncampo = descrizione_tipologia\ntitolo = Documento: {descrizione_tipologia}\n"
                        "[colonna]\ncampo = numero\ntitolo = Numero\nformato = intero\n"
                        "[colonna]\ncampo = data\ntitolo = Data\nformato = data\n"
-                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = importo\ntotale = somma\n"
+                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = decimillesimi\ntotale = somma\n"
                        "[totali]\ntotale_generale = si\n"));
     ControlloReport r;
     r.imposta_query(QStringLiteral("select cliente, ragione_sociale_dest, descrizione_tipologia, numero, data, "
