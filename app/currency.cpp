@@ -208,6 +208,13 @@ Currency Currency::operator-() const
     return daDb(-v);
 }
 
+std::optional<double> rapporto(Currency a, Currency b)
+{
+    if (b.isZero())
+        return std::nullopt;
+    return static_cast<double>(a.db()) / static_cast<double>(b.db());
+}
+
 // ---- Decimale ----
 
 namespace {

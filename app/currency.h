@@ -65,6 +65,8 @@ public:
     static std::optional<Currency> daTesto(const QString &testo);
 
     constexpr qint64 db() const { return v; }
+    // The amount as a real number, only for what is no money: a bar's height on a chart. Money is
+    // never added, compared or shown through it.
     double toDouble() const { return static_cast<double>(v) / 10000.0; }
 
     // Rounded to `decimali` (0..4) decimals by `modo`.
@@ -133,6 +135,10 @@ private:
     __int128 cifre = 0;
     int scala = 0;
 };
+
+// a / b as a real number: a rate of two amounts (a margin's percent, a markup), never an amount.
+// The two counts of ten-thousandths are divided once. nullopt when b is 0.
+std::optional<double> rapporto(Currency a, Currency b);
 
 // A stored money column (ten-thousandths) as read from a query; nullopt for Null (no value, or
 // a sum over no rows).

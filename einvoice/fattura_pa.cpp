@@ -853,7 +853,10 @@ void Composizione::scrivi_beni_servizi()
         const auto totale = netto ? netto->percentuale(100 - sconto_ulteriore, Arrotondamento::MetaPari) : std::nullopt;
         if (!totale)
             non_valido(QStringLiteral("l'importo della riga %1").arg(i + 1), QString::number(r.prezzo));
-        if (std::abs(unitario * quantita.toDouble() - totale->toDouble()) > 0.01)
+        // Within a cent of the total, the unit price by the quantity taken to the ten-thousandth.
+        const std::optional<Currency> ricavato =
+            Currency::daDoubleControllato(unitario * quantita.toDouble(), Arrotondamento::MetaPari);
+        if (!ricavato || (*ricavato - *totale).assoluto() > Currency::daDb(100))
             interrompi(QStringLiteral("Errore: il prezzo totale della riga %1 non si ricava dal prezzo unitario, "
                                       "dalla quantità e dagli sconti scritti nel file.")
                            .arg(i + 1));

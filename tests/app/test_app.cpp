@@ -459,11 +459,13 @@ void TestApp::formati()
     QFETCH(QString, libero);
     QFETCH(QString, semplice);
     QCOMPARE(formato_importo(valore), importo);
-    QCOMPARE(formato_importo_due_cifre(valore), due_cifre);
-    QCOMPARE(formato_massimo_due_decimali(valore), libero);
     QCOMPARE(numero_testo(valore), semplice);
+    // The other forms are money's: a REAL taken to money by its named rounding reads the same.
+    const Currency c = Currency::daDouble(valore, Arrotondamento::MetaPari);
+    QCOMPARE(formato_importo_due_cifre(c), due_cifre);
+    QCOMPARE(formato_massimo_due_decimali(c), libero);
     QFETCH(QString, migliaia);
-    QCOMPARE(formato_importo_migliaia(valore), migliaia);
+    QCOMPARE(formato_importo_migliaia(c), migliaia);
 }
 
 void TestApp::formati_importo_data()
