@@ -830,9 +830,11 @@ void Composizione::scrivi_beni_servizi()
         const auto sconto = [&](double percentuale) {
             if (percentuale == 0)
                 return;
+            // Hundredths of a percent: a whole number of them within a millionth is two decimals.
             const double centesimi = percentuale * 100;
+            const std::optional<qint64> interi = app::intero_esatto(centesimi, Arrotondamento::MetaLontanoDaZero);
             apri("ScontoMaggiorazione");
-            if (std::abs(percentuale) <= 100 && std::abs(centesimi - std::round(centesimi)) < 1e-6) {
+            if (std::abs(percentuale) <= 100 && interi && std::abs(centesimi - static_cast<double>(*interi)) < 1e-6) {
                 const QString p = aliquota(std::abs(percentuale));
                 foglia("Tipo", percentuale > 0 ? QStringLiteral("SC") : QStringLiteral("MG"));
                 foglia("Percentuale", p);
