@@ -208,6 +208,13 @@ Currency Currency::operator-() const
     return daDb(-v);
 }
 
+std::optional<double> rapporto(Currency a, Currency b)
+{
+    if (b.isZero())
+        return std::nullopt;
+    return static_cast<double>(a.db()) / static_cast<double>(b.db());
+}
+
 // ---- Decimale ----
 
 namespace {
@@ -360,24 +367,30 @@ Decimale Decimale::operator-() const
     return d;
 }
 
-Currency Decimale::importo(Arrotondamento modo) const
+Currency Decimale::importo(Arrotondamento modo, int decimali) const
 {
-    if (scala <= 4) {
-        const __int128 n = per_dieci_alla(cifre, 4 - scala);
-        if (n > MASSIMO || n < MINIMO)
+    decimali = qBound(0, decimali, 4);
+    // The number in units of the last decimal kept, rounded once, then back in ten-thousandths.
+    const int via = scala - decimali;
+    __int128 n = 0;
+    if (via <= 0) {
+        n = per_dieci_alla(cifre, -via);
+    } else if (via > 38) {
+        // Past 38 places below the last decimal kept the number is under a tenth of one: 0.
+        n = 0;
+    } else {
+        __int128 divisore = 1;
+        for (int i = 0; i < via; ++i)
+            divisore *= 10;
+        const auto q = dividi(cifre, divisore, modo);
+        if (!q)
             throw ImportoFuoriLimiti();
-        return Currency::daDb(static_cast<qint64>(n));
+        n = *q;
     }
-    // Past 38 places below the ten-thousandth the number is under a tenth of one: 0.
-    if (scala - 4 > 38)
-        return Currency();
-    __int128 divisore = 1;
-    for (int i = 4; i < scala; ++i)
-        divisore *= 10;
-    const auto n = dividi(cifre, divisore, modo);
-    if (!n)
+    n = per_dieci_alla(n, 4 - decimali);
+    if (n > MASSIMO || n < MINIMO)
         throw ImportoFuoriLimiti();
-    return Currency::daDb(*n);
+    return Currency::daDb(static_cast<qint64>(n));
 }
 
 QString Decimale::testoPunto() const

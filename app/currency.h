@@ -65,6 +65,8 @@ public:
     static std::optional<Currency> daTesto(const QString &testo);
 
     constexpr qint64 db() const { return v; }
+    // The amount as a real number, only for what is no money: a bar's height on a chart. Money is
+    // never added, compared or shown through it.
     double toDouble() const { return static_cast<double>(v) / 10000.0; }
 
     // Rounded to `decimali` (0..4) decimals by `modo`.
@@ -121,8 +123,9 @@ public:
     Decimale &operator-=(const Decimale &o) { return *this = *this - o; }
     bool operator==(const Decimale &) const = default;
 
-    // Rounded to ten-thousandths by `modo`; throws ImportoFuoriLimiti beyond what Currency holds.
-    Currency importo(Arrotondamento modo) const;
+    // Rounded to `decimali` (0..4) decimals by `modo`, straight from every digit it has (never
+    // first to ten-thousandths and then again); throws ImportoFuoriLimiti beyond what Currency holds.
+    Currency importo(Arrotondamento modo, int decimali = 4) const;
     // Every digit it has with a point, no trailing zeros: "152.4076665", "-0.5", "0". For SQL and
     // files; what a person reads goes through numero_testo (app/italiano.h).
     QString testoPunto() const;
@@ -132,6 +135,10 @@ private:
     __int128 cifre = 0;
     int scala = 0;
 };
+
+// a / b as a real number: a rate of two amounts (a margin's percent, a markup), never an amount.
+// The two counts of ten-thousandths are divided once. nullopt when b is 0.
+std::optional<double> rapporto(Currency a, Currency b);
 
 // A stored money column (ten-thousandths) as read from a query; nullopt for Null (no value, or
 // a sum over no rows).

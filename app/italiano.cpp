@@ -19,7 +19,10 @@ QString arrotonda_testo(double valore, int decimali)
     const QString quindici = QString::number(valore, 'g', 15);
     const double pulito = quindici.toDouble();
     const double scala = std::pow(10.0, decimali);
-    double r = std::round(std::fabs(pulito) * scala) / scala;
+    // Beyond 64 bits a double has no fraction left to round.
+    const double scalato = std::fabs(pulito) * scala;
+    const std::optional<qint64> intero = app::intero_esatto(scalato, Arrotondamento::MetaLontanoDaZero);
+    double r = (intero ? static_cast<double>(*intero) : scalato) / scala;
     // Re-read at 15 digits to drop the binary noise of the division.
     r = QString::number(r, 'g', 15).toDouble();
     QString s = QString::number(r, 'f', decimali);
@@ -189,16 +192,6 @@ QString formato_importo(double valore)
     return arrotonda_testo(valore, 2);
 }
 
-QString formato_importo_due_cifre(double valore)
-{
-    return due_cifre_intere(arrotonda_testo(valore, 2));
-}
-
-QString formato_massimo_due_decimali(double valore)
-{
-    return senza_zeri_decimali(arrotonda_testo(valore, 2));
-}
-
 QString formato_cancelletti(double valore)
 {
     return cancelletti(arrotonda_testo(valore, 2));
@@ -207,6 +200,16 @@ QString formato_cancelletti(double valore)
 QString formato_importo(Currency importo)
 {
     return virgola(importo, 2);
+}
+
+QString formato_importo(const Decimale &importo)
+{
+    return virgola(importo.importo(Arrotondamento::MetaLontanoDaZero, 2), 2);
+}
+
+QString formato_importo_migliaia(const Decimale &importo)
+{
+    return con_migliaia(formato_importo(importo));
 }
 
 QString formato_importo_due_cifre(Currency importo)
@@ -261,11 +264,6 @@ QString numero_testo(double valore)
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString formato_importo_migliaia(double valore)
-{
-    return con_migliaia(arrotonda_testo(valore, 2));
-}
-
 double arrotonda_pari(double valore, int decimali)
 {
     if (!std::isfinite(valore))
@@ -273,10 +271,7 @@ double arrotonda_pari(double valore, int decimali)
     const double scala = std::pow(10.0, decimali);
     // Scaled and re-read at 15 digits, so that 0.155 * 100 is the half 15.5 it reads as.
     const double scalato = QString::number(QString::number(valore, 'g', 15).toDouble() * scala, 'g', 15).toDouble();
-    const double sotto = std::floor(scalato);
-    const double resto = scalato - sotto;
-    double intero = sotto;
-    if (resto > 0.5 || (resto == 0.5 && std::fmod(sotto, 2.0) != 0.0))
-        intero = sotto + 1.0;
-    return QString::number(intero / scala, 'g', 15).toDouble();
+    // Beyond 64 bits a double has no fraction left to round.
+    const std::optional<qint64> intero = app::intero_esatto(scalato, Arrotondamento::MetaPari);
+    return QString::number((intero ? static_cast<double>(*intero) : scalato) / scala, 'g', 15).toDouble();
 }

@@ -46,31 +46,33 @@ QString data_testo(const QDate &data);
 // The display formats of the windows and prints, the only way an amount or a number becomes
 // text for a person. Each rounds to the cent half away from zero, as a person expects.
 //
-// A Currency is shown from its exact value (never through a double); a nullopt amount shows
-// as an empty text. Doubles (quantities, percents, rates) are first taken at 15 significant
-// digits, so 2.675 rounds to 2.68 as written.
-QString formato_importo(double valore);              // "###0.00": 1234,50  -0,50
-QString formato_importo_due_cifre(double valore);    // "###00.00": at least two integer digits: 05,00
-QString formato_massimo_due_decimali(double valore); // "####.##": 12,5  12  0,25
+// Money is a Currency (or an exact Decimale), shown from its exact value, never through a double;
+// a nullopt amount shows as an empty text:
+QString formato_importo(Currency importo);              // "###0.00": 1234,50  -0,50
+QString formato_importo_due_cifre(Currency importo);    // "###00.00": at least two integer digits: 05,00
+QString formato_massimo_due_decimali(Currency importo); // "####.##": 12,5  12  0,25
 // "####.##" to the letter: no digit before the comma when the integer part is 0, the comma
 // always, then at most two decimals without trailing zeros: 100,  41,67  ,5  -,25
-QString formato_cancelletti(double valore);
-QString numero_testo(double valore); // plain number-to-text: 12,5  3  0,333333333333333
+QString formato_cancelletti(Currency importo);
 // Two decimals with the thousands grouped, as the regional settings show amounts:
 // 1.200.000,00  -1.234,50  0,00
-QString formato_importo_migliaia(double valore);
-
-QString formato_importo(Currency importo);
-QString formato_importo_due_cifre(Currency importo);
-QString formato_massimo_due_decimali(Currency importo);
-QString formato_cancelletti(Currency importo);
 QString formato_importo_migliaia(Currency importo);
+// "###0.00" and its grouped form of an exact decimal (a commission, an amount less a discount's
+// share, with every decimal they have), rounded to the cent straight from all its digits.
+QString formato_importo(const Decimale &importo);
+QString formato_importo_migliaia(const Decimale &importo);
 // The plain form of an amount: all its decimals (at most four), no trailing zeros, no
 // grouping: 1844,37  720  -0,0001
 QString numero_testo(Currency importo);
 QString numero_testo(const std::optional<Currency> &importo);
 // The plain form of an exact decimal: every digit it has, no trailing zeros: 152,4076665  -0,5
 QString numero_testo(const Decimale &numero);
+
+// What the registers keep REAL (quantities, prices, rates, percents) is not money: these forms
+// show such a double, first taken at 15 significant digits, so 2.675 rounds to 2.68 as written.
+QString numero_testo(double valore);        // plain number-to-text: 12,5  3  0,333333333333333
+QString formato_importo(double valore);     // "###0.00" of a price
+QString formato_cancelletti(double valore); // "####.##" of a price, as above
 
 // Rounds to `decimali` places, a half going to the even digit (0,125 gives 0,12; 0,135 gives
 // 0,14). The value is first taken at 15 significant digits, so a half written in decimal is a

@@ -29,8 +29,10 @@ struct DatiStampa
 };
 
 // The query a print runs, read through the program's connection; `colonna` (a field name, or
-// empty for none) is summed as euros.
-inline DatiStampa dati_stampa(const QString &sql, const QVariantList &valori, const QString &colonna = QString())
+// empty for none) is summed as money in ten-thousandths, as the program's queries give it (a
+// further discount's share may leave a fraction), or as euros when `euro` (a price).
+inline DatiStampa dati_stampa(const QString &sql, const QVariantList &valori, const QString &colonna = QString(),
+                              bool euro = false)
 {
     QSqlQuery q = esegui(sql, valori);
     const QSqlRecord record = q.record();
@@ -44,7 +46,7 @@ inline DatiStampa dati_stampa(const QString &sql, const QVariantList &valori, co
         for (int c = 0; c < colonne; ++c)
             riga << q.value(c);
         if (importo >= 0)
-            d.somma += std::llround(riga[importo].toDouble() * 10000);
+            d.somma += std::llround(riga[importo].toDouble() * (euro ? 10000 : 1));
         righe << riga;
         ++d.righe;
     }
@@ -60,7 +62,7 @@ inline DatiStampa dati_stampa_sql(Istruzione &q, int importo = -1, bool decimill
     while (q.riga()) {
         q.leggi_tutto();
         if (importo >= 0)
-            d.somma += decimillesimi ? q.intero(importo) : std::llround(q.reale(importo) * 10000);
+            d.somma += std::llround(q.reale(importo) * (decimillesimi ? 1 : 10000));
         ++d.righe;
     }
     return d;

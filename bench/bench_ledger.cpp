@@ -138,8 +138,8 @@ std::pair<Righe, Righe> fatturato()
 qint64 prima_nota_sql()
 {
     Istruzione q("SELECT c.ragione_sociale, m.data_scrittura, m.descrizione_scrittura, "
-                 "m.imponibile_scrittura / 10000.0, m.iva_scrittura / 10000.0, m.spese_pagamento / 10000.0, "
-                 "m.entrata / 10000.0, m.uscita / 10000.0, m.fuori_cassa / 10000.0, t.id_tipologia_operazione, "
+                 "m.imponibile_scrittura, m.iva_scrittura, m.spese_pagamento, "
+                 "m.entrata, m.uscita, m.fuori_cassa, t.id_tipologia_operazione, "
                  "t.nome_operazione, t.in_prima_nota FROM mastro m "
                  "JOIN tipologie_operazioni t ON m.tipologia_operazione = t.id_tipologia_operazione "
                  "JOIN clienti c ON c.id_cliente = m.cliente "

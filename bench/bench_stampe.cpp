@@ -157,8 +157,7 @@ DatiStampa registro_entrata_sql(bool trimestre)
     "f.id_numero), 0)"
     const std::string testo =
         std::string("SELECT f.id_numero, f.numero, f.data, f.descrizione_tipologia, c.id_cliente, c.ragione_sociale,"
-                    " f.totale_imponibile / 10000.0, f.iva / 10000.0, f.totale_fattura / 10000.0, " PAGATO
-                    " / 10000.0, (f.totale_fattura - " PAGATO ") / 10000.0,"
+                    " f.totale_imponibile, f.iva, f.totale_fattura, " PAGATO ", f.totale_fattura - " PAGATO ","
                     " p.id_pagamento, p.data_pagamento, p.importo_pagato, p.modalita_pagamento, p.istituto,"
                     " p.numero_cro FROM fatture_entrata f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura"
                     " JOIN clienti c ON c.id_cliente = f.cliente LEFT JOIN pagamenti_entrata p"
@@ -224,7 +223,7 @@ std::optional<QString> query_del_layout(const QString &file)
 template <int numero> DatiStampa listino_programma()
 {
     const std::optional<QString> q = query_del_layout(statistics::file_listino(numero));
-    return q ? dati_stampa(*q, {}, QStringLiteral("prezzo")) : DatiStampa{-1, 0};
+    return q ? dati_stampa(*q, {}, QStringLiteral("prezzo"), true) : DatiStampa{-1, 0};
 }
 
 template <int numero> DatiStampa listino_sql()
@@ -251,15 +250,15 @@ DatiStampa grafico_programma()
 
 DatiStampa grafico_sql()
 {
-    Istruzione q("SELECT a.mese_numero, min(a.mese), max(a.anno), sum(a.imponibile_uscita) / 10000.0,"
-                 " sum(a.imponibile_entrata) / 10000.0,"
+    Istruzione q("SELECT a.mese_numero, min(a.mese), max(a.anno), sum(a.imponibile_uscita),"
+                 " sum(a.imponibile_entrata),"
                  " 10000.0 * coalesce(sum(a.imponibile_uscita), 0) / m.massimo,"
                  " 10000.0 * coalesce(sum(a.imponibile_entrata), 0) / m.massimo"
                  " FROM appo_mensili a, (SELECT max(10000, coalesce(max(imponibile_uscita), 0),"
                  " coalesce(max(imponibile_entrata), 0)) AS massimo FROM appo_mensili WHERE sessione = ?1) m"
                  " WHERE a.sessione = ?1 GROUP BY a.mese_numero ORDER BY a.mese_numero");
     q.t(s(id_sessione_corrente));
-    return dati_stampa_sql(q, 3);
+    return dati_stampa_sql(q, 3, true);
 }
 
 void programma_grafico_stampa(benchmark::State &stato)

@@ -166,7 +166,9 @@ Ordinato ordinato_programma(const statistics::Statistiche_ordinato *w)
 
 Ordinato ordinato_sql(bool trimestre)
 {
-#define NETTO "(e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"
+#define NETTO                                                                                                          \
+    "CAST(round((e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"     \
+    " * 10000) AS INTEGER)"
     Ordinato r;
     for (const char *tabella : {"fatture_uscita", "fatture_entrata"}) {
         const std::string testo =
@@ -180,9 +182,9 @@ Ordinato ordinato_sql(bool trimestre)
         Istruzione q(testo.c_str());
         if (trimestre)
             q.t(DAL_ISO).t(AL_ISO);
-        // The amount rounded to the cent as the list rounds it: a sum may fall on half a cent.
+        // The lines' ten-thousandths summed and rounded to the cent as the list rounds them.
         while (q.riga())
-            r.emplace_back(centesimi_riga(statistics::testo_euro(q.reale(1))),
+            r.emplace_back(centesimi_riga(statistics::testo_euro(Currency::daDb(q.intero(1)))),
                            s(QString::fromStdString(q.testo(0)).left(30).toUpper().trimmed()));
     }
 #undef NETTO
@@ -267,14 +269,14 @@ template <Stampa k, bool trimestre> DatiStampa stampa_programma()
     return dati_stampa(q.sql, q.valori, importo);
 }
 
-// The same rows as plain SQL: the lines' net amount written out (to the ten-thousandth, as the
+// The same rows as plain SQL: the lines' net amount written out (in ten-thousandths, as the
 // program keeps it, so that each row's amount is the program's to the last bit), the stored
 // totals as stored.
 template <Stampa k, bool trimestre> DatiStampa stampa_sql()
 {
 #define NETTO                                                                                                          \
-    "(round((e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"         \
-    " * 10000) / 10000.0)"
+    "round((e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"          \
+    " * 10000)"
     const bool vendite = k == Stampa::VenditePerCliente || k == Stampa::VenditePerTipologia ||
                          k == Stampa::RegistroVendite || k == Stampa::Prodotto;
     const std::string tabella = vendite ? "fatture_uscita" : "fatture_entrata";
@@ -284,15 +286,13 @@ template <Stampa k, bool trimestre> DatiStampa stampa_sql()
                                           " ON e.id_fattura = f.id_fattura";
     std::string testo;
     int importo = 0;
-    bool decimillesimi = false;
     if (k == Stampa::RegistroVendite || k == Stampa::RegistroAcquisti) {
         testo = "SELECT f.id_numero, f.numero, f.data, f.descrizione_tipologia, f.cliente, f.ragione_sociale_dest,"
-                " f.totale_imponibile, f.iva / 10000.0, f.totale_fattura / 10000.0, f.modalita_pagamento,"
+                " f.totale_imponibile, f.iva, f.totale_fattura, f.modalita_pagamento,"
                 " f.scadenza_fattura FROM " +
                 tabella + " f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura WHERE td.mov_cassa = 1" +
                 periodo + (vendite ? " ORDER BY f.numero, f.data" : " ORDER BY f.data, f.numero");
         importo = 6;
-        decimillesimi = true;
     } else if (k == Stampa::Prodotto) {
         testo = "SELECT a.id_articolo, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita,"
                 " e.prezzo_unitario, e.sconto, " NETTO ", f.cliente, f.data, f.numero, f.ragione_sociale_dest,"
@@ -323,7 +323,7 @@ template <Stampa k, bool trimestre> DatiStampa stampa_sql()
     Istruzione q(testo.c_str());
     if (trimestre)
         q.t(DAL_ISO).t(AL_ISO);
-    return dati_stampa_sql(q, importo, decimillesimi);
+    return dati_stampa_sql(q, importo, true);
 }
 
 template <Stampa k> bool stesse_stampe(const char *nome)
@@ -517,7 +517,7 @@ Registro registro_programma(bool trimestre)
         for (int c = 0; c < colonne; ++c)
             benchmark::DoNotOptimize(r.value(c));
         ++t.righe;
-        t.pagato += std::llround(r.value(importo).toDouble() * 10000);
+        t.pagato += r.value(importo).toLongLong();
     }
     return t;
 }
@@ -529,8 +529,7 @@ Registro registro_sql(bool trimestre)
     "coalesce((SELECT sum(s.importo_pagato) FROM pagamenti s WHERE s.id_numero_fattura_pagata = f.id_numero), 0)"
     const std::string testo =
         std::string("SELECT f.id_numero, f.numero, f.data, f.descrizione_tipologia, c.id_cliente, c.ragione_sociale,"
-                    " f.totale_imponibile / 10000.0, f.iva / 10000.0, f.totale_fattura / 10000.0, " PAGATO
-                    " / 10000.0, (f.totale_fattura - " PAGATO ") / 10000.0,"
+                    " f.totale_imponibile, f.iva, f.totale_fattura, " PAGATO ", f.totale_fattura - " PAGATO ","
                     " p.id_pagamento, p.data_pagamento, p.importo_pagato, p.modalita_pagamento, p.istituto,"
                     " p.numero_cro FROM fatture_uscita f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura"
                     " JOIN clienti c ON c.id_cliente = f.cliente LEFT JOIN pagamenti p"

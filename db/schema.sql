@@ -5,9 +5,12 @@
 --   * counters are INTEGER PRIMARY KEY AUTOINCREMENT, so a deleted id is never handed out again;
 --   * dates are ISO text YYYY-MM-DD;
 --   * flags and codes are INTEGER; quantities, prices, rates and percentages are REAL;
---   * money is INTEGER ten-thousandths of a euro, so sums and comparisons are exact;
---     each table with money columns has a view v_<table> with the same columns in which
---     every money column is in euros: screens and reports read money through it.
+--   * money is INTEGER ten-thousandths of a euro, so sums and comparisons are exact, in the
+--     tables and in the views alike: no query turns an amount into a REAL. An amount becomes
+--     text only in the program's formatters (app/italiano.h) and in the reports' "decimillesimi"
+--     format. Each table with money columns has a view v_<table> with its columns under the same
+--     names and meaning, which screens and reports read (v_elementi_fatturati adds the line's
+--     net amount).
 --
 -- The program never creates tables: the database ships built from this file and seed.sql.
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
@@ -333,9 +336,9 @@ SELECT
     tipologia_fattura,
     descrizione_tipologia,
     numerazione_fattura,
-    totale_imponibile / 10000.0 AS totale_imponibile,
-    iva / 10000.0 AS iva,
-    totale_fattura / 10000.0 AS totale_fattura,
+    totale_imponibile,
+    iva,
+    totale_fattura,
     ult_perc_sconto,
     cliente,
     ragione_sociale_dest,
@@ -377,12 +380,12 @@ SELECT
     agente,
     percentuale_provvigione_fattura,
     magazzino_uscita,
-    fp_contributo_cassa / 10000.0 AS fp_contributo_cassa,
-    fp_importo_ritenuta / 10000.0 AS fp_importo_ritenuta,
-    compenso_netto / 10000.0 AS compenso_netto,
+    fp_contributo_cassa,
+    fp_importo_ritenuta,
+    compenso_netto,
     fp_causale_pagamento,
     nome_file,
-    spese_spedizione / 10000.0 AS spese_spedizione
+    spese_spedizione
 FROM fatture_uscita;
 
 -- Edit buffer: the lines of the documents open in any editor, tagged by their document key.
@@ -425,7 +428,7 @@ SELECT
     aliquota_iva,
     unita_misura,
     sconto,
-    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    totale_imponibile_riga,
     perc_deducibile,
     perc_deducibile_contropartita,
     contropartita,
@@ -468,17 +471,17 @@ SELECT
     aliquota_iva,
     unita_misura,
     sconto,
-    totale_imponibile_riga / 10000.0 AS totale_imponibile_riga,
+    totale_imponibile_riga,
     -- The line's net amount, the one place SQL readers (statistics, registers) take it from
     -- (incoming lines store no totale_imponibile_riga). It is the totals engine's rule
     -- (documents/totali.h): quantity x price less the discount percent (a line without a
-    -- discount at full price), as ten-thousandths x rounded half to even, then in euros.
+    -- discount at full price), as ten-thousandths x rounded half to even.
     (CAST(x AS INTEGER) + CASE
         WHEN x - CAST(x AS INTEGER) > 0.5
             OR (x - CAST(x AS INTEGER) = 0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN 1
         WHEN x - CAST(x AS INTEGER) < -0.5
             OR (x - CAST(x AS INTEGER) = -0.5 AND CAST(x AS INTEGER) % 2 <> 0) THEN -1
-        ELSE 0 END) / 10000.0 AS imponibile_netto,
+        ELSE 0 END) AS imponibile_netto,
     perc_deducibile,
     perc_deducibile_contropartita,
     contropartita,
@@ -603,9 +606,9 @@ SELECT
     cliente,
     data,
     numero,
-    totale_imponibile / 10000.0 AS totale_imponibile,
-    iva / 10000.0 AS iva,
-    totale_fattura / 10000.0 AS totale_fattura,
+    totale_imponibile,
+    iva,
+    totale_fattura,
     tipologia_fattura,
     descrizione_tipologia,
     ragione_sociale_dest,
@@ -632,7 +635,7 @@ SELECT
     scadenza_fattura,
     magazzino_entrata,
     destinazione_indirizzo,
-    spese_spedizione / 10000.0 AS spese_spedizione
+    spese_spedizione
 FROM fatture_entrata;
 
 -- end of incoming documents
@@ -670,7 +673,7 @@ CREATE VIEW v_pagamenti AS
 SELECT
     id_pagamento,
     id_numero_fattura_pagata,
-    importo_pagato / 10000.0 AS importo_pagato,
+    importo_pagato,
     data_pagamento,
     istituto,
     modalita_pagamento,
@@ -700,7 +703,7 @@ CREATE VIEW v_pagamenti_entrata AS
 SELECT
     id_pagamento,
     id_numero_fattura_pagata,
-    importo_pagato / 10000.0 AS importo_pagato,
+    importo_pagato,
     data_pagamento,
     istituto,
     modalita_pagamento,
@@ -735,8 +738,9 @@ CREATE VIEW v_mastro_agenti AS
 SELECT
     sessione,
     data,
-    coalesce(CAST(compenso_esatto AS REAL), compenso / 10000.0) AS compenso,
-    importo_pagato / 10000.0 AS importo_pagato,
+    compenso,
+    compenso_esatto,
+    importo_pagato,
     agente
 FROM mastro_agenti;
 
@@ -756,7 +760,7 @@ SELECT
     id_pagamento_agente,
     agente,
     modalita_pagamento,
-    importo_pagato / 10000.0 AS importo_pagato,
+    importo_pagato,
     data_pagamento
 FROM pagamenti_agenti;
 
@@ -779,7 +783,7 @@ CREATE VIEW v_pagamenti_iva AS
 SELECT
     id_pagamento_iva,
     data_pagamento_iva,
-    importo_pagamento_iva / 10000.0 AS importo_pagamento_iva
+    importo_pagamento_iva
 FROM pagamenti_iva;
 
 -- Per-session work table of the customers' and suppliers' ledger cards. finestra names the card
@@ -811,12 +815,12 @@ SELECT
     cliente,
     tipologia_operazione,
     data_scrittura,
-    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
-    iva_scrittura / 10000.0 AS iva_scrittura,
-    imballaggio_spedizione / 10000.0 AS imballaggio_spedizione,
-    dare / 10000.0 AS dare,
-    avere / 10000.0 AS avere,
-    saldo / 10000.0 AS saldo
+    imponibile_scrittura,
+    iva_scrittura,
+    imballaggio_spedizione,
+    dare,
+    avere,
+    saldo
 FROM mastro_ex;
 
 -- Per-session work table of debts (suppliers) and credits (customers). Money: debito, credito.
@@ -833,8 +837,8 @@ CREATE VIEW v_debiti_crediti AS
 SELECT
     id_sessione,
     ragione_sociale,
-    debito / 10000.0 AS debito,
-    credito / 10000.0 AS credito
+    debito,
+    credito
 FROM debiti_crediti;
 
 -- end of payments and agents
@@ -1143,8 +1147,8 @@ SELECT
     anno,
     mese,
     mese_numero,
-    imponibile_uscita / 10000.0 AS imponibile_uscita,
-    imponibile_entrata / 10000.0 AS imponibile_entrata
+    imponibile_uscita,
+    imponibile_entrata
 FROM appo_mensili;
 
 -- end of statistics work tables
@@ -1204,15 +1208,15 @@ SELECT
     tipologia_operazione,
     data_scrittura,
     descrizione_scrittura,
-    imponibile_scrittura / 10000.0 AS imponibile_scrittura,
-    iva_scrittura / 10000.0 AS iva_scrittura,
-    spese_pagamento / 10000.0 AS spese_pagamento,
-    dare / 10000.0 AS dare,
-    avere / 10000.0 AS avere,
-    saldo / 10000.0 AS saldo,
-    entrata / 10000.0 AS entrata,
-    uscita / 10000.0 AS uscita,
-    fuori_cassa / 10000.0 AS fuori_cassa,
+    imponibile_scrittura,
+    iva_scrittura,
+    spese_pagamento,
+    dare,
+    avere,
+    saldo,
+    entrata,
+    uscita,
+    fuori_cassa,
     id_fattura,
     id_pagamento,
     id_pagamento_entrata,

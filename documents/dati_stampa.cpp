@@ -4,7 +4,6 @@
 #include "documents/totali.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace documenti {
 
@@ -27,15 +26,18 @@ QueryStampa query_stampa_fattura(const QString &id_fattura)
             da_pagare = Currency::daDb(verso * h.value(3).toLongLong());
         }
     }
-    const auto euro = [](Currency c) { return QVariant(c.toDouble()); };
+    // Money goes to the layout as stored, in ten-thousandths.
+    const auto euro = [](Currency c) { return QVariant(c.db()); };
     const std::optional<Totali> t = totali_archiviati(id_fattura);
 
+    // A rate keys its summary row as the totals engine groups the lines by it: ten-thousandths of
+    // a percent, half to even, worked out alike here and in the join below.
+    constexpr Arrotondamento chiave_aliquota = Arrotondamento::MetaPari;
     QString riepilogo = QStringLiteral("select null, null, null where 0");
     if (t) {
         for (const RiepilogoAliquota &r : t->riepilogo) {
             riepilogo += QStringLiteral(" union all select ?, ?, ?");
-            // The rate as the join below keys it: ten-thousandths of a percent, as SQLite rounds.
-            q.valori << static_cast<qint64>(std::llround(r.aliquota * 10000.0))
+            q.valori << QVariant::fromValue(app::intero_esatto(r.aliquota * 10000.0, chiave_aliquota).value_or(0))
                      << euro(Currency::daDb(verso * r.imponibile.db())) << euro(Currency::daDb(verso * r.imposta.db()));
         }
     }
@@ -45,7 +47,7 @@ QueryStampa query_stampa_fattura(const QString &id_fattura)
     q.valori << euro(merce) << euro(sconto) << euro(imponibile) << euro(iva) << euro(imponibile + iva)
              << euro(da_pagare) << id_fattura;
 
-    // The header and line views give money in euros under the table's own column names.
+    // The header and line views give money in ten-thousandths under the table's own column names.
     // Besides what a delivery note needs, the query carries what makes a printed invoice add
     // up: the line discount, amount and VAT rate, the due date and the bank account.
     q.sql = QStringLiteral(
@@ -85,11 +87,12 @@ QueryStampa query_stampa_fattura(const QString &id_fattura)
                 " INNER JOIN v_fatture_uscita fatture_uscita"
                 " ON elementi_fatturati.id_fattura = fatture_uscita.id_fattura"
                 " LEFT JOIN riepilogo"
-                " ON riepilogo.riepilogo_chiave = CAST(round(elementi_fatturati.aliquota_iva * 10000) AS INTEGER)"
+                " ON riepilogo.riepilogo_chiave = %2"
                 " CROSS JOIN cifre"
                 " WHERE fatture_uscita.id_fattura = ?"
                 " ORDER BY elementi_fatturati.id_elemento_fatturato")
-                .arg(riepilogo);
+                .arg(riepilogo, app::intero_esatto_sql(QStringLiteral("elementi_fatturati.aliquota_iva * 10000.0"),
+                                                       chiave_aliquota));
     return q;
 }
 

@@ -14,7 +14,7 @@ struct QueryStampa
 };
 
 // One row per stored line whose article still exists, with the line, its article and the
-// document header (money in euros), and besides them, in the lines' own sign (a credit note
+// document header (money in ten-thousandths, as stored), and besides them, in the lines' own sign (a credit note
 // prints positive figures throughout, as its lines are):
 //  - per line, riepilogo_imponibile and riepilogo_imposta: the share of the stored taxable amount
 //    and VAT that falls to the line's VAT rate (the same as the electronic invoice's summary);

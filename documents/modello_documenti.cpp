@@ -204,7 +204,7 @@ QString riga_documento(const QSqlRecord &r, const QString &separatore, const QSt
                    colonna(r.value(QStringLiteral("ragione_sociale_dest")), 30) + separatore +
                    colonna(data_testo(r.value(QStringLiteral("data"))), 12) + separatore +
                    colonna(r.value(QStringLiteral("numero")), 10) + prima_euro + QStringLiteral("€ ") +
-                   colonna(totale.isNull() ? QString() : numero_testo(totale.toDouble()), 15);
+                   colonna(numero_testo(app::importo_db(totale)), 15);
     if (nome_file)
         riga += colonna(r.value(QStringLiteral("nome_file")), 20);
     return riga.toUpper();

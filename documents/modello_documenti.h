@@ -105,9 +105,10 @@ QLabel *crea_titolo_lista(const QString &testo, QWidget *parent);
 // made under the names the lists reach them by, Combo7, Text20 and Text22.
 QHBoxLayout *crea_ricerca_documenti(QWidget *parent, QComboBox *&tipo, QLineEdit *&numero, QLineEdit *&nome);
 
-// The fixed-width row of a stored document: type, party, date, number, "€", total (plain
-// number), each field cut or padded, joined by `separatore` (`prima_euro` before the euro sign),
-// upper-cased; with `nome_file`, the electronic invoice's file name at the end.
+// The fixed-width row of a stored document: type, party, date, number, "€", total (the stored
+// ten-thousandths as a plain number), each field cut or padded, joined by `separatore`
+// (`prima_euro` before the euro sign), upper-cased; with `nome_file`, the electronic invoice's
+// file name at the end.
 QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file);
 
 // The type filter of a document list: "Titti i documenti" (1000, every type), then the types of

@@ -99,7 +99,9 @@ QString messaggio_prezzo_fuori_limiti()
 
 bool importo_nei_limiti(double valore)
 {
-    return std::isfinite(valore) && std::fabs(valore) <= IMPORTO_MASSIMO.toDouble();
+    // The price as money, taken to the ten-thousandth as every computed value is.
+    const std::optional<Currency> c = Currency::daDoubleControllato(valore, Arrotondamento::MetaPari);
+    return c && importo_nei_limiti(*c);
 }
 
 bool importo_nei_limiti(Currency valore)

@@ -830,9 +830,11 @@ void Composizione::scrivi_beni_servizi()
         const auto sconto = [&](double percentuale) {
             if (percentuale == 0)
                 return;
+            // Hundredths of a percent: a whole number of them within a millionth is two decimals.
             const double centesimi = percentuale * 100;
+            const std::optional<qint64> interi = app::intero_esatto(centesimi, Arrotondamento::MetaLontanoDaZero);
             apri("ScontoMaggiorazione");
-            if (std::abs(percentuale) <= 100 && std::abs(centesimi - std::round(centesimi)) < 1e-6) {
+            if (std::abs(percentuale) <= 100 && interi && std::abs(centesimi - static_cast<double>(*interi)) < 1e-6) {
                 const QString p = aliquota(std::abs(percentuale));
                 foglia("Tipo", percentuale > 0 ? QStringLiteral("SC") : QStringLiteral("MG"));
                 foglia("Percentuale", p);
@@ -853,7 +855,10 @@ void Composizione::scrivi_beni_servizi()
         const auto totale = netto ? netto->percentuale(100 - sconto_ulteriore, Arrotondamento::MetaPari) : std::nullopt;
         if (!totale)
             non_valido(QStringLiteral("l'importo della riga %1").arg(i + 1), QString::number(r.prezzo));
-        if (std::abs(unitario * quantita.toDouble() - totale->toDouble()) > 0.01)
+        // Within a cent of the total, the unit price by the quantity taken to the ten-thousandth.
+        const std::optional<Currency> ricavato =
+            Currency::daDoubleControllato(unitario * quantita.toDouble(), Arrotondamento::MetaPari);
+        if (!ricavato || (*ricavato - *totale).assoluto() > Currency::daDb(100))
             interrompi(QStringLiteral("Errore: il prezzo totale della riga %1 non si ricava dal prezzo unitario, "
                                       "dalla quantità e dagli sconti scritti nel file.")
                            .arg(i + 1));

@@ -303,7 +303,7 @@ void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
     QLineEdit *importi[] = {scrittura.imponibile, scrittura.iva, scrittura.spese, scrittura.dare,
                             scrittura.avere,      Text13,        Text14,          Text15};
     for (int i = 0; i < 8; ++i)
-        importi[i]->setText(testo_numero(q.value(4 + i)));
+        importi[i]->setText(numero_testo(app::importo_db(q.value(4 + i))));
 }
 
 std::optional<Scrittura> Mastro::controllo()

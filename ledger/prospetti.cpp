@@ -83,9 +83,8 @@ QStringList fatturato_per_contropartita(bool uscita)
                    .arg(uscita ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata")));
     QStringList righe;
     while (q.next())
-        // An amount: to four decimals, without the noise of adding a million floating values.
-        righe << testo(q.value(0)) + QLatin1Char(' ') +
-                     numero_testo(Currency::daDouble(q.value(1).toDouble(), Arrotondamento::MetaPari));
+        // The exact sum of the lines' stored ten-thousandths.
+        righe << testo(q.value(0)) + QLatin1Char(' ') + numero_testo(Currency::daDb(q.value(1).toLongLong()));
     return righe;
 }
 

@@ -305,14 +305,15 @@ Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al
 QueryValori query_stampa_mastrino(qint64 id_cliente, const QString &dal, const QString &al)
 {
     // The balance is the running one of the printed rows, as the card shows it; the closing
-    // balance rides on every row for the totals.
+    // balance rides on every row for the totals. Both are exact sums of the stored
+    // ten-thousandths.
     QueryValori s;
     s.sql = QStringLiteral(
         "select m.id_scrittura, m.data_scrittura, t.nome_operazione, m.descrizione_scrittura, "
         "m.imponibile_scrittura, m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, "
-        "round(sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over (order by m.data_scrittura, m.id_scrittura "
-        "rows unbounded preceding), 4) as saldo, "
-        "round(sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over (), 4) as saldo_finale, "
+        "sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over (order by m.data_scrittura, m.id_scrittura "
+        "rows unbounded preceding) as saldo, "
+        "sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over () as saldo_finale, "
         "c.ragione_sociale, c.indirizzo, comuni.nomcomune, comuni.provcomune "
         "from tipologie_operazioni t join v_mastro m on t.id_tipologia_operazione = m.tipologia_operazione "
         "join clienti c on m.cliente = c.id_cliente join comuni on c.citta = comuni.id_comune "

@@ -68,16 +68,17 @@ Currency SituazioneIva::margine() const
 
 std::optional<double> SituazioneIva::percentuale_margine() const
 {
-    const Currency vendite = o_zero(imponibile_attivo);
-    if (vendite.isZero())
+    const std::optional<double> quota = app::rapporto(margine(), o_zero(imponibile_attivo));
+    if (!quota)
         return std::nullopt;
-    return margine().toDouble() * 100.0 / vendite.toDouble();
+    return *quota * 100.0;
 }
 
 double SituazioneIva::ricarico() const
 {
+    // No purchases: the sales over one euro.
     const Currency acquisti = o_zero(imponibile_passivo);
-    return o_zero(imponibile_attivo).toDouble() / (acquisti.isZero() ? 1.0 : acquisti.toDouble());
+    return *app::rapporto(o_zero(imponibile_attivo), acquisti.isZero() ? Currency::daDb(10000) : acquisti);
 }
 
 SituazioneIva calcola_situazione_iva()

@@ -206,7 +206,9 @@ QVariantList valori_lista_mastro(Direzione direzione)
 
 QString riga_mastro(const QSqlRecord &r)
 {
-    const auto importo = [&r](const char *campo) { return colonna(testo_numero(r.value(QLatin1String(campo))), 13); };
+    const auto importo = [&r](const char *campo) {
+        return colonna(numero_testo(app::importo_db(r.value(QLatin1String(campo)))), 13);
+    };
     const QChar b = QLatin1Char(' ');
     // The VAT field runs straight into the shipping field, as the card has always been laid out.
     return colonna(data_testo(r.value(QStringLiteral("data_scrittura"))), 10) + b +

@@ -125,9 +125,10 @@ QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
             da_pagare += Decimale(Currency::daDb(q.value(1).toLongLong()));
         da_pagare -= Decimale(Currency::daDb(q.value(2).toLongLong()));
     }
+    // The exact figures go to the layout as decimal texts, which it reads with every digit.
     return {QStringLiteral("select agenti.id_agente, agenti.codice_agente, agenti.nome_agente, agenti.cognome_agente,"
                            " agenti.ragione_sociale_agente, agenti.percentuale_provvigione,"
-                           " m.data, m.compenso, m.importo_pagato, cast(? as real) as da_pagare"
+                           " m.data, m.compenso_esatto, m.importo_pagato, ? as da_pagare"
                            " from agenti inner join v_mastro_agenti m on agenti.id_agente = m.agente"
                            " where agenti.id_agente = ? and m.sessione = ?"
                            " order by m.data desc"),

@@ -52,8 +52,8 @@ TotaliAgente totali_agente(qint64 agente);
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione);
 
 // The query handed to the statement print: the session's rows of the agent joined with the
-// agent, newest first, with what is still due (the exact sum of the rows), and the values bound
-// to it.
+// agent, newest first, each commission with every decimal (compenso_esatto), with what is still
+// due (the exact sum of the rows, as decimal text), and the values bound to it.
 using QueryStampa = app::QuerySql;
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione);
 

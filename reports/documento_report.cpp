@@ -25,7 +25,8 @@ namespace {
 // Values of the rows
 // ---------------------------------------------------------------------------------------------
 
-// A running sum of a column: money exactly (as the database keeps it), other numbers as numbers.
+// A running sum of a column: money exactly (every digit of every row, rounded only when shown),
+// other numbers as numbers.
 class Somma
 {
 public:
@@ -33,23 +34,37 @@ public:
         : formato(f)
     {}
 
-    void aggiungi(double n)
-    {
-        if (formato == Formato::Importo)
-            soldi += Currency::daDouble(n, Arrotondamento::MetaPari);
-        else
-            numero += n;
-    }
     void aggiungi(const QVariant &v)
     {
-        if (const auto n = valore_numerico(v))
-            aggiungi(*n);
+        if (formato == Formato::Decimillesimi) {
+            // Whole ten-thousandths, the common case, add up as integers.
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                soldi += Currency::daDb(v.toLongLong());
+            else if (const std::optional<Decimale> d = importo_decimillesimi(v))
+                esatti += *d;
+        } else if (formato != Formato::Importo) {
+            if (const auto n = valore_numerico(v))
+                numero += *n;
+        } else if (const std::optional<Decimale> d = importo_testo(v)) {
+            esatti += *d;
+        } else if (const auto n = valore_numerico(v)) {
+            // A plain number in euros (a REAL price) is money once taken to the ten-thousandth.
+            soldi += Currency::daDouble(*n, Arrotondamento::MetaPari);
+        }
     }
-    QString testo() const { return formato == Formato::Importo ? formato_importo(soldi) : formatta(numero, formato); }
+    QString testo() const
+    {
+        if (formato != Formato::Importo && formato != Formato::Decimillesimi)
+            return formatta(numero, formato);
+        return esatti == Decimale() ? formato_importo(soldi) : formato_importo(Decimale(soldi) + esatti);
+    }
 
 private:
     Formato formato;
+    // Whole ten-thousandths apart from the amounts with more places: adding them is the common
+    // case and costs an integer sum.
     Currency soldi;
+    Decimale esatti;
     double numero = 0;
 };
 
@@ -752,7 +767,9 @@ private:
             if (c.barra) {
                 const double parte = scale[i] > 0 ? valore_numerico(v).value_or(0) / scale[i] : 0;
                 r.barre << std::clamp(parte, 0.0, 1.0);
-                r.celle << QString(qRound(r.barre.last() * segni_barra), QLatin1Char('#'));
+                const qint64 segni =
+                    app::intero_esatto(r.barre.last() * segni_barra, Arrotondamento::MetaLontanoDaZero).value_or(0);
+                r.celle << QString(segni, QLatin1Char('#'));
                 continue;
             }
             r.barre << -1;

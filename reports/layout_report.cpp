@@ -37,12 +37,43 @@ std::optional<double> valore_numerico(const QVariant &valore)
     return leggi_numero(t);
 }
 
+std::optional<Decimale> importo_decimillesimi(const QVariant &valore)
+{
+    if (valore.isNull())
+        return std::nullopt;
+    if (valore.typeId() == QMetaType::LongLong || valore.typeId() == QMetaType::Int)
+        return Decimale(Currency::daDb(valore.toLongLong()));
+    bool intero = false;
+    const qint64 n = valore.toString().trimmed().toLongLong(&intero);
+    if (intero)
+        return Decimale(Currency::daDb(n));
+    // A number the query worked out: taken at 15 significant digits, as every computed value is
+    // read (a share of 5049.5 is that half, not the binary value next to it).
+    const std::optional<double> d = valore_numerico(valore);
+    if (!d || !std::isfinite(*d))
+        return std::nullopt;
+    const std::optional<Decimale> esatto = Decimale::daTesto(QString::number(*d, 'g', 15));
+    if (!esatto)
+        return std::nullopt;
+    return esatto->diviso_dieci_alla(4);
+}
+
+std::optional<Decimale> importo_testo(const QVariant &valore)
+{
+    if (valore.isNull() || valore.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return Decimale::daTesto(valore.toString().trimmed());
+}
+
 namespace {
 
-// Up to four decimals, trailing zeros dropped, Italian comma.
+// Up to four decimals (the fourth rounded half away from zero), trailing zeros dropped, Italian
+// comma.
 QString numero_breve(double x)
 {
-    QString s = QString::number(std::round(x * 10000.0) / 10000.0, 'f', 4);
+    const std::optional<qint64> decimillesimi = app::intero_esatto(x * 10000.0, Arrotondamento::MetaLontanoDaZero);
+    // Beyond 64 bits the number has no decimals left to round.
+    QString s = QString::number(decimillesimi ? static_cast<double>(*decimillesimi) / 10000.0 : x, 'f', 4);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
     if (s.endsWith(QLatin1Char('.')))
@@ -67,12 +98,22 @@ QString formatta(const QVariant &valore, Formato formato)
     switch (formato) {
     case Formato::Testo:
         return valore.typeId() == QMetaType::Double && n ? numero_breve(*n) : grezzo;
-    case Formato::Intero:
-        return n ? QString::number(std::llround(*n)) : grezzo;
+    case Formato::Intero: {
+        const std::optional<qint64> intero =
+            n ? app::intero_esatto(*n, Arrotondamento::MetaLontanoDaZero) : std::optional<qint64>();
+        return intero ? QString::number(*intero) : grezzo;
+    }
     case Formato::Numero:
         return n ? numero_breve(*n) : grezzo;
     case Formato::Importo:
+        if (const std::optional<Decimale> esatto = importo_testo(valore))
+            return formato_importo(*esatto);
+        // A plain number in euros: a price, REAL as the register keeps it.
         return n ? formato_importo(*n) : grezzo;
+    case Formato::Decimillesimi:
+        if (const std::optional<Decimale> importo = importo_decimillesimi(valore))
+            return formato_importo(*importo);
+        return grezzo;
     case Formato::Percento:
         return n ? numero_breve(*n) + QStringLiteral(" %") : grezzo;
     case Formato::Data:
@@ -87,6 +128,7 @@ std::optional<Formato> formato_da_nome(const QString &nome)
         {QStringLiteral("testo"), Formato::Testo},     {QStringLiteral("intero"), Formato::Intero},
         {QStringLiteral("numero"), Formato::Numero},   {QStringLiteral("importo"), Formato::Importo},
         {QStringLiteral("data"), Formato::Data},       {QStringLiteral("percento"), Formato::Percento},
+        {QStringLiteral("decimillesimi"), Formato::Decimillesimi},
     };
     const QString n = nome.trimmed().toLower();
     for (const auto &[testo, formato] : nomi)
@@ -98,7 +140,7 @@ std::optional<Formato> formato_da_nome(const QString &nome)
 bool formato_numerico(Formato formato)
 {
     return formato == Formato::Intero || formato == Formato::Numero || formato == Formato::Importo
-           || formato == Formato::Percento;
+           || formato == Formato::Percento || formato == Formato::Decimillesimi;
 }
 
 // ---------------------------------------------------------------------------------------------

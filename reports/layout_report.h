@@ -2,6 +2,8 @@
 // A report layout (.rpt, see reports/FORMATO.md) read into plain values, and the value formats
 // the layouts name. No widget and no database here: the engine in report.cpp runs the query and
 // lays the rows out.
+#include "app/currency.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,10 @@
 
 namespace report {
 
-enum class Formato { Testo, Intero, Numero, Importo, Data, Percento };
+// Importo is an amount in euros: a decimal text, read exactly, or a plain number such as a REAL
+// price. Decimillesimi is money as the database stores it, ten-thousandths of a euro (the tables'
+// and the v_ views' money columns): shown as Importo is, summed exactly.
+enum class Formato { Testo, Intero, Numero, Importo, Data, Percento, Decimillesimi };
 enum class Allineamento { Predefinito, Sinistra, Destra, Centro };
 
 // A value shown as the layout asks; Null and empty values give an empty text.
@@ -22,6 +27,13 @@ std::optional<Formato> formato_da_nome(const QString &nome);
 // A value read as a number (a numeric column, or a text holding a number); nullopt for Null,
 // empty or other text.
 std::optional<double> valore_numerico(const QVariant &valore);
+// Money of a row under Decimillesimi, exactly: a whole number of ten-thousandths, or one the
+// query worked out with more places (a further discount's share), taken at 15 significant digits.
+// nullopt for Null, empty and anything else.
+std::optional<Decimale> importo_decimillesimi(const QVariant &valore);
+// Money of a row under Importo given as a decimal text in euros ("152.4076665"), every digit
+// kept. nullopt for anything else: a plain number (a REAL price) is not exact money.
+std::optional<Decimale> importo_testo(const QVariant &valore);
 // Numbers sit on the right unless the layout says otherwise.
 bool formato_numerico(Formato formato);
 

@@ -14,7 +14,7 @@ QList<RigaClassifica> leggi(const QString &sql)
     QList<RigaClassifica> righe;
     QSqlQuery q = esegui(sql);
     while (q.next())
-        righe.append({q.value(0).toLongLong() / 10000.0, testo(q.value(1))});
+        righe.append({Currency::daDb(q.value(0).toLongLong()), testo(q.value(1))});
     return righe;
 }
 
@@ -22,7 +22,7 @@ QList<RigaClassifica> leggi(const QString &sql)
 
 QList<RigaClassifica> classifica_clienti()
 {
-    // The stored sums are exact ten-thousandths; they become euros only to be shown.
+    // The stored sums are exact ten-thousandths, shown as they are.
     return leggi(
         QStringLiteral("select sum(f.totale_imponibile) as tot, f.ragione_sociale_dest from clienti c "
                        "join fatture_uscita f on f.cliente = c.id_cliente "

@@ -1,5 +1,7 @@
 #pragma once
 // The ranking of customers and suppliers by their all-time taxable turnover (invoice class).
+#include "app/currency.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,7 @@ namespace statistics {
 
 struct RigaClassifica
 {
-    double totale = 0;
+    Currency totale;
     QString nome;
 };
 

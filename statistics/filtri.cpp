@@ -35,7 +35,12 @@ void aggiungi_intervallo(Query &q, const QString &colonna, const Intervallo &p)
     q.periodo(colonna, p.dal ? data_iso(*p.dal) : QString(), p.al ? data_iso(*p.al) : QString());
 }
 
-QString testo_euro(double importo)
+QString testo_euro(Currency importo)
+{
+    return QStringLiteral("€ ") + formato_importo_migliaia(importo);
+}
+
+QString testo_euro(const Decimale &importo)
 {
     return QStringLiteral("€ ") + formato_importo_migliaia(importo);
 }

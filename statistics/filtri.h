@@ -1,6 +1,7 @@
 #pragma once
 // What the statistics and report windows share around their queries: the period of the "dal"
 // and "al" boxes, the year, SQL text with its bound values, the amount texts.
+#include "app/currency.h"
 #include "app/query_sql.h"
 
 #include <QDate>
@@ -30,6 +31,7 @@ using Query = app::QuerySql;
 void aggiungi_intervallo(Query &q, const QString &colonna, const Intervallo &p);
 
 // "€ " and the amount with two decimals, thousands grouped: "€ 1.234,50".
-QString testo_euro(double importo);
+QString testo_euro(Currency importo);
+QString testo_euro(const Decimale &importo);
 
 } // namespace statistics

@@ -102,7 +102,7 @@ Filtro FinestraTipologie::filtro() const
     return f;
 }
 
-void FinestraTipologie::mostra_totali(double vendite, double acquisti)
+void FinestraTipologie::mostra_totali(const Decimale &vendite, const Decimale &acquisti)
 {
     Text1->setText(testo_euro(vendite));
     Text4->setText(testo_euro(acquisti));

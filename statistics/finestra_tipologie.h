@@ -69,7 +69,7 @@ protected:
     const QString &parti() const { return condizione_parti; }
     virtual Filtro filtro() const;
     // After each recomputation, with the two totals.
-    virtual void mostra_totali(double vendite, double acquisti);
+    virtual void mostra_totali(const Decimale &vendite, const Decimale &acquisti);
     // Title, query, file, print: an analysis never resets the control.
     void stampa_analisi(Analisi analisi, bool a_capo, qint64 id_tipologia = -1, bool al_tra_apici = false);
     // Query, file, print, keeping the control's other settings.

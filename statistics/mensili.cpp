@@ -97,17 +97,18 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
 
 app::QuerySql query_grafico_mensili(const QString &sessione)
 {
-    return {QStringLiteral(
-                "select a.mese_numero, min(a.mese) as mese, max(a.anno) as anno, sum(a.imponibile_uscita) as vendite,"
-                " sum(a.imponibile_entrata) as acquisti,"
-                " 10000.0 * coalesce(sum(a.imponibile_uscita), 0) / m.massimo as barra_vendite,"
-                " 10000.0 * coalesce(sum(a.imponibile_entrata), 0) / m.massimo as barra_acquisti"
-                " from v_appo_mensili a,"
-                " (select max(1, coalesce(max(imponibile_uscita), 0), coalesce(max(imponibile_entrata), 0)) as massimo"
-                "  from v_appo_mensili where sessione = ?) m"
-                " where a.sessione = ?"
-                " group by a.mese_numero order by a.mese_numero"),
-            {sessione, sessione}};
+    return {
+        QStringLiteral(
+            "select a.mese_numero, min(a.mese) as mese, max(a.anno) as anno, sum(a.imponibile_uscita) as vendite,"
+            " sum(a.imponibile_entrata) as acquisti,"
+            " 10000.0 * coalesce(sum(a.imponibile_uscita), 0) / m.massimo as barra_vendite,"
+            " 10000.0 * coalesce(sum(a.imponibile_entrata), 0) / m.massimo as barra_acquisti"
+            " from v_appo_mensili a,"
+            " (select max(10000, coalesce(max(imponibile_uscita), 0), coalesce(max(imponibile_entrata), 0)) as massimo"
+            "  from v_appo_mensili where sessione = ?) m"
+            " where a.sessione = ?"
+            " group by a.mese_numero order by a.mese_numero"),
+        {sessione, sessione}};
 }
 
 } // namespace statistics

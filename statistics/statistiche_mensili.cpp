@@ -195,9 +195,10 @@ void statistiche_mensili::costruisci_grafico()
             QToolTip::hideText();
             return;
         }
+        const QList<Currency> &importi = importi_grafico[insieme == insieme_vendite ? 0 : 1];
         QToolTip::showText(QCursor::pos(), insieme->label() + QLatin1Char(' ') + nome_mese(indice + 1) +
                                                QLatin1Char(' ') + QString::number(anno_grafico) + QStringLiteral(": ") +
-                                               testo_euro(insieme->at(indice)));
+                                               testo_euro(importi.value(indice)));
     });
 }
 
@@ -207,11 +208,16 @@ void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QL
     grafico->chart()->setTitle(QStringLiteral("Imponibile mensile %1").arg(anno));
     double piu_alto = 0;
     // A month whose sum is not above 0 draws no bar, as in the print.
-    for (const auto &[insieme, lato] : {std::pair{insieme_vendite, &vendite}, std::pair{insieme_acquisti, &acquisti}}) {
+    for (const auto &[insieme, lato, importi] : {std::tuple{insieme_vendite, &vendite, &importi_grafico[0]},
+                                                 std::tuple{insieme_acquisti, &acquisti, &importi_grafico[1]}}) {
         QList<qreal> valori(12, 0);
+        *importi = QList<Currency>(12);
         for (const Mese &m : *lato)
-            if (m.mese >= 1 && m.mese <= 12 && m.totale > Currency())
+            if (m.mese >= 1 && m.mese <= 12 && m.totale > Currency()) {
+                (*importi)[m.mese - 1] = m.totale;
+                // The bar's height, a drawing of the amount.
                 valori[m.mese - 1] = m.totale.toDouble();
+            }
         for (int i = 0; i < 12; ++i) {
             insieme->replace(i, valori[i]);
             piu_alto = std::max(piu_alto, valori[i]);

@@ -56,6 +56,9 @@ private:
     QBarSet *insieme_acquisti = nullptr;
     QValueAxis *asse_importi = nullptr;
     int anno_grafico = 0;
+    // Each month's exact sum behind the bars (sales, then purchases), for the figure under the
+    // pointer: a bar's height is only a drawing of it.
+    QList<Currency> importi_grafico[2] = {QList<Currency>(12), QList<Currency>(12)};
 };
 
 } // namespace statistics

@@ -49,32 +49,44 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
 {
     const bool firmato = calcolo == Calcolo::Firmato;
     const bool ult_sconto = firmato && lato == Lato::Vendite;
-    // The selection's lines, each with its net amount (signed when the calculation signs it).
-    // The net amount is a long expression of the view; the limit keeps SQLite from merging this
-    // subquery into the outer one, which would work it out again at each of its uses there
-    // (on ten years of lines, that is most of the time the statistic takes).
+    // The selection's lines, each with its net amount in ten-thousandths (signed when the
+    // calculation signs it) and, for sales, the further-discount percent in ten-thousandths of a
+    // percent, rounded as the document's totals round it. The net amount is a long expression of
+    // the view; the limit keeps SQLite from merging this subquery into the outer one, which would
+    // work it out again at each of its uses there (on ten years of lines, that is most of the time
+    // the statistic takes).
     Query q;
     q << QStringLiteral("select e.id_articolo, e.quantita, ")
       << (firmato ? QStringLiteral("td.segno * e.imponibile_netto") : QStringLiteral("e.imponibile_netto"))
       << QStringLiteral(" as netto")
-      << (ult_sconto ? QStringLiteral(", coalesce(f.ult_perc_sconto, 0) as ult") : QString()) << QStringLiteral(" from")
-      << documenti_e_righe(lato);
+      << (ult_sconto ? QStringLiteral(", ") +
+                           app::intero_esatto_sql(QStringLiteral("coalesce(f.ult_perc_sconto, 0) * 10000.0"),
+                                                  Arrotondamento::MetaPari) +
+                           QStringLiteral(" as ult")
+                     : QString())
+      << QStringLiteral(" from") << documenti_e_righe(lato);
     condizioni(q, filtro, QStringLiteral("f.cliente"));
     q << QStringLiteral(" limit -1");
     // Every bound value is the subquery's.
     Query r{QString(), q.valori};
-    const QString importo =
-        ult_sconto ? QStringLiteral("r.netto - r.netto * r.ult / 100.0") : QStringLiteral("r.netto");
+    // What the further discount takes off, the sum of netto x ult / 1000000, is summed exactly in
+    // two parts that each stay within 64 bits: the millions of netto times ult, and the rest of
+    // netto times ult.
+    const QString sconto = ult_sconto ? QStringLiteral("sum((r.netto / 1000000) * r.ult) as milioni,"
+                                                       " sum((r.netto % 1000000) * r.ult) as resto")
+                                      : QStringLiteral("0 as milioni, 0 as resto");
     if (firmato) {
         // One row per category: the lines are summed by their article's category first and the
         // name joined to the few sums. Sales stand in the order of their amount before the
         // further discount.
-        r << QStringLiteral("select t.id_tipologia, t.nome, g.tot, g.q from (select a.tipologia, sum(") << importo
-          << QStringLiteral(") as tot, sum(r.quantita) as q, sum(r.netto) as ordine from (") << q.sql
+        r << QStringLiteral("select t.id_tipologia, t.nome, g.tot, g.q, g.milioni, g.resto from (select a.tipologia,"
+                            " sum(r.netto) as tot, sum(r.quantita) as q, ")
+          << sconto << QStringLiteral(" from (") << q.sql
           << QStringLiteral(") r cross join articoli a on a.id_articolo = r.id_articolo group by a.tipologia) g"
-                            " join tipologie t on t.id_tipologia = g.tipologia order by g.ordine desc, t.nome");
+                            " join tipologie t on t.id_tipologia = g.tipologia order by g.tot desc, t.nome");
     } else {
-        r << QStringLiteral("select min(t.id_tipologia), t.nome, sum(r.netto) as tot, sum(r.quantita) as q from (")
+        r << QStringLiteral(
+                 "select min(t.id_tipologia), t.nome, sum(r.netto) as tot, sum(r.quantita) as q, 0, 0 from (")
           << q.sql
           << QStringLiteral(") r cross join articoli a on a.id_articolo = r.id_articolo"
                             " cross join tipologie t on t.id_tipologia = a.tipologia"
@@ -83,9 +95,12 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
 
     QList<RigaTipologia> righe;
     QSqlQuery risultato = esegui(r.sql, r.valori);
-    while (risultato.next())
+    const auto importo = [&risultato](int i) { return Decimale(Currency::daDb(risultato.value(i).toLongLong())); };
+    while (risultato.next()) {
+        // netto - netto x ult / 1000000 over the lines, with every decimal: rounded only when shown.
         righe.append({risultato.value(0).toLongLong(), testo(risultato.value(1)), risultato.value(3),
-                      risultato.value(2).toDouble()});
+                      importo(2) - importo(4) - importo(5).diviso_dieci_alla(6)});
+    }
     return righe;
 }
 
@@ -96,9 +111,9 @@ QString riga_tipologia(const RigaTipologia &riga)
         .toUpper();
 }
 
-double totale(const QList<RigaTipologia> &righe)
+Decimale totale(const QList<RigaTipologia> &righe)
 {
-    double t = 0;
+    Decimale t;
     for (const RigaTipologia &r : righe)
         t += r.importo;
     return t;

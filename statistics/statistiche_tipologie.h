@@ -1,6 +1,7 @@
 #pragma once
 // Sales and purchases by article category, and the analysis and register prints of the same
 // selection: the queries behind the "Statistiche Tipologie" and "Statistiche Ordinato" windows.
+#include "app/currency.h"
 #include "statistics/filtri.h"
 
 #include <QList>
@@ -25,7 +26,8 @@ struct Filtro
 // How a category's amount is made from its lines' net amounts.
 enum class Calcolo {
     // Signed by the document type; sales also less the document's further-discount percent
-    // (none stored counts as 0 %). One row per category.
+    // (none stored counts as 0 %; taken to ten-thousandths of a percent, as the document's totals
+    // take it). One row per category.
     Firmato,
     // The plain sum of the lines' net amounts, categories of one name in one row (orders).
     Semplice,
@@ -36,7 +38,9 @@ struct RigaTipologia
     qint64 id_tipologia = 0;
     QString nome;
     QVariant quantita; // the sum of the lines' quantities; Null when none has one
-    double importo = 0;
+    // Exact: the lines' stored amounts less the further discount's share, with every decimal the
+    // share has (more than a ten-thousandth's); only what is shown is rounded, to the cent.
+    Decimale importo;
 };
 
 // The categories of one direction, the largest first (sales: by the amount before the further
@@ -46,7 +50,7 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
 // The list row: category (30), quantity (10) and the amount, upper-cased:
 // "VITI                            3             € 1.234,50".
 QString riga_tipologia(const RigaTipologia &riga);
-double totale(const QList<RigaTipologia> &righe);
+Decimale totale(const QList<RigaTipologia> &righe);
 
 // ---- the prints ----
 

@@ -100,7 +100,7 @@ Filtro statistiche_vendite::filtro() const
     return f;
 }
 
-void statistiche_vendite::mostra_totali(double vendite, double acquisti)
+void statistiche_vendite::mostra_totali(const Decimale &vendite, const Decimale &acquisti)
 {
     FinestraTipologie::mostra_totali(vendite, acquisti);
     Text6->setText(testo_euro(vendite - acquisti));

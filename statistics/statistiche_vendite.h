@@ -39,7 +39,7 @@ public:
 
 protected:
     Filtro filtro() const override;
-    void mostra_totali(double vendite, double acquisti) override;
+    void mostra_totali(const Decimale &vendite, const Decimale &acquisti) override;
 
 private:
     app::CalcoloDiFondo *elenchi_di_fondo = nullptr;

@@ -123,6 +123,7 @@ private slots:
     void calcolo_di_fondo_non_ferma_un_salvataggio();
     void calcolo_di_fondo_solo_l_ultima_richiesta();
     void archivio_precedente_aggiornato();
+    void archivio_con_viste_in_euro();
     void archivio_precedente_non_aggiornato_data();
     void archivio_precedente_non_aggiornato();
     void aggiornamento_archivio_data();
@@ -466,11 +467,13 @@ void TestApp::formati()
     QFETCH(QString, libero);
     QFETCH(QString, semplice);
     QCOMPARE(formato_importo(valore), importo);
-    QCOMPARE(formato_importo_due_cifre(valore), due_cifre);
-    QCOMPARE(formato_massimo_due_decimali(valore), libero);
     QCOMPARE(numero_testo(valore), semplice);
+    // The other forms are money's: a REAL taken to money by its named rounding reads the same.
+    const Currency c = Currency::daDouble(valore, Arrotondamento::MetaPari);
+    QCOMPARE(formato_importo_due_cifre(c), due_cifre);
+    QCOMPARE(formato_massimo_due_decimali(c), libero);
     QFETCH(QString, migliaia);
-    QCOMPARE(formato_importo_migliaia(valore), migliaia);
+    QCOMPARE(formato_importo_migliaia(c), migliaia);
 }
 
 void TestApp::formati_importo_data()
@@ -1592,6 +1595,29 @@ void TestApp::archivio_precedente_aggiornato()
     const dati::Esito e = dati::aggiorna_archivio();
     QVERIFY2(e, qPrintable(e.errore));
     QVERIFY(warehouse::giacenze_in_regola());
+}
+
+// An archive of the version whose views gave money in euros: the start-up replaces them, so
+// that every reader gets the stored ten-thousandths.
+void TestApp::archivio_con_viste_in_euro()
+{
+    QString schema = dati::schema_del_programma();
+    const QString vista = QStringLiteral("    importo_pagamento_iva\nFROM pagamenti_iva;");
+    QVERIFY(schema.contains(vista));
+    schema.replace(vista, QStringLiteral("    importo_pagamento_iva / 10000.0 AS importo_pagamento_iva\n"
+                                         "FROM pagamenti_iva;"));
+    schema.replace(QRegularExpression(QStringLiteral("PRAGMA user_version = \\d+;")),
+                   QStringLiteral("PRAGMA user_version = 1;"));
+    QVERIFY(amb->archivio_da_sql(schema + QStringLiteral("\nINSERT INTO pagamenti_iva (data_pagamento_iva,"
+                                                         " importo_pagamento_iva) VALUES ('2015-01-16', 123456789);")));
+    QCOMPARE(dati::versione_archivio(), 1);
+    QCOMPARE(amb->valore(QStringLiteral("select importo_pagamento_iva from v_pagamenti_iva")).toDouble(), 12345.6789);
+
+    const dati::Esito e = dati::aggiorna_archivio();
+    QVERIFY2(e, qPrintable(e.errore));
+    QCOMPARE(amb->valore(QStringLiteral("select importo_pagamento_iva from v_pagamenti_iva")),
+             QVariant(qint64(123456789)));
+    QCOMPARE(forma_schema(db()), forma_schema_del_programma(amb->cartella()));
 }
 
 void TestApp::archivio_precedente_non_aggiornato_data()

@@ -453,9 +453,8 @@ void TestDocuments::netto_riga_come_la_vista()
         amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto,"
                                 " aliquota_iva) values ('V', ?, ?, ?, ?)"),
                  {r.quantita, r.prezzo_unitario, r.sconto, r.aliquota_iva});
-    QSqlQuery q =
-        esegui(QStringLiteral("select cast(round(imponibile_netto * 10000) as integer) from v_elementi_fatturati"
-                              " where id_fattura = 'V' order by id_elemento_fatturato"));
+    QSqlQuery q = esegui(QStringLiteral("select imponibile_netto from v_elementi_fatturati"
+                                        " where id_fattura = 'V' order by id_elemento_fatturato"));
     for (const RigaImporto &r : righe) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), netto_riga(r.quantita, r.prezzo_unitario, r.sconto)->db());

@@ -498,8 +498,9 @@ void TestEntrata::totali()
     QVERIFY(premi(ed, "Command9"));
     QSqlQuery q = esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from v_fatture_entrata"));
     QVERIFY(q.next());
-    QCOMPARE((QStringList{formato_importo(q.value(0).toDouble()), formato_importo(q.value(1).toDouble()),
-                          formato_importo(q.value(2).toDouble())}),
+    QCOMPARE((QStringList{formato_importo(Currency::daDb(q.value(0).toLongLong())),
+                          formato_importo(Currency::daDb(q.value(1).toLongLong())),
+                          formato_importo(Currency::daDb(q.value(2).toLongLong()))}),
              attesi);
 }
 

@@ -128,6 +128,8 @@ private slots:
     void lista_filtri_e_ordini_data();
     void lista_filtri_e_ordini();
     void lista_tutti_e_riga();
+    void lista_totale_esatto_data();
+    void lista_totale_esatto();
     void lista_apre_nell_editore_data();
     void lista_apre_nell_editore();
     void lista_controllo_stampa_multipla_data();
@@ -302,6 +304,29 @@ void TestListe::lista_tutti_e_riga()
     QCOMPARE(atteso.size(), 120);
     QCOMPARE(lista->modello()->data(lista->modello()->index(0, 0), Qt::UserRole).toLongLong(),
              lista->modello()->id_numero(0));
+}
+
+// A document's total in the list is the stored amount itself: beyond 15 digits a floating value
+// read 999.999.999.999,9999 as 1.000.000.000.000.
+void TestListe::lista_totale_esatto_data()
+{
+    QTest::addColumn<qint64>("totale"); // stored, in ten-thousandths
+    QTest::addColumn<QString>("campo"); // the list's total field (15 characters)
+    QTest::newRow("quattro decimali") << qint64(12345) << "1,2345";
+    QTest::newRow("sedici cifre") << qint64(9999999999999999) << "999999999999,99";
+    QTest::newRow("sedici cifre negative") << qint64(-9999999999999999) << "-999999999999,9";
+}
+
+void TestListe::lista_totale_esatto()
+{
+    QFETCH(qint64, totale);
+    QFETCH(QString, campo);
+    documento("A", 1, 1, "2015-01-10", "ROSSI SPA", 10);
+    // Stored by another program or an earlier version: the list shows what is there.
+    amb->sql(QStringLiteral("update fatture_uscita set totale_fattura = ?"), {totale});
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    const QString riga = lista->modello()->testo_riga(0);
+    QCOMPARE(riga.mid(riga.indexOf(QStringLiteral("€ ")) + 2, 15).trimmed(), campo);
 }
 
 void TestListe::lista_apre_nell_editore_data()
@@ -505,33 +530,37 @@ void TestListe::query_di_stampa()
     QCOMPARE(stampa.valori.last(), QVariant(QStringLiteral("KA")));
     QSqlQuery q = esegui(stampa.sql, stampa.valori);
     QVERIFY2(q.isActive(), qPrintable(q.lastError().text()));
-    const double totale = amb->valore(QStringLiteral("select totale_fattura from v_fatture_uscita")).toDouble();
+    // Money comes in ten-thousandths, as stored.
+    const qint64 totale = amb->valore(QStringLiteral("select totale_fattura from v_fatture_uscita")).toLongLong();
     struct Riga
     {
         QString codice;
-        double sconto, importo, iva, imponibile_aliquota;
+        double sconto;
+        qint64 importo;
+        double iva;
+        qint64 imponibile_aliquota;
     };
     QList<Riga> righe;
     while (q.next()) {
         righe << Riga{q.value("codice_articolo").toString(), q.value("sconto").toDouble(),
-                      q.value("totale_imponibile_riga").toDouble(), q.value("aliquota_iva").toDouble(),
-                      q.value("riepilogo_imponibile").toDouble()};
+                      q.value("totale_imponibile_riga").toLongLong(), q.value("aliquota_iva").toDouble(),
+                      q.value("riepilogo_imponibile").toLongLong()};
         QCOMPARE(q.value("scadenza_fattura").toString(), QStringLiteral("2015-04-30"));
         QCOMPARE(q.value("abi_cab_cc").toString(), QStringLiteral("IT89J0503401600000000123456"));
-        QCOMPARE(q.value("totale_fattura").toDouble(), totale);
-        QCOMPARE(q.value("da_pagare_stampa").toDouble(), totale);
+        QCOMPARE(q.value("totale_fattura").toLongLong(), totale);
+        QCOMPARE(q.value("da_pagare_stampa").toLongLong(), totale);
         QCOMPARE(q.value("numero").toInt(), 7);
     }
     QCOMPARE(righe.size(), 2);
     QCOMPARE(righe[0].codice, QStringLiteral("VITE-10"));
     QCOMPARE(righe[0].sconto, 10.0);
-    QCOMPARE(righe[0].importo, 225.0);
+    QCOMPARE(righe[0].importo, qint64(2250000));
     // The rate's summary counts the line whose article is gone.
-    QCOMPARE(righe[0].imponibile_aliquota, 230.0);
+    QCOMPARE(righe[0].imponibile_aliquota, qint64(2300000));
     QCOMPARE(righe[1].codice, QStringLiteral("DADO-10"));
-    QCOMPARE(righe[1].importo, 3.6);
+    QCOMPARE(righe[1].importo, qint64(36000));
     QCOMPARE(righe[1].iva, 4.0);
-    QCOMPARE(righe[1].imponibile_aliquota, 3.6);
+    QCOMPARE(righe[1].imponibile_aliquota, qint64(36000));
 
     ControlloReport r;
     prepara_stampa_fattura(r, QStringLiteral("KA"));
@@ -686,7 +715,7 @@ void TestListe::correlati_copia()
         righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
     QCOMPARE(righe.size(), 3); // the line already there, and two copies: the deleted article is skipped
     const double p = proponi_prezzi ? 2.5 : 0;
-    QCOMPARE(righe[1], (QVariantList{vite, 10.0, p, 22.0, "PZ", 10.0, p * 10 * 0.9}));
+    QCOMPARE(righe[1], (QVariantList{vite, 10.0, p, 22.0, "PZ", 10.0, qint64(p * 10 * 0.9 * 10000)}));
     QCOMPARE(righe[2][0].toLongLong(), dado);
     QCOMPARE(righe[2][2].toDouble(), proponi_prezzi ? 1.5 : 0.0);
 

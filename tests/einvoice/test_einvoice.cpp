@@ -677,9 +677,8 @@ void TestEinvoice::documenti_casuali()
     const double aliquote[] = {22, 10, 5, 4, 0};
     const double sconti[] = {0, 0, 0, 5, 10, 12.5, 33.33};
     const QString riep = QStringLiteral("FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/");
-    const auto centesimi = [](double euro) {
-        return Currency::daDouble(euro, Arrotondamento::MetaPari).arrotondato(2, Arrotondamento::MetaLontanoDaZero);
-    };
+    // The print hands its figures as stored, in ten-thousandths.
+    const auto importo = [](const QVariant &decimillesimi) { return Currency::daDb(decimillesimi.toLongLong()); };
     for (int n = 1; n <= 300; ++n) {
         const int scelta = caso.bounded(100);
         const int tipo = scelta < 70 ? 1 : scelta < 85 ? 4 : 6;
@@ -724,14 +723,14 @@ void TestEinvoice::documenti_casuali()
         QMap<double, std::pair<Currency, Currency>> riepilogo;
         Currency stampa_imponibile, stampa_iva, stampa_totale, stampa_dovuto, merce, sconto;
         while (q.next()) {
-            riepilogo.insert(q.value("aliquota_iva").toDouble(), {centesimi(q.value("riepilogo_imponibile").toDouble()),
-                                                                  centesimi(q.value("riepilogo_imposta").toDouble())});
-            stampa_imponibile = centesimi(q.value("imponibile_stampa").toDouble());
-            stampa_iva = centesimi(q.value("iva_stampa").toDouble());
-            stampa_totale = centesimi(q.value("totale_stampa").toDouble());
-            stampa_dovuto = centesimi(q.value("da_pagare_stampa").toDouble());
-            merce = centesimi(q.value("merce_stampa").toDouble());
-            sconto = centesimi(q.value("sconto_ulteriore_stampa").toDouble());
+            riepilogo.insert(q.value("aliquota_iva").toDouble(),
+                             {importo(q.value("riepilogo_imponibile")), importo(q.value("riepilogo_imposta"))});
+            stampa_imponibile = importo(q.value("imponibile_stampa"));
+            stampa_iva = importo(q.value("iva_stampa"));
+            stampa_totale = importo(q.value("totale_stampa"));
+            stampa_dovuto = importo(q.value("da_pagare_stampa"));
+            merce = importo(q.value("merce_stampa"));
+            sconto = importo(q.value("sconto_ulteriore_stampa"));
         }
         Currency somma_imponibile, somma_iva;
         for (const auto &[i, v] : riepilogo.asKeyValueRange()) {

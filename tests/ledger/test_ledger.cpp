@@ -99,6 +99,8 @@ private slots:
     void elimina_chiede_prima();
     void ricerche_conti();
     void stampa_mastrino();
+    void stampa_mastrino_esatta_data();
+    void stampa_mastrino_esatta();
     void partita_di_giro();
     void tab_nell_editore();
 
@@ -724,6 +726,75 @@ void TestLedger::stampa_mastrino()
     m->Stampa(0);
     QCOMPARE(anteprime_registrate().last().titolo, QString());
     QVERIFY(!anteprime_registrate().last().testo.contains(QStringLiteral("Movimento")));
+}
+
+// The card's print adds the stored ten-thousandths, in its totals and in its balances: added as
+// floating values, 100.000.000.000,0049 had 16 digits and read as ...,005 at 15, shown ...,01.
+void TestLedger::stampa_mastrino_esatta_data()
+{
+    QTest::addColumn<int>("volte_dare"); // entries of `dare` (ten-thousandths), then of `avere`,
+    QTest::addColumn<qint64>("dare");    // then one of `ultimo` in debit
+    QTest::addColumn<int>("volte_avere");
+    QTest::addColumn<qint64>("avere");
+    QTest::addColumn<qint64>("ultimo");
+    QTest::addColumn<QString>("totale_dare");
+    QTest::addColumn<QString>("totale_avere");
+    QTest::addColumn<QString>("saldo"); // the last row's balance and the closing one
+    QTest::newRow("0,1 e 0,2 mille volte") << 1000 << qint64(1000) << 1000 << qint64(2000) << qint64(0) << "100,00"
+                                           << "200,00"
+                                           << "-100,00";
+    QTest::newRow("cento miliardi e 49 decimillesimi")
+        << 100 << qint64(9999999999900) << 0 << qint64(0) << qint64(10049) << "100000000000,00"
+        << "0,00"
+        << "100000000000,00";
+    QTest::newRow("quarto decimale oltre le quindici cifre")
+        << 100 << qint64(9999999999900) << 0 << qint64(0) << qint64(49) << "99999999999,00"
+        << "0,00"
+        << "99999999999,00";
+    QTest::newRow("avere che annulla il dare")
+        << 100 << qint64(9999999999900) << 100 << qint64(9999999999900) << qint64(49) << "99999999999,00"
+        << "99999999999,00"
+        << "0,00";
+}
+
+void TestLedger::stampa_mastrino_esatta()
+{
+    QFETCH(int, volte_dare);
+    QFETCH(qint64, dare);
+    QFETCH(int, volte_avere);
+    QFETCH(qint64, avere);
+    QFETCH(qint64, ultimo);
+    QFETCH(QString, totale_dare);
+    QFETCH(QString, totale_avere);
+    QFETCH(QString, saldo);
+    const qint64 cliente = conto(QStringLiteral("Rossi"), 1);
+    const qint64 tipo = tipologia(*amb, QStringLiteral("Movimento"), 0, 1, 0);
+    const auto scritture = [&](int volte, const QString &data, qint64 d, qint64 a) {
+        if (volte > 0)
+            amb->sql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+                                    " insert into mastro (cliente, tipologia_operazione, data_scrittura,"
+                                    " descrizione_scrittura, imponibile_scrittura, iva_scrittura, spese_pagamento,"
+                                    " dare, avere) select ?, ?, ?, 'prova', 0, 0, 0, ?, ? from n"),
+                     {volte, cliente, tipo, data, d, a});
+    };
+    scritture(volte_dare, QStringLiteral("2015-01-10"), dare, 0);
+    scritture(volte_avere, QStringLiteral("2015-01-20"), 0, avere);
+    scritture(1, QStringLiteral("2015-02-01"), ultimo, 0);
+    auto *m = apri_mastro();
+    QVERIFY(clicca(lista(m, "List2"), cliente));
+    QVERIFY(premi(m, "Command6"));
+    QCOMPARE(anteprime_registrate().size(), 1);
+    const QStringList righe = anteprime_registrate().last().testo.split(QLatin1Char('\n'));
+    const auto riga = [&righe](const QString &inizio) {
+        for (const QString &r : righe)
+            if (r.startsWith(inizio))
+                return r.split(QStringLiteral(" | "));
+        return QStringList();
+    };
+    // Id | Data | Tipologia | Descrizione | Imponibile | IVA | Spese | Dare | Avere | Saldo
+    QCOMPARE(riga(QStringLiteral("Totale |")).mid(7, 2), (QStringList{totale_dare, totale_avere}));
+    QCOMPARE(riga(QString::number(volte_dare + volte_avere + 1) + QStringLiteral(" | 01/02/2015")).value(9), saldo);
+    QCOMPARE(riga(QStringLiteral("Saldo finale |")).value(1), saldo);
 }
 
 void TestLedger::partita_di_giro()

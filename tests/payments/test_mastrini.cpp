@@ -92,9 +92,10 @@ QStringList righe_mastro(Direzione d)
                                         "saldo from v_mastro_ex where id_sessione = ? and finestra = ? "
                                         "order by data_scrittura, id_scrittura"),
                          {id_sessione_corrente, finestra_mastro(d)});
+    // The view gives money as stored, in ten-thousandths.
+    const auto importo = [&q](int i) { return numero_testo(app::importo_db(q.value(i))); };
     while (q.next())
-        r << QStringList{q.value(0).toString(),    q.value(1).toString(),    testo_numero(q.value(2)),
-                         testo_numero(q.value(3)), testo_numero(q.value(4)), testo_numero(q.value(5))}
+        r << QStringList{q.value(0).toString(), q.value(1).toString(), importo(2), importo(3), importo(4), importo(5)}
                  .join(QLatin1Char('|'));
     return r;
 }
@@ -701,8 +702,8 @@ void TestMastrini::debiti_e_crediti()
                          {id_sessione_corrente});
     QStringList lavoro;
     while (q.next())
-        lavoro << q.value(0).toString() + QLatin1Char('|') + testo_numero(q.value(1)) + QLatin1Char('|') +
-                      testo_numero(q.value(2));
+        lavoro << q.value(0).toString() + QLatin1Char('|') + numero_testo(app::importo_db(q.value(1))) +
+                      QLatin1Char('|') + numero_testo(app::importo_db(q.value(2)));
     QCOMPARE(lavoro, (QStringList{nome("FORNITORE GRANDE") + "|-100|", nome("FORNITORE PICCOLO") + "|-350|",
                                   nome("CLIENTE UNO") + "||1234567,5", nome("FORNITORE PICCOLO") + "||20",
                                   nome("CLIENTE DUE") + "||10,01"}));

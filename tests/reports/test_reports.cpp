@@ -70,21 +70,21 @@ larghezza = 25
 campo = totale_imponibile
 titolo = Imponibile
 larghezza = 14
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [colonna]
 campo = iva
 titolo = IVA
 larghezza = 12
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [colonna]
 campo = totale_fattura
 titolo = Totale
 larghezza = 14
-formato = importo
+formato = decimillesimi
 totale = somma
 
 [riepilogo]
@@ -92,11 +92,11 @@ titolo = Riepilogo per tipo di documento
 raggruppa = descrizione_tipologia
 colonna = descrizione_tipologia | Documento | testo | valore
 colonna = numero | Quanti | intero | conta
-colonna = espressione(totale_imponibile * 2 / 10) | Provvigione 20% | importo | somma
+colonna = espressione(totale_imponibile * 2 / 10) | Provvigione 20% | decimillesimi | somma
 
 [totali]
 riga = Documenti dal | {data_da:data}
-riga = Totale fatturato | somma(totale_fattura):importo
+riga = Totale fatturato | somma(totale_fattura):decimillesimi
 totale_generale = si
 
 [piede]
@@ -302,6 +302,8 @@ private slots:
     void impostazioni_restano_fino_al_reset();
     void raggruppamento_subtotali_e_totali();
     void due_livelli_di_gruppo();
+    void somme_esatte_data();
+    void somme_esatte();
     void barre_data();
     void barre();
     void molte_righe_piu_pagine();
@@ -444,7 +446,7 @@ void TestReports::due_livelli_di_gruppo()
                        "[sottogruppo]\ncampo = descrizione_tipologia\ntitolo = Documento: {descrizione_tipologia}\n"
                        "[colonna]\ncampo = numero\ntitolo = Numero\nformato = intero\n"
                        "[colonna]\ncampo = data\ntitolo = Data\nformato = data\n"
-                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = importo\ntotale = somma\n"
+                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = decimillesimi\ntotale = somma\n"
                        "[totali]\ntotale_generale = si\n"));
     ControlloReport r;
     r.imposta_query(QStringLiteral("select cliente, ragione_sociale_dest, descrizione_tipologia, numero, data, "
@@ -471,6 +473,64 @@ void TestReports::due_livelli_di_gruppo()
                                    "Subtotale |  | -10,00\n"
                                    "Totale Cliente: VERDI SNC |  | 23,33\n"
                                    "Totale |  | 148,84"));
+}
+
+// Money columns show each row from its exact value and add every row's digits, rounding to the
+// cent only what is printed; rounding each row to the ten-thousandth first lost the halves.
+void TestReports::somme_esatte_data()
+{
+    QTest::addColumn<QVariant>("valore"); // bound into every row
+    QTest::addColumn<int>("righe");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("riga"); // a row as printed
+    QTest::addColumn<QString>("totale");
+    QTest::newRow("decimillesimi") << QVariant(qint64(1000)) << 3 << "decimillesimi"
+                                   << "0,10"
+                                   << "0,30";
+    QTest::newRow("sedici cifre") << QVariant(qint64(1234567890123449)) << 1 << "decimillesimi"
+                                  << "123456789012,34"
+                                  << "123456789012,34";
+    QTest::newRow("mezzo decimillesimo cento volte") << QVariant(0.5) << 100 << "decimillesimi"
+                                                     << "0,00"
+                                                     << "0,01";
+    QTest::newRow("quota al quinto decimale") << QVariant(5049.5) << 1 << "decimillesimi"
+                                              << "0,50"
+                                              << "0,50";
+    QTest::newRow("testo con ogni cifra") << QVariant(QStringLiteral("152.4076665")) << 2 << "importo"
+                                          << "152,41"
+                                          << "304,82";
+    QTest::newRow("testo sotto il decimillesimo") << QVariant(QStringLiteral("0.00005")) << 100 << "importo"
+                                                  << "0,00"
+                                                  << "0,01";
+    // A REAL price is taken to the ten-thousandth as it is added.
+    QTest::newRow("prezzo reale") << QVariant(2.675) << 2 << "importo"
+                                  << "2,68"
+                                  << "5,35";
+}
+
+void TestReports::somme_esatte()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(int, righe);
+    QFETCH(QString, formato);
+    QFETCH(QString, riga);
+    QFETCH(QString, totale);
+    scrivi_file(percorso_applicazione(QStringLiteral("somme.rpt")),
+                QStringLiteral("[report]\nquery = select 1\n[colonna]\ncampo = n\ntitolo = N\nformato = intero\n"
+                               "[colonna]\ncampo = importo\ntitolo = Importo\nformato = %1\ntotale = somma\n"
+                               "[totali]\ntotale_generale = si\nriga = Somma | somma(importo):%1\n")
+                    .arg(formato));
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+                                   " select i as n, ? as importo from n"),
+                    {righe, valore});
+    r.imposta_file(QStringLiteral("somme.rpt"));
+    QString testo;
+    QVERIFY2(r.stampa_su_pdf(pdf(), &testo), qPrintable(r.errore()));
+    const QStringList linee = testo.split(QLatin1Char('\n'));
+    QCOMPARE(linee.value(1), QStringLiteral("1 | ") + riga);
+    QCOMPARE(linee.mid(linee.size() - 2),
+             (QStringList{QStringLiteral("Totale | ") + totale, QStringLiteral("Somma | ") + totale}));
 }
 
 void TestReports::barre_data()

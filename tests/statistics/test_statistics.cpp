@@ -1,5 +1,6 @@
 // Statistics by category, their prints, the ranking.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/sessioni.h"
 #include "reports/report.h"
@@ -79,6 +80,8 @@ private slots:
     void tipologie_data();
     void tipologie();
     void lista_due_volte();
+    void importi_esatti_data();
+    void importi_esatti();
     void ordinato_data();
     void ordinato();
     void righe_e_combo();
@@ -209,6 +212,108 @@ void TestStatistics::lista_due_volte()
     QCOMPARE(righe(w.List2), QStringLiteral("BULLONI:4:60,00|VITI:10:50,00"));
     QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text4->text() + QLatin1Char('|') + w.Text6->text(),
              QStringLiteral("€ 150,00|€ 110,00|€ 40,00"));
+}
+
+// Amounts where floating point goes wrong, in a class of their own: the category list and total
+// hold the lines' stored ten-thousandths less the further discount's share with every decimal,
+// rounded once to the cent when shown; the analysis and register prints read them through the
+// views and add them exactly.
+void TestStatistics::importi_esatti_data()
+{
+    QTest::addColumn<int>("volte_a"); // lines of quantity 1 at prezzo_a, then volte_b at prezzo_b
+    QTest::addColumn<double>("prezzo_a");
+    QTest::addColumn<int>("volte_b");
+    QTest::addColumn<double>("prezzo_b");
+    QTest::addColumn<double>("sconto_ulteriore");
+    QTest::addColumn<QString>("esatto");   // the category's amount, every digit
+    QTest::addColumn<QString>("mostrato"); // the list row's amount and the sales total
+    QTest::addColumn<QString>("analisi");  // the total of the sales-by-category print
+    QTest::addColumn<QString>("registro"); // the taxable total of the register print (no discount)
+    // Added as floating values the list showed 299,999999999989 under its two decimals.
+    QTest::newRow("0,1 + 0,2 mille volte") << 1000 << 0.1 << 1000 << 0.2 << 0.0 << "300"
+                                           << "300,00"
+                                           << "300,00"
+                                           << "300,00";
+    // 100.000.000.000,0049 has 16 digits: at 15 it read as ...0,005 and showed ...0,01.
+    QTest::newRow("cento miliardi e 49 decimillesimi")
+        << 100 << 999999999.99 << 1 << 1.0049 << 0.0 << "100000000000,0049"
+        << "100.000.000.000,00"
+        << "100000000000,00"
+        << "100000000000,00";
+    QTest::newRow("sconto ulteriore su cento miliardi")
+        << 100 << 999999999.99 << 1 << 1.0049 << 0.5 << "99500000000,0048755"
+        << "99.500.000.000,00"
+        << "99500000000,00"
+        << "100000000000,00";
+    // The discount leaves half a cent's tenth: rounded to the cent straight, not to the
+    // ten-thousandth first (which would make it 0,5050 and show 0,51).
+    QTest::newRow("mezzo al quinto decimale") << 1 << 1.0099 << 0 << 0.0 << 50.0 << "0,50495"
+                                              << "0,50"
+                                              << "0,50"
+                                              << "1,01";
+}
+
+void TestStatistics::importi_esatti()
+{
+    QFETCH(int, volte_a);
+    QFETCH(double, prezzo_a);
+    QFETCH(int, volte_b);
+    QFETCH(double, prezzo_b);
+    QFETCH(double, sconto_ulteriore);
+    QFETCH(QString, esatto);
+    QFETCH(QString, mostrato);
+    QFETCH(QString, analisi);
+    QFETCH(QString, registro);
+    constexpr int classe = 9;
+    amb->sql(QStringLiteral("insert into tipologie_documenti (tipo, nome, segno, mov_cassa, magazzino, uscita)"
+                            " values (20, 'Grandi cifre', 1, ?, 0, 1)"),
+             {classe});
+    const qint64 categoria = amb->sql(QStringLiteral("insert into tipologie (nome) values ('GRANDI')"));
+    const qint64 articolo =
+        amb->sql(QStringLiteral("insert into articoli (codice_articolo, tipologia) values ('G1', ?)"), {categoria});
+    const QString righe_sql =
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+                       " insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, sconto)"
+                       " select 'GR', ?, 1, ?, 0 from n");
+    amb->sql(righe_sql, {volte_a, articolo, prezzo_a});
+    if (volte_b > 0)
+        amb->sql(righe_sql, {volte_b, articolo, prezzo_b});
+    amb->sql(QStringLiteral("insert into fatture_uscita (id_fattura, numero, data, tipologia_fattura,"
+                            " descrizione_tipologia, cliente, ragione_sociale_dest, ult_perc_sconto, totale_imponibile,"
+                            " iva, totale_fattura) select 'GR', 1, '2015-06-01', 20, 'Grandi cifre', 1, 'ROSSI SRL', ?,"
+                            " sum(imponibile_netto), 0, sum(imponibile_netto) from v_elementi_fatturati"
+                            " where id_fattura = 'GR'"),
+             {sconto_ulteriore});
+
+    Filtro f;
+    f.mov_cassa = classe;
+    const QList<RigaTipologia> vendite = per_tipologia(Lato::Vendite, f);
+    QCOMPARE(vendite.size(), 1);
+    QCOMPARE(numero_testo(vendite.first().importo), esatto);
+
+    statistiche_vendite w;
+    attendi_calcoli();
+    QVERIFY(seleziona_combo(w.Combo5, classe));
+    QVERIFY(premi(&w, "Command1"));
+    attendi_calcoli();
+    QCOMPARE(righe(w.List1), QStringLiteral("GRANDI:%1:%2").arg(volte_a + volte_b).arg(mostrato));
+    QCOMPARE(w.Text1->text() + QLatin1Char('|') + w.Text6->text(), QStringLiteral("€ %1|€ %1").arg(mostrato));
+
+    // The grand-total rows of the two prints, field by field.
+    const auto totale = [](const QString &testo) {
+        for (const QString &riga : testo.split(QLatin1Char('\n')))
+            if (riga.startsWith(QLatin1String("Totale |")))
+                return riga.split(QStringLiteral(" | "));
+        return QStringList();
+    };
+    QVERIFY(premi(&w, "Command2"));
+    attendi_calcoli();
+    QCOMPARE(totale(anteprime_registrate().last().testo).value(10), analisi);
+    QVERIFY(premi(&w, "Command4"));
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().last().file, QStringLiteral("report_fatture.rpt"));
+    QCOMPARE(totale(anteprime_registrate().last().testo).mid(4, 3),
+             (QStringList{registro, QStringLiteral("0,00"), registro}));
 }
 
 void TestStatistics::ordinato_data()
@@ -538,23 +643,23 @@ void TestStatistics::classifica_clienti_fornitori()
 
 void TestStatistics::riga_classifica_data()
 {
-    QTest::addColumn<double>("totale");
+    QTest::addColumn<qint64>("totale"); // ten-thousandths
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("riga");
-    QTest::newRow("migliaia") << 1200000.0 << QStringLiteral("Rossi srl")
+    QTest::newRow("migliaia") << qint64(12000000000) << QStringLiteral("Rossi srl")
                               << QStringLiteral("1.200.000,00    ROSSI SRL                     ");
-    QTest::newRow("negativo") << -1234.5 << QStringLiteral("x")
+    QTest::newRow("negativo") << qint64(-12345000) << QStringLiteral("x")
                               << QStringLiteral("-1.234,50       X                             ");
-    QTest::newRow("tagliati") << 123456789012.0 << QStringLiteral("Una ragione sociale molto lunga srl")
+    QTest::newRow("tagliati") << qint64(1234567890120000) << QStringLiteral("Una ragione sociale molto lunga srl")
                               << QStringLiteral("123.456.789.012 UNA RAGIONE SOCIALE MOLTO LUNG");
 }
 
 void TestStatistics::riga_classifica()
 {
-    QFETCH(double, totale);
+    QFETCH(qint64, totale);
     QFETCH(QString, nome);
     QFETCH(QString, riga);
-    QCOMPARE(statistics::riga_classifica({totale, nome}), riga);
+    QCOMPARE(statistics::riga_classifica({Currency::daDb(totale), nome}), riga);
 }
 
 void TestStatistics::riepilogo_data()
