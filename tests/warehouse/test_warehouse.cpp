@@ -14,9 +14,9 @@
 #include "warehouse/giacenze.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
-#include "warehouse/mastro.h"
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
 #include "warehouse/movimenti_totali_articoli.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ QStringList righe_lista(const QListWidget *l)
     return r;
 }
 
-QStringList righe_modello(const ModelloMastro *m)
+QStringList righe_modello(const ModelloMovimenti *m)
 {
     QStringList r;
     for (int i = 0; i < m->rowCount(); ++i)
@@ -717,7 +717,7 @@ void TestWarehouse::sessioni_separate()
     QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "A"), 2);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "B"), 1);
-    ModelloMastro m;
+    ModelloMovimenti m;
     m.carica("A", {"T"});
     QCOMPARE(m.rowCount(), 3);
 }
@@ -1077,7 +1077,7 @@ void TestWarehouse::lista_movimenti_lunga()
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", 1, righe);
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
     QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).riuscito);
-    ModelloMastro m;
+    ModelloMovimenti m;
     m.carica(SESSIONE, intestazione_movimenti("Articolo"));
     QCOMPARE(m.rowCount(), 602);
     // Lines on either side of a page break, and the last, read in date order.
