@@ -5,8 +5,8 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "warehouse/giacenze.h"
 #include "warehouse/modello_movimenti.h"
+#include "warehouse/righe_magazzino.h"
 #include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>

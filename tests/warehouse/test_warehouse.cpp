@@ -2,7 +2,7 @@
 // per-session work tables, the windows that show them and their prints.
 #include "app/modulo.h"
 #include "app/principale.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
 #include "tests/support/altra_copia.h"
@@ -11,11 +11,11 @@
 #include "tests/warehouse/fixture_warehouse.h"
 #include "tests/warehouse/scritture_casuali.h"
 #include "warehouse/Movimenti_articoli.h"
-#include "warehouse/giacenze.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/modello_movimenti.h"
 #include "warehouse/movimenti_totali_articoli.h"
+#include "warehouse/righe_magazzino.h"
 #include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
