@@ -2,7 +2,7 @@
 #include "bench/banco_documenti.h"
 
 #include "articles/articoli.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "articles/zoom_articoli.h"
 
 #include "documents/modello_documenti.h"

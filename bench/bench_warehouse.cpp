@@ -10,7 +10,7 @@
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
 #include "warehouse/movimenti_totali_articoli.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QComboBox>

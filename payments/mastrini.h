@@ -2,7 +2,7 @@
 // The ledger-card windows: "Mastrini Clienti" (Mastrini_clienti) and "Mastrini Fornitori"
 // (mastrini). One design: a document class, a period and a party choose the card, which is
 // rebuilt in mastro_ex, shown with its totals and printed.
-#include "payments/mastro_ex.h"
+#include "payments/righe_mastrini.h"
 #include "reports/report.h"
 
 #include <QWidget>

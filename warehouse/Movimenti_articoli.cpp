@@ -5,9 +5,9 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "warehouse/giacenze.h"
-#include "warehouse/mastro.h"
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
+#include "warehouse/righe_magazzino.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,7 +61,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa"));
     stampa_di_fondo = new app::CalcoloDiFondo(this);
-    modello = new ModelloMastro(this);
+    modello = new ModelloMovimenti(this);
     List2 = crea_lista_movimenti(modello, 8.25, this);
     Text5 = nuova_casella(this, QStringLiteral("Text5"));
     Text6 = nuova_casella(this, QStringLiteral("Text6"));

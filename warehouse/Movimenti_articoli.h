@@ -18,7 +18,7 @@ class CalcoloDiFondo;
 
 namespace warehouse {
 
-class ModelloMastro;
+class ModelloMovimenti;
 
 class Movimenti_articoli : public QWidget
 {
@@ -45,7 +45,7 @@ public:
     void Stampa_m();
 
     qint64 articolo_corrente() const { return id_articolo_corrente; }
-    ModelloMastro *movimenti() const { return modello; }
+    ModelloMovimenti *movimenti() const { return modello; }
 
     QListWidget *List1 = nullptr;    // articles
     QLineEdit *Text3 = nullptr;      // filter: code begins with
@@ -69,7 +69,7 @@ private:
     // The stock list from the session's stock rows.
     void mostra_giacenze();
 
-    ModelloMastro *modello = nullptr;
+    ModelloMovimenti *modello = nullptr;
     app::CalcoloDiFondo *stampa_di_fondo = nullptr;
     qint64 id_articolo_corrente = 0;
 };

@@ -5,8 +5,8 @@
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
-#include "warehouse/giacenze.h"
 #include "warehouse/giacenze_tenute.h"
+#include "warehouse/righe_magazzino.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // it (read from the stock kept up to date, and written into this session's rows), with the value
 // of the positive stock at purchase price, and its analytic and summary prints.
 #include "reports/report.h"
-#include "warehouse/giacenze.h"
+#include "warehouse/righe_magazzino.h"
 
 #include <QWidget>
 #include <memory>

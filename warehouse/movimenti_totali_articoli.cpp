@@ -5,8 +5,8 @@
 #include "app/controlli.h"
 #include "app/modulo.h"
 #include "articles/elenchi.h"
-#include "warehouse/mastro.h"
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,7 +42,7 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
     Command1 = nuovo_pulsante(this, QStringLiteral("Command1"), QStringLiteral("ESCI"));
     Command1->setMinimumSize(120, 50);
-    modello = new ModelloMastro(this);
+    modello = new ModelloMovimenti(this);
     List2 = crea_lista_movimenti(modello, carattere_fisso().pointSizeF(), this);
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
 

@@ -15,7 +15,7 @@ class CalcoloDiFondo;
 
 namespace warehouse {
 
-class ModelloMastro;
+class ModelloMovimenti;
 
 class movimenti_totali_articoli : public QWidget
 {
@@ -36,7 +36,7 @@ public:
 
     qint64 magazzino_scelto() const { return id_magazzino_corrente; }
     qint64 tipologia_scelta() const { return id_tipologia_corrente; }
-    ModelloMastro *movimenti() const { return modello; }
+    ModelloMovimenti *movimenti() const { return modello; }
 
     QComboBox *Combo2 = nullptr;     // category
     QLineEdit *Text7 = nullptr;      // period: first day
@@ -50,7 +50,7 @@ public:
     ControlloReport CrystalReport1;
 
 private:
-    ModelloMastro *modello = nullptr;
+    ModelloMovimenti *modello = nullptr;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
     qint64 id_tipologia_corrente;
     qint64 id_magazzino_corrente;

@@ -5,7 +5,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "documents/incoming/entrata.h"
 #include "platform/messaggi.h"
 

@@ -9,7 +9,7 @@
 #include "app/periodo.h"
 #include "app/principale.h"
 #include "app/testi_compatti.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/sessioni.h"
@@ -18,8 +18,8 @@
 #include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
-#include "warehouse/giacenze.h"
 #include "warehouse/giacenze_tenute.h"
+#include "warehouse/righe_magazzino.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "articles/dati_composizione.h"
 #include "articles/dati_magazzini.h"
 #include "articles/dati_tipologie.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "articles/magazzini.h"
 #include "articles/tipologie.h"
 #include "documents/totali.h"

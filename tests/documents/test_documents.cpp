@@ -4,7 +4,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/articoli.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"

@@ -3,7 +3,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "articles/zoom_articoli.h"
 #include "documents/documento.h"
 #include "documents/incoming/Fatture_Entrata.h"

@@ -6,7 +6,7 @@
 #include "payments/Statistiche1.h"
 #include "payments/debiti_crediti.h"
 #include "payments/mastrini.h"
-#include "payments/mastro_ex.h"
+#include "payments/righe_mastrini.h"
 #include "reports/report.h"
 #include "statistics/Stampe.h"
 #include "tests/support/altra_copia.h"

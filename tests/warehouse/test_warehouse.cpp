@@ -2,7 +2,7 @@
 // per-session work tables, the windows that show them and their prints.
 #include "app/modulo.h"
 #include "app/principale.h"
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
 #include "tests/support/altra_copia.h"
@@ -12,12 +12,12 @@
 #include "tests/warehouse/fixture_warehouse.h"
 #include "tests/warehouse/scritture_casuali.h"
 #include "warehouse/Movimenti_articoli.h"
-#include "warehouse/giacenze.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
-#include "warehouse/mastro.h"
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
 #include "warehouse/movimenti_totali_articoli.h"
+#include "warehouse/righe_magazzino.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -49,7 +49,7 @@ QStringList righe_lista(const QListWidget *l)
     return r;
 }
 
-QStringList righe_modello(const ModelloMastro *m)
+QStringList righe_modello(const ModelloMovimenti *m)
 {
     QStringList r;
     for (int i = 0; i < m->rowCount(); ++i)
@@ -717,7 +717,7 @@ void TestWarehouse::sessioni_separate()
     QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "A"), 2);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "B"), 1);
-    ModelloMastro m;
+    ModelloMovimenti m;
     m.carica("A", {"T"});
     QCOMPARE(m.rowCount(), 3);
 }
@@ -1077,7 +1077,7 @@ void TestWarehouse::lista_movimenti_lunga()
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", 1, righe);
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
     QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).riuscito);
-    ModelloMastro m;
+    ModelloMovimenti m;
     m.carica(SESSIONE, intestazione_movimenti("Articolo"));
     QCOMPARE(m.rowCount(), 602);
     // Lines on either side of a page break, and the last, read in date order.

@@ -10,11 +10,11 @@ class QWidget;
 
 namespace warehouse {
 
-class ModelloMastro : public QAbstractListModel
+class ModelloMovimenti : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    explicit ModelloMastro(QObject *parent = nullptr);
+    explicit ModelloMovimenti(QObject *parent = nullptr);
 
     // The heading lines and the session's rows, as the rebuild just left them.
     void carica(const QString &sessione, const QStringList &intestazione);
@@ -46,6 +46,6 @@ private:
 
 // The movement list of a window: monospace bold of `punti` points, uniform lines (only the lines
 // in sight are read), display only.
-QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre);
+QListView *crea_lista_movimenti(ModelloMovimenti *modello, double punti, QWidget *padre);
 
 } // namespace warehouse

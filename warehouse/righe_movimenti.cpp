@@ -1,4 +1,4 @@
-#include "warehouse/mastro.h"
+#include "warehouse/righe_movimenti.h"
 
 #include "app/italiano.h"
 #include "app/nucleo.h"

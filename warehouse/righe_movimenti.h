@@ -3,7 +3,7 @@
 // the stored lines of both directions, for one article (its movements window) or for every
 // article over a period (the period movements window); the list lines both windows show and
 // the query of their print. No widget here.
-#include "warehouse/giacenze.h"
+#include "warehouse/righe_magazzino.h"
 
 #include <QString>
 #include <QStringList>

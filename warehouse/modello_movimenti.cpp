@@ -1,9 +1,9 @@
-#include "warehouse/modello_mastro.h"
+#include "warehouse/modello_movimenti.h"
 
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
-#include "warehouse/mastro.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QListView>
 #include <QSqlQuery>
@@ -17,11 +17,11 @@ constexpr int PAGINE_TENUTE = 4;
 const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from mastro_articoli";
 } // namespace
 
-ModelloMastro::ModelloMastro(QObject *parent)
+ModelloMovimenti::ModelloMovimenti(QObject *parent)
     : QAbstractListModel(parent)
 {}
 
-void ModelloMastro::carica(const QString &s, const QStringList &intestazione)
+void ModelloMovimenti::carica(const QString &s, const QStringList &intestazione)
 {
     beginResetModel();
     testa = intestazione;
@@ -41,7 +41,7 @@ void ModelloMastro::carica(const QString &s, const QStringList &intestazione)
     endResetModel();
 }
 
-void ModelloMastro::svuota()
+void ModelloMovimenti::svuota()
 {
     beginResetModel();
     testa.clear();
@@ -50,21 +50,21 @@ void ModelloMastro::svuota()
     endResetModel();
 }
 
-int ModelloMastro::rowCount(const QModelIndex &parent) const
+int ModelloMovimenti::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
     return static_cast<int>(testa.size() + movimenti);
 }
 
-QVariant ModelloMastro::data(const QModelIndex &indice, int ruolo) const
+QVariant ModelloMovimenti::data(const QModelIndex &indice, int ruolo) const
 {
     if (!indice.isValid() || ruolo != Qt::DisplayRole)
         return {};
     return testo_riga(indice.row());
 }
 
-QString ModelloMastro::testo_riga(int riga) const
+QString ModelloMovimenti::testo_riga(int riga) const
 {
     if (riga < 0 || riga >= rowCount())
         return {};
@@ -76,7 +76,7 @@ QString ModelloMastro::testo_riga(int riga) const
     return n - inizio < righe.size() ? righe.at(n - inizio) : QString();
 }
 
-const QStringList &ModelloMastro::pagina(int inizio) const
+const QStringList &ModelloMovimenti::pagina(int inizio) const
 {
     for (const auto &[primo, righe] : pagine)
         if (primo == inizio)
@@ -97,7 +97,7 @@ const QStringList &ModelloMastro::pagina(int inizio) const
     return pagine.last().second;
 }
 
-QListView *crea_lista_movimenti(ModelloMastro *modello, double punti, QWidget *padre)
+QListView *crea_lista_movimenti(ModelloMovimenti *modello, double punti, QWidget *padre)
 {
     QFont f = carattere_fisso();
     f.setPointSizeF(punti);

@@ -1,4 +1,4 @@
-#include "payments/mastro_ex.h"
+#include "payments/righe_mastrini.h"
 
 #include "app/italiano.h"
 #include "app/nucleo.h"

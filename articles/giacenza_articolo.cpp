@@ -1,4 +1,4 @@
-#include "articles/giacenza.h"
+#include "articles/giacenza_articolo.h"
 
 #include "app/nucleo.h"
 #include "warehouse/giacenze_tenute.h"

@@ -1,4 +1,4 @@
-#include "warehouse/giacenze.h"
+#include "warehouse/righe_magazzino.h"
 
 #include "app/italiano.h"
 #include "app/nucleo.h"
