@@ -69,10 +69,6 @@ public:
     // file.
     int codice_errore() const { return codice; }
 
-    // Commits: kept only for the files of warehouse/ and app/righe_di_lavoro until they end by
-    // concludi. Use concludi everywhere else.
-    bool conferma() { return commit(); }
-
 private:
     void inizia();
     // Commits; false (and rolled back) when the commit fails.

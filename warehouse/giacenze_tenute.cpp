@@ -39,12 +39,7 @@ dati::Esito ricostruisci_giacenze()
         return dati::Esito::fallito(t.errore());
     // The stamp is read again inside the transaction: another running copy may have rebuilt the
     // table while this one waited to write.
-    const dati::Esito e = giacenze_in_regola_o_ricostruite();
-    if (!e)
-        return e;
-    if (!t.conferma())
-        return dati::Esito::fallito(t.errore());
-    return e;
+    return t.concludi(giacenze_in_regola_o_ricostruite());
 }
 
 QString lettura_giacenze_fallita(const QSqlError &errore)
