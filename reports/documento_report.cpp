@@ -38,8 +38,8 @@ public:
     {
         if (formato == Formato::Decimillesimi) {
             // Whole ten-thousandths, the common case, add up as integers.
-            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-                soldi += Currency::daDb(v.toLongLong());
+            if (const std::optional<qint64> n = decimillesimi_interi(v))
+                soldi += Currency::daDb(*n);
             else if (const std::optional<Decimale> d = importo_decimillesimi(v))
                 esatti += *d;
         } else if (formato != Formato::Importo) {

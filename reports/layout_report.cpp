@@ -37,12 +37,30 @@ std::optional<double> valore_numerico(const QVariant &valore)
     return leggi_numero(t);
 }
 
+std::optional<qint64> decimillesimi_interi(const QVariant &valore)
+{
+    switch (valore.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return valore.toLongLong();
+    case QMetaType::Double: {
+        // Below 2^53 a double holds every whole number exactly.
+        const double d = valore.toDouble();
+        if (std::fabs(d) < 9007199254740992.0 && std::trunc(d) == d)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<Decimale> importo_decimillesimi(const QVariant &valore)
 {
     if (valore.isNull())
         return std::nullopt;
-    if (valore.typeId() == QMetaType::LongLong || valore.typeId() == QMetaType::Int)
-        return Decimale(Currency::daDb(valore.toLongLong()));
+    if (const std::optional<qint64> n = decimillesimi_interi(valore))
+        return Decimale(Currency::daDb(*n));
     bool intero = false;
     const qint64 n = valore.toString().trimmed().toLongLong(&intero);
     if (intero)

@@ -27,6 +27,9 @@ std::optional<Formato> formato_da_nome(const QString &nome);
 // A value read as a number (a numeric column, or a text holding a number); nullopt for Null,
 // empty or other text.
 std::optional<double> valore_numerico(const QVariant &valore);
+// The ten-thousandths of a row under Decimillesimi when they are a whole number: an integer, or a
+// real without a fraction (an expression over stored amounts gives one); nullopt otherwise.
+std::optional<qint64> decimillesimi_interi(const QVariant &valore);
 // Money of a row under Decimillesimi, exactly: a whole number of ten-thousandths, or one the
 // query worked out with more places (a further discount's share), taken at 15 significant digits.
 // nullopt for Null, empty and anything else.

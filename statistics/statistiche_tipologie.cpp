@@ -51,20 +51,19 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
     const bool ult_sconto = firmato && lato == Lato::Vendite;
     // The selection's lines, each with its net amount in ten-thousandths (signed when the
     // calculation signs it) and, for sales, the further-discount percent in ten-thousandths of a
-    // percent, rounded as the document's totals round it. The net amount is a long expression of
-    // the view; the limit keeps SQLite from merging this subquery into the outer one, which would
-    // work it out again at each of its uses there (on ten years of lines, that is most of the time
-    // the statistic takes).
+    // percent, rounded as the document's totals round it (worked out only for the few documents
+    // that have one). The net amount is a long expression of the view; the limit keeps SQLite
+    // from merging this subquery into the outer one, which would work it out again at each of its
+    // uses there (on ten years of lines, that is most of the time the statistic takes).
+    const QString ult =
+        QStringLiteral(", case when coalesce(f.ult_perc_sconto, 0) = 0 then 0 else ") +
+        app::intero_esatto_sql(QStringLiteral("f.ult_perc_sconto * 10000.0"), Arrotondamento::MetaPari) +
+        QStringLiteral(" end as ult");
     Query q;
     q << QStringLiteral("select e.id_articolo, e.quantita, ")
       << (firmato ? QStringLiteral("td.segno * e.imponibile_netto") : QStringLiteral("e.imponibile_netto"))
-      << QStringLiteral(" as netto")
-      << (ult_sconto ? QStringLiteral(", ") +
-                           app::intero_esatto_sql(QStringLiteral("coalesce(f.ult_perc_sconto, 0) * 10000.0"),
-                                                  Arrotondamento::MetaPari) +
-                           QStringLiteral(" as ult")
-                     : QString())
-      << QStringLiteral(" from") << documenti_e_righe(lato);
+      << QStringLiteral(" as netto") << (ult_sconto ? ult : QString()) << QStringLiteral(" from")
+      << documenti_e_righe(lato);
     condizioni(q, filtro, QStringLiteral("f.cliente"));
     q << QStringLiteral(" limit -1");
     // Every bound value is the subquery's.
