@@ -62,6 +62,27 @@ void pausa(qint64 ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(ms / 2, 10, 150)));
 }
 
+// The lock held since the last pause: the pause comes once that adds up to TENUTO_MS, so the
+// first small pieces of a job (and a small job's all) follow each other at once, and a long job
+// still lets a waiting save in after each full-size piece.
+constexpr qint64 TENUTO_MS = 50;
+
+class Ritmo
+{
+public:
+    void dopo_tratto(qint64 ms)
+    {
+        tenuto += ms;
+        if (tenuto >= TENUTO_MS) {
+            pausa(tenuto);
+            tenuto = 0;
+        }
+    }
+
+private:
+    qint64 tenuto = 0;
+};
+
 } // namespace
 
 QString Tratto::condizione(const QString &colonna, QVariantList &valori) const
@@ -148,6 +169,7 @@ dati::Esito RigheDiLavoro::scrivi(qint64 ricostruzione, const GiorniDaScrivere &
 
     qint64 primo = 0, ultimo = 0, righe = 0;
     qint64 misura = PRIMO_TRATTO;
+    Ritmo ritmo;
     qsizetype i = 0;
     QVariant dopo;
     do {
@@ -177,7 +199,7 @@ dati::Esito RigheDiLavoro::scrivi(qint64 ricostruzione, const GiorniDaScrivere &
         const qint64 ms = tempo.elapsed();
         misura = nuova_misura(misura, ms);
         if (i < date.size())
-            pausa(ms);
+            ritmo.dopo_tratto(ms);
     } while (i < date.size());
 
     {
@@ -197,6 +219,7 @@ dati::Esito RigheDiLavoro::pulisci(qint64 ricostruzione) const
     // order, so each piece finds its rows at once.
     for (const bool sotto : {true, false}) {
         qint64 misura = PRIMA_CANCELLAZIONE;
+        Ritmo ritmo;
         for (;;) {
             qint64 limite = 0;
             {
@@ -226,7 +249,7 @@ dati::Esito RigheDiLavoro::pulisci(qint64 ricostruzione) const
                 break;
             const qint64 ms = tempo.elapsed();
             misura = nuova_misura(misura, ms);
-            pausa(ms);
+            ritmo.dopo_tratto(ms);
         }
     }
     return dati::Esito::fatto();
