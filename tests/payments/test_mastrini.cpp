@@ -490,7 +490,7 @@ void TestMastrini::scheda_di_molti_anni()
                  w ? scheda_attesa(QStringLiteral("2015-02-01"), QStringLiteral("2015-02-28")) : gennaio);
     }
     const qint64 salvataggio = altra.durata();
-    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+    QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
 }
 
 // The customers' search looks in every kind of party; emptied, it lists every named party.

@@ -9,6 +9,15 @@
 #include <sqlite3.h>
 #include <thread>
 
+// How long another copy's save may wait during a long write: a second in the program as built.
+// A sanitizer build runs the program several times slower, so there the save only has to get in
+// well before its busy wait (5 s) gives up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 ATTESA_MASSIMA_SALVATAGGIO_MS = 4000;
+#else
+constexpr qint64 ATTESA_MASSIMA_SALVATAGGIO_MS = 1000;
+#endif
+
 class AltraCopia
 {
 public:

@@ -1166,7 +1166,7 @@ void TestWarehouse::movimenti_di_molti_anni()
         QCOMPARE(movimenti_scritti(), w ? movimenti_attesi("2015-02-01", "2015-02-28") : gennaio);
     }
     const qint64 salvataggio = altra.durata();
-    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+    QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
 }
 
 void TestWarehouse::righe_tolte_a_tratti_data()
@@ -1209,7 +1209,7 @@ void TestWarehouse::righe_tolte_a_tratti()
         QVERIFY(d.open());
     }
     const qint64 salvataggio = altra.durata();
-    QVERIFY2(salvataggio >= 0 && salvataggio < 1000, qPrintable(QString::number(salvataggio)));
+    QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), come == "articolo" ? 2 : 0);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 20000);
 }
