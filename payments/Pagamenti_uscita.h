@@ -29,7 +29,7 @@ public:
     QString fattura_selezionata() const { return id_fattura_selezionata; }
 
     // The receipt's query: the payment with its document and the document's type; one value
-    // bound, the payment's id. Money in euros.
+    // bound, the payment's id. Money in ten-thousandths, as stored.
     static QString query_ricevuta();
 
 protected:
