@@ -57,8 +57,8 @@ void Avanzamento::aggiorna()
     ultimo_disegno = ora;
     if (!dialogo) {
         // A write has no cancel button: the statement runs to its end, inside its transaction.
-        dialogo = new QProgressDialog(testo, modo == Annullabile ? QStringLiteral("Annulla") : QString(), 0, 0,
-                                      finestra);
+        dialogo =
+            new QProgressDialog(testo, modo == Annullabile ? QStringLiteral("Annulla") : QString(), 0, 0, finestra);
         dialogo->setWindowTitle(titolo_programma);
         // The program's own colours, not those of a window with light text on a dark ground.
         dialogo->setPalette(QApplication::palette());

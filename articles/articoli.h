@@ -38,35 +38,35 @@ public:
     void sblocca_articolo();
 
     // ---- search row ----
-    QComboBox *Combo2 = nullptr;      // category filter
-    QLineEdit *Text8 = nullptr;       // code search
-    QLineEdit *Text4 = nullptr;       // brand search
-    QLineEdit *Text10 = nullptr;      // model search
-    QLineEdit *Text5 = nullptr;       // full-text search (on the model)
-    QPushButton *Command8 = nullptr;  // "Tutti gli Articoli"
-    QLineEdit *Text9 = nullptr;       // hidden: id search run after a modification
+    QComboBox *Combo2 = nullptr;     // category filter
+    QLineEdit *Text8 = nullptr;      // code search
+    QLineEdit *Text4 = nullptr;      // brand search
+    QLineEdit *Text10 = nullptr;     // model search
+    QLineEdit *Text5 = nullptr;      // full-text search (on the model)
+    QPushButton *Command8 = nullptr; // "Tutti gli Articoli"
+    QLineEdit *Text9 = nullptr;      // hidden: id search run after a modification
     QListWidget *List1 = nullptr;
-    QLineEdit *Text14 = nullptr;      // count line
+    QLineEdit *Text14 = nullptr; // count line
 
     // ---- edit panel ----
-    QComboBox *Combo1 = nullptr;      // category
-    QPushButton *Command6 = nullptr;  // "Aggiorna" (reloads the categories)
-    QLineEdit *Text7 = nullptr;       // code
-    QLineEdit *Text1 = nullptr;       // brand
-    QPlainTextEdit *Text6 = nullptr;  // model
-    QPlainTextEdit *Text2 = nullptr;  // description
-    QLineEdit *Text3 = nullptr;       // purchase price
-    QLineEdit *Text11 = nullptr;      // selling price
-    QLineEdit *Text12 = nullptr;      // markup of list price 1
-    QLineEdit *Text16 = nullptr;      // markup of list price 2
-    QLineEdit *Text18 = nullptr;      // markup of list price 3
-    QLineEdit *Text15 = nullptr;      // list price 1
-    QLineEdit *Text17 = nullptr;      // list price 2
-    QLineEdit *Text19 = nullptr;      // list price 3
-    QComboBox *Combo4 = nullptr;      // unit of measure
-    QLineEdit *Text13 = nullptr;      // VAT rate
-    QComboBox *Combo3 = nullptr;      // moves stock or not
-    QLabel *Label8 = nullptr;         // lock message
+    QComboBox *Combo1 = nullptr;     // category
+    QPushButton *Command6 = nullptr; // "Aggiorna" (reloads the categories)
+    QLineEdit *Text7 = nullptr;      // code
+    QLineEdit *Text1 = nullptr;      // brand
+    QPlainTextEdit *Text6 = nullptr; // model
+    QPlainTextEdit *Text2 = nullptr; // description
+    QLineEdit *Text3 = nullptr;      // purchase price
+    QLineEdit *Text11 = nullptr;     // selling price
+    QLineEdit *Text12 = nullptr;     // markup of list price 1
+    QLineEdit *Text16 = nullptr;     // markup of list price 2
+    QLineEdit *Text18 = nullptr;     // markup of list price 3
+    QLineEdit *Text15 = nullptr;     // list price 1
+    QLineEdit *Text17 = nullptr;     // list price 2
+    QLineEdit *Text19 = nullptr;     // list price 3
+    QComboBox *Combo4 = nullptr;     // unit of measure
+    QLineEdit *Text13 = nullptr;     // VAT rate
+    QComboBox *Combo3 = nullptr;     // moves stock or not
+    QLabel *Label8 = nullptr;        // lock message
 
     QPushButton *Command7 = nullptr;  // "Nuovo"
     QPushButton *Command2 = nullptr;  // "Modifica Articolo"

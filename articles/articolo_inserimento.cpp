@@ -18,7 +18,8 @@
 
 articolo_inserimento::articolo_inserimento(QWidget *parent)
     : InserimentoArticolo(
-          Testi{QStringLiteral("Inserimento Nuovo Articolo"), QStringLiteral("Fatture_uscita"),
+          Testi{QStringLiteral("Inserimento Nuovo Articolo"),
+                QStringLiteral("Fatture_uscita"),
                 {QStringLiteral("Errore: Codice Articolo esistente. Impossibile inserire un articolo con lo stesso "
                                 "codice di un'altro articolo."),
                  QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di listino."),

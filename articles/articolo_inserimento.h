@@ -51,17 +51,17 @@ private:
     qint64 id_tipologia_scelta = 0;
     int magazzino_scelto = -1;
 
-    QComboBox *Combo1 = nullptr;        // category
-    QLineEdit *Text7 = nullptr;         // code
-    QLineEdit *Text1 = nullptr;         // brand
-    QPlainTextEdit *Text6 = nullptr;    // model
-    QPlainTextEdit *Text2 = nullptr;    // description
-    QLineEdit *Text3 = nullptr;         // purchase price
-    QLineEdit *Text12 = nullptr;        // markup percent
-    QLineEdit *Text11 = nullptr;        // selling price
-    QComboBox *Combo4 = nullptr;        // unit of measure
-    QLineEdit *Text13 = nullptr;        // VAT rate
-    QComboBox *Combo3 = nullptr;        // stock-managed or not
+    QComboBox *Combo1 = nullptr;     // category
+    QLineEdit *Text7 = nullptr;      // code
+    QLineEdit *Text1 = nullptr;      // brand
+    QPlainTextEdit *Text6 = nullptr; // model
+    QPlainTextEdit *Text2 = nullptr; // description
+    QLineEdit *Text3 = nullptr;      // purchase price
+    QLineEdit *Text12 = nullptr;     // markup percent
+    QLineEdit *Text11 = nullptr;     // selling price
+    QComboBox *Combo4 = nullptr;     // unit of measure
+    QLineEdit *Text13 = nullptr;     // VAT rate
+    QComboBox *Combo3 = nullptr;     // stock-managed or not
 };
 
 // "Inserimento Nuovo Articolo", from the outgoing editors.

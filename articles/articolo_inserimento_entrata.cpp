@@ -7,8 +7,6 @@ articolo_inserimento_entrata::articolo_inserimento_entrata(QWidget *parent)
                 {QStringLiteral("Codice Articolo esistente."),
                  QStringLiteral("Errore: Bisogna inserire un valore numerico per il prezzo di acquisto."),
                  QStringLiteral("Bisogna inserire un valore numerico per il prezzo di vendita."),
-                 QStringLiteral("Inserire una aliquota IVA per l'articolo."),
-                 true}},
+                 QStringLiteral("Inserire una aliquota IVA per l'articolo."), true}},
           parent)
-{
-}
+{}

@@ -21,9 +21,9 @@ class composizione : public QWidget
 public:
     explicit composizione(QWidget *parent = nullptr);
 
-    qint64 id_articolo_master = 0;    // the kit
-    qint64 id_articolo_corrente = 0;  // the piece last clicked
-    qint64 id_relazione = -1;         // the link last clicked
+    qint64 id_articolo_master = 0;   // the kit
+    qint64 id_articolo_corrente = 0; // the piece last clicked
+    qint64 id_relazione = -1;        // the link last clicked
 
     // The window's load; runs once.
     void carica();
@@ -38,19 +38,19 @@ public:
     void elimina_relazione();
     void reset();
 
-    QLineEdit *Text2 = nullptr;       // heading: the kit
-    QComboBox *Combo2 = nullptr;      // category (shown only)
-    QLineEdit *Text8 = nullptr;       // code search
-    QLineEdit *Text4 = nullptr;       // brand search
-    QLabel *marca = nullptr;          // the kit's brand
-    QLineEdit *Text10 = nullptr;      // model search
-    QPushButton *Command8 = nullptr;  // "Tutti i pezzi"
-    QListWidget *List1 = nullptr;     // pieces
-    QLineEdit *Text1 = nullptr;       // quantity
-    QPushButton *Command1 = nullptr;  // "inserisci"
-    QListWidget *List2 = nullptr;     // components of the kit
-    QPushButton *Command4 = nullptr;  // "Tutti"
-    QPushButton *Command2 = nullptr;  // "Elimina"
+    QLineEdit *Text2 = nullptr;      // heading: the kit
+    QComboBox *Combo2 = nullptr;     // category (shown only)
+    QLineEdit *Text8 = nullptr;      // code search
+    QLineEdit *Text4 = nullptr;      // brand search
+    QLabel *marca = nullptr;         // the kit's brand
+    QLineEdit *Text10 = nullptr;     // model search
+    QPushButton *Command8 = nullptr; // "Tutti i pezzi"
+    QListWidget *List1 = nullptr;    // pieces
+    QLineEdit *Text1 = nullptr;      // quantity
+    QPushButton *Command1 = nullptr; // "inserisci"
+    QListWidget *List2 = nullptr;    // components of the kit
+    QPushButton *Command4 = nullptr; // "Tutti"
+    QPushButton *Command2 = nullptr; // "Elimina"
     QPushButton *Esci = nullptr;
 
 protected:

@@ -12,8 +12,8 @@ std::optional<qint64> calcola_giacenza(qint64 id_articolo);
 
 struct MagazzinoPredefinito
 {
-    qint64 id = 0;       // 0 when there is no deposit
-    QString nome;        // "Non Presente" when there is none
+    qint64 id = 0; // 0 when there is no deposit
+    QString nome;  // "Non Presente" when there is none
 };
 // The default deposit of a new document: the highest priorita, ties broken by id.
 MagazzinoPredefinito magazzino_predefinito();

@@ -392,19 +392,21 @@ bool prepara_stampe_lunghe()
         if (parti->item(i)->data(Qt::UserRole).toLongLong() == -1)
             seleziona_riga(parti, i);
     app::CalcoloDiFondo::attendi_tutti();
-    for (QAbstractButton *p : {static_cast<QAbstractButton *>(finestra_vendite->Command6),
-                               static_cast<QAbstractButton *>(finestra_movimenti->Stampa),
-                               static_cast<QAbstractButton *>(
-                                   finestra_mastrino->findChild<QPushButton *>(QStringLiteral("Command2")))})
+    for (QAbstractButton *p :
+         {static_cast<QAbstractButton *>(finestra_vendite->Command6),
+          static_cast<QAbstractButton *>(finestra_movimenti->Stampa),
+          static_cast<QAbstractButton *>(finestra_mastrino->findChild<QPushButton *>(QStringLiteral("Command2")))})
         if (!prima_pagina(p)) {
             std::fprintf(stderr, "bench_brivao: anteprima di \"%s\" non mostrata\n", qPrintable(p->text()));
             return false;
         }
-    return stessa_risposta("stampa delle vendite per cliente", dati_stampa(finestra_vendite->CrystalReport1.query(),
-                                                                          finestra_vendite->CrystalReport1.valori_query()),
-                           vendite_cliente_sql()) &&
-           stessa_risposta("stampa dei movimenti", dati_stampa(finestra_movimenti->CrystalReport1.query(),
-                                                               finestra_movimenti->CrystalReport1.valori_query()),
+    return stessa_risposta(
+               "stampa delle vendite per cliente",
+               dati_stampa(finestra_vendite->CrystalReport1.query(), finestra_vendite->CrystalReport1.valori_query()),
+               vendite_cliente_sql()) &&
+           stessa_risposta("stampa dei movimenti",
+                           dati_stampa(finestra_movimenti->CrystalReport1.query(),
+                                       finestra_movimenti->CrystalReport1.valori_query()),
                            movimenti_sql());
 }
 
@@ -448,8 +450,7 @@ std::vector<Operazione> operazioni()
          "Grafico Vendite x Cliente, dieci anni: dati letti e prima pagina dipinta nell'anteprima",
          programma_prima_pagina<statistics::statistiche_vendite, &finestra_vendite>, ogni_volta<vendite_cliente_sql>},
         {"prima_pagina_movimenti", "Movimenti di Magazzino, tutti gli anni: Stampa, prima pagina dipinta",
-         programma_prima_pagina<warehouse::movimenti_totali_articoli, &finestra_movimenti>,
-         ogni_volta<movimenti_sql>},
+         programma_prima_pagina<warehouse::movimenti_totali_articoli, &finestra_movimenti>, ogni_volta<movimenti_sql>},
         {"prima_pagina_mastrino", "Mastrino di tutti i clienti: STAMPA, prima pagina dipinta",
          programma_prima_pagina<payments::Mastrini_clienti, &finestra_mastrino>, scheda_tutti},
     };

@@ -11,13 +11,13 @@
 #include "reports/anteprima.h"
 #include "statistics/statistiche_vendite.h"
 
-#include <QElapsedTimer>
-#include <QtCore/qtestsupport_core.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtCore/qtestsupport_core.h>
 
 namespace {
 
@@ -110,8 +110,8 @@ int main(int argc, char **argv)
                     dati_ms / 1000.0, (prima_pagina_ms - dati_ms) / 1000.0, (contate_ms - dati_ms) / 1000.0);
         std::printf("pagine: %d, blocchi tenuti al massimo: %d, pagine disegnate tenute: %lld\n", pagine,
                     massimo_blocchi, static_cast<long long>(massimo_immagini));
-        std::printf("memoria: prima %.0f MB, picco %.0f MB, dopo la chiusura %.0f MB\n", prima,
-                    memoria_mb("VmHWM"), dopo);
+        std::printf("memoria: prima %.0f MB, picco %.0f MB, dopo la chiusura %.0f MB\n", prima, memoria_mb("VmHWM"),
+                    dopo);
         chiudi_tutte_le_finestre();
         return pagine > 0 ? 0 : 1;
     });

@@ -286,8 +286,8 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
     QStringList togli;
     QStringList tabelle_da_rifare;
     QList<QPair<QString, QList<Colonna>>> colonne;
-    for (const QString &tipo : {QStringLiteral("trigger"), QStringLiteral("view"), QStringLiteral("index"),
-                                QStringLiteral("table")}) {
+    for (const QString &tipo :
+         {QStringLiteral("trigger"), QStringLiteral("view"), QStringLiteral("index"), QStringLiteral("table")}) {
         for (const Oggetto &o : vecchio.oggetti) {
             if (o.tipo != tipo)
                 continue;

@@ -29,31 +29,31 @@ public:
     // "Salva": writes the boxes into the row.
     void modifica();
 
-    QLabel *Label14 = nullptr;        // the company name as loaded, large
-    QPlainTextEdit *Text1 = nullptr;  // ragione sociale
-    QLineEdit *Text2 = nullptr;       // registered office: address
-    QLineEdit *Text14 = nullptr;      // registered office: town search
-    QLineEdit *Text3 = nullptr;       // registered office: chosen town (display only)
-    QListWidget *List1 = nullptr;     // registered office: towns
-    QLineEdit *Text18 = nullptr;      // operational seat: address
-    QLineEdit *Text19 = nullptr;      // operational seat: town search
-    QLineEdit *Text20 = nullptr;      // operational seat: chosen town
-    QListWidget *List2 = nullptr;     // operational seat: towns
-    QLineEdit *Text6 = nullptr;       // partita IVA
-    QLineEdit *Text7 = nullptr;       // codice fiscale
-    QLineEdit *Text8 = nullptr;       // nome
-    QLineEdit *Text9 = nullptr;       // cognome
-    QLineEdit *Text10 = nullptr;      // telefono ufficio
-    QLineEdit *Text11 = nullptr;      // telefono cellulare
-    QLineEdit *Text12 = nullptr;      // e-mail
-    QLineEdit *Text13 = nullptr;      // sito
-    QLineEdit *Text15 = nullptr;      // fax
-    QLineEdit *Text17 = nullptr;      // data registrazione (shown, never saved from here)
-    QLineEdit *Text21 = nullptr;      // tax code of the person who sends the electronic invoices
-    QLineEdit *Text22 = nullptr;      // regime fiscale
-    QLineEdit *Text23 = nullptr;      // backup folder
-    QPushButton *Command1 = nullptr;  // Reset
-    QPushButton *Command2 = nullptr;  // Salva
+    QLabel *Label14 = nullptr;       // the company name as loaded, large
+    QPlainTextEdit *Text1 = nullptr; // ragione sociale
+    QLineEdit *Text2 = nullptr;      // registered office: address
+    QLineEdit *Text14 = nullptr;     // registered office: town search
+    QLineEdit *Text3 = nullptr;      // registered office: chosen town (display only)
+    QListWidget *List1 = nullptr;    // registered office: towns
+    QLineEdit *Text18 = nullptr;     // operational seat: address
+    QLineEdit *Text19 = nullptr;     // operational seat: town search
+    QLineEdit *Text20 = nullptr;     // operational seat: chosen town
+    QListWidget *List2 = nullptr;    // operational seat: towns
+    QLineEdit *Text6 = nullptr;      // partita IVA
+    QLineEdit *Text7 = nullptr;      // codice fiscale
+    QLineEdit *Text8 = nullptr;      // nome
+    QLineEdit *Text9 = nullptr;      // cognome
+    QLineEdit *Text10 = nullptr;     // telefono ufficio
+    QLineEdit *Text11 = nullptr;     // telefono cellulare
+    QLineEdit *Text12 = nullptr;     // e-mail
+    QLineEdit *Text13 = nullptr;     // sito
+    QLineEdit *Text15 = nullptr;     // fax
+    QLineEdit *Text17 = nullptr;     // data registrazione (shown, never saved from here)
+    QLineEdit *Text21 = nullptr;     // tax code of the person who sends the electronic invoices
+    QLineEdit *Text22 = nullptr;     // regime fiscale
+    QLineEdit *Text23 = nullptr;     // backup folder
+    QPushButton *Command1 = nullptr; // Reset
+    QPushButton *Command2 = nullptr; // Salva
 
     qint64 comune_sede() const { return id_comune_sede; }
     qint64 comune_operativo() const { return id_comune_operativo; }

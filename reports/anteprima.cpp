@@ -207,10 +207,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
         a->setShortcut(tasto);
         return a;
     };
-    azione(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { vai_a(0); })
-        ->setToolTip(QStringLiteral("Prima pagina"));
-    azione(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] { vai_a(corrente - 1); })
-        ->setToolTip(QStringLiteral("Pagina precedente"));
+    azione(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] {
+        vai_a(0);
+    })->setToolTip(QStringLiteral("Prima pagina"));
+    azione(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] {
+        vai_a(corrente - 1);
+    })->setToolTip(QStringLiteral("Pagina precedente"));
     barra->addWidget(new QLabel(QStringLiteral(" Pagina "), barra));
     numero = new QSpinBox(barra);
     numero->setObjectName(QStringLiteral("numero_pagina"));
@@ -223,10 +225,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     // The count grows in place: the buttons after it never move under the mouse.
     di->setMinimumWidth(di->fontMetrics().horizontalAdvance(QStringLiteral(" di 000.000... ")));
     barra->addWidget(di);
-    azione(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] { vai_a(corrente + 1); })
-        ->setToolTip(QStringLiteral("Pagina successiva"));
-    azione(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { vai_a(impaginato->pagine() - 1); })
-        ->setToolTip(QStringLiteral("Ultima pagina"));
+    azione(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] {
+        vai_a(corrente + 1);
+    })->setToolTip(QStringLiteral("Pagina successiva"));
+    azione(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] {
+        vai_a(impaginato->pagine() - 1);
+    })->setToolTip(QStringLiteral("Ultima pagina"));
     barra->addSeparator();
     azione(QStringLiteral("Riduci"), QKeySequence::ZoomOut, [this] { cambia_zoom(1 / 1.25); });
     azione(QStringLiteral("Ingrandisci"), QKeySequence::ZoomIn, [this] { cambia_zoom(1.25); });
@@ -240,9 +244,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     });
     barra->addSeparator();
     azione(QStringLiteral("Imposta pagina"), QKeySequence(), [this] { imposta_pagina(); });
-    azione(QStringLiteral("Stampa"), QKeySequence::Print, [this] { stampa(); })->setObjectName(QStringLiteral("stampa"));
-    azione(QStringLiteral("Salva PDF"), QKeySequence::Save, [this] { salva_pdf(); })
-        ->setObjectName(QStringLiteral("salva_pdf"));
+    azione(QStringLiteral("Stampa"), QKeySequence::Print, [this] {
+        stampa();
+    })->setObjectName(QStringLiteral("stampa"));
+    azione(QStringLiteral("Salva PDF"), QKeySequence::Save, [this] {
+        salva_pdf();
+    })->setObjectName(QStringLiteral("salva_pdf"));
     barra->addSeparator();
     azione(QStringLiteral("Chiudi"), QKeySequence(), [this] { reject(); })->setObjectName(QStringLiteral("chiudi"));
 
@@ -432,7 +439,8 @@ void AnteprimaStampa::stampa()
         if (conta_tutto(*impaginato, this)) {
             QPainter painter;
             if (!painter.begin(&stampante)) {
-                errore = QStringLiteral("Errore: impossibile stampare sulla stampante %1.").arg(stampante.printerName());
+                errore =
+                    QStringLiteral("Errore: impossibile stampare sulla stampante %1.").arg(stampante.printerName());
             } else if (!disegna_pagine(*impaginato, painter, stampante, QStringLiteral("Stampa in corso..."), this)) {
                 stampante.abort();
             }

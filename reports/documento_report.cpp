@@ -158,9 +158,9 @@ QString nome_file_nudo(const QString &file)
 
 struct Riassunto
 {
-    QList<double> scale;             // per column: the value of a bar as wide as the column
+    QList<double> scale;                        // per column: the value of a bar as wide as the column
     QList<QList<QStringList>> righe_riepiloghi; // per summary: its rows' cells
-    QStringList somme_totali;        // per [totali] line: its sum, for somma(campo) lines
+    QStringList somme_totali;                   // per [totali] line: its sum, for somma(campo) lines
 };
 
 namespace {
@@ -718,7 +718,7 @@ private:
     {
         RigaTabella r{tipo, {}};
         for (int i = 0; i < layout.colonne.size(); ++i)
-            r.celle << (posto_somma[i] >= 0          ? somme[size_t(posto_somma[i])].testo()
+            r.celle << (posto_somma[i] >= 0        ? somme[size_t(posto_somma[i])].testo()
                         : i == colonna_etichetta() ? etichetta
                                                    : QString());
         return r;
@@ -730,9 +730,10 @@ private:
         if (!gruppi[livello]->subtotale || !somme_presenti)
             return;
         const bool interno = livello == gruppi.size() - 1;
-        RigaTabella r = riga_somme(RigaTabella::Tipo::Subtotale,
-                                   interno ? QStringLiteral("Subtotale") : QStringLiteral("Totale ") + stato.titoli[livello],
-                                   stato.dei_gruppi[size_t(livello)]);
+        RigaTabella r =
+            riga_somme(RigaTabella::Tipo::Subtotale,
+                       interno ? QStringLiteral("Subtotale") : QStringLiteral("Totale ") + stato.titoli[livello],
+                       stato.dei_gruppi[size_t(livello)]);
         r.livello = livello;
         aggiungi_riga(o, r);
     }

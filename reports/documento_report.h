@@ -103,8 +103,7 @@ private:
     struct Punto;
     class Flusso;
     // Lays out one page from the stream's current block; false when it was the last.
-    bool una_pagina(Flusso &f, bool prima, QList<Posto> *posti,
-                    std::vector<std::unique_ptr<Elemento>> *tenuti) const;
+    bool una_pagina(Flusso &f, bool prima, QList<Posto> *posti, std::vector<std::unique_ptr<Elemento>> *tenuti) const;
 
     std::shared_ptr<const StampaPronta> dati;
     Foglio pagina;

@@ -9,9 +9,9 @@ namespace report {
 
 namespace {
 
-constexpr double spazio_verticale = 2.2;    // points above and below the text of a cell
-constexpr double spazio_orizzontale = 3.5;  // points left and right of it
-constexpr double spazio_riquadro = 5.5;     // points inside a framed box
+constexpr double spazio_verticale = 2.2;   // points above and below the text of a cell
+constexpr double spazio_orizzontale = 3.5; // points left and right of it
+constexpr double spazio_riquadro = 5.5;    // points inside a framed box
 
 constexpr int a_capo = Qt::TextWordWrap;
 

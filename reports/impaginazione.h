@@ -19,8 +19,8 @@ namespace report {
 struct Contesto
 {
     QPaintDevice *dispositivo = nullptr;
-    double pt = 1;         // device pixels per point
-    double larghezza = 0;  // width of the printed area, device pixels
+    double pt = 1;        // device pixels per point
+    double larghezza = 0; // width of the printed area, device pixels
 };
 
 class Elemento
@@ -36,10 +36,10 @@ public:
     virtual double altezza(const Contesto &c) const = 0;
     virtual void disegna(QPainter &p, const Contesto &c, double y) const = 0;
 
-    int tabella = -1;             // the table a row belongs to
-    bool titoli = false;          // the heading row of its table
-    bool con_successivo = false;  // never the last block of a page (headings, group titles)
-    bool vuoto_a_inizio_pagina = false;  // left out at the top of a page (spacing)
+    int tabella = -1;                   // the table a row belongs to
+    bool titoli = false;                // the heading row of its table
+    bool con_successivo = false;        // never the last block of a page (headings, group titles)
+    bool vuoto_a_inizio_pagina = false; // left out at the top of a page (spacing)
 };
 
 class ElementoTesto : public Elemento
@@ -49,8 +49,8 @@ public:
     QFont carattere;
     QColor colore;
     Qt::Alignment allineamento = Qt::AlignLeft;
-    double sopra = 0, sotto = 0;  // points; an empty text is just this space
-    bool righello = false;        // a rule across the page under the text, above `sotto`
+    double sopra = 0, sotto = 0; // points; an empty text is just this space
+    bool righello = false;       // a rule across the page under the text, above `sotto`
 
     double altezza(const Contesto &c) const override;
     void disegna(QPainter &p, const Contesto &c, double y) const override;
@@ -60,7 +60,7 @@ struct Cella
 {
     QString testo;
     Qt::Alignment allineamento = Qt::AlignLeft;
-    int colonne = 1;  // columns it spans
+    int colonne = 1;   // columns it spans
     double barra = -1; // 0..1: a bar this part of the cell's width long, drawn instead of text
     QColor colore_barra = {};
 };
@@ -68,13 +68,13 @@ struct Cella
 class ElementoRiga : public Elemento
 {
 public:
-    double sinistra = 0, larghezza = 1;  // the table's place, as parts of the printed width
-    QList<double> colonne;               // column widths, parts of the table's width
+    double sinistra = 0, larghezza = 1; // the table's place, as parts of the printed width
+    QList<double> colonne;              // column widths, parts of the table's width
     QList<Cella> celle;
     QFont carattere;
     QColor colore;
-    QColor sfondo;                        // invalid: none
-    double bordo_sopra = 0, bordo_sotto = 0;  // points
+    QColor sfondo;                           // invalid: none
+    double bordo_sopra = 0, bordo_sotto = 0; // points
     QColor colore_sopra, colore_sotto;
 
     double altezza(const Contesto &c) const override;
@@ -91,8 +91,8 @@ class ElementoRiquadri : public Elemento
 public:
     struct Riquadro
     {
-        double sinistra = 0, larghezza = 0.5;  // parts of the printed width
-        QStringList righe;                     // the first in bold
+        double sinistra = 0, larghezza = 0.5; // parts of the printed width
+        QStringList righe;                    // the first in bold
     };
     QList<Riquadro> riquadri;
     QFont carattere;

@@ -143,9 +143,12 @@ QString formatta(const QVariant &valore, Formato formato)
 std::optional<Formato> formato_da_nome(const QString &nome)
 {
     static const QList<std::pair<QString, Formato>> nomi = {
-        {QStringLiteral("testo"), Formato::Testo},     {QStringLiteral("intero"), Formato::Intero},
-        {QStringLiteral("numero"), Formato::Numero},   {QStringLiteral("importo"), Formato::Importo},
-        {QStringLiteral("data"), Formato::Data},       {QStringLiteral("percento"), Formato::Percento},
+        {QStringLiteral("testo"), Formato::Testo},
+        {QStringLiteral("intero"), Formato::Intero},
+        {QStringLiteral("numero"), Formato::Numero},
+        {QStringLiteral("importo"), Formato::Importo},
+        {QStringLiteral("data"), Formato::Data},
+        {QStringLiteral("percento"), Formato::Percento},
         {QStringLiteral("decimillesimi"), Formato::Decimillesimi},
     };
     const QString n = nome.trimmed().toLower();
@@ -157,8 +160,8 @@ std::optional<Formato> formato_da_nome(const QString &nome)
 
 bool formato_numerico(Formato formato)
 {
-    return formato == Formato::Intero || formato == Formato::Numero || formato == Formato::Importo
-           || formato == Formato::Percento || formato == Formato::Decimillesimi;
+    return formato == Formato::Intero || formato == Formato::Numero || formato == Formato::Importo ||
+           formato == Formato::Percento || formato == Formato::Decimillesimi;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,9 +170,9 @@ bool formato_numerico(Formato formato)
 
 struct Espressione::Nodo
 {
-    QChar operatore;  // 0 for a leaf
+    QChar operatore; // 0 for a leaf
     double numero = 0;
-    QString campo;    // a field leaf when not empty
+    QString campo; // a field leaf when not empty
     std::shared_ptr<const Nodo> sinistra, destra;
 };
 
@@ -182,7 +185,9 @@ using NodoPtr = std::shared_ptr<const Espressione::Nodo>;
 class LettoreEspressione
 {
 public:
-    explicit LettoreEspressione(const QString &t) : testo(t) {}
+    explicit LettoreEspressione(const QString &t)
+        : testo(t)
+    {}
 
     NodoPtr leggi(QString *errore)
     {
@@ -305,10 +310,14 @@ double valuta(const Espressione::Nodo *n, const std::function<double(const QStri
     const double a = valuta(n->sinistra.get(), valore_campo);
     const double b = valuta(n->destra.get(), valore_campo);
     switch (n->operatore.unicode()) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return b == 0 ? 0 : a / b;
+    case '+':
+        return a + b;
+    case '-':
+        return a - b;
+    case '*':
+        return a * b;
+    default:
+        return b == 0 ? 0 : a / b;
     }
 }
 
@@ -585,7 +594,9 @@ ColonnaRiepilogo leggi_colonna_riepilogo(const Voce &v)
 {
     const QStringList parti = v.valore.split(QLatin1Char('|'));
     if (parti.size() < 2 || parti.size() > 4)
-        fallisci(v.riga, QStringLiteral("colonna di riepilogo non valida (campo | titolo | formato | funzione): %1").arg(v.valore));
+        fallisci(
+            v.riga,
+            QStringLiteral("colonna di riepilogo non valida (campo | titolo | formato | funzione): %1").arg(v.valore));
     ColonnaRiepilogo c;
     const QString campo = parti[0].trimmed();
     static const QRegularExpression espressione(QStringLiteral("^espressione\\((.*)\\)$"),
@@ -611,7 +622,8 @@ ColonnaRiepilogo leggi_colonna_riepilogo(const Voce &v)
         else if (f == QLatin1String("conta"))
             c.funzione = ColonnaRiepilogo::Funzione::Conta;
         else
-            fallisci(v.riga, QStringLiteral("funzione sconosciuta \"%1\" (valore, somma o conta)").arg(parti[3].trimmed()));
+            fallisci(v.riga,
+                     QStringLiteral("funzione sconosciuta \"%1\" (valore, somma o conta)").arg(parti[3].trimmed()));
     }
     return c;
 }

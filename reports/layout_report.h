@@ -59,26 +59,26 @@ private:
 // "{campo}" or "{campo:formato}" inside a text line.
 struct Segnaposto
 {
-    QString campo;   // lower case
+    QString campo; // lower case
     Formato formato = Formato::Testo;
 };
 
 // A text line with placeholders, split into literal pieces and placeholders.
 struct RigaTesto
 {
-    QStringList testi;              // testi.size() == segnaposti.size() + 1
+    QStringList testi; // testi.size() == segnaposti.size() + 1
     QList<Segnaposto> segnaposti;
 };
 
 struct BloccoIntestazione
 {
     QList<RigaTesto> righe;
-    Allineamento riquadro = Allineamento::Predefinito;  // Sinistra / Destra draw a framed box
+    Allineamento riquadro = Allineamento::Predefinito; // Sinistra / Destra draw a framed box
 };
 
 struct Colonna
 {
-    QString campo;  // lower case
+    QString campo; // lower case
     QString titolo;
     double larghezza = 1;
     Allineamento allineamento = Allineamento::Predefinito;
@@ -93,7 +93,7 @@ struct Colonna
 
 struct Gruppo
 {
-    QString campo;  // lower case
+    QString campo; // lower case
     RigaTesto titolo;
     bool subtotale = true;
 };
@@ -101,7 +101,7 @@ struct Gruppo
 struct ColonnaRiepilogo
 {
     enum class Funzione { Valore, Somma, Conta };
-    QString campo;  // lower case; empty when `espressione` is used
+    QString campo; // lower case; empty when `espressione` is used
     std::optional<Espressione> espressione;
     QString titolo;
     Formato formato = Formato::Testo;
@@ -111,7 +111,7 @@ struct ColonnaRiepilogo
 struct Riepilogo
 {
     QString titolo;
-    QString raggruppa;  // lower case
+    QString raggruppa; // lower case
     QList<ColonnaRiepilogo> colonne;
 };
 
@@ -120,7 +120,7 @@ struct RigaTotale
     QString etichetta;
     // Either a text with placeholders from the first row, or the sum of a field over all rows.
     RigaTesto valore;
-    QString campo_somma;  // lower case; non-empty for "somma(campo)"
+    QString campo_somma; // lower case; non-empty for "somma(campo)"
     Formato formato_somma = Formato::Testo;
 };
 

@@ -324,8 +324,8 @@ bool ControlloReport::su_pdf(const Letta &letta, const QString &pdf, QString *te
     documento = nome_documento_pdf(intestazione.isEmpty() ? s.file : intestazione);
     if (testo)
         *testo = report::Impaginazione(letta.stampa, report::Foglio{}).testo();
-    const QPageLayout pagina = pagina_del_report(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
-                                                 s.layout.orizzontale);
+    const QPageLayout pagina =
+        pagina_del_report(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}), s.layout.orizzontale);
     QString errore;
     if (!report::scrivi_pdf({letta.stampa}, pdf, pagina, 1200, intestazione, QApplication::activeWindow(), &errore,
                             nullptr, &pagine_stampate)) {

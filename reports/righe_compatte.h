@@ -40,7 +40,7 @@ private:
     };
     int n_colonne = 0;
     std::vector<std::unique_ptr<char[]>> blocchi;
-    qsizetype usato = 0; // bytes used in the last block
+    qsizetype usato = 0;            // bytes used in the last block
     std::vector<quint64> posizioni; // block << 32 | offset
     std::vector<Colonna> colonne_testi;
     QByteArray riga_corrente;

@@ -1506,9 +1506,9 @@ QStringList forma_schema(const QSqlDatabase &d)
                                   " order by name")
                        .arg(q.value(1).toString()));
             while (c.next())
-                voce += QStringLiteral("%1 %2 %3 %4 %5; ").arg(c.value(0).toString(), c.value(1).toString(),
-                                                              c.value(2).toString(), c.value(3).toString(),
-                                                              c.value(4).toString());
+                voce += QStringLiteral("%1 %2 %3 %4 %5; ")
+                            .arg(c.value(0).toString(), c.value(1).toString(), c.value(2).toString(),
+                                 c.value(3).toString(), c.value(4).toString());
         } else {
             voce += dati::parole_sql(q.value(2).toString()).join(QLatin1Char(' '));
         }
@@ -1629,17 +1629,23 @@ void TestApp::archivio_precedente_non_aggiornato_data()
     QTest::addColumn<QString>("archivio_in_piu");
     QTest::addColumn<bool>("sola_lettura");
     QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
-        << "" << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n" << "" << false;
+        << ""
+        << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n"
+        << "" << false;
     QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
-        << "CREATE TABLE appo_mensili (" << "CREATE TABLE appo_mensili (\n    codice TEXT NOT NULL," << ""
-        << false;
-    QTest::newRow("chiave cambiata in una tabella di dati")
-        << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT," << "    id_magazzino INTEGER PRIMARY KEY," << ""
-        << false;
+        << "CREATE TABLE appo_mensili ("
+        << "CREATE TABLE appo_mensili (\n    codice TEXT NOT NULL,"
+        << "" << false;
+    QTest::newRow("chiave cambiata in una tabella di dati") << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                                            << "    id_magazzino INTEGER PRIMARY KEY,"
+                                                            << "" << false;
     QTest::newRow("una tabella giacenze che non è del programma")
-        << "" << "" << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);"
-        << false;
-    QTest::newRow("archivio in sola lettura") << "" << "" << "" << true;
+        << ""
+        << ""
+        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false;
+    QTest::newRow("archivio in sola lettura") << ""
+                                              << ""
+                                              << "" << true;
 }
 
 // An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
@@ -1700,14 +1706,14 @@ void TestApp::aggiornamento_archivio_data()
         << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
         << v1 + "CREATE TABLE t (a INTEGER, c REAL DEFAULT 2.5, b TEXT, d TEXT COLLATE NOCASE);\n"
                 "CREATE INDEX ix_t_d ON t (d);"
-        << true << "select a || '|' || b || '|' || c || '|' || ifnull(d, '-') || '|' || "
-                   "(select count(*) from pragma_index_info('ix_t_d')) || '|' ||"
-                   " (select sql like '%, d TEXT COLLATE NOCASE)' from sqlite_master where name = 't') from t"
+        << true
+        << "select a || '|' || b || '|' || c || '|' || ifnull(d, '-') || '|' || "
+           "(select count(*) from pragma_index_info('ix_t_d')) || '|' ||"
+           " (select sql like '%, d TEXT COLLATE NOCASE)' from sqlite_master where name = 't') from t"
         << "1|x|2.5|-|1|1";
     QTest::newRow("vista cambiata")
         << "CREATE TABLE t (a INTEGER);\nINSERT INTO t VALUES (2);\nCREATE VIEW v AS SELECT a FROM t;"
-        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a * 10 AS a FROM t;" << true
-        << "select a from v"
+        << v1 + "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a * 10 AS a FROM t;" << true << "select a from v"
         << "20";
     QTest::newRow("trigger di una vista rifatta")
         << "CREATE TABLE t (a INTEGER);\nCREATE VIEW v AS SELECT a FROM t;\n"
@@ -1743,12 +1749,13 @@ void TestApp::aggiornamento_archivio_data()
     QTest::newRow("tabella di dati con un'altra chiave: rifiutata")
         << "CREATE TABLE clienti (id INTEGER, nome TEXT);\nINSERT INTO clienti VALUES (1, 'ROSSI');\n"
            "CREATE VIEW v AS SELECT nome FROM clienti;"
-        << v1 + "CREATE TABLE clienti (id INTEGER PRIMARY KEY, nome TEXT);\nCREATE VIEW v AS SELECT id, nome FROM clienti;"
+        << v1 + "CREATE TABLE clienti (id INTEGER PRIMARY KEY, nome TEXT);\nCREATE VIEW v AS SELECT id, nome FROM "
+                "clienti;"
         << false << "select id || nome || (select count(*) from pragma_table_info('v')) from clienti"
         << "1ROSSI1";
     QTest::newRow("colonna tolta da una tabella di dati: rifiutata")
-        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');"
-        << v1 + "CREATE TABLE t (a INTEGER);" << false << "select a || b from t"
+        << "CREATE TABLE t (a INTEGER, b TEXT);\nINSERT INTO t VALUES (1, 'x');" << v1 + "CREATE TABLE t (a INTEGER);"
+        << false << "select a || b from t"
         << "1x";
     QTest::newRow("tabella che lo schema non ha più: tenuta")
         << "CREATE TABLE vecchia (a INTEGER);\nINSERT INTO vecchia VALUES (7);"
@@ -1758,8 +1765,7 @@ void TestApp::aggiornamento_archivio_data()
     QTest::newRow("archivio di una versione più nuova: lasciato com'è")
         << "PRAGMA user_version = 5;\nCREATE TABLE t (a INTEGER);\n"
            "CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END;"
-        << v1 + "CREATE TABLE t (a INTEGER);" << true
-        << "select count(*) from sqlite_master where type = 'trigger'"
+        << v1 + "CREATE TABLE t (a INTEGER);" << true << "select count(*) from sqlite_master where type = 'trigger'"
         << "1";
 }
 
@@ -1792,7 +1798,8 @@ void TestApp::giacenza_non_letta_non_e_zero()
 
     QCOMPARE(calcola_giacenza(a), std::nullopt);
     QCOMPARE(warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno), std::nullopt);
-    for (const auto &[finestra, casella] : {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {
+    for (const auto &[finestra, casella] :
+         {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {
         auto *ed = apri<documenti::EditoreDocumento>(QString::fromLatin1(finestra));
         QVERIFY(ed);
         QVERIFY(ed->scegli_articolo(a));
@@ -1945,11 +1952,11 @@ void TestApp::scrittura_attende_l_altra_copia_data()
                                         << "s"
                                         << "select count(*) from articoli"
                                         << "0";
-    QTest::newRow("articolo modificato")
-        << "articoli" << QStringList{articolo} << "List1" << QStringList{"Text1=BETA"} << "Command2"
-        << "s"
-        << "select marca from articoli"
-        << "BETA";
+    QTest::newRow("articolo modificato") << "articoli" << QStringList{articolo} << "List1" << QStringList{"Text1=BETA"}
+                                         << "Command2"
+                                         << "s"
+                                         << "select marca from articoli"
+                                         << "BETA";
     QTest::newRow("categoria di articoli inserita")
         << "tipologie" << QStringList{} << "" << QStringList{"Text1=viti", "Text2=bulloni", "Text3=1"} << "Command3"
         << ""

@@ -11,21 +11,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QToolBar>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -187,11 +187,10 @@ riga = Fine della prova
 )";
 
 // `righe` rows of `lunghezza` characters of description at most, numbered from 1: 40 to a group.
-const char *query_lunga =
-    "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-    "select '01/01/2020' as da, i as n, i / 40 as gruppo, (i / 9) % 3 as sotto, "
-    "substr(replace(hex(zeroblob(?)), '00', 'parola '), 1, 10 + (i * 37) % ?) as descrizione, "
-    "((i * 7919) % 100000) / 100.0 as importo, (i % 11) * 0.5 as quantita from n";
+const char *query_lunga = "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                          "select '01/01/2020' as da, i as n, i / 40 as gruppo, (i / 9) % 3 as sotto, "
+                          "substr(replace(hex(zeroblob(?)), '00', 'parola '), 1, 10 + (i * 37) % ?) as descrizione, "
+                          "((i * 7919) % 100000) / 100.0 as importo, (i % 11) * 0.5 as quantita from n";
 
 // The long report's layout as a file of the application folder.
 void scrivi_layout_lungo(bool orizzontale, bool sottogruppo, int larghezza = 40)
@@ -441,13 +440,14 @@ void TestReports::due_livelli_di_gruppo()
     fatture_di_prova();
     scrivi_file(
         percorso_applicazione(QStringLiteral("due_livelli.rpt")),
-        QStringLiteral("[report]\nquery = select 1\n"
-                       "[gruppo]\ncampo = cliente\ntitolo = Cliente: {ragione_sociale_dest}\n"
-                       "[sottogruppo]\ncampo = descrizione_tipologia\ntitolo = Documento: {descrizione_tipologia}\n"
-                       "[colonna]\ncampo = numero\ntitolo = Numero\nformato = intero\n"
-                       "[colonna]\ncampo = data\ntitolo = Data\nformato = data\n"
-                       "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = decimillesimi\ntotale = somma\n"
-                       "[totali]\ntotale_generale = si\n"));
+        QStringLiteral(
+            "[report]\nquery = select 1\n"
+            "[gruppo]\ncampo = cliente\ntitolo = Cliente: {ragione_sociale_dest}\n"
+            "[sottogruppo]\ncampo = descrizione_tipologia\ntitolo = Documento: {descrizione_tipologia}\n"
+            "[colonna]\ncampo = numero\ntitolo = Numero\nformato = intero\n"
+            "[colonna]\ncampo = data\ntitolo = Data\nformato = data\n"
+            "[colonna]\ncampo = totale_imponibile\ntitolo = Imponibile\nformato = decimillesimi\ntotale = somma\n"
+            "[totali]\ntotale_generale = si\n"));
     ControlloReport r;
     r.imposta_query(QStringLiteral("select cliente, ragione_sociale_dest, descrizione_tipologia, numero, data, "
                                    "totale_imponibile from v_fatture_uscita where data >= ? "
@@ -892,8 +892,7 @@ void TestReports::pagine_nei_due_modi()
     scrivi_layout_lungo(orizzontale, sottogruppo);
     const ControlloReport r = report_lungo(righe);
     QString errore;
-    std::optional<report::StampaPronta> s =
-        report::prepara(r.file(), r.query(), r.valori_query(), r.titolo(), &errore);
+    std::optional<report::StampaPronta> s = report::prepara(r.file(), r.query(), r.valori_query(), r.titolo(), &errore);
     QVERIFY2(s, qPrintable(errore));
     auto pronta = std::make_shared<const report::StampaPronta>(*std::move(s));
 
@@ -908,9 +907,8 @@ void TestReports::pagine_nei_due_modi()
     QVERIFY(una_alla_volta.conta());
 
     const std::vector<std::unique_ptr<report::Elemento>> blocchi = una_alla_volta.tutti_i_blocchi();
-    const QList<QList<report::Posto>> tutte = report::impagina(blocchi, una_alla_volta.contesto(),
-                                                               una_alla_volta.altezza_prima_pagina(),
-                                                               una_alla_volta.altezza_pagina());
+    const QList<QList<report::Posto>> tutte = report::impagina(
+        blocchi, una_alla_volta.contesto(), una_alla_volta.altezza_prima_pagina(), una_alla_volta.altezza_pagina());
     QVERIFY2(tutte.size() > 200, qPrintable(QString::number(tutte.size())));
     QCOMPARE(una_alla_volta.pagine(), tutte.size());
     // From the last page back, so that no page leans on the one painted before it.
@@ -1015,8 +1013,9 @@ void TestReports::annullata_nell_impaginazione()
     bool contando = false;
     quando_aperta([&](report::AnteprimaStampa *a) {
         contando = QTest::qWaitFor([a] { return a->pagine_disegnate() > 0; }, 10000) && !a->lavoro().contata();
-        QTest::mouseClick(a->findChild<QToolBar *>()->widgetForAction(a->findChild<QAction *>(QStringLiteral("chiudi"))),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            a->findChild<QToolBar *>()->widgetForAction(a->findChild<QAction *>(QStringLiteral("chiudi"))),
+            Qt::LeftButton);
     });
     QVERIFY(r.stampa());
     QVERIFY(contando);
@@ -1027,8 +1026,8 @@ void TestReports::annullata_nell_impaginazione()
 
 void TestReports::annullata_nella_scrittura_data()
 {
-    QTest::addColumn<QString>("azione");    // "salva_pdf" or "stampa" (printing to a file)
-    QTest::addColumn<bool>("esistente");    // a file of that name was already there
+    QTest::addColumn<QString>("azione");         // "salva_pdf" or "stampa" (printing to a file)
+    QTest::addColumn<bool>("esistente");         // a file of that name was already there
     QTest::addColumn<bool>("dopo_il_conteggio"); // cancelled while writing, or while counting first
     QTest::newRow("pdf nuovo") << QStringLiteral("salva_pdf") << false << true;
     QTest::newRow("pdf che c'era") << QStringLiteral("salva_pdf") << true << true;
