@@ -10,7 +10,9 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -20,46 +22,98 @@ struct CalcoloDiFondo::Richiesta
 {
     // The runner the result goes to; null once it is gone (interface thread only).
     CalcoloDiFondo *proprietario = nullptr;
-    std::thread filo;
     std::function<void()> fatto;
-    bool con_pulizia = false;
-    QString errore; // written by the thread before it hands over, read after
+    QString errore; // written by the worker before it hands over, read after
 
-    // What the connection's statements look at: set, they stop and nothing commits.
+    // What the connection's statements look at: set, they stop and nothing commits. Set once, for
+    // good: the result is no longer wanted.
     std::atomic_bool fermo{false};
+    // Set by the worker when the work and its follow-up are over.
+    std::atomic_bool finita{false};
+};
 
-    // Dropped: the result is no longer wanted, and the statements stop...
-    void annulla()
+namespace {
+
+// A worker thread and the connection it keeps from one request to the next. Interface thread:
+// hands it work with affida() when it is libero(); the worker runs it and is free again.
+class Operaio
+{
+public:
+    Operaio()
+        : filo([this] { ciclo(); })
+    {}
+    ~Operaio()
     {
-        const std::lock_guard<std::mutex> l(stato);
-        if (annullato)
-            return;
-        annullato = true;
-        fermo = true;
+        {
+            const std::lock_guard<std::mutex> l(m);
+            fine = true;
+        }
+        cv.notify_one();
+        filo.join();
     }
-    // ...until the clean-up of what the dropped work committed, which nothing stops but the
-    // program's end.
-    bool riprendi_per_pulizia()
+    Operaio(const Operaio &) = delete;
+    Operaio &operator=(const Operaio &) = delete;
+
+    bool libero() const { return !occupato.load(); }
+    void affida(std::function<void(std::unique_ptr<dati::ConnessioneLavoro> &)> c)
     {
-        const std::lock_guard<std::mutex> l(stato);
-        if (!annullato || fine_programma)
-            return false;
-        fermo = false;
-        return true;
-    }
-    void ferma_per_fine_programma()
-    {
-        const std::lock_guard<std::mutex> l(stato);
-        annullato = true;
-        fine_programma = true;
-        fermo = true;
+        occupato = true;
+        {
+            const std::lock_guard<std::mutex> l(m);
+            compito = std::move(c);
+        }
+        cv.notify_one();
     }
 
 private:
-    std::mutex stato;
-    bool annullato = false;
-    bool fine_programma = false;
+    void ciclo()
+    {
+        std::unique_ptr<dati::ConnessioneLavoro> connessione;
+        for (;;) {
+            std::function<void(std::unique_ptr<dati::ConnessioneLavoro> &)> c;
+            {
+                std::unique_lock<std::mutex> l(m);
+                cv.wait(l, [this] { return fine || compito; });
+                if (!compito)
+                    break;
+                c = std::move(compito);
+                compito = nullptr;
+            }
+            c(connessione);
+            occupato = false;
+        }
+        // The connection belongs to this thread: it closes here.
+        connessione.reset();
+    }
+
+    std::mutex m;
+    std::condition_variable cv;
+    std::function<void(std::unique_ptr<dati::ConnessioneLavoro> &)> compito;
+    bool fine = false;
+    std::atomic_bool occupato{false};
+    std::thread filo;
 };
+
+// The workers (interface thread only).
+std::vector<std::unique_ptr<Operaio>> &operai()
+{
+    static std::vector<std::unique_ptr<Operaio>> o;
+    return o;
+}
+
+Operaio &operaio_libero()
+{
+    for (const auto &o : operai())
+        if (o->libero())
+            return *o;
+    operai().push_back(std::make_unique<Operaio>());
+    return *operai().back();
+}
+
+// What a kept connection looks at between two works: never set.
+const std::atomic_bool nessun_annullamento{false};
+
+} // namespace
 
 std::vector<std::shared_ptr<CalcoloDiFondo::Richiesta>> &CalcoloDiFondo::richieste()
 {
@@ -67,15 +121,29 @@ std::vector<std::shared_ptr<CalcoloDiFondo::Richiesta>> &CalcoloDiFondo::richies
     return tutte;
 }
 
+void CalcoloDiFondo::ferma_operai()
+{
+    for (const auto &r : richieste()) {
+        r->fermo = true;
+        if (CalcoloDiFondo *c = r->proprietario) {
+            if (c->corrente == r) {
+                c->corrente.reset();
+                c->mostra_indicatore(QString(), false);
+            }
+            if (c->seguito == r)
+                c->seguito.reset();
+        }
+        r->proprietario = nullptr;
+    }
+    // Each worker ends once its work, stopped, has ended.
+    operai().clear();
+    richieste().clear();
+}
+
 // Nothing may run on a connection once the application is gone.
 void CalcoloDiFondo::ferma_tutte()
 {
-    for (const auto &r : richieste())
-        r->ferma_per_fine_programma();
-    for (const auto &r : richieste())
-        if (r->filo.joinable())
-            r->filo.join();
-    richieste().clear();
+    ferma_operai();
 }
 
 CalcoloDiFondo::CalcoloDiFondo(QWidget *finestra, Posto posto)
@@ -116,15 +184,17 @@ CalcoloDiFondo::~CalcoloDiFondo()
             mie.push_back(r);
     for (const auto &r : mie) {
         r->proprietario = nullptr;
-        r->annulla();
+        r->fermo = true;
     }
+    // Dropped work ends within moments: wait for it, so that nothing of this window's is still
+    // reading or writing once it is gone.
     for (const auto &r : mie)
-        if (!r->con_pulizia && r->filo.joinable())
-            r->filo.join();
+        while (!r->finita)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> lavoro, std::function<void()> fatto,
-                                  std::function<void()> pulizia)
+                                  std::function<void()> dopo)
 {
     static const bool fine_registrata = [] {
         qAddPostRoutine(ferma_tutte);
@@ -135,7 +205,6 @@ void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> la
     auto r = std::make_shared<Richiesta>();
     r->proprietario = this;
     r->fatto = std::move(fatto);
-    r->con_pulizia = static_cast<bool>(pulizia);
     // The file and settings of the program's connection, read here: a connection belongs to the
     // thread that opened it.
     const QSqlDatabase programma = dati::db();
@@ -144,34 +213,40 @@ void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> la
     corrente = r;
     richieste().push_back(r);
     mostra_indicatore(testo, true);
-    r->filo = std::thread([r, file, opzioni, lavoro = std::move(lavoro), pulizia = std::move(pulizia)] {
-        {
-            dati::ConnessioneLavoro connessione(file, opzioni, r->fermo);
-            if (!connessione.aperta()) {
-                r->errore = connessione.errore();
-            } else {
-                if (!r->fermo)
-                    lavoro();
-                if (pulizia && r->riprendi_per_pulizia())
-                    pulizia();
-            }
+    operaio_libero().affida([r, file, opzioni, lavoro = std::move(lavoro),
+                             dopo = std::move(dopo)](std::unique_ptr<dati::ConnessioneLavoro> &connessione) {
+        if (!connessione || !connessione->uguale(file, opzioni)) {
+            connessione.reset();
+            connessione = std::make_unique<dati::ConnessioneLavoro>(file, opzioni, r->fermo);
         }
-        // The application outlives every thread (its end joins those still running); the runner
-        // may not, so the end is handed to the application.
+        connessione->imposta_annullamento(r->fermo);
+        const bool aperta = connessione->aperta();
+        if (!aperta)
+            r->errore = connessione->errore();
+        else if (!r->fermo)
+            lavoro();
+        // The application outlives every worker (its end stops them); the runner may not, so
+        // the result is handed to the application.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [r] { concluso(r); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [r] { consegnato(r); }, Qt::QueuedConnection);
+        if (aperta && dopo && !r->fermo)
+            dopo();
+        connessione->imposta_annullamento(nessun_annullamento);
+        if (!connessione->aperta())
+            connessione.reset();
+        r->finita = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [r] { std::erase(richieste(), r); }, Qt::QueuedConnection);
     });
 }
 
-void CalcoloDiFondo::concluso(const std::shared_ptr<Richiesta> &r)
+void CalcoloDiFondo::consegnato(const std::shared_ptr<Richiesta> &r)
 {
-    if (r->filo.joinable())
-        r->filo.join();
-    std::erase(richieste(), r);
     CalcoloDiFondo *c = r->proprietario;
     if (!c || r != c->corrente)
         return;
     c->corrente.reset();
+    c->seguito = r;
     c->mostra_indicatore(QString(), false);
     if (!r->errore.isEmpty())
         mostra_messaggio(r->errore);
@@ -181,9 +256,13 @@ void CalcoloDiFondo::concluso(const std::shared_ptr<Richiesta> &r)
 
 void CalcoloDiFondo::annulla()
 {
+    if (seguito) {
+        seguito->fermo = true;
+        seguito.reset();
+    }
     if (!corrente)
         return;
-    corrente->annulla();
+    corrente->fermo = true;
     corrente.reset();
     mostra_indicatore(QString(), false);
 }

@@ -14,9 +14,12 @@
 //         [f] { return per_tipologia(f); },                // on the worker thread: no widget here
 //         [this](const QList<Riga> &r) { mostra(r); });    // back on this thread, latest only
 //
-// Work that commits as it goes (work rows written in short transactions, so that another copy's
-// save never waits long) hands a clean-up too: it runs on the worker thread when the request is
-// dropped, and removes what the dropped work had committed.
+// Work that leaves something behind for after its result (the earlier rows of a rebuild of work
+// rows) hands a follow-up too: it runs on the worker thread once the result is on its way to the
+// window, so the window never waits for it.
+//
+// The worker threads are kept, each with its connection, for the next request: a request pays
+// neither a thread's start nor a connection's opening.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -38,9 +41,8 @@ public:
     // so that nothing beside the column moves when it shows).
     enum class Posto { Riga, Colonna };
     explicit CalcoloDiFondo(QWidget *finestra, Posto posto = Posto::Riga);
-    // Cancels the work still running and waits for its thread, which stops within moments. A
-    // clean-up of dropped work is not waited for: it goes on by itself (attendi_tutti waits for
-    // it, and the program's end stops it).
+    // Cancels the work still running and waits for it, which stops within moments. A follow-up
+    // still running is cancelled too.
     ~CalcoloDiFondo() override;
 
     // The window's progress line: what is being worked out and a moving bar, shown while work
@@ -50,38 +52,45 @@ public:
     // Cancels the request still running, then runs `calcolo` on a thread of its own and hands
     // its result to `fatto` on this thread, unless another request or annulla() came meanwhile.
     // `calcolo` must touch no widget: it reads what the window captured into it, and the database
-    // through db(), which is its own connection there. `pulizia`, when given, runs after
-    // `calcolo` on the same thread and connection when the request was dropped, its statements
-    // and commits no longer stopped by the drop; it captures nothing of the window either.
+    // through db(), which is its own connection there. `dopo`, when given, runs after `calcolo` on
+    // the same thread and connection once the result is on its way (not after a failure to open
+    // the connection), cancelled like `calcolo` by a new request; it captures nothing of the
+    // window either.
     template <class R>
     void avvia(const QString &testo, std::function<R()> calcolo, std::function<void(const R &)> fatto,
-               std::function<void()> pulizia = {})
+               std::function<void()> dopo = {})
     {
         auto risultato = std::make_shared<R>();
         avvia_lavoro(
             testo, [calcolo = std::move(calcolo), risultato] { *risultato = calcolo(); },
-            [fatto = std::move(fatto), risultato] { fatto(*risultato); }, std::move(pulizia));
+            [fatto = std::move(fatto), risultato] { fatto(*risultato); }, std::move(dopo));
     }
 
-    // Cancels the request still running: its result never reaches the window.
+    // Cancels the request still running (its result never reaches the window) and the follow-up
+    // of the last one.
     void annulla();
     bool in_corso() const { return corrente != nullptr; }
 
     // Tests, and whoever must have the figures now: runs the event loop until no window's work
-    // is running, no clean-up either, and every result has reached its window, or `ms` have
+    // is running, no follow-up either, and every result has reached its window, or `ms` have
     // passed. False on time-out.
     static bool attendi_tutti(int ms = 60000);
+
+    // Cancels every request and ends the worker threads, closing their connections: before the
+    // archive or the session's work files go (the program's end, a test's end). Requests made
+    // after it start new workers.
+    static void ferma_operai();
 
 private:
     struct Richiesta;
     void avvia_lavoro(const QString &testo, std::function<void()> lavoro, std::function<void()> fatto,
-                      std::function<void()> pulizia);
-    // On this thread, when a request's thread has done.
-    static void concluso(const std::shared_ptr<Richiesta> &richiesta);
-    // Every request whose thread has not been joined yet, the dropped ones too (interface thread
-    // only).
+                      std::function<void()> dopo);
+    // On this thread, when a request's result is there.
+    static void consegnato(const std::shared_ptr<Richiesta> &richiesta);
+    // Every request whose work (follow-up included) has not ended yet, the dropped ones too
+    // (interface thread only).
     static std::vector<std::shared_ptr<Richiesta>> &richieste();
-    // At the program's end: the clean-ups still going are stopped and waited for.
+    // At the program's end: every request is stopped and the workers end.
     static void ferma_tutte();
     void mostra_indicatore(const QString &testo, bool visibile);
 
@@ -89,6 +98,8 @@ private:
     QLabel *etichetta = nullptr;
     QProgressBar *barra = nullptr;
     std::shared_ptr<Richiesta> corrente;
+    // The last request whose result has arrived, while its follow-up may still run.
+    std::shared_ptr<Richiesta> seguito;
 };
 
 } // namespace app

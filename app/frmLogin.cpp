@@ -5,12 +5,14 @@
 #include "app/principale.h"
 #include "db/aggiornamento.h"
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +23,19 @@
 #include <QVBoxLayout>
 #include <sodium.h>
 #include <thread>
+
+namespace {
+
+// What the user can do about an archive the program cannot work on.
+QString rimedio_archivio(const QString &percorso)
+{
+    return QStringLiteral("\nPer riprendere il lavoro si può mettere al suo posto l'ultima copia di backup "
+                          "(il file copia_backup.brv nella cartella dei backup scelta in \"Azienda\"), "
+                          "rinominata %1.")
+        .arg(QFileInfo(percorso).fileName());
+}
+
+} // namespace
 
 bool apri_database()
 {
@@ -39,15 +54,18 @@ bool apri_database()
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!d.open()) {
         piattaforma::errore_critico(
-            QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2").arg(percorso, d.lastError().text()),
+            QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2").arg(percorso, d.lastError().text()) +
+                rimedio_archivio(percorso),
             titolo);
         return false;
     }
-    // A file that is not one of our databases is reported the same way.
+    // A file that is not one of our databases, or is damaged, is reported the same way.
     if (!valore_singolo(QStringLiteral("select count(*) from sqlite_master where name = 'azienda'")).toBool()) {
         d.close();
         piattaforma::errore_critico(
-            QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso), titolo);
+            QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso) +
+                rimedio_archivio(percorso),
+            titolo);
         return false;
     }
     prepara_connessione(d);
@@ -202,6 +220,17 @@ bool frmLogin::carica()
         piattaforma::errore_critico(aggiornato.errore, QStringLiteral("Brivao"));
         return false;
     }
+    // The room the work rows of an earlier version left in the file goes once, while no other
+    // copy has it open.
+    if (dati::archivio_da_compattare() && !dati::altra_copia_attiva()) {
+        app::Avanzamento avanzamento(this, QStringLiteral("Compattazione dell'archivio in corso..."));
+        if (const dati::Esito e = dati::compatta_archivio(); !e)
+            qWarning("Compattazione dell'archivio non riuscita: %s", qPrintable(e.errore));
+    }
+    {
+        QSqlDatabase d = db();
+        scrivi_in_anticipo(d);
+    }
     QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (q.next())
         ragione_sociale_azienda = testo(q.value(0));
@@ -238,6 +267,16 @@ void frmLogin::cmdOK_Click()
         aggiorna_hash(hash.at(valido), txtPassword->text());
         LoginSucceeded = true;
         id_sessione_corrente = crea_id(id_sessione_occupato);
+        // The session's own work files, before any window reads its work tables: what a copy
+        // killed with the same id may have left goes first.
+        dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
+        if (const dati::Esito lavoro = dati::apri_lavoro(id_sessione_corrente); !lavoro) {
+            delete p;
+            dati::sblocca_sessione(id_sessione_corrente);
+            piattaforma::errore_critico(lavoro.errore, QStringLiteral("Brivao"));
+            close();
+            return;
+        }
         p->carica();
         // Sized to the screen first, for window systems that do not maximise.
         if (const QScreen *schermo = screen())

@@ -1,9 +1,10 @@
 #include "app/principale.h"
 
 #include "app/avanzamento.h"
+#include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
-#include "app/righe_di_lavoro.h"
+#include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/programmi_esterni.h"
@@ -202,14 +203,29 @@ void principale::closeEvent(QCloseEvent *evento)
     evento->accept();
 }
 
+namespace {
+
+// The session's work files go at its end, once nothing of the program reads them any more.
+void chiudi_lavoro_della_sessione()
+{
+    app::CalcoloDiFondo::ferma_operai();
+    dati::chiudi_lavoro();
+    dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
+}
+
+} // namespace
+
 void principale::scarica()
 {
     if (scaricata)
         return;
     scaricata = true;
     QSqlQuery q = esegui(QStringLiteral("select dir_backup from azienda"));
-    if (!q.next())
+    if (!q.next()) {
+        q.finish();
+        chiudi_lavoro_della_sessione();
         return;
+    }
     const QString destinazione = destinazione_backup(testo(q.value(0)));
     q.finish();
     const QString domanda = QStringLiteral("E' consigliabile creare una copia \r\n"
@@ -223,11 +239,10 @@ void principale::scarica()
     if (copia)
         mostra_messaggio(destinazione);
 
-    // The session's row and all its work-table rows (those of other running copies stay), so that
-    // rebuilds do not pile up rows for ever. A million rows of movements take seconds to go:
-    // the work rows go a short transaction at a time first, so another copy's save gets in.
-    app::svuota_righe_di_sessione(id_sessione_corrente);
+    // The session's row in the archive (what other running copies hold stays); its work rows go
+    // with its own work files, once nothing of the program reads them any more.
     dati::svuota_sessione(id_sessione_corrente);
+    chiudi_lavoro_della_sessione();
     {
         QSqlDatabase d = db();
         d.close();

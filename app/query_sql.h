@@ -24,6 +24,13 @@ struct QuerySql
         sql += pezzo;
         return *this;
     }
+    // A piece with its own values.
+    QuerySql &operator<<(const QuerySql &pezzo)
+    {
+        sql += pezzo.sql;
+        valori << pezzo.valori;
+        return *this;
+    }
     // A piece with one "?" and its value.
     QuerySql &aggiungi(const QString &pezzo, const QVariant &valore)
     {

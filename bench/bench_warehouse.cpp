@@ -219,7 +219,8 @@ double movimentato_sql()
 
 bool scelta_programma(qint64 id)
 {
-    return finestra_articolo->carica_documenti(id);
+    finestra_articolo->carica_documenti(id);
+    return app::CalcoloDiFondo::attendi_tutti();
 }
 bool tipico_programma()
 {

@@ -1,7 +1,7 @@
 #include "db/aggiornamento.h"
 
 #include "db/database.h"
-#include "db/sessioni.h"
+#include "db/lavoro.h"
 
 #include <QFile>
 #include <QHash>
@@ -238,14 +238,6 @@ QString nome_sql(const QString &nome)
     return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-bool tabella_di_sessione(const QString &nome)
-{
-    for (const TabellaDiSessione &t : tabelle_di_sessione())
-        if (nome.compare(QLatin1String(t.tabella), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The columns of `nuova` to add to `vecchia` when the change is only added columns; nullopt when
 // the table's form changed otherwise.
 std::optional<QList<Colonna>> colonne_aggiunte(const FormaTabella &vecchia, const FormaTabella &nuova)
@@ -284,7 +276,6 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
 {
     const Schema vecchio = schema_archivio();
     QStringList togli;
-    QStringList tabelle_da_rifare;
     QList<QPair<QString, QList<Colonna>>> colonne;
     for (const QString &tipo :
          {QStringLiteral("trigger"), QStringLiteral("view"), QStringLiteral("index"), QStringLiteral("table")}) {
@@ -297,17 +288,18 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
                     togli << QStringLiteral("drop %1 if exists %2").arg(tipo, nome_sql(o.nome));
                 continue;
             }
+            // The work rows an earlier version kept in the archive are scratch: they go with
+            // their tables, which are now each session's own (db/lavoro.h).
+            if (!n && tabella_di_lavoro(o.nome)) {
+                togli << QStringLiteral("drop table %1").arg(nome_sql(o.nome));
+                continue;
+            }
             if (!n)
                 continue; // a table the schema no longer has keeps its rows
             if (n->tipo == o.tipo) {
                 if (const auto aggiunte = colonne_aggiunte(forma_tabella(o.sql), forma_tabella(n->sql))) {
                     if (!aggiunte->isEmpty())
                         colonne.append({o.nome, *aggiunte});
-                    continue;
-                }
-                if (tabella_di_sessione(o.nome)) {
-                    togli << QStringLiteral("drop table %1").arg(nome_sql(o.nome));
-                    tabelle_da_rifare << o.nome.toLower();
                     continue;
                 }
             }
@@ -364,6 +356,25 @@ int versione_schema(const QString &schema)
 int versione_archivio()
 {
     return valore_singolo(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+bool archivio_da_compattare()
+{
+    const qint64 pagine = valore_singolo(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 libere = valore_singolo(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    const qint64 dimensione = valore_singolo(QStringLiteral("PRAGMA page_size")).toLongLong();
+    return libere * 4 > pagine && libere * dimensione >= 1024 * 1024;
+}
+
+Esito compatta_archivio()
+{
+    controlla_letture_aperte(db(), QStringLiteral("VACUUM"));
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("VACUUM")))
+        return Esito::fallito(messaggio_errore(q.lastError()));
+    // A file in write-ahead-log mode wrote the whole archive to its log: it goes back now.
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return Esito::fatto();
 }
 
 Esito aggiorna_archivio(const QString &schema)

@@ -28,13 +28,20 @@ int versione_archivio();
 // - a view, trigger or index whose definition differs, or that the schema no longer has, is
 //   replaced or dropped (they hold no rows);
 // - a table is never dropped and no row is changed, with one exception: a per-session work table
-//   (dati::tabelle_di_sessione) whose form changed beyond added columns is made anew, empty (its
-//   rows are scratch, rebuilt by the window that uses them);
+//   that an earlier version kept in the archive (dati::tabelle_di_lavoro) is dropped with its rows
+//   (they were scratch; each session now keeps its work tables in files of its own);
 // - any other table whose form changed beyond added columns stops the upgrade: no guess is made
 //   about what its rows mean in the new form;
 // then records the schema's version. On failure nothing is changed and the Italian message says
 // so. Nothing is written when the archive is already at the version (or beyond it).
 Esito aggiorna_archivio(const QString &schema = schema_del_programma());
+
+// True when more than a quarter of the open archive's pages are free (and at least a megabyte):
+// the room the work rows of an earlier version took, which the file kept after they went.
+bool archivio_da_compattare();
+// Compacts the open archive (VACUUM): the file keeps only its live pages. Run at start, before
+// the archive is shared, when no other copy has it open; on failure the archive is as it was.
+Esito compatta_archivio();
 
 // What SQL text means, without its layout: the words of `sql` (keywords and names in lower case,
 // quoted texts as written), comments and blanks left out. Two definitions with the same words are

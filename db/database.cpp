@@ -1,12 +1,16 @@
 #include "db/database.h"
 
+#include "db/lavoro.h"
 #include "db/query.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
+#include <mutex>
 #include <sqlite3.h>
 #include <string>
 
@@ -158,12 +162,6 @@ bool prepara_connessione(QSqlDatabase &connessione)
     // A second copy of the program writing to the same file is waited for, up to 5 seconds,
     // before a statement gives up as busy.
     sqlite3_busy_timeout(conn, 5000);
-    // A write-ahead log: the long readings a window hands to a thread of its own (statistics of
-    // ten years) run on a second connection while this one saves, neither waiting for the other.
-    // With the rollback journal a save would wait for the whole reading to end. The file stays in
-    // this mode; where it cannot be set (another copy in the middle of a write) the file keeps its
-    // mode and everything still works, only with those waits.
-    sqlite3_exec(conn, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // The page cache and memory map stay at SQLite's defaults (2 MB, no map): measured on ten
     // years of data, caches of 8 to 64 MB and a 256 MB map made the warehouse windows and the
     // document lists no clearly quicker, and from 16 MB up the peak memory passed 150 MB.
@@ -172,7 +170,43 @@ bool prepara_connessione(QSqlDatabase &connessione)
            sqlite3_create_function(conn, "like", 3, flags, nullptr, funzione_like, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool scrivi_in_anticipo(QSqlDatabase &connessione)
+{
+    sqlite3 *conn = dati::connessione_sqlite(connessione);
+    if (!conn)
+        return false;
+    sqlite3_stmt *q = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(conn, "PRAGMA journal_mode=WAL", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), "wal") == 0;
+    sqlite3_finalize(q);
+    return wal;
+}
+
 // ---- write transactions ----
+
+namespace {
+
+// This copy's turns at writing each work table: one writer of a table at a time, whatever thread.
+std::timed_mutex &turno_tabella(const QString &tabella)
+{
+    static const QHash<QString, std::shared_ptr<std::timed_mutex>> turni = [] {
+        QHash<QString, std::shared_ptr<std::timed_mutex>> t;
+        for (const QString &nome : dati::tabelle_di_lavoro())
+            t.insert(nome.toLower(), std::make_shared<std::timed_mutex>());
+        return t;
+    }();
+    static std::timed_mutex sconosciuta;
+    const auto i = turni.constFind(tabella.toLower());
+    return i == turni.cend() ? sconosciuta : **i;
+}
+
+// How long the interface thread waits for its turn at a work table (a work thread waits until its
+// work is dropped): the program's wait for a busy file.
+constexpr int ATTESA_TURNO_MS = 5000;
+
+} // namespace
 
 Transazione::Transazione()
     : nome_connessione(dati::db().connectionName())
@@ -186,14 +220,96 @@ Transazione::Transazione(const QSqlDatabase &connessione)
     inizia();
 }
 
+Transazione::Transazione(const dati::Lavoro &lavoro)
+    : nome_connessione(dati::db().connectionName())
+{
+    for (const QString &t : lavoro.tabelle)
+        tabelle_lavoro << t.toLower();
+    tabelle_lavoro.sort();
+    tabelle_lavoro.removeDuplicates();
+    inizia();
+}
+
+bool Transazione::prendi_turno()
+{
+    const bool di_fondo = dati::in_lavoro_di_fondo();
+    qsizetype presi = 0;
+    for (; presi < tabelle_lavoro.size(); ++presi) {
+        std::timed_mutex &m = turno_tabella(tabelle_lavoro.at(presi));
+        bool preso = false;
+        for (int attesa = 0; !preso; attesa += 10) {
+            if (dati::lavoro_annullato() || (!di_fondo && attesa >= ATTESA_TURNO_MS))
+                break;
+            preso = m.try_lock_for(std::chrono::milliseconds(10));
+        }
+        if (!preso)
+            break;
+    }
+    if (presi == tabelle_lavoro.size()) {
+        turno = true;
+        return true;
+    }
+    for (qsizetype i = 0; i < presi; ++i)
+        turno_tabella(tabelle_lavoro.at(i)).unlock();
+    messaggio = dati::lavoro_annullato()
+                    ? QStringLiteral("Errore: elaborazione annullata.")
+                    : QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli "
+                                     "stessi dati; riprovare tra qualche istante.");
+    return false;
+}
+
+void Transazione::lascia_turno()
+{
+    if (!turno)
+        return;
+    turno = false;
+    for (const QString &t : std::as_const(tabelle_lavoro))
+        turno_tabella(t).unlock();
+}
+
 void Transazione::inizia()
 {
-    dati::controlla_letture_aperte(QSqlDatabase::database(nome_connessione, false), QStringLiteral("BEGIN IMMEDIATE"));
-    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
-    aperta = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
+    dati::controlla_letture_aperte(connessione, QStringLiteral("BEGIN"));
+    if (!tabelle_lavoro.isEmpty() && !prendi_turno())
+        return;
+    // The write lock is taken at once, and only on the file written: an archive write with the
+    // session's work files attached would otherwise lock them too (BEGIN IMMEDIATE takes every
+    // attached file), and a rebuild of work rows would hold the archive. A write statement that
+    // changes nothing takes its file's lock, waiting for another copy as a write does.
+    QStringList prese;
+    sqlite3 *conn = dati::connessione_sqlite(connessione);
+    if (!tabelle_lavoro.isEmpty()) {
+        for (const QString &t : std::as_const(tabelle_lavoro))
+            prese << QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(dati::schema_lavoro(t), t);
+    } else if (conn &&
+               sqlite3_db_filename(conn, dati::schema_lavoro(dati::tabelle_di_lavoro().value(0)).toUtf8()) != nullptr) {
+        QSqlQuery nome(connessione);
+        nome.exec(QStringLiteral("select name from main.sqlite_master where type = 'table'"
+                                 " and name not like 'sqlite\\_%' escape '\\' limit 1"));
+        const QString tabella = nome.next() ? nome.value(0).toString() : QString();
+        nome.finish();
+        if (!tabella.isEmpty())
+            prese << QStringLiteral("DELETE FROM main.\"%1\" WHERE 0")
+                         .arg(QString(tabella).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    }
+    QSqlQuery q(connessione);
+    aperta = q.exec(prese.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    for (const QString &sql : std::as_const(prese))
+        if (aperta && !q.exec(sql)) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            QSqlQuery(connessione).exec(QStringLiteral("ROLLBACK"));
+            aperta = false;
+            messaggio = dati::messaggio_errore(e);
+            codice = e.nativeErrorCode().toInt();
+            lascia_turno();
+            return;
+        }
     if (!aperta) {
         messaggio = dati::messaggio_errore(q.lastError());
         codice = q.lastError().nativeErrorCode().toInt();
+        lascia_turno();
     }
 }
 
@@ -244,6 +360,7 @@ bool Transazione::commit()
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     if (q.exec(QStringLiteral("COMMIT"))) {
         aperta = false;
+        lascia_turno();
         return true;
     }
     messaggio = dati::messaggio_errore(q.lastError());
@@ -254,11 +371,12 @@ bool Transazione::commit()
 
 void Transazione::annulla()
 {
-    if (!aperta)
-        return;
-    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
-    q.exec(QStringLiteral("ROLLBACK"));
-    aperta = false;
+    if (aperta) {
+        QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+        q.exec(QStringLiteral("ROLLBACK"));
+        aperta = false;
+    }
+    lascia_turno();
 }
 
 Transazione::~Transazione()

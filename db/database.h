@@ -23,10 +23,32 @@ struct Esito;
 // opens goes through here.
 bool prepara_connessione(QSqlDatabase &connessione);
 
-// A write transaction begun as a writer (BEGIN IMMEDIATE): with a second copy of the program
-// writing to the same file it waits for that copy (the connection's busy timeout) instead of
-// failing half-way. It ends one way, by the outcome of its writes (concludi): committed when they
-// succeeded, rolled back otherwise. Rolled back too when it goes out of scope unended.
+// Puts the archive in write-ahead-log mode, once it is known to be the program's and up to date
+// (a refused upgrade leaves the file as it was, its journal mode too): the long readings a window
+// hands to a thread of its own then run on a second connection while this one saves, neither
+// waiting for the other (with the rollback journal a save would wait for the whole reading). The
+// file stays in this mode. Where it cannot be set (another copy in the middle of a write) the
+// file keeps its mode and everything still works, only with those waits: false then.
+bool scrivi_in_anticipo(QSqlDatabase &connessione);
+
+namespace dati {
+// The session's work tables a write transaction writes (db/lavoro.h), instead of the archive.
+struct Lavoro
+{
+    QStringList tabelle;
+};
+} // namespace dati
+
+// A write transaction that holds its file's write lock from its start: with a second copy of the
+// program writing to the same archive it waits for that copy (the connection's busy timeout)
+// instead of failing half-way. It ends one way, by the outcome of its writes (concludi):
+// committed when they succeeded, rolled back otherwise. Rolled back too when it goes out of scope
+// unended.
+//
+// A transaction writes either the archive (the default) or the session's work tables it names
+// (dati::Lavoro): an archive write never waits for a rebuild of work rows, and a rebuild of work
+// rows never holds the archive. Work rows are written by this copy alone: its writers of one
+// table take turns here, a work thread's wait stopping when its work is dropped.
 //
 //     Transazione t;
 //     if (!t.iniziata()) return dati::Esito::fallito(t.errore());
@@ -38,12 +60,18 @@ bool prepara_connessione(QSqlDatabase &connessione);
 //
 //     Transazione t;
 //     return t.concludi(t.esegui(sql, valori));
+//
+// or, for work rows:
+//
+//     Transazione t(dati::Lavoro{{QStringLiteral("mastro_ex")}});
 class Transazione
 {
 public:
     // On db() (the program's connection, or the calling thread's own), or on `connessione`.
     Transazione();
     explicit Transazione(const QSqlDatabase &connessione);
+    // On db(), writing the session's work tables `lavoro.tabelle`.
+    explicit Transazione(const dati::Lavoro &lavoro);
     ~Transazione();
     Transazione(const Transazione &) = delete;
     Transazione &operator=(const Transazione &) = delete;
@@ -71,9 +99,15 @@ public:
 
 private:
     void inizia();
+    // Takes this copy's turn at writing the work tables; false (with the message) when the wait
+    // ended first.
+    bool prendi_turno();
+    void lascia_turno();
     // Commits; false (and rolled back) when the commit fails.
     bool commit();
     QString nome_connessione;
+    QStringList tabelle_lavoro; // sorted; empty for the archive
+    bool turno = false;
     bool aperta = false;
     QString messaggio;
     int codice = 0;

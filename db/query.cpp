@@ -1,6 +1,7 @@
 #include "db/query.h"
 
 #include "db/database.h"
+#include "db/lavoro.h"
 
 #include <QAtomicInteger>
 #include <QSqlDriver>
@@ -16,7 +17,7 @@ namespace {
 
 // The connection of a thread that holds a ConnessioneLavoro, and its cancel flag.
 thread_local const QString *connessione_del_filo = nullptr;
-thread_local const std::atomic_bool *annullamento_del_filo = nullptr;
+thread_local const std::atomic<const std::atomic_bool *> *annullamento_del_filo = nullptr;
 
 // Statement steps between two looks at the cancel flag: a few microseconds of work.
 constexpr int PASSI_TRA_CONTROLLI = 1000;
@@ -31,8 +32,11 @@ QSqlDatabase db()
         connessione_del_filo ? *connessione_del_filo : QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
-ConnessioneLavoro::ConnessioneLavoro(const QString &file, const QString &opzioni, const std::atomic_bool &a)
-    : annullato(a)
+ConnessioneLavoro::ConnessioneLavoro(const QString &f, const QString &o, const std::atomic_bool &a)
+    : file(f)
+    , opzioni(o)
+    , generazione(generazione_lavoro())
+    , annullato(&a)
 {
     static QAtomicInteger<quint64> contatore;
     nome = QStringLiteral("lavoro_%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
@@ -40,15 +44,17 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &file, const QString &opzioni
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         d.setDatabaseName(file);
         d.setConnectOptions(opzioni);
+        QString errore;
         if (!d.open())
             errore_apertura = QStringLiteral("Errore: impossibile aprire l'archivio dati: ") + d.lastError().text();
         else if (!prepara_connessione(d))
             errore_apertura = QStringLiteral("Errore: impossibile preparare l'archivio dati.");
+        else if (!collega_lavoro(d, &errore))
+            errore_apertura = errore;
         if (errore_apertura.isEmpty()) {
             sqlite3 *conn = connessione_sqlite(d);
-            void *flag = const_cast<std::atomic_bool *>(&annullato);
-            sqlite3_progress_handler(conn, PASSI_TRA_CONTROLLI, &ConnessioneLavoro::passo, flag);
-            sqlite3_busy_handler(conn, &ConnessioneLavoro::attesa, flag);
+            sqlite3_progress_handler(conn, PASSI_TRA_CONTROLLI, &ConnessioneLavoro::passo, this);
+            sqlite3_busy_handler(conn, &ConnessioneLavoro::attesa, this);
         }
     }
     if (errore_apertura.isEmpty()) {
@@ -67,16 +73,32 @@ ConnessioneLavoro::~ConnessioneLavoro()
     QSqlDatabase::removeDatabase(nome);
 }
 
-int ConnessioneLavoro::passo(void *a)
+void ConnessioneLavoro::imposta_annullamento(const std::atomic_bool &a)
 {
-    return static_cast<const std::atomic_bool *>(a)->load() ? 1 : 0;
+    annullato = &a;
 }
 
-int ConnessioneLavoro::attesa(void *a, int volte)
+bool ConnessioneLavoro::uguale(const QString &f, const QString &o) const
+{
+    return aperta() && f == file && o == opzioni && generazione == generazione_lavoro();
+}
+
+void ConnessioneLavoro::riposa()
+{
+    if (sqlite3 *conn = connessione_sqlite(QSqlDatabase::database(nome, false)))
+        sqlite3_db_release_memory(conn);
+}
+
+int ConnessioneLavoro::passo(void *c)
+{
+    return static_cast<const ConnessioneLavoro *>(c)->annullato.load()->load() ? 1 : 0;
+}
+
+int ConnessioneLavoro::attesa(void *c, int volte)
 {
     // SQLite asks again after each pause, until the other copy lets go or the wait is over.
     constexpr int PAUSA_MS = 10;
-    if (static_cast<const std::atomic_bool *>(a)->load() || volte * PAUSA_MS >= ATTESA_MASSIMA_MS)
+    if (static_cast<const ConnessioneLavoro *>(c)->annullato.load()->load() || volte * PAUSA_MS >= ATTESA_MASSIMA_MS)
         return 0;
     sqlite3_sleep(PAUSA_MS);
     return 1;
@@ -84,7 +106,15 @@ int ConnessioneLavoro::attesa(void *a, int volte)
 
 bool lavoro_annullato()
 {
-    return annullamento_del_filo && annullamento_del_filo->load();
+    if (!annullamento_del_filo)
+        return false;
+    const std::atomic_bool *a = annullamento_del_filo->load();
+    return a && a->load();
+}
+
+bool in_lavoro_di_fondo()
+{
+    return connessione_del_filo != nullptr;
 }
 
 QVariant togli_null(const QVariant &valore)

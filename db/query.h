@@ -23,11 +23,13 @@ namespace dati {
 QSqlDatabase db();
 
 // A connection of its own for work done off the interface thread: opened in the calling thread
-// on the program's database file, with the program's settings, and used by db() (and so by
-// esegui, scrivi and Transazione) in that thread for as long as it lives; closed and removed when
-// it goes. While `annullato` is set (from any thread) every statement on it stops within a few
-// thousand steps, a wait for another copy's write gives up, and no transaction commits: work
-// that is no longer wanted ends soon and leaves nothing half-written.
+// on the program's database file, with the program's settings and the session's work files
+// (db/lavoro.h), and used by db() (and so by esegui, scrivi and Transazione) in that thread for as
+// long as it lives; closed and removed when it goes. A thread may keep it for one work after
+// another, handing it each work's cancel flag. While that flag is set (from any thread) every
+// statement on it stops within a few thousand steps, a wait for another copy's write gives up,
+// and no transaction commits: work that is no longer wanted ends soon and leaves nothing
+// half-written.
 class ConnessioneLavoro
 {
 public:
@@ -41,18 +43,31 @@ public:
     // "Errore: ..." when it could not be opened.
     QString errore() const { return errore_apertura; }
 
+    // The cancel flag of the work that runs on it next.
+    void imposta_annullamento(const std::atomic_bool &annullato);
+    // True while it is what a connection opened now on `file` with `opzioni` would be: the same
+    // archive and the same work files of the same session.
+    bool uguale(const QString &file, const QString &opzioni) const;
+    // Gives back the memory of its page caches, between two works.
+    void riposa();
+
 private:
-    static int passo(void *annullato);
-    static int attesa(void *annullato, int volte);
+    static int passo(void *connessione);
+    static int attesa(void *connessione, int volte);
 
     QString nome;
+    QString file;
+    QString opzioni;
+    qint64 generazione = 0;
     QString errore_apertura;
-    const std::atomic_bool &annullato;
+    std::atomic<const std::atomic_bool *> annullato;
 };
 
 // True in work whose result is no longer wanted (its ConnessioneLavoro's flag is set); always
 // false on the interface thread.
 bool lavoro_annullato();
+// True on a thread that holds a ConnessioneLavoro: work off the interface thread.
+bool in_lavoro_di_fondo();
 
 // An empty text for a Null database value; the value itself otherwise.
 QVariant togli_null(const QVariant &valore);

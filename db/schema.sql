@@ -16,7 +16,7 @@
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
 -- what it lacks is added, by comparing it with a database made from this file. The number below
 -- is the version of this file: raise it with every change of what follows.
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 
 -- ============================================================================================
@@ -720,29 +720,6 @@ CREATE TABLE agenti (
     percentuale_provvigione REAL
 );
 
--- Per-session work table of the agent statement. Money: compenso, importo_pagato. A commission
--- has every decimal its percent and amount give: compenso_esatto holds it as decimal text (point
--- separator), compenso the same rounded half to even to the ten-thousandth, for sums of money.
-CREATE TABLE mastro_agenti (
-    sessione        TEXT COLLATE NOCASE,
-    data            TEXT COLLATE NOCASE,
-    compenso        INTEGER,
-    importo_pagato  INTEGER,
-    agente          INTEGER,
-    compenso_esatto TEXT
-);
-
-CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
-
-CREATE VIEW v_mastro_agenti AS
-SELECT
-    sessione,
-    data,
-    compenso,
-    compenso_esatto,
-    importo_pagato,
-    agente
-FROM mastro_agenti;
 
 -- Payments made to agents. Money: importo_pagato.
 CREATE TABLE pagamenti_agenti (
@@ -786,60 +763,7 @@ SELECT
     importo_pagamento_iva
 FROM pagamenti_iva;
 
--- Per-session work table of the customers' and suppliers' ledger cards. finestra names the card
--- window that wrote the row (Mastrini_clienti or mastrini), so that each window rebuilds and
--- prints only its own card. Money: every amount column.
-CREATE TABLE mastro_ex (
-    id_scrittura           INTEGER PRIMARY KEY AUTOINCREMENT,
-    id_sessione            TEXT COLLATE NOCASE,
-    finestra               TEXT COLLATE NOCASE,
-    cliente                INTEGER,
-    tipologia_operazione   TEXT COLLATE NOCASE,
-    data_scrittura         TEXT COLLATE NOCASE,
-    imponibile_scrittura   INTEGER,
-    iva_scrittura          INTEGER,
-    imballaggio_spedizione INTEGER,
-    dare                   INTEGER,
-    avere                  INTEGER,
-    saldo                  INTEGER
-);
 
--- A card's rows come in date order straight from here (id_scrittura, the rowid, closes the key).
-CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, finestra, data_scrittura);
-
-CREATE VIEW v_mastro_ex AS
-SELECT
-    id_scrittura,
-    id_sessione,
-    finestra,
-    cliente,
-    tipologia_operazione,
-    data_scrittura,
-    imponibile_scrittura,
-    iva_scrittura,
-    imballaggio_spedizione,
-    dare,
-    avere,
-    saldo
-FROM mastro_ex;
-
--- Per-session work table of debts (suppliers) and credits (customers). Money: debito, credito.
-CREATE TABLE debiti_crediti (
-    id_sessione     TEXT COLLATE NOCASE,
-    ragione_sociale TEXT COLLATE NOCASE,
-    debito          INTEGER,
-    credito         INTEGER
-);
-
-CREATE INDEX ix_debiti_crediti_id_sessione ON debiti_crediti (id_sessione);
-
-CREATE VIEW v_debiti_crediti AS
-SELECT
-    id_sessione,
-    ragione_sociale,
-    debito,
-    credito
-FROM debiti_crediti;
 
 -- end of payments and agents
 
@@ -847,37 +771,8 @@ FROM debiti_crediti;
 
 
 -- ============================================================================================
--- warehouse work tables
+-- stock and movement readings
 -- ============================================================================================
-
--- Stock per article, deposit and direction, rebuilt per session; giacenza is a quantity.
-CREATE TABLE magazzino (
-    articolo    INTEGER,
-    giacenza    REAL,
-    magazzino   INTEGER,
-    id_sessione TEXT COLLATE NOCASE
-);
-
-CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
-
--- Movements of articles, rebuilt per session. Every column but id_articolo, data and
--- id_sessione holds fixed-width display text; of dare and avere a row fills exactly one, the
--- other keeps its empty default.
-CREATE TABLE mastro_articoli (
-    id_articolo INTEGER,
-    nome        TEXT COLLATE NOCASE,
-    numero      TEXT COLLATE NOCASE,
-    rag_soc     TEXT COLLATE NOCASE,
-    data        TEXT COLLATE NOCASE,
-    rif         TEXT COLLATE NOCASE,
-    pu          TEXT COLLATE NOCASE,
-    dare        TEXT COLLATE NOCASE DEFAULT '',
-    avere       TEXT COLLATE NOCASE DEFAULT '',
-    mag         TEXT COLLATE NOCASE,
-    id_sessione TEXT COLLATE NOCASE
-);
-
-CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, data);
 
 -- The stock and movement rebuilds read every stored line of the counting document types,
 -- header first: this index holds all they read of a line, so the lines table itself is never
@@ -885,7 +780,7 @@ CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, dat
 CREATE INDEX ix_elementi_fatturati_movimenti
     ON elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario);
 
--- end of warehouse work tables
+-- end of stock and movement readings
 
 
 
@@ -1119,39 +1014,6 @@ BEGIN
 END;
 
 -- end of stock kept
-
-
-
-
--- ============================================================================================
--- statistics work tables
--- ============================================================================================
-
--- Monthly taxable totals behind the chart, per session: a rebuild and the exit empty the
--- session's own rows, the start-up those of sessions that ended without exiting.
--- Money: imponibile_uscita, imponibile_entrata.
-CREATE TABLE appo_mensili (
-    sessione           TEXT COLLATE NOCASE,
-    anno               INTEGER,
-    mese               TEXT COLLATE NOCASE,
-    mese_numero        INTEGER,
-    imponibile_uscita  INTEGER,
-    imponibile_entrata INTEGER
-);
-
-CREATE INDEX ix_appo_mensili_sessione ON appo_mensili (sessione);
-
-CREATE VIEW v_appo_mensili AS
-SELECT
-    sessione,
-    anno,
-    mese,
-    mese_numero,
-    imponibile_uscita,
-    imponibile_entrata
-FROM appo_mensili;
-
--- end of statistics work tables
 
 
 

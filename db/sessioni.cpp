@@ -1,6 +1,7 @@
 #include "db/sessioni.h"
 
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "db/query.h"
 
 #include <QCoreApplication>
@@ -24,16 +25,11 @@ QHash<QString, sqlite3 *> &bloccate()
 
 QString file_blocco(const QString &id)
 {
+    const QString nome = nome_file_sessione(id);
     const QString database = db().databaseName();
-    if (database.isEmpty() || id.isEmpty())
+    if (database.isEmpty() || nome.isEmpty())
         return {};
-    QString nome;
-    for (QChar c : id)
-        if (c.isLetterOrNumber())
-            nome += c;
-    if (nome.isEmpty())
-        return {};
-    return QFileInfo(database).absoluteDir().filePath(QStringLiteral("sessioni/") + nome + QStringLiteral(".lck"));
+    return QDir(cartella_sessioni(database)).filePath(nome + QStringLiteral(".lck"));
 }
 
 // Releases every lock when the program ends in order.
@@ -107,13 +103,18 @@ bool sessione_attiva(const QString &id)
     return attiva;
 }
 
-const QList<TabellaDiSessione> &tabelle_di_sessione()
+QString cartella_sessioni(const QString &file_archivio)
 {
-    static const QList<TabellaDiSessione> t{
-        {"magazzino", "id_sessione"},      {"mastro_articoli", "id_sessione"}, {"mastro_ex", "id_sessione"},
-        {"debiti_crediti", "id_sessione"}, {"mastro_agenti", "sessione"},      {"appo_mensili", "sessione"},
-    };
-    return t;
+    return QFileInfo(file_archivio).absoluteDir().filePath(QStringLiteral("sessioni"));
+}
+
+QString nome_file_sessione(const QString &id)
+{
+    QString nome;
+    for (QChar c : id)
+        if (c.isLetterOrNumber())
+            nome += c;
+    return nome;
 }
 
 Esito svuota_sessione(const QString &id)
@@ -125,8 +126,6 @@ Esito svuota_sessione(const QString &id)
         if (e)
             e = t.esegui(sql, {id});
     };
-    for (const TabellaDiSessione &w : tabelle_di_sessione())
-        cancella(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(w.tabella), QLatin1String(w.colonna)));
     // The documents it held open: their buffer lines first, found by the keys it held.
     cancella(QStringLiteral("delete from elementi where id_fattura in"
                             " (select id_fattura from documenti_aperti where id_sessione = ?)"));
@@ -139,32 +138,45 @@ int pulisci_sessioni_terminate(const QString &corrente)
 {
     if (corrente.isEmpty() || !blocca_sessione(corrente))
         return 0;
-    // Each session column leads an index: the distinct values are found by jumping from one to
-    // the next in it, a few steps each, instead of reading the index whole (another running copy
-    // may hold a million rows of movements).
-    const auto distinte = [](const char *colonna, const char *tabella) {
-        return QStringLiteral("with recursive s(v) as (select min(%1) from %2 union all"
-                              " select (select min(%1) from %2 where %1 > s.v) from s where s.v is not null)"
-                              " select v from s where v is not null")
-            .arg(QLatin1String(colonna), QLatin1String(tabella));
-    };
+    const QString archivio = db().databaseName();
     QStringList sessioni;
-    QStringList letture{distinte("id_sessione", "sessioni"), distinte("id_sessione", "documenti_aperti")};
-    for (const TabellaDiSessione &w : tabelle_di_sessione())
-        letture << distinte(w.colonna, w.tabella);
-    for (const QString &sql : letture) {
-        QSqlQuery q = esegui(sql);
-        while (q.next()) {
-            const QString s = testo(q.value(0));
-            if (!s.isEmpty() && s != corrente && !sessioni.contains(s))
-                sessioni << s;
-        }
+    const auto aggiungi = [&](const QString &s) {
+        if (!s.isEmpty() && s != corrente && !sessioni.contains(s))
+            sessioni << s;
+    };
+    for (const char *sql :
+         {"select distinct id_sessione from sessioni", "select distinct id_sessione from documenti_aperti"}) {
+        QSqlQuery q = esegui(QString::fromLatin1(sql));
+        while (q.next())
+            aggiungi(testo(q.value(0)));
     }
+    for (const QString &s : sessioni_con_lavoro(archivio))
+        aggiungi(s);
     int pulite = 0;
-    for (const QString &s : sessioni)
-        if (!sessione_attiva(s) && svuota_sessione(s))
+    for (const QString &s : std::as_const(sessioni)) {
+        if (sessione_attiva(s))
+            continue;
+        // Its work files first: a copy killed again half-way through leaves the archive's rows,
+        // which still name the session, for the next start.
+        const bool lavoro = rimuovi_lavoro(archivio, s);
+        if (svuota_sessione(s) && lavoro)
             ++pulite;
+    }
     return pulite;
+}
+
+bool altra_copia_attiva(const QString &corrente)
+{
+    const QString database = db().databaseName();
+    if (database.isEmpty())
+        return false;
+    const QStringList blocchi = QDir(cartella_sessioni(database)).entryList({QStringLiteral("*.lck")}, QDir::Files);
+    for (const QString &f : blocchi) {
+        const QString s = QFileInfo(f).completeBaseName();
+        if (s != nome_file_sessione(corrente) && sessione_attiva(s))
+            return true;
+    }
+    return false;
 }
 
 } // namespace dati

@@ -23,25 +23,26 @@ void sblocca_sessione(const QString &id, bool rimuovi_file = true);
 // ended session's lock file is removed on the way.
 bool sessione_attiva(const QString &id);
 
-// The per-session work tables and the column that names each row's session; sessioni itself is
-// not among them.
-struct TabellaDiSessione
-{
-    const char *tabella;
-    const char *colonna;
-};
-const QList<TabellaDiSessione> &tabelle_di_sessione();
+// The folder beside the archive `file_archivio` that holds the sessions' lock files and work
+// folders ("sessioni").
+QString cartella_sessioni(const QString &file_archivio);
+// A session id as it names its files: its letters and digits (empty when it has none).
+QString nome_file_sessione(const QString &id);
 
-// Deletes every row of session `id`: its rows of the work tables, the documents it holds open
-// (documenti_aperti) with their edit-buffer lines (elementi), and its row of sessioni, in one
-// transaction: when it fails nothing is deleted.
+// Deletes what session `id` holds in the archive, in one transaction (when it fails nothing is
+// deleted): the documents it holds open (documenti_aperti) with their edit-buffer lines
+// (elementi), and its row of sessioni. Its work rows are not in the archive: they go with its
+// work folder (db/lavoro.h).
 Esito svuota_sessione(const QString &id);
 
-// What copies that ended without exiting (killed, a power cut) left behind: every row of every
-// session other than `corrente` whose lock is free, in the work tables, in the documents held
-// open and their buffer lines, and in sessioni. Runs only
-// while this copy holds its own lock, since without one no copy's life can be told. Gives how
-// many sessions were emptied.
+// What copies that ended without exiting (killed, a power cut) left behind: of every session
+// other than `corrente` whose lock is free, its rows in the archive (svuota_sessione) and its work
+// folder. Runs only while this copy holds its own lock, since without one no copy's life can be
+// told. Gives how many sessions were emptied.
 int pulisci_sessioni_terminate(const QString &corrente);
+
+// True when another running copy (a session other than `corrente`, which may be empty) holds its
+// lock on this archive.
+bool altra_copia_attiva(const QString &corrente = QString());
 
 } // namespace dati

@@ -123,7 +123,7 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         return e;
 
     // The session's rows are replaced as a whole: debts first, then credits, each list in its order.
-    Transazione tr;
+    Transazione tr(dati::Lavoro{{QStringLiteral("debiti_crediti")}});
     if (!tr.iniziata())
         return dati::Esito::fallito(tr.errore());
     QVariantList sessione, nomi, debiti, crediti;

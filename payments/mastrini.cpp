@@ -119,12 +119,11 @@ void FinestraMastro::carica_mastro()
     righe->clear();
     for (QLineEdit *t : {Text3, Text4, Text5})
         t->clear();
-    const qint64 numero = nuova_scheda(d);
     calcolo_di_fondo->avvia<Scheda>(
         QStringLiteral("Elaborazione del mastrino in corso..."),
-        [d, f, numero] {
+        [d, f] {
             Scheda s;
-            const dati::Esito e = payments::carica_mastro(d, f, numero);
+            const dati::Esito e = payments::carica_mastro(d, f);
             s.ok = e.riuscito;
             s.errore = e.errore;
             if (s.ok)
@@ -139,7 +138,7 @@ void FinestraMastro::carica_mastro()
             mostra_saldi(s.totali);
             carica_lista();
         },
-        [d, numero] { pulisci_mastro(d, numero); });
+        [d] { pulisci_mastro(d); });
 }
 
 void FinestraMastro::aggiorna_saldi()
@@ -163,7 +162,8 @@ void FinestraMastro::mostra_saldi(const TotaliMastro &t)
 
 void FinestraMastro::carica_lista()
 {
-    righe->carica(query_lista_mastro(), valori_lista_mastro(direzione));
+    const app::QuerySql q = query_lista_mastro(direzione);
+    righe->carica(q.sql, q.valori);
 }
 
 void FinestraMastro::aggiorna()

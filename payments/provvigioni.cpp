@@ -71,7 +71,7 @@ TotaliAgente totali_agente(qint64 agente)
 
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 {
-    Transazione tr;
+    Transazione tr(dati::Lavoro{{QStringLiteral("mastro_agenti")}});
     if (!tr.iniziata())
         return dati::Esito::fallito(tr.errore());
     // Each commission as the agents window shows it, so the statement and the window agree; the

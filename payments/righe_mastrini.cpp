@@ -70,14 +70,14 @@ app::RigheDiLavoro righe_scheda(Direzione direzione)
 }
 
 // The two sides of a card, its documents and the payments on them, each from its FROM on: the
-// class, the period and the party bound, and with `tratto` the days of one piece only.
+// class, the period and the party bound.
 struct Lati
 {
     app::QuerySql documenti;
     app::QuerySql pagamenti;
 };
 
-Lati lati_scheda(Direzione direzione, const FiltroMastro &filtro, const app::Tratto *tratto)
+Lati lati_scheda(Direzione direzione, const FiltroMastro &filtro)
 {
     const Tabelle t = tabelle(direzione);
     const QString doc = QString::fromLatin1(t.documenti);
@@ -93,33 +93,30 @@ Lati lati_scheda(Direzione direzione, const FiltroMastro &filtro, const app::Tra
             q << QStringLiteral(" FROM %1 f").arg(doc);
         q.aggiungi(QStringLiteral(" JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura WHERE t.mov_cassa = ?"),
                    filtro.mov_cassa);
-        q << su.sql;
-        q.valori << su.valori;
-        if (tratto)
-            q << tratto->condizione(data, q.valori);
+        q << su;
     }
     return l;
 }
 
-// The card's rows of one piece of days, their running balance starting from `saldo`, the
-// balance before the piece. Only the rows of the period and party are written, and the running
-// balance is taken in the same statement: one pass over the card instead of a write per row.
+// The card's rows with their running balance. Only the rows of the period and party are written,
+// and the running balance is taken in the same statement: one pass over the card instead of a
+// write per row.
 // Rows of the same day go documents first, then payments, each in record order. They are written
 // in the card's order, so id_scrittura follows it too and the one sort serves both the balance
 // and the insert.
-dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro, const app::Tratto &tratto, qint64 saldo)
+dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro)
 {
     const Tabelle t = tabelle(direzione);
     const QString dare_doc = t.documento_in_dare ? QStringLiteral("f.totale_fattura") : QStringLiteral("0");
     const QString avere_doc = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("f.totale_fattura");
     const QString dare_pag = t.documento_in_dare ? QStringLiteral("0") : QStringLiteral("p.importo_pagato");
     const QString avere_pag = t.documento_in_dare ? QStringLiteral("p.importo_pagato") : QStringLiteral("0");
-    const Lati lati = lati_scheda(direzione, filtro, &tratto);
+    const Lati lati = lati_scheda(direzione, filtro);
     const QString sql =
         QStringLiteral("INSERT INTO mastro_ex (id_sessione, finestra, cliente, tipologia_operazione, data_scrittura,"
                        " imponibile_scrittura, iva_scrittura, imballaggio_spedizione, dare, avere, saldo)"
                        " SELECT ?, ?, cliente, operazione, data, imponibile, iva, spedizione, dare, avere,"
-                       " ? + sum(coalesce(dare, 0) - coalesce(avere, 0)) OVER (ORDER BY data, gruppo, ordine"
+                       " sum(coalesce(dare, 0) - coalesce(avere, 0)) OVER (ORDER BY data, gruppo, ordine"
                        " ROWS UNBOUNDED PRECEDING)"
                        " FROM ("
                        "  SELECT 0 AS gruppo, f.id_numero AS ordine, f.cliente AS cliente,"
@@ -137,50 +134,43 @@ dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro, const
             .arg(QString::fromLatin1(t.prima_numero_documento), QString::fromLatin1(t.prima_numero_pagamento),
                  QString::fromLatin1(t.iva_documento), dare_doc, avere_doc, dare_pag, avere_pag, lati.documenti.sql,
                  lati.pagamenti.sql);
-    QVariantList valori{id_sessione_corrente, finestra_mastro(direzione), saldo};
+    QVariantList valori{id_sessione_corrente, finestra_mastro(direzione)};
     valori << lati.documenti.valori << lati.pagamenti.valori;
     return dati::scrivi(sql, valori);
 }
 
 } // namespace
 
-qint64 nuova_scheda(Direzione direzione)
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro)
 {
-    return righe_scheda(direzione).inizia();
+    return righe_scheda(direzione).ricostruisci([&] { return scrivi_scheda(direzione, filtro); });
 }
 
-dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro, std::optional<qint64> ricostruzione)
+dati::Esito pulisci_mastro(Direzione direzione)
 {
-    const app::RigheDiLavoro righe = righe_scheda(direzione);
-    const qint64 numero = ricostruzione ? *ricostruzione : righe.inizia();
-    const Lati lati = lati_scheda(direzione, filtro, nullptr);
-    app::GiorniDaScrivere giorni;
-    giorni.sql = QStringLiteral("SELECT data, count(*) FROM (SELECT f.data AS data%1 UNION ALL"
-                                " SELECT p.data_pagamento%2) WHERE data IS NOT NULL GROUP BY data ORDER BY data")
-                     .arg(lati.documenti.sql, lati.pagamenti.sql);
-    giorni.valori << lati.documenti.valori << lati.pagamenti.valori;
-    // Each piece's balance goes on from the last row of the piece before.
-    qint64 saldo = 0;
-    return righe.scrivi(numero, giorni, [&](const app::Tratto &tratto) {
-        dati::Esito e = scrivi_scheda(direzione, filtro, tratto, saldo);
-        if (e && e.righe > 0)
-            saldo = valore_singolo(QStringLiteral("SELECT saldo FROM mastro_ex WHERE id_scrittura = ?"), {e.id})
-                        .toLongLong();
-        return e;
-    });
+    return righe_scheda(direzione).pulisci();
 }
 
-void pulisci_mastro(Direzione direzione, qint64 ricostruzione)
+namespace {
+
+// The card's rows of its last rebuild: " ... and <colonna> between ? and ?" after the window's
+// own condition, with its values.
+app::QuerySql righe_della_scheda(Direzione direzione, const QString &alias)
 {
-    righe_scheda(direzione).pulisci(ricostruzione);
+    app::QuerySql q{QStringLiteral(" WHERE %1id_sessione = ? AND %1finestra = ?").arg(alias),
+                    {id_sessione_corrente, finestra_mastro(direzione)}};
+    return q << righe_scheda(direzione).limiti(alias + QStringLiteral("id_scrittura"));
 }
+
+} // namespace
 
 TotaliMastro totali_mastro(Direzione direzione)
 {
     TotaliMastro tot;
-    QSqlQuery q = esegui(QStringLiteral("SELECT count(*), coalesce(sum(dare), 0), coalesce(sum(avere), 0)"
-                                        " FROM mastro_ex WHERE id_sessione = ? AND finestra = ?"),
-                         {id_sessione_corrente, finestra_mastro(direzione)});
+    const app::QuerySql dove = righe_della_scheda(direzione, QString());
+    QSqlQuery q = esegui(
+        QStringLiteral("SELECT count(*), coalesce(sum(dare), 0), coalesce(sum(avere), 0) FROM mastro_ex") + dove.sql,
+        dove.valori);
     if (q.next()) {
         tot.righe = q.value(0).toLongLong();
         tot.dare = Currency::daDb(q.value(1).toLongLong());
@@ -189,19 +179,16 @@ TotaliMastro totali_mastro(Direzione direzione)
     return tot;
 }
 
-QString query_lista_mastro()
+app::QuerySql query_lista_mastro(Direzione direzione)
 {
-    return QStringLiteral(
-        "SELECT m.id_scrittura AS id_numero, m.data_scrittura, c.ragione_sociale, m.tipologia_operazione,"
-        " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
-        " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"
-        " WHERE m.id_sessione = ? AND m.finestra = ?"
-        " ORDER BY m.data_scrittura, m.id_scrittura");
-}
-
-QVariantList valori_lista_mastro(Direzione direzione)
-{
-    return {id_sessione_corrente, finestra_mastro(direzione)};
+    app::QuerySql q{
+        QStringLiteral(
+            "SELECT m.id_scrittura AS id_numero, m.data_scrittura, c.ragione_sociale, m.tipologia_operazione,"
+            " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
+            " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"),
+        {}};
+    return q << righe_della_scheda(direzione, QStringLiteral("m."))
+             << QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
 }
 
 QString riga_mastro(const QSqlRecord &r)
@@ -222,12 +209,15 @@ StampaMastro stampa_mastro(Direzione direzione, const FiltroMastro &filtro)
 {
     StampaMastro s;
     const Limiti l = limiti(filtro, QStringLiteral("m.data_scrittura"), QStringLiteral("m.cliente"));
-    s.sql = QStringLiteral("SELECT m.data_scrittura, c.ragione_sociale, m.tipologia_operazione, m.imponibile_scrittura,"
-                           " m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
-                           " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"
-                           " WHERE m.id_sessione = ? AND m.finestra = ?") +
-            l.sql + QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
-    s.valori << id_sessione_corrente << finestra_mastro(direzione) << l.valori;
+    app::QuerySql q{
+        QStringLiteral("SELECT m.data_scrittura, c.ragione_sociale, m.tipologia_operazione,"
+                       " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere,"
+                       " m.saldo FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"),
+        {}};
+    q << righe_della_scheda(direzione, QStringLiteral("m.")) << l
+      << QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
+    s.sql = q.sql;
+    s.valori = q.valori;
 
     const bool clienti = direzione == Direzione::Clienti;
     s.titolo = QStringLiteral("Mastro ");

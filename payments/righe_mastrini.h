@@ -2,11 +2,11 @@
 // The ledger cards of customers and suppliers, kept per session in the work table mastro_ex.
 // Both card windows call these; nothing here touches a widget.
 #include "app/currency.h"
+#include "app/query_sql.h"
 #include "db/query.h"
 
 #include <QString>
 #include <QVariantList>
-#include <optional>
 
 class QSqlRecord;
 
@@ -28,21 +28,16 @@ struct FiltroMastro
     qint64 id_cliente = -1; // one party, or -1 for all
 };
 
-// A rebuild of the session's rows of the direction's card begins: its number. A rebuild still
-// writing them stops at its next piece.
-qint64 nuova_scheda(Direzione direzione);
-
 // Replaces the session's rows of the direction's card with one row per document of the class and
 // one per payment on such a document, of the period and party chosen, each with the running
 // balance (payments minus documents for customers, documents minus payments for suppliers) in
-// date order, documents before payments on the same day. Every customer's card of ten years is
-// written a short transaction at a time (app/righe_di_lavoro.h), and the earlier rows go once
-// all are written: on failure, or when a newer rebuild began, the earlier card stays and nothing
-// of this one. `ricostruzione`: the number nuova_scheda gave (a new one otherwise).
-dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro,
-                          std::optional<qint64> ricostruzione = std::nullopt);
-// After rebuild `ricostruzione` was dropped half-way: the rows it wrote go.
-void pulisci_mastro(Direzione direzione, qint64 ricostruzione);
+// date order, documents before payments on the same day: one transaction of the session's work
+// file. On failure, or when the work is dropped, the earlier card stays. The earlier rows go with
+// pulisci_mastro(); until then every reading below keeps to the last card's rows. Any thread.
+dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro);
+// The rows of the direction's earlier cards go (after the window's result, off the interface
+// thread).
+dati::Esito pulisci_mastro(Direzione direzione);
 
 // The debit and credit totals of the card (Null amounts count as 0). `righe` is 0 for an empty card.
 struct TotaliMastro
@@ -55,9 +50,8 @@ struct TotaliMastro
 TotaliMastro totali_mastro(Direzione direzione);
 
 // The card's rows whose party is in the register, in date order, with the columns riga_mastro
-// reads (id_scrittura as id_numero for the list model). Values bound: see valori_lista_mastro.
-QString query_lista_mastro();
-QVariantList valori_lista_mastro(Direzione direzione);
+// reads (id_scrittura as id_numero for the list model), and their values.
+app::QuerySql query_lista_mastro(Direzione direzione);
 // A card list row: date, party, description, taxable, VAT, shipping, debit, credit, balance, each
 // in its fixed-width field; amounts as their plain number, Null as blanks.
 QString riga_mastro(const QSqlRecord &r);

@@ -68,7 +68,7 @@ double larghezza_barra(Currency totale, Currency massimo)
 dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
                                       const QList<Mese> &acquisti)
 {
-    Transazione t;
+    Transazione t(dati::Lavoro{{QStringLiteral("appo_mensili")}});
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
     QSqlQuery q(db());

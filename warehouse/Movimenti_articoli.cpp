@@ -60,6 +60,7 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text8 = nuova_casella(this, QStringLiteral("Text8"));
     Text7 = nuova_casella(this, QStringLiteral("Text7"));
     Command3 = nuovo_pulsante(this, QStringLiteral("Command3"), QStringLiteral("Stampa"));
+    calcolo_di_fondo = new app::CalcoloDiFondo(this);
     stampa_di_fondo = new app::CalcoloDiFondo(this);
     modello = new ModelloMovimenti(this);
     List2 = crea_lista_movimenti(modello, 8.25, this);
@@ -108,7 +109,10 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     v->addLayout(filtri);
     v->addWidget(List1, 2);
     v->addLayout(periodo);
-    v->addWidget(new QLabel(QStringLiteral("Movimenti"), this));
+    auto *titolo_movimenti = new QHBoxLayout;
+    titolo_movimenti->addWidget(new QLabel(QStringLiteral("Movimenti"), this));
+    titolo_movimenti->addWidget(calcolo_di_fondo->indicatore(), 1);
+    v->addLayout(titolo_movimenti);
     v->addWidget(List2, 3);
     v->addLayout(sotto, 1);
 
@@ -189,43 +193,76 @@ void Movimenti_articoli::List1_Click()
     id_articolo_selezionato = id;
 }
 
-bool Movimenti_articoli::carica_documenti(qint64 id_articolo)
+namespace {
+
+// What a choice of an article shows, worked out off the interface thread.
+struct SceltaArticolo
 {
+    Esito esito;
+    TotaliArticolo totali;
+    Giacenze giacenze;
+};
+
+} // namespace
+
+void Movimenti_articoli::carica_documenti(qint64 id_articolo, bool stampa)
+{
+    Text4->clear();
     Text5->clear();
     Text6->clear();
     modello->svuota();
     List3->clear();
+    const QString sessione = id_sessione_corrente;
     const QString dal = data_periodo(Text8->text());
     const QString al = data_periodo(Text7->text());
-    const Esito esito = ricostruisci_articolo(id_sessione_corrente, id_articolo, dal, al);
-    if (!esito) {
-        mostra_messaggio(esito.errore);
-        return false;
-    }
-    const TotaliArticolo tot = totali_articolo(id_articolo, dal, al);
-    Text4->setText(numero_testo(tot.netto));
-    Text5->setText(testo_numero(tot.ultimo_prezzo_acquisto));
-    Text6->setText(testo_numero(tot.ultimo_prezzo_vendita));
-    modello->carica(id_sessione_corrente, intestazione_movimenti(QStringLiteral("Tipo Documento")));
-    mostra_giacenze();
-    return true;
+    const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
+    calcolo_di_fondo->avvia<SceltaArticolo>(
+        QStringLiteral("Ricerca dei movimenti in corso..."),
+        [sessione, id_articolo, dal, al] {
+            SceltaArticolo s;
+            s.esito = ricostruisci_articolo(sessione, id_articolo, dal, al);
+            if (s.esito) {
+                s.totali = totali_articolo(id_articolo, dal, al);
+                s.giacenze = leggi_giacenze(sessione);
+            }
+            return s;
+        },
+        [this, sessione, finestra, stampa](const SceltaArticolo &s) {
+            if (!s.esito) {
+                mostra_messaggio(s.esito.errore);
+                return;
+            }
+            Text4->setText(numero_testo(s.totali.netto));
+            Text5->setText(testo_numero(s.totali.ultimo_prezzo_acquisto));
+            Text6->setText(testo_numero(s.totali.ultimo_prezzo_vendita));
+            modello->carica(sessione, finestra, intestazione_movimenti(QStringLiteral("Tipo Documento")));
+            mostra_giacenze(s.giacenze);
+            if (stampa)
+                stampa_movimenti();
+        },
+        [sessione, finestra] { pulisci_movimenti(sessione, finestra); });
 }
 
-bool Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
+void Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
 {
     List3->clear();
-    const Esito esito = ricostruisci_magazzino(id_sessione_corrente, id_articolo);
-    if (!esito) {
-        mostra_messaggio(esito.errore);
-        return false;
-    }
-    mostra_giacenze();
-    return true;
+    const QString sessione = id_sessione_corrente;
+    calcolo_di_fondo->avvia<Giacenze>(
+        QStringLiteral("Aggiornamento del magazzino in corso..."),
+        [sessione, id_articolo] {
+            const Esito e = ricostruisci_magazzino(sessione, id_articolo);
+            if (!e) {
+                Giacenze g;
+                g.errore = e.errore;
+                return g;
+            }
+            return leggi_giacenze(sessione);
+        },
+        [this](const Giacenze &g) { mostra_giacenze(g); });
 }
 
-void Movimenti_articoli::mostra_giacenze()
+void Movimenti_articoli::mostra_giacenze(const Giacenze &g)
 {
-    const Giacenze g = leggi_giacenze(id_sessione_corrente);
     if (!g.errore.isEmpty()) {
         List3->clear();
         mostra_messaggio(g.errore);
@@ -243,8 +280,11 @@ void Movimenti_articoli::Stampa_m()
     if (id_articolo_corrente <= 0)
         return;
     CrystalReport1.reset();
-    if (!carica_documenti(id_articolo_corrente))
-        return;
+    carica_documenti(id_articolo_corrente, true);
+}
+
+void Movimenti_articoli::stampa_movimenti()
+{
     QString marca, mod;
     QSqlQuery q =
         esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});
@@ -259,7 +299,7 @@ void Movimenti_articoli::Stampa_m()
         titolo += QStringLiteral(" dal: ") + Text8->text() + QStringLiteral("\r\n");
     if (!data_periodo(Text7->text()).isEmpty())
         titolo += QStringLiteral(" al: ") + Text7->text() + QStringLiteral("\r\n");
-    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente);
+    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente, QLatin1String(FINESTRA_ARTICOLO));
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_titolo(titolo);
     CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));

@@ -19,6 +19,7 @@ class CalcoloDiFondo;
 namespace warehouse {
 
 class ModelloMovimenti;
+struct Giacenze;
 
 class Movimenti_articoli : public QWidget
 {
@@ -36,10 +37,12 @@ public:
     // choice of a row, by mouse, keyboard or code.
     Q_INVOKABLE void List1_Click();
     // The article's movements in the period, net quantity and last prices, and its stock per
-    // deposit. False, after the message, when the work rows could not be written.
-    bool carica_documenti(qint64 id_articolo);
-    // The stock per deposit of the article alone.
-    bool aggiorna_tabella_magazzino(qint64 id_articolo);
+    // deposit, worked out off the interface thread: the boxes and lists are emptied at once and
+    // filled when the work rows are written (a failure shows its message instead); with `stampa`
+    // they are printed then. A new choice, or closing the window, drops the one still running.
+    void carica_documenti(qint64 id_articolo, bool stampa = false);
+    // The stock per deposit of the article alone, the same way.
+    void aggiorna_tabella_magazzino(qint64 id_articolo);
     // The article's movements rebuilt, then printed: the rows read off the interface thread, the
     // preview opening once they are read.
     void Stampa_m();
@@ -66,10 +69,13 @@ public:
 
 private:
     void filtra(const QString &condizione, const QVariantList &valori);
-    // The stock list from the session's stock rows.
-    void mostra_giacenze();
+    // The stock list from stock rows read off the interface thread.
+    void mostra_giacenze(const Giacenze &giacenze);
+    // The print of the article's rows, once they are written.
+    void stampa_movimenti();
 
     ModelloMovimenti *modello = nullptr;
+    app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
     app::CalcoloDiFondo *stampa_di_fondo = nullptr;
     qint64 id_articolo_corrente = 0;
 };

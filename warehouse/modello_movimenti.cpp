@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace warehouse {
 
@@ -21,23 +22,14 @@ ModelloMovimenti::ModelloMovimenti(QObject *parent)
     : QAbstractListModel(parent)
 {}
 
-void ModelloMovimenti::carica(const QString &s, const QStringList &intestazione)
+void ModelloMovimenti::carica(const QString &sessione, const QString &finestra, const QStringList &intestazione)
 {
     beginResetModel();
     testa = intestazione;
-    sessione = s;
-    movimenti = 0;
-    primo_rowid = 0;
-    contigui = true;
     pagine.clear();
-    QSqlQuery q =
-        esegui(QStringLiteral("select count(*), min(rowid), max(rowid) from mastro_articoli where id_sessione = ?"),
-               {sessione});
-    if (q.next()) {
-        movimenti = q.value(0).toLongLong();
-        primo_rowid = q.value(1).toLongLong();
-        contigui = q.value(2).toLongLong() - primo_rowid + 1 == movimenti;
-    }
+    const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
+    primo_rowid = limiti.valori.value(0).toLongLong();
+    movimenti = std::max<qint64>(0, limiti.valori.value(1).toLongLong() - primo_rowid + 1);
     endResetModel();
 }
 
@@ -84,13 +76,9 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     if (pagine.size() >= PAGINE_TENUTE)
         pagine.removeFirst();
     QStringList righe;
-    QSqlQuery q = contigui
-                      ? esegui(QLatin1String(COLONNE) +
-                                   QStringLiteral(" where rowid between ? and ? and id_sessione = ? order by rowid"),
-                               {primo_rowid + inizio, primo_rowid + inizio + RIGHE_PAGINA - 1, sessione})
-                      : esegui(QLatin1String(COLONNE) +
-                                   QStringLiteral(" where id_sessione = ? order by data, rowid limit ? offset ?"),
-                               {sessione, RIGHE_PAGINA, inizio});
+    // Another window's rows may follow this one's: the page stops at the last of them.
+    QSqlQuery q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
+                         {primo_rowid + inizio, primo_rowid + std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1});
     while (q.next())
         righe << riga_movimento(q.record());
     pagine.append({inizio, righe});

@@ -1,5 +1,5 @@
 #pragma once
-// The movement list of the two movement windows: its heading lines, then the session's rows of
+// The movement list of the two movement windows: its heading lines, then the window's rows of
 // `mastro_articoli` in date order. A whole-history rebuild holds a million rows, so the list
 // keeps none of them: it knows how many there are and reads the page being looked at.
 #include <QAbstractListModel>
@@ -16,8 +16,8 @@ class ModelloMovimenti : public QAbstractListModel
 public:
     explicit ModelloMovimenti(QObject *parent = nullptr);
 
-    // The heading lines and the session's rows, as the rebuild just left them.
-    void carica(const QString &sessione, const QStringList &intestazione);
+    // The heading lines and the window's rows, as its last rebuild left them.
+    void carica(const QString &sessione, const QString &finestra, const QStringList &intestazione);
     // No line at all (while a rebuild runs).
     void svuota();
 
@@ -31,13 +31,10 @@ private:
     const QStringList &pagina(int inizio) const;
 
     QStringList testa;
-    QString sessione;
     qint64 movimenti = 0;
-    // The rebuild writes the session's rows in date order, each piece after the last, so their
-    // row ids follow one another (unless another copy wrote the table meanwhile): a page is a
-    // range of ids. Otherwise pages are read by position.
+    // A rebuild writes the window's rows in date order in one transaction, so their row ids
+    // follow one another: a page is a range of ids.
     qint64 primo_rowid = 0;
-    bool contigui = true;
     // The last few pages read, by their first line: the lines in sight are read once, also when
     // they straddle two pages, so a repaint reads nothing (another window's long statement may
     // be repainting the program while it runs).

@@ -114,20 +114,20 @@ void movimenti_totali_articoli::carica_documenti(bool stampa)
     r.id_tipologia = id_tipologia_corrente;
     modello->svuota();
     const QString sessione = id_sessione_corrente;
-    const qint64 numero = nuova_ricostruzione_mastro(sessione);
+    const QString finestra = QLatin1String(FINESTRA_TOTALI);
     calcolo_di_fondo->avvia<Esito>(
         QStringLiteral("Ricerca dei movimenti in corso..."),
-        [sessione, r, numero] { return ricostruisci_mastro_articoli(sessione, r, numero); },
-        [this, sessione, stampa](const Esito &esito) {
+        [sessione, finestra, r] { return ricostruisci_mastro_articoli(sessione, finestra, r); },
+        [this, sessione, finestra, stampa](const Esito &esito) {
             if (!esito) {
                 mostra_messaggio(esito.errore);
                 return;
             }
-            modello->carica(sessione, intestazione_movimenti(QStringLiteral("Articolo")));
+            modello->carica(sessione, finestra, intestazione_movimenti(QStringLiteral("Articolo")));
             if (stampa)
                 Stampa_m();
         },
-        [sessione, numero] { pulisci_mastro_articoli(sessione, numero); });
+        [sessione, finestra] { pulisci_movimenti(sessione, finestra); });
 }
 
 void movimenti_totali_articoli::Stampa_m()
@@ -139,7 +139,7 @@ void movimenti_totali_articoli::Stampa_m()
         titolo += QStringLiteral(" al: ") + Text8->text() + QStringLiteral("\r\n");
     titolo += (id_magazzino_corrente == TUTTI ? QStringLiteral("Tutti i Depositi ") : QStringLiteral("Deposito: ")) +
               Combo1->currentText();
-    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente);
+    const QueryStampa s = query_stampa_movimenti(id_sessione_corrente, QLatin1String(FINESTRA_TOTALI));
     CrystalReport1.imposta_titolo(titolo);
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("mastro_articoli.rpt")));

@@ -25,12 +25,13 @@ public:
 
     void carica_magazzini();
     void carica_tipologie();
-    // Rebuilds the session's movement rows with the boxes and filters as they are, and the list:
+    // Rebuilds the window's movement rows with the boxes and filters as they are, and the list:
     // the list is emptied at once and filled when the rows, written off the interface thread,
     // are all there (a failure shows its message instead); with `stampa` they are printed then.
-    // A new request, or closing the window, drops the one still running and what it wrote.
+    // A new request, or closing the window, drops the one still running, which leaves nothing.
+    // The movements window of one article keeps rows of its own: neither stops the other.
     void carica_documenti(bool stampa = false);
-    // The print of the session's rows, read off the interface thread: the preview opens once
+    // The print of the window's rows, read off the interface thread: the preview opens once
     // they are read, unless a new request came meanwhile.
     void Stampa_m();
 

@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
+#include "app/righe_di_lavoro.h"
 #include "db/database.h"
 #include "warehouse/giacenze_tenute.h"
 
@@ -23,37 +24,6 @@ QString sessione_completa;
 qint64 ultima_scrittura = 0;
 thread_local qint64 scrittura_del_filo = 0;
 
-Esito fallito(const QSqlQuery &q)
-{
-    return Esito::fallito(dati::messaggio_errore(q.lastError()));
-}
-
-} // namespace
-
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
-{
-    const dati::Esito regola = giacenze_in_regola_o_ricostruite();
-    if (!regola)
-        return regola;
-    {
-        const std::lock_guard<std::mutex> l(scritture_mutex);
-        scrittura_del_filo = ++ultima_scrittura;
-    }
-    QSqlQuery canc = esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
-    if (!canc.isActive())
-        return fallito(canc);
-    QVariantList valori{sessione};
-    if (id_articolo)
-        valori << *id_articolo;
-    QSqlQuery q = esegui(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
-                                        " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
-                             .arg(sql_giacenze_movimentate(id_articolo.has_value())),
-                         valori);
-    if (!q.isActive())
-        return fallito(q);
-    return Esito::fatto();
-}
-
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
@@ -65,12 +35,29 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
         sessione_completa.clear();
 }
 
+} // namespace
+
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
 {
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    const Esito e = t.concludi(scrivi_magazzino(sessione, id_articolo));
+    // A kept stock found out of step with the program's rule is first rebuilt from the lines, in
+    // a write of the archive's own.
+    if (!giacenze_in_regola())
+        if (const Esito regola = ricostruisci_giacenze(); !regola)
+            return regola;
+    const Esito e =
+        app::RigheDiLavoro(QStringLiteral("magazzino"), QStringLiteral("id_sessione = ?"), {sessione}).sostituisci([&] {
+            {
+                const std::lock_guard<std::mutex> l(scritture_mutex);
+                scrittura_del_filo = ++ultima_scrittura;
+            }
+            QVariantList valori{sessione};
+            if (id_articolo)
+                valori << *id_articolo;
+            return dati::scrivi(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                                               " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
+                                    .arg(sql_giacenze_movimentate(id_articolo.has_value())),
+                                valori);
+        });
     if (e)
         magazzino_scritto(sessione, !id_articolo);
     return e;

@@ -20,21 +20,14 @@ namespace warehouse {
 // half-written).
 using Esito = dati::Esito;
 
-// Replaces the session's `magazzino` rows, in one transaction, with the kept stock of every
-// stock-managed article: one row per article, deposit and direction (outgoing lines count
-// quantity x -1 x the type's segno, incoming lines quantity x segno; only types with
-// magazzino = 1). An outgoing and an incoming row that happen to be equal are both kept. A
-// document naming no deposit counts under deposit 0. With `id_articolo` only that article's
-// rows are written (and every other row of the session still goes). A kept table found out of
-// step with the program's rule is first rebuilt from the lines, in the same transaction.
+// Replaces the session's `magazzino` rows, in one transaction of the session's work file, with
+// the kept stock of every stock-managed article: one row per article, deposit and direction
+// (outgoing lines count quantity x -1 x the type's segno, incoming lines quantity x segno; only
+// types with magazzino = 1). An outgoing and an incoming row that happen to be equal are both
+// kept. A document naming no deposit counts under deposit 0. With `id_articolo` only that
+// article's rows are written (and every other row of the session still goes). A kept table found
+// out of step with the program's rule is first rebuilt from the lines. Any thread.
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
-
-// The writes of ricostruisci_magazzino without a transaction of their own, for a rebuild that
-// writes other work rows in the same transaction; once it commits, magazzino_scritto (on the
-// same thread) records what the session's rows now cover, unless a later write came meanwhile.
-// Both may run on any thread.
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
-void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
 
 // True when the session's `magazzino` rows were last written for every article (and not for
 // one article by the movements window).

@@ -46,9 +46,8 @@ constexpr Direzione USCITA{-1, "fatture_uscita", "magazzino_uscita", "null"};
 // The lines of one direction as plain columns: id_articolo, etichetta, numero, rag_soc, data,
 // rif, pu, quantita, verso, mag, riga. The join order is fixed: one article's lines come from
 // the index on id_articolo; for every article the headers of the counting types come first,
-// by type and date, and their lines from the covering index of the stored lines. `tratto`: only
-// the days of one piece of a rebuild.
-QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori, const app::Tratto *tratto)
+// by type and date, and their lines from the covering index of the stored lines.
+QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &valori)
 {
     const QString testata = QLatin1String(d.testata);
     const QString deposito = QLatin1String(d.deposito);
@@ -83,18 +82,15 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &
         }
     }
     app::aggiungi_periodo(sql, valori, QStringLiteral("f.data"), r.dal, r.al);
-    if (tratto)
-        sql += tratto->condizione(QStringLiteral("f.data"), valori);
     return sql;
 }
 
 // Both directions, in date order; on one day the incoming lines come first, each direction in
 // the order its lines were stored.
-QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori,
-                      const app::Tratto *tratto = nullptr)
+QString sql_movimenti(const QString &colonne, const RichiestaMovimenti &r, QVariantList &valori)
 {
-    const QString entrata = sql_meta(ENTRATA, r, valori, tratto);
-    const QString uscita = sql_meta(USCITA, r, valori, tratto);
+    const QString entrata = sql_meta(ENTRATA, r, valori);
+    const QString uscita = sql_meta(USCITA, r, valori);
     return QStringLiteral("select %1 from (%2 union all %3) m order by m.data, m.verso desc, m.riga")
         .arg(colonne, entrata, uscita);
 }
@@ -110,71 +106,49 @@ QString data_periodo(const QString &testo)
 namespace {
 
 // The movements asked for, in date order (so the rows read back in insertion order interleave
-// incoming and outgoing movements by date); with `tratto`, those of one piece of a rebuild. Its
-// outcome says how many rows went in and the row id of the last.
-Esito inserisci_movimenti(const QString &sessione, const RichiestaMovimenti &richiesta,
-                          const app::Tratto *tratto = nullptr)
+// incoming and outgoing movements by date), as the window's rows.
+Esito inserisci_movimenti(const QString &sessione, const QString &finestra, const RichiestaMovimenti &richiesta)
 {
     const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
         QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
                        " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
-                       " %7, ?")
+                       " %7, ?, ?")
             .arg(sql_fisso(QStringLiteral("m.etichetta"), 30), sql_fisso(sql_numero(QStringLiteral("m.numero")), 10),
                  sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
                  sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
-    QVariantList valori{sessione};
+    QVariantList valori{sessione, finestra};
     const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
-                                       " pu, dare, avere, mag, id_sessione) ") +
-                        sql_movimenti(colonne, richiesta, valori, tratto);
+                                       " pu, dare, avere, mag, id_sessione, finestra) ") +
+                        sql_movimenti(colonne, richiesta, valori);
     return dati::scrivi(sql, valori);
 }
 
-// The earlier rows a choice of an article removes in its own transaction, at most: another
-// article's movements of some years, few enough to be quick on a slow machine.
-constexpr qint64 TOLTE_INSIEME = 1000;
-
-app::RigheDiLavoro righe_mastro(const QString &sessione)
+app::RigheDiLavoro righe_mastro(const QString &sessione, const QString &finestra)
 {
-    return app::RigheDiLavoro(QStringLiteral("mastro_articoli"), QStringLiteral("id_sessione = ?"), {sessione});
-}
-
-// The days of the documents of both directions in the period, with their number of documents.
-app::GiorniDaScrivere giorni_movimenti(const RichiestaMovimenti &r)
-{
-    app::GiorniDaScrivere g;
-    QStringList meta;
-    for (const Direzione &d : {ENTRATA, USCITA}) {
-        QString sql =
-            QStringLiteral("select f.data as data from %1 f where f.data is not null").arg(QLatin1String(d.testata));
-        app::aggiungi_periodo(sql, g.valori, QStringLiteral("f.data"), r.dal, r.al);
-        meta << sql;
-    }
-    g.sql = QStringLiteral("select data, count(*) from (%1) group by data order by data")
-                .arg(meta.join(QStringLiteral(" union all ")));
-    return g;
+    return app::RigheDiLavoro(QStringLiteral("mastro_articoli"), QStringLiteral("id_sessione = ? and finestra = ?"),
+                              {sessione, finestra});
 }
 
 } // namespace
 
-qint64 nuova_ricostruzione_mastro(const QString &sessione)
+Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
+                                   const RichiestaMovimenti &richiesta)
 {
-    return righe_mastro(sessione).inizia();
+    return righe_mastro(sessione, finestra).ricostruisci([&] {
+        return inserisci_movimenti(sessione, finestra, richiesta);
+    });
 }
 
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
-                                   std::optional<qint64> ricostruzione)
+Esito pulisci_movimenti(const QString &sessione, const QString &finestra)
 {
-    const app::RigheDiLavoro righe = righe_mastro(sessione);
-    const qint64 numero = ricostruzione ? *ricostruzione : righe.inizia();
-    return righe.scrivi(numero, giorni_movimenti(richiesta),
-                        [&](const app::Tratto &t) { return inserisci_movimenti(sessione, richiesta, &t); });
+    return righe_mastro(sessione, finestra).pulisci();
 }
 
-void pulisci_mastro_articoli(const QString &sessione, qint64 ricostruzione)
+app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra)
 {
-    righe_mastro(sessione).pulisci(ricostruzione);
+    return righe_mastro(sessione, finestra).limiti();
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -183,31 +157,8 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.id_articolo = id_articolo;
     r.dal = dal;
     r.al = al;
-    const app::RigheDiLavoro righe = righe_mastro(sessione);
-    const qint64 numero = righe.inizia();
-    Esito tolte, movimenti;
-    {
-        Transazione t;
-        if (!t.iniziata())
-            return Esito::fallito(t.errore());
-        // The rows before these: another article's few go in the same transaction, found by the
-        // session's index; the movements of every article over ten years, a million rows and
-        // seconds of writing, go after it a piece at a time.
-        Esito e = tolte = dati::scrivi(QStringLiteral("delete from mastro_articoli where rowid in"
-                                                      " (select rowid from mastro_articoli where id_sessione = ?"
-                                                      " limit ?)"),
-                                       {sessione, TOLTE_INSIEME});
-        if (e)
-            e = movimenti = inserisci_movimenti(sessione, r);
-        if (e)
-            e = scrivi_magazzino(sessione, id_articolo);
-        e = t.concludi(e);
-        if (!e)
-            return e;
-    }
-    righe.scritte(numero, movimenti.id, movimenti.righe);
-    magazzino_scritto(sessione, false);
-    return tolte.righe < TOLTE_INSIEME ? Esito::fatto() : righe.pulisci(numero);
+    const Esito e = ricostruisci_mastro_articoli(sessione, QLatin1String(FINESTRA_ARTICOLO), r);
+    return e ? ricostruisci_magazzino(sessione, id_articolo) : e;
 }
 
 TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)
@@ -251,14 +202,16 @@ QString riga_movimento(const QSqlRecord &r)
            QStringLiteral(" € ") + colonna(r.value(QStringLiteral("pu")), 10);
 }
 
-QueryStampa query_stampa_movimenti(const QString &sessione)
+QueryStampa query_stampa_movimenti(const QString &sessione, const QString &finestra)
 {
     // The fixed-width texts lose their trailing blanks, so the numbers stand right-aligned.
-    return {QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
-                           " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
-                           " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
-                           " where id_sessione = ? order by data, rowid"),
-            {sessione}};
+    app::QuerySql q{QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
+                                   " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
+                                   " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
+                                   " where id_sessione = ? and finestra = ?"),
+                    {sessione, finestra}};
+    q << limiti_movimenti(sessione, finestra) << QStringLiteral(" order by data, rowid");
+    return q;
 }
 
 } // namespace warehouse

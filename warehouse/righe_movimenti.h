@@ -34,27 +34,28 @@ struct RichiestaMovimenti
 // otherwise.
 QString data_periodo(const QString &testo);
 
-// A rebuild of the session's rows in `mastro_articoli` begins: its number. A rebuild still
-// writing them (of either movements window) stops at its next piece.
-qint64 nuova_ricostruzione_mastro(const QString &sessione);
+// The windows that write movements, each keeping its own rows (mastro_articoli.finestra): the
+// movements of one article, and those of every article over a period.
+inline constexpr const char *FINESTRA_ARTICOLO = "Movimenti_articoli";
+inline constexpr const char *FINESTRA_TOTALI = "movimenti_totali_articoli";
 
-// Replaces every row of the session in `mastro_articoli` with the movements asked for, in date
-// order (so the rows read back in insertion order interleave incoming and outgoing movements by
-// date). Ten years of movements take seconds: they are written a short transaction at a time
-// (app/righe_di_lavoro.h), and the session's earlier rows go once all are written; on failure,
-// or when a newer rebuild began, the earlier rows stay and none of these. Each text column holds
-// its value cut or padded to its width; numbers are written in the Italian plain form; the date
-// is ISO text. `ricostruzione`: the number nuova_ricostruzione_mastro gave (a new one otherwise).
-Esito ricostruisci_mastro_articoli(const QString &sessione, const RichiestaMovimenti &richiesta,
-                                   std::optional<qint64> ricostruzione = std::nullopt);
-// After rebuild `ricostruzione` was dropped half-way: the rows it wrote go (unless a newer one
-// began, which clears up for itself).
-void pulisci_mastro_articoli(const QString &sessione, qint64 ricostruzione);
+// Replaces the session's movement rows of the window `finestra` with the movements asked for, in
+// date order (so the rows read back in insertion order interleave incoming and outgoing movements
+// by date), in one transaction of the session's work file; on failure, or when the work is
+// dropped, the earlier rows stay and none of these. The earlier rows go with
+// pulisci_movimenti(). Each text column holds its value cut or padded to its width; numbers are
+// written in the Italian plain form; the date is ISO text. Any thread.
+Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
+                                   const RichiestaMovimenti &richiesta);
+// The rows of the window's earlier rebuilds go (after its result, off the interface thread).
+Esito pulisci_movimenti(const QString &sessione, const QString &finestra);
+// What keeps a reading of mastro_articoli to the window's last rebuild: " and rowid between ? and
+// ?" with its values.
+app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra);
 
-// The selection of an article in its movements window: its movements in the period and its
-// stock per deposit (every document, whatever the period) replace the session's rows of both
-// work tables. The new rows are written in one transaction (on failure the earlier ones stay);
-// the earlier movement rows then go a short transaction at a time (app/righe_di_lavoro.h).
+// The selection of an article in its movements window: its movements in the period replace the
+// window's rows (ricostruisci_mastro_articoli) and its stock per deposit (every document, whatever
+// the period) the session's `magazzino` rows (ricostruisci_magazzino). Any thread.
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
 
 // Of one article's movements in the period: the net quantity (incoming minus outgoing, each
@@ -74,7 +75,7 @@ QStringList intestazione_movimenti(const QString &titolo_nome);
 // A movement line from a row of `mastro_articoli`.
 QString riga_movimento(const QSqlRecord &riga);
 
-// The print of the session's movements, in date order.
-QueryStampa query_stampa_movimenti(const QString &sessione);
+// The print of the window's movements, in date order.
+QueryStampa query_stampa_movimenti(const QString &sessione, const QString &finestra);
 
 } // namespace warehouse

@@ -12,6 +12,7 @@
 #include "articles/giacenza_articolo.h"
 #include "db/aggiornamento.h"
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "documents/EditoreDocumento.h"
 #include "platform/orologio.h"
@@ -889,27 +890,30 @@ void TestApp::login()
 
 // A copy killed during a stock view with a document open, one that ended before sessions had
 // locks and one still running: the next start leaves only the running one's rows (and its own),
-// the documents it holds open and their lines among them.
+// the documents it holds open and their lines among them, and only their work folders.
 void TestApp::avvio_pulisce_le_sessioni_terminate()
 {
     const QStringList sessioni{QStringLiteral("UCCISA"), QStringLiteral("SENZA_BLOCCO"), QStringLiteral("VIVA")};
+    const QString archivio = amb->file_db();
     for (const QString &s : sessioni) {
         amb->sql(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {s});
-        for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
-            for (int i = 0; i < 3; ++i)
-                amb->sql(QStringLiteral("insert into %1 (%2) values (?)")
-                             .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)),
-                         {s});
         // A document each copy has open in an editor, with its lines in the edit buffer.
         amb->sql(QStringLiteral("insert into documenti_aperti (id_fattura, id_sessione) values (?, ?)"),
                  {QStringLiteral("DOC_") + s, s});
         for (int i = 0; i < 2; ++i)
             amb->sql(QStringLiteral("insert into elementi (id_fattura, quantita) values (?, 1)"),
                      {QStringLiteral("DOC_") + s});
+        // Its work files, with rows in them.
+        QVERIFY(QDir().mkpath(dati::cartella_lavoro(archivio, s)));
+        QFile f(dati::cartella_lavoro(archivio, s) + QStringLiteral("/magazzino.db"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("righe");
     }
+    // A work folder whose copy left no other trace.
+    QVERIFY(QDir().mkpath(dati::cartella_lavoro(archivio, QStringLiteral("ORFANA"))));
     QVERIFY(dati::blocca_sessione(QStringLiteral("UCCISA")));
     dati::sblocca_sessione(QStringLiteral("UCCISA"), false); // its lock file stays, its lock does not
-    const QString blocco = QFileInfo(amb->file_db()).absolutePath() + QStringLiteral("/sessioni/UCCISA.lck");
+    const QString blocco = QFileInfo(archivio).absolutePath() + QStringLiteral("/sessioni/UCCISA.lck");
     {
         QFile giornale(blocco + QStringLiteral("-journal")); // as a killed copy leaves it
         QVERIFY(giornale.open(QIODevice::WriteOnly));
@@ -926,15 +930,15 @@ void TestApp::avvio_pulisce_le_sessioni_terminate()
                                         "sessioni order by id_sessione)"))
                  .toString(),
              QStringList({mia, QStringLiteral("VIVA")}).join(QLatin1Char(',')));
-    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
-        QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct %2) from %1")
-                                 .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
-                     .toString(),
-                 QStringLiteral("VIVA"));
     QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from documenti_aperti")).toString(),
              QStringLiteral("VIVA"));
     QCOMPARE(amb->valore(QStringLiteral("select group_concat(distinct id_fattura) from elementi")).toString(),
              QStringLiteral("DOC_VIVA"));
+    QStringList lavoro = dati::sessioni_con_lavoro(archivio);
+    lavoro.sort();
+    QCOMPARE(lavoro, QStringList({mia, QStringLiteral("VIVA")}));
+    QVERIFY(
+        QFileInfo::exists(dati::cartella_lavoro(archivio, QStringLiteral("VIVA")) + QStringLiteral("/magazzino.db")));
     QVERIFY(!QFileInfo::exists(blocco));
     QVERIFY(!QFileInfo::exists(blocco + QStringLiteral("-journal")));
     dati::sblocca_sessione(QStringLiteral("VIVA"));
@@ -1063,12 +1067,14 @@ void TestApp::uscita()
     QFETCH(QString, errore);
     destinazione.replace(QLatin1Char('@'), amb->cartella());
     id_sessione_corrente = QStringLiteral("S1");
+    QVERIFY(dati::apri_lavoro(id_sessione_corrente));
     amb->sql(QStringLiteral("update azienda set dir_backup = ?"), {dir_backup});
     amb->sql(QStringLiteral("insert into sessioni (id_sessione) values ('S1'), ('S2')"));
-    // Every work table holds a row of this session and one of another running copy.
-    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
-        amb->sql(QStringLiteral("insert into %1 (%2) values ('S1'), ('S2')")
-                     .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)));
+    // Every work table of this session holds a row; another running copy has work files too.
+    for (const QString &t : dati::tabelle_di_lavoro())
+        amb->sql(QStringLiteral("insert into %1 default values").arg(t));
+    const QString altra = dati::cartella_lavoro(amb->file_db(), QStringLiteral("S2"));
+    QVERIFY(QDir().mkpath(altra));
     if (esito == 1)
         piattaforma::imposta_esito_atteso({true, 1, QStringLiteral("Spazio esaurito nella cartella /tmp/copie.")});
     else if (esito == 2)
@@ -1097,11 +1103,9 @@ void TestApp::uscita()
     QVERIFY(d.open());
     QCOMPARE(amb->valore(QStringLiteral("select group_concat(id_sessione) from sessioni")).toString(),
              QStringLiteral("S2"));
-    for (const dati::TabellaDiSessione &t : dati::tabelle_di_sessione())
-        QCOMPARE(amb->valore(QStringLiteral("select group_concat(%2) from %1")
-                                 .arg(QLatin1String(t.tabella), QLatin1String(t.colonna)))
-                     .toString(),
-                 QStringLiteral("S2"));
+    // This session's work files went with it; the other copy's stay.
+    QVERIFY(!dati::sessioni_con_lavoro(amb->file_db()).contains(QStringLiteral("S1")));
+    QVERIFY(QFileInfo(altra).isDir());
 }
 
 void TestApp::uscita_senza_azienda()
@@ -1477,7 +1481,7 @@ QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d)
     QMap<QString, QStringList> tutte;
     for (const QString &t : std::as_const(tabelle)) {
         QSqlQuery q(d);
-        q.exec(QStringLiteral("select * from \"%1\"").arg(t));
+        q.exec(QStringLiteral("select * from main.\"%1\"").arg(t));
         QStringList righe;
         while (q.next()) {
             QStringList valori;
@@ -1567,9 +1571,14 @@ void TestApp::archivio_precedente_aggiornato()
     const int versione = dati::versione_schema(dati::schema_del_programma());
     QVERIFY(versione > 0);
     QCOMPARE(dati::versione_archivio(), versione);
+    // Every row kept, but the work rows: they leave the archive with their tables.
     const QMap<QString, QStringList> dopo = righe_archivio(db());
+    QVERIFY(!prima.value(QStringLiteral("appo_mensili")).isEmpty());
     for (auto t = prima.cbegin(); t != prima.cend(); ++t)
-        QCOMPARE(dopo.value(t.key()), t.value());
+        if (dati::tabella_di_lavoro(t.key()))
+            QVERIFY(!dopo.contains(t.key()));
+        else
+            QCOMPARE(dopo.value(t.key()), t.value());
 
     // The main window's load builds the kept stock from the lines.
     premi(f, "cmdOK");
@@ -1633,8 +1642,8 @@ void TestApp::archivio_precedente_non_aggiornato_data()
         << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n"
         << "" << false;
     QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
-        << "CREATE TABLE appo_mensili ("
-        << "CREATE TABLE appo_mensili (\n    codice TEXT NOT NULL,"
+        << "CREATE TABLE mezzi_pagamenti ("
+        << "CREATE TABLE mezzi_pagamenti (\n    codice TEXT NOT NULL,"
         << "" << false;
     QTest::newRow("chiave cambiata in una tabella di dati") << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
                                                             << "    id_magazzino INTEGER PRIMARY KEY,"
@@ -1738,14 +1747,16 @@ void TestApp::aggiornamento_archivio_data()
         << v1 + "CREATE TABLE t (a INTEGER);\nCREATE INDEX x ON t (a);" << true
         << "select type from sqlite_master where name = 'x'"
         << "index";
-    QTest::newRow("tabella di lavoro di un'altra forma: rifatta vuota")
-        << "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER);\nINSERT INTO appo_mensili VALUES ('S', 2014);"
-        << v1 + "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER, PRIMARY KEY (sessione, anno));\n"
-                "CREATE INDEX ix_appo ON appo_mensili (anno);"
-        << true
-        << "select (select count(*) from appo_mensili) || '|' ||"
-           " (select count(*) from sqlite_master where tbl_name = 'appo_mensili' and type = 'index')"
-        << "0|2";
+    // The work rows an earlier version kept in the archive go with their tables, views and
+    // indexes: each session keeps its own now.
+    QTest::newRow("tabella di lavoro: tolta dall'archivio")
+        << "CREATE TABLE appo_mensili (sessione TEXT, anno INTEGER);\nINSERT INTO appo_mensili VALUES ('S', 2014);\n"
+           "CREATE INDEX ix_appo ON appo_mensili (anno);\nCREATE VIEW v_appo_mensili AS SELECT anno FROM "
+           "appo_mensili;\n"
+           "CREATE TABLE t (a INTEGER);"
+        << v1 + "CREATE TABLE t (a INTEGER);" << true
+        << "select count(*) from main.sqlite_master where tbl_name in ('appo_mensili', 'v_appo_mensili')"
+        << "0";
     QTest::newRow("tabella di dati con un'altra chiave: rifiutata")
         << "CREATE TABLE clienti (id INTEGER, nome TEXT);\nINSERT INTO clienti VALUES (1, 'ROSSI');\n"
            "CREATE VIEW v AS SELECT nome FROM clienti;"

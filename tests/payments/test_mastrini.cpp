@@ -282,15 +282,24 @@ void TestMastrini::scheda_filtri()
              totali);
     // The list shows only the rows whose party is in the register.
     const qsizetype senza_parte = righe.filter(QStringLiteral("Fattura n.3")).size();
-    QSqlQuery lista = esegui(QStringLiteral("select count(*) from (") + query_lista_mastro() + QLatin1Char(')'),
-                             valori_lista_mastro(Direzione::Clienti));
-    QVERIFY(lista.next());
-    QCOMPARE(lista.value(0).toLongLong(), righe.size() - senza_parte);
-    lista.finish();
+    const auto righe_lista = [] {
+        const app::QuerySql q = query_lista_mastro(Direzione::Clienti);
+        return valore_singolo(QStringLiteral("select count(*) from (") + q.sql + QLatin1Char(')'), q.valori)
+            .toLongLong();
+    };
+    QCOMPARE(righe_lista(), righe.size() - senza_parte);
+    QVERIFY(pulisci_mastro(Direzione::Clienti));
+    QCOMPARE(righe_mastro(Direzione::Clienti), righe);
 
-    // A second rebuild replaces the rows; it does not add to them.
+    // A second rebuild replaces the rows; it does not add to them, neither in what the window
+    // reads before the earlier rows are cleared, nor in the table after.
     QVERIFY(carica_mastro(Direzione::Clienti, {classe, dal, al, solo_alfa ? alfa : -1}));
-    QCOMPARE(righe_mastro(Direzione::Clienti).size(), righe.size());
+    QCOMPARE(righe_lista(), righe.size() - senza_parte);
+    const TotaliMastro ancora = totali_mastro(Direzione::Clienti);
+    QCOMPARE(ancora.righe, t.righe);
+    QCOMPARE(ancora.saldo(), t.saldo());
+    QVERIFY(pulisci_mastro(Direzione::Clienti));
+    QCOMPARE(righe_mastro(Direzione::Clienti), righe);
 }
 
 // Two invoices and a payment of a new customer, through the window as a user goes.
@@ -443,9 +452,10 @@ void TestMastrini::scheda_di_molti_anni_data()
     QTest::newRow("finestra chiusa") << QStringLiteral("chiusura");
 }
 
-// Every customer's card of years rebuilt while another copy saves: its save goes through at once,
-// the card is the one the documents give, and a rebuild dropped half-way leaves none of its rows
-// (the card before stays, or the next one is there).
+// Every customer's card of years rebuilt while another copy saves: its save goes through at once
+// (the rows are not in the archive), the card is the one the documents give, and a rebuild
+// dropped half-way leaves none of its rows (the card before stays, or the next one is there, the
+// earlier rows cleared after it).
 void TestMastrini::scheda_di_molti_anni()
 {
     QFETCH(QString, interruzione);
@@ -472,9 +482,10 @@ void TestMastrini::scheda_di_molti_anni()
         attendi_calcoli();
         QCOMPARE(scheda_scritta(), scheda_attesa(QStringLiteral("2015-01-01"), QStringLiteral("2099-12-31")));
     } else {
-        // Half-way: some of the rows are written.
-        QTRY_VERIFY_WITH_TIMEOUT(amb->valore(QStringLiteral("SELECT count(*) FROM mastro_ex")).toInt() > 3 * 31 + 100,
-                                 ATTESA_RIGHE_LENTE_MS);
+        // Half-way: the rows being written, none of them seen yet.
+        QTest::qWait(400);
+        QCOMPARE(testo_di(w.get(), "Text5"), QString());
+        QCOMPARE(scheda_scritta(), gennaio);
         QElapsedTimer tempo;
         tempo.start();
         if (interruzione == QLatin1String("richiesta")) {

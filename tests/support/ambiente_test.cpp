@@ -4,6 +4,7 @@
 #include "app/finestre.h"
 #include "app/modulo.h"
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "reports/report.h"
@@ -46,6 +47,9 @@ AmbienteTest::AmbienteTest()
     for (const QString &f : layout.entryList({QStringLiteral("*.rpt")}, QDir::Files))
         QFile::copy(layout.filePath(f), QDir(dir.path()).filePath(f));
     imposta_cartella_applicazione(dir.path());
+    titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
+    id_sessione_corrente = QStringLiteral("05032015102030");
+    anno_corrente = 2015;
     riapri();
     // A write path that begins with a read left open stops the test where it begins.
     dati::letture_aperte_fatali(true);
@@ -54,10 +58,20 @@ AmbienteTest::AmbienteTest()
     piattaforma::imposta_orologio_fisso(QDate(2015, 3, 5), QTime(10, 20, 30), {0.42});
     piattaforma::registra_programmi(true);
     registra_anteprime(true);
-    titolo_programma = QStringLiteral("DaxnelSoftware - Brivao - ");
-    id_sessione_corrente = QStringLiteral("05032015102030");
-    anno_corrente = 2015;
 }
+
+namespace {
+
+// Nothing reads the test's archive or work files any more: the workers end, the files are let go.
+void chiudi_archivio()
+{
+    app::CalcoloDiFondo::ferma_operai();
+    dati::chiudi_lavoro();
+    QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    d.close();
+}
+
+} // namespace
 
 AmbienteTest::~AmbienteTest()
 {
@@ -66,10 +80,7 @@ AmbienteTest::~AmbienteTest()
     piattaforma::ripristina_orologio();
     piattaforma::registra_programmi(false);
     registra_anteprime(false);
-    {
-        QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-        d.close();
-    }
+    chiudi_archivio();
     imposta_cartella_applicazione(QString());
 }
 
@@ -78,28 +89,35 @@ QString AmbienteTest::file_db() const
     return QDir(dir.path()).filePath(QStringLiteral("db.mdb"));
 }
 
-bool AmbienteTest::riapri(bool sola_lettura)
+bool AmbienteTest::riapri(bool sola_lettura, bool log_anticipato)
 {
+    chiudi_archivio();
     QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
                          ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    d.close();
     d.setDatabaseName(file_db());
     d.setConnectOptions(sola_lettura ? QStringLiteral("QSQLITE_OPEN_READONLY")
                                      : QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
     ok = d.open() && prepara_connessione(d);
     // A test's database is thrown away: no write waits for the disk.
-    if (ok && !sola_lettura)
+    if (ok && !sola_lettura) {
         QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        if (log_anticipato)
+            scrivi_in_anticipo(d);
+    }
+    // The session's work files, as a login makes them.
+    if (ok && !id_sessione_corrente.isEmpty()) {
+        const dati::Esito lavoro = dati::apri_lavoro(id_sessione_corrente);
+        if (!lavoro)
+            qWarning("file di lavoro della sessione non aperti: %s", qPrintable(lavoro.errore));
+        ok = lavoro.riuscito;
+    }
     return ok;
 }
 
 bool AmbienteTest::archivio_da_sql(const QString &sql)
 {
-    {
-        QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-        d.close();
-    }
+    chiudi_archivio();
     for (const QString &f : {file_db(), file_db() + QStringLiteral("-wal"), file_db() + QStringLiteral("-shm")})
         QFile::remove(f);
     QString errore;
@@ -107,7 +125,7 @@ bool AmbienteTest::archivio_da_sql(const QString &sql)
         qWarning("archivio di prova non creato: %s", qPrintable(errore));
         return false;
     }
-    return riapri();
+    return riapri(false, false);
 }
 
 qint64 AmbienteTest::sql(const QString &istruzione, const QVariantList &valori)

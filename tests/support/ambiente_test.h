@@ -25,10 +25,13 @@ public:
     QString file_db() const;
 
     // Replaces the database with one made from the SQL script `sql` (an archive as an earlier
-    // version made it, say) and opens it as the program's. False, with a warning, when it cannot.
+    // version made it, say) and opens it as the program's, as the program finds it before its
+    // start-up (in the journal mode the script left). False, with a warning, when it cannot.
     bool archivio_da_sql(const QString &sql);
-    // Opens the database again as the program's; with `sola_lettura` no write can reach it.
-    bool riapri(bool sola_lettura = false);
+    // Opens the database again as the program's, with the session's work files (a session id
+    // set); with `sola_lettura` no write can reach it; `log_anticipato` puts it in write-ahead-log
+    // mode, as the program's start-up does.
+    bool riapri(bool sola_lettura = false, bool log_anticipato = true);
 
     // Runs an SQL statement with bound values; fails the test on error. Returns the last
     // inserted row id.

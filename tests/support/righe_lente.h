@@ -1,21 +1,23 @@
 #pragma once
-// Work rows made slow on purpose, so that a long rebuild can be watched half-way, with the number
+// Work rows made slow on purpose, so that a long rebuild can be caught half-way, with the number
 // of days of documents that makes it last a few seconds on this build and machine: a sanitizer
 // build writes a slow row about ten times slower than an optimised one, and the rebuild must
 // neither end before it is interrupted nor outlast the tests' wait.
+#include "db/lavoro.h"
 #include "tests/support/ambiente_test.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 
-// The trigger body that makes each row of `tabella` slow (`campo` varies it row by row, so
-// the engine cannot reuse a result).
+// The trigger that makes each row of the work table `tabella` slow (`campo` varies it row by
+// row, so the engine cannot reuse a result); it stands in the table's own file, so every
+// connection of the session writes slowly.
 inline QString trigger_lento(const QString &tabella, const QString &campo)
 {
-    return QStringLiteral("create trigger lento after insert on %1 begin select"
+    return QStringLiteral("create trigger %3.lento after insert on %1 begin select"
                           " length(replace(hex(zeroblob(150000 + new.%2 % 2)), '0', '1')); end")
-        .arg(tabella, campo);
+        .arg(tabella, campo, dati::schema_lavoro(tabella));
 }
 
 // The days of documents, `righe_al_giorno` slow rows each, whose rebuild takes about three

@@ -83,6 +83,17 @@ int righe_sessione(AmbienteTest &amb, const QString &tabella, const QString &ses
     return amb.valore(QStringLiteral("select count(*) from %1 where id_sessione = ?").arg(tabella), {sessione}).toInt();
 }
 
+// The movement rows a window's readings see: those of its last rebuild.
+int righe_finestra(AmbienteTest &amb, const QString &finestra)
+{
+    const app::QuerySql limiti = limiti_movimenti(SESSIONE, finestra);
+    return amb
+        .valore(QStringLiteral("select count(*) from mastro_articoli where id_sessione = ? and finestra = ?") +
+                    limiti.sql,
+                QVariantList{SESSIONE, finestra} + limiti.valori)
+        .toInt();
+}
+
 int indice_articolo(const QListWidget *l, qint64 id)
 {
     for (int i = 0; i < l->count(); ++i)
@@ -296,6 +307,7 @@ private slots:
     void stampe_lette_a_parte_data();
     void stampe_lette_a_parte();
     void sessioni_separate();
+    void finestre_di_movimenti_separate();
     void movimenti_articolo_data();
     void movimenti_articolo();
     void articolo_da_un_altra_finestra();
@@ -373,13 +385,15 @@ void TestWarehouse::segni()
     RichiestaMovimenti uno;
     uno.id_articolo = a;
     RichiestaMovimenti tutti;
-    for (const auto &[richiesta, atteso] : {std::pair{uno, articolo}, std::pair{tutti, periodo}}) {
-        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, richiesta).riuscito);
-        QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), muove ? 1 : 0);
+    for (const auto &[richiesta, atteso, finestra] :
+         {std::tuple{uno, articolo, FINESTRA_ARTICOLO}, std::tuple{tutti, periodo, FINESTRA_TOTALI}}) {
+        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, finestra, richiesta).riuscito);
+        QCOMPARE(righe_finestra(*amb, finestra), muove ? 1 : 0);
         if (!muove)
             continue;
-        QCOMPARE(amb->valore("select trim(" + colonna_mov + ") from mastro_articoli").toString(), atteso);
-        QCOMPARE(amb->valore("select " + colonna_vuota + " from mastro_articoli").toString(), QString());
+        const QString dove = QStringLiteral(" from mastro_articoli where finestra = ?");
+        QCOMPARE(amb->valore("select trim(" + colonna_mov + ")" + dove, {finestra}).toString(), atteso);
+        QCOMPARE(amb->valore("select " + colonna_vuota + dove, {finestra}).toString(), QString());
     }
 }
 
@@ -571,6 +585,7 @@ void TestWarehouse::stampe_dopo_un_articolo()
     attendi_calcoli();
     Movimenti_articoli movimenti;
     seleziona_riga(movimenti.List1, indice_articolo(movimenti.List1, cintura));
+    attendi_calcoli();
     QCOMPARE(amb->valore("select count(distinct articolo) from magazzino where id_sessione = ?", {SESSIONE}).toInt(),
              1);
 
@@ -709,17 +724,47 @@ void TestWarehouse::sessioni_separate()
     QCOMPARE(righe_sessione(*amb, "magazzino", "B"), 2);
     QVERIFY(!magazzino_completo("A"));
     QVERIFY(magazzino_completo("B"));
+}
+
+// The two movements windows keep their own rows: a rebuild of either, and the clearing after it,
+// leaves the other's list and print as they were.
+void TestWarehouse::finestre_di_movimenti_separate()
+{
+    const qint64 cat = fx->tipologia("CAT");
+    const qint64 a1 = fx->articolo("A1", cat, "M", "UNO");
+    const qint64 a2 = fx->articolo("A2", cat, "M", "DUE");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a1, 5}, {a2, 3}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-01-11", 1, {{a2, 1}});
 
     RichiestaMovimenti tutti, uno;
     uno.id_articolo = a2;
-    QVERIFY(ricostruisci_mastro_articoli("A", tutti).riuscito);
-    QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
-    QVERIFY(ricostruisci_mastro_articoli("B", uno).riuscito);
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "A"), 2);
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "B"), 1);
-    ModelloMovimenti m;
-    m.carica("A", {"T"});
-    QCOMPARE(m.rowCount(), 3);
+    const QString totali = QLatin1String(FINESTRA_TOTALI), articolo = QLatin1String(FINESTRA_ARTICOLO);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, totali, tutti).riuscito);
+    for (int volta = 0; volta < 2; ++volta) {
+        QVERIFY(ricostruisci_mastro_articoli(SESSIONE, articolo, uno).riuscito);
+        QVERIFY(pulisci_movimenti(SESSIONE, articolo).riuscito);
+        QVERIFY(pulisci_movimenti(SESSIONE, totali).riuscito);
+    }
+    QCOMPARE(righe_finestra(*amb, totali), 3);
+    QCOMPARE(righe_finestra(*amb, articolo), 2);
+    // Nothing but the two lists' rows is left.
+    QCOMPARE(amb->valore("select count(*) from mastro_articoli").toInt(), 5);
+    for (const auto &[finestra, righe] : {std::pair{totali, 3}, std::pair{articolo, 2}}) {
+        ModelloMovimenti m;
+        m.carica(SESSIONE, finestra, {"T"});
+        QCOMPARE(m.rowCount(), 1 + righe);
+        const QueryStampa stampa = query_stampa_movimenti(SESSIONE, finestra);
+        QCOMPARE(amb->valore("select count(*) from (" + stampa.sql + ")", stampa.valori).toInt(), righe);
+    }
+    // The other window's rows written after this one's: this list still ends at its own.
+    ModelloMovimenti prima;
+    prima.carica(SESSIONE, articolo, {"T"});
+    const QStringList attese{prima.testo_riga(1), prima.testo_riga(2)};
+    ModelloMovimenti dopo;
+    dopo.carica(SESSIONE, articolo, {"T"});
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, totali, tutti).riuscito);
+    QCOMPARE((QStringList{dopo.testo_riga(1), dopo.testo_riga(2)}), attese);
+    QCOMPARE(dopo.testo_riga(3), QString());
 }
 
 // ---- movements of one article ----
@@ -794,6 +839,7 @@ void TestWarehouse::movimenti_articolo()
     seleziona_riga(w.List1, indice_articolo(w.List1, a));
     QCOMPARE(w.articolo_corrente(), a);
     QCOMPARE(id_articolo_selezionato, a);
+    attendi_calcoli();
 
     QStringList attese = intestazione_movimenti("Tipo Documento");
     QCOMPARE(attese.first().size(), 134);
@@ -843,6 +889,7 @@ void TestWarehouse::giacenze_per_deposito_leggibili()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(clicca_riga(w.List1, indice_articolo(w.List1, a)));
+    attendi_calcoli();
     QApplication::processEvents();
     QCOMPARE(w.List3->count(), depositi + 1);
     QVERIFY(w.List3->item(0)->text().contains("-> Giacenza -127"));
@@ -880,6 +927,7 @@ void TestWarehouse::articolo_da_un_altra_finestra()
     QCOMPARE(w.List1->currentRow(), -1);
     QCOMPARE(w.movimenti()->rowCount(), 0);
     seleziona_riga(w.List1, 0);
+    attendi_calcoli();
     QCOMPARE(w.movimenti()->rowCount(), 3);
     QCOMPARE(w.Text4->text(), QStringLiteral("4"));
 }
@@ -1060,7 +1108,7 @@ void TestWarehouse::limiti_del_periodo()
     RichiestaMovimenti r;
     r.dal = dal;
     r.al = al;
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, r).riuscito);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, FINESTRA_TOTALI, r).riuscito);
     QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), righe);
     // Written in date order: insertion order is the order every reader uses.
     QCOMPARE(amb->valore("select group_concat(data, ',') from (select data from mastro_articoli order by rowid)"),
@@ -1076,9 +1124,9 @@ void TestWarehouse::lista_movimenti_lunga()
         righe.append({a, double(i + 1)});
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-03-01", 1, righe);
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, {}).riuscito);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, FINESTRA_TOTALI, {}).riuscito);
     ModelloMovimenti m;
-    m.carica(SESSIONE, intestazione_movimenti("Articolo"));
+    m.carica(SESSIONE, FINESTRA_TOTALI, intestazione_movimenti("Articolo"));
     QCOMPARE(m.rowCount(), 602);
     // Lines on either side of a page break, and the last, read in date order.
     for (int riga : {2, 257, 258, 301, 302, 601}) {
@@ -1099,9 +1147,10 @@ void TestWarehouse::scrittura_fallita()
     attendi_calcoli();
     QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
     QCOMPARE(w.movimenti()->rowCount(), 3);
-    amb->sql(
-        "create trigger blocca_mastro before insert on mastro_articoli begin select raise(abort, 'bloccato'); end");
-    amb->sql("create trigger blocca_magazzino before insert on magazzino begin select raise(abort, 'bloccato'); end");
+    amb->sql("create trigger lavoro_mastro_articoli.blocca_mastro before insert on mastro_articoli"
+             " begin select raise(abort, 'bloccato'); end");
+    amb->sql("create trigger lavoro_magazzino.blocca_magazzino before insert on magazzino"
+             " begin select raise(abort, 'bloccato'); end");
 
     QTest::mouseClick(w.Command2, Qt::LeftButton);
     attendi_calcoli();
@@ -1124,9 +1173,10 @@ void TestWarehouse::movimenti_di_molti_anni_data()
     QTest::newRow("finestra chiusa") << "chiusura";
 }
 
-// Years of movements rebuilt while another copy saves: its save goes through at once, the rows
-// are the same and in the same order as the documents give them, and a rebuild dropped half-way
-// leaves none of its rows (those of the rebuild before stay, or the next one's are there).
+// Years of movements rebuilt while another copy saves: its save goes through at once (the rows
+// are not in the archive), the rows are the same and in the same order as the documents give
+// them, and a rebuild dropped half-way leaves none of its rows (those of the rebuild before stay,
+// or the next one's are there, the earlier ones cleared after it).
 void TestWarehouse::movimenti_di_molti_anni()
 {
     QFETCH(QString, interruzione);
@@ -1149,9 +1199,10 @@ void TestWarehouse::movimenti_di_molti_anni()
         QCOMPARE(movimenti_scritti(), movimenti_attesi("2015-01-01", "2099-12-31"));
         QCOMPARE(w->movimenti()->rowCount(), 2 + 3 * giorni);
     } else {
-        // Half-way: some of the rows are written.
-        QTRY_VERIFY_WITH_TIMEOUT(righe_sessione(*amb, "mastro_articoli", SESSIONE) > 3 * 31 + 100,
-                                 ATTESA_RIGHE_LENTE_MS);
+        // Half-way: the rows being written, none of them seen yet.
+        QTest::qWait(400);
+        QCOMPARE(w->movimenti()->rowCount(), 0);
+        QCOMPARE(movimenti_scritti(), gennaio);
         QElapsedTimer tempo;
         tempo.start();
         if (interruzione == "richiesta") {
@@ -1176,42 +1227,45 @@ void TestWarehouse::righe_tolte_a_tratti_data()
     QTest::newRow("uscita dal programma") << "uscita";
 }
 
-// The movement rows of every year that a period rebuild left go when an article is chosen, and
-// when the program ends, while another copy saves: its save goes through at once, and the rows
-// that stay are the article's (none at the end), those of another running copy as they were.
+// The movement rows of every year that the period window left (rows that are slow to go, as a
+// million rows of a busy firm's ten years are) are never waited for: an article chosen meanwhile
+// shows its own movements at once and leaves them, and the program's end takes the session's
+// work files whole; another copy's save meanwhile goes through at once.
 void TestWarehouse::righe_tolte_a_tratti()
 {
     QFETCH(QString, come);
     const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{a, 1}});
-    for (const QString &sessione : {QStringLiteral("ALTRA"), SESSIONE})
-        amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999)"
-                 " insert into mastro_articoli (id_articolo, data, id_sessione) select ?, date('2015-01-01', '+'"
-                 " || (i / 10) || ' days'), ? from n",
-                 {a, sessione});
-    // Each row made slow to go, as a million rows of a busy firm's ten years are.
-    amb->sql("create trigger lento after delete on mastro_articoli"
-             " begin select length(replace(hex(zeroblob(10000 + old.rowid % 2)), '0', '1')); end");
+    amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999)"
+             " insert into mastro_articoli (id_articolo, data, id_sessione, finestra) select ?, date('2015-01-01', '+'"
+             " || (i / 10) || ' days'), ?, ? from n",
+             {a, SESSIONE, FINESTRA_TOTALI});
+    amb->sql("create trigger lavoro_mastro_articoli.lento after delete on mastro_articoli"
+             " begin select length(replace(hex(zeroblob(150000 + old.rowid % 2)), '0', '1')); end");
 
-    AltraCopia altra(amb->file_db(), 300);
+    AltraCopia altra(amb->file_db(), 100);
+    QElapsedTimer tempo;
+    tempo.start();
     if (come == "articolo") {
         Movimenti_articoli w;
         seleziona_riga(w.List1, indice_articolo(w.List1, a));
+        attendi_calcoli();
         QCOMPARE(w.movimenti()->rowCount(), 2 + 2);
+        QCOMPARE(righe_finestra(*amb, FINESTRA_ARTICOLO), 2);
+        QCOMPARE(amb->valore("select count(*) from mastro_articoli where finestra = ?", {FINESTRA_TOTALI}).toInt(),
+                 20000);
     } else {
         amb->messaggi.risposte.enqueue(false); // no backup copy
         principale p;
         p.setAttribute(Qt::WA_DeleteOnClose, false);
         p.carica();
         p.scarica();
-        QSqlDatabase d = db();
-        QVERIFY(d.open());
+        QVERIFY(!QFileInfo::exists(dati::cartella_lavoro(amb->file_db(), SESSIONE)));
     }
+    QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), come == "articolo" ? 2 : 0);
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", "ALTRA"), 20000);
 }
 
 // ---- the stock kept up to date ----
@@ -1333,6 +1387,7 @@ void TestWarehouse::giacenze_fuori_regola()
     } else if (via == "movimenti") {
         Movimenti_articoli w;
         seleziona_riga(w.List1, indice_articolo(w.List1, a));
+        attendi_calcoli();
         QCOMPARE(righe_lista(w.List3).size(), 2);
         QVERIFY(righe_lista(w.List3).first().endsWith("-> Giacenza " + campo("7", 10)));
     } else {

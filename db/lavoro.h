@@ -1,0 +1,66 @@
+#pragma once
+// The session's work tables: the rows a reading derives for this running copy of the program
+// (stock per deposit, article movements, ledger cards, debts and credits, the agent statement,
+// the monthly figures). They live in files of the session's own, never in the shared archive:
+// one file per table in the folder "sessioni/<session id>/" beside db.mdb, made from db/lavoro.sql
+// (carried inside the program) when the session begins and attached to each of the session's
+// connections (the interface thread's and every work thread's) under the schema name
+// lavoro_<table>, so that queries name the tables as they are.
+//
+// So a rebuild of work rows never takes the archive's write lock, never grows the archive, and
+// holds only its own table's file: it is one transaction, and a rebuild of one table never waits
+// for a rebuild of another. Only this copy writes these files; its writers of one table take turns
+// in the program (Transazione with dati::Lavoro, db/database.h), not through the database's busy
+// wait. The folder goes with the session: at the orderly end, or at the next start when the copy
+// was killed (db/sessioni.h tells which sessions have ended).
+#include "db/query.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace dati {
+
+// The text of db/lavoro.sql as the program was built with it.
+QString schema_di_lavoro();
+
+// The work tables, in the order db/lavoro.sql makes them.
+const QStringList &tabelle_di_lavoro();
+// True for the name (any case) of a work table.
+bool tabella_di_lavoro(const QString &nome);
+// The schema name a work table's file is attached under: "lavoro_<table>".
+QString schema_lavoro(const QString &tabella);
+
+// The folder of session `sessione`'s work files beside the archive `file_archivio` (empty when the
+// id has no letter or digit).
+QString cartella_lavoro(const QString &file_archivio, const QString &sessione);
+
+// Makes the work files of session `sessione` beside the program's archive (each file that is
+// missing, from db/lavoro.sql, empty) and attaches them to the program's connection; from then on
+// every work connection (ConnessioneLavoro) of this copy attaches them too. Run on the interface
+// thread, before any work thread reads. On failure nothing stays attached and the Italian message
+// says why.
+Esito apri_lavoro(const QString &sessione);
+
+// The session whose work files are open, empty when none.
+QString sessione_di_lavoro();
+
+// Attaches the open session's work files to `connessione` (a connection of this copy on the
+// archive); nothing to do when no session's files are open. False, with `errore`, when a file
+// could not be attached.
+bool collega_lavoro(const QSqlDatabase &connessione, QString *errore);
+
+// What a connection was last given by collega_lavoro: a work connection made before the files
+// changed (another session, another archive) must be made again.
+qint64 generazione_lavoro();
+
+// Detaches the work files from the program's connection and forgets them; the files stay.
+void chiudi_lavoro();
+
+// Removes the work folder of session `sessione` beside `file_archivio`: every file in it. True
+// when nothing of it is left.
+bool rimuovi_lavoro(const QString &file_archivio, const QString &sessione);
+
+// The sessions that have a work folder beside `file_archivio`.
+QStringList sessioni_con_lavoro(const QString &file_archivio);
+
+} // namespace dati

@@ -1,0 +1,153 @@
+-- The work tables of one session: the rows a reading derives for the running copy of the program
+-- that made it (stock per deposit, article movements, ledger cards, debts and credits, the agent
+-- statement, the monthly figures), rebuilt whenever a window asks and thrown away with the session.
+--
+-- They never stand in the shared archive (db.mdb): each running copy keeps them in files of its
+-- own, one file per table, in the folder sessioni/<session id>/ beside the archive, made from this
+-- text when the session begins and attached to every connection of the session under the schema
+-- name lavoro_<table>, so that queries name the tables as they are. A table's file holds the
+-- table, its indexes and its view v_<table>, when it has one; a rebuild of one table never waits
+-- for a rebuild of another, and nothing here ever takes the archive's write lock or grows it.
+-- The folder goes when the session ends, or at the next start when the copy was killed.
+--
+-- The columns are those of the archive's tables of earlier versions (id_sessione or sessione
+-- still name the session, the same in every row). Money is INTEGER ten-thousandths, as in the
+-- archive.
+
+
+-- Stock per article, deposit and direction; giacenza is a quantity.
+CREATE TABLE magazzino (
+    articolo    INTEGER,
+    giacenza    REAL,
+    magazzino   INTEGER,
+    id_sessione TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
+
+
+-- Movements of articles. Every column but id_articolo, data, id_sessione and finestra holds
+-- fixed-width display text; of dare and avere a row fills exactly one, the other keeps its empty
+-- default. finestra names the window that wrote the row (Movimenti_articoli, one article, or
+-- movimenti_totali_articoli, every article over a period): each keeps its own rows.
+CREATE TABLE mastro_articoli (
+    id_articolo INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    numero      TEXT COLLATE NOCASE,
+    rag_soc     TEXT COLLATE NOCASE,
+    data        TEXT COLLATE NOCASE,
+    rif         TEXT COLLATE NOCASE,
+    pu          TEXT COLLATE NOCASE,
+    dare        TEXT COLLATE NOCASE DEFAULT '',
+    avere       TEXT COLLATE NOCASE DEFAULT '',
+    mag         TEXT COLLATE NOCASE,
+    id_sessione TEXT COLLATE NOCASE,
+    finestra    TEXT COLLATE NOCASE
+);
+
+CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, finestra, data);
+
+
+-- The customers' and suppliers' ledger cards. finestra names the card
+-- window that wrote the row (Mastrini_clienti or mastrini), so that each window rebuilds and
+-- prints only its own card. Money: every amount column.
+CREATE TABLE mastro_ex (
+    id_scrittura           INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_sessione            TEXT COLLATE NOCASE,
+    finestra               TEXT COLLATE NOCASE,
+    cliente                INTEGER,
+    tipologia_operazione   TEXT COLLATE NOCASE,
+    data_scrittura         TEXT COLLATE NOCASE,
+    imponibile_scrittura   INTEGER,
+    iva_scrittura          INTEGER,
+    imballaggio_spedizione INTEGER,
+    dare                   INTEGER,
+    avere                  INTEGER,
+    saldo                  INTEGER
+);
+
+-- A card's rows come in date order straight from here (id_scrittura, the rowid, closes the key).
+CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, finestra, data_scrittura);
+
+CREATE VIEW v_mastro_ex AS
+SELECT
+    id_scrittura,
+    id_sessione,
+    finestra,
+    cliente,
+    tipologia_operazione,
+    data_scrittura,
+    imponibile_scrittura,
+    iva_scrittura,
+    imballaggio_spedizione,
+    dare,
+    avere,
+    saldo
+FROM mastro_ex;
+
+
+-- Debts (suppliers) and credits (customers). Money: debito, credito.
+CREATE TABLE debiti_crediti (
+    id_sessione     TEXT COLLATE NOCASE,
+    ragione_sociale TEXT COLLATE NOCASE,
+    debito          INTEGER,
+    credito         INTEGER
+);
+
+CREATE INDEX ix_debiti_crediti_id_sessione ON debiti_crediti (id_sessione);
+
+CREATE VIEW v_debiti_crediti AS
+SELECT
+    id_sessione,
+    ragione_sociale,
+    debito,
+    credito
+FROM debiti_crediti;
+
+
+-- The agent statement. Money: compenso, importo_pagato. A commission
+-- has every decimal its percent and amount give: compenso_esatto holds it as decimal text (point
+-- separator), compenso the same rounded half to even to the ten-thousandth, for sums of money.
+CREATE TABLE mastro_agenti (
+    sessione        TEXT COLLATE NOCASE,
+    data            TEXT COLLATE NOCASE,
+    compenso        INTEGER,
+    importo_pagato  INTEGER,
+    agente          INTEGER,
+    compenso_esatto TEXT
+);
+
+CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
+
+CREATE VIEW v_mastro_agenti AS
+SELECT
+    sessione,
+    data,
+    compenso,
+    compenso_esatto,
+    importo_pagato,
+    agente
+FROM mastro_agenti;
+
+
+-- Monthly taxable totals behind the chart. Money: imponibile_uscita, imponibile_entrata.
+CREATE TABLE appo_mensili (
+    sessione           TEXT COLLATE NOCASE,
+    anno               INTEGER,
+    mese               TEXT COLLATE NOCASE,
+    mese_numero        INTEGER,
+    imponibile_uscita  INTEGER,
+    imponibile_entrata INTEGER
+);
+
+CREATE INDEX ix_appo_mensili_sessione ON appo_mensili (sessione);
+
+CREATE VIEW v_appo_mensili AS
+SELECT
+    sessione,
+    anno,
+    mese,
+    mese_numero,
+    imponibile_uscita,
+    imponibile_entrata
+FROM appo_mensili;
