@@ -1,11 +1,12 @@
 #!/bin/sh
 # Backup at exit: copies the database beside this script to the target given as the one argument
-# (a relative target lies beside this script too). The copy is made with SQLite's own backup, so
-# it is consistent even while another copy of the program writes (it waits for that copy instead
-# of copying a half-written file, and tries again when the database stays locked); it goes into a
-# temporary file that replaces the previous backup only once it is complete and checked, so a
-# failed copy never destroys the previous one. A failure ends with a non-zero status and one line
-# in Italian on the error output, which the program shows to the user.
+# (a relative target lies beside this script too). The copy is made by SQLite from one consistent
+# reading of the database (VACUUM INTO), so it is whole even while another copy of the program
+# writes (it waits for that copy instead of copying a half-written file, and tries again when the
+# database stays locked), and it holds only the live pages: none of the room deleted rows left. It
+# goes into a temporary file that replaces the previous backup only once it is complete and
+# checked, so a failed copy never destroys the previous one. A failure ends with a non-zero status
+# and one line in Italian on the error output, which the program shows to the user.
 set -u
 fallito() {
   echo "$*" >&2
@@ -32,7 +33,7 @@ nome=./$(basename -- "$temporaneo")
 # Each attempt waits up to 30 seconds for another copy's write; a database still locked after it
 # (a long save, or a lock the wait did not see go) is tried again a few times before giving up.
 tentativo=1
-while ! errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" ".backup '$nome'" 2>&1); do
+while ! errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" "VACUUM INTO '$nome'" 2>&1); do
   case $errore in
     *locked* | *busy*)
       [ "$tentativo" -lt 5 ] || fallito "L'archivio è rimasto occupato da un'altra copia del programma: riprovare più tardi."
@@ -45,7 +46,9 @@ while ! errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" ".backup '$nome'" 2>&
     *) fallito "Copia dell'archivio non riuscita ($errore)." ;;
   esac
 done
-[ "$(sqlite3 -bail "$nome" 'PRAGMA integrity_check;' 2>/dev/null)" = ok ] ||
+# The structure of every page of the copy, read back from the disk (the whole cross-check of
+# indexes against tables would take ten times as long on a large archive).
+[ "$(sqlite3 -bail "$nome" 'PRAGMA quick_check;' 2>/dev/null)" = ok ] ||
   fallito "La copia non è integra: quella precedente è stata lasciata com'era."
 mv -f -- "$nome" "$destinazione" 2>/dev/null || fallito "Impossibile sostituire la copia precedente $destinazione."
 trap - EXIT

@@ -56,6 +56,15 @@ void elimina_principale()
     for (const auto &p : finestre)
         delete p.data();
 }
+
+// The program's connection closed, as before the program opens its archive.
+void chiudi_connessione_programma()
+{
+    app::CalcoloDiFondo::ferma_operai();
+    dati::chiudi_lavoro();
+    QSqlDatabase d = db();
+    d.close();
+}
 } // namespace
 
 class TestApp : public QObject
@@ -109,6 +118,8 @@ private slots:
     void login_fallito_si_riprova();
     void login_hash_vecchio_riscritto();
     void login_database_mancante();
+    void login_archivio_danneggiato_data();
+    void login_archivio_danneggiato();
     void avvio_pulisce_le_sessioni_terminate();
     void finestra_principale_titolo_e_menu();
     void uscita_data();
@@ -125,6 +136,8 @@ private slots:
     void calcolo_di_fondo_solo_l_ultima_richiesta();
     void archivio_precedente_aggiornato();
     void archivio_con_viste_in_euro();
+    void archivio_compattato_data();
+    void archivio_compattato();
     void archivio_precedente_non_aggiornato_data();
     void archivio_precedente_non_aggiornato();
     void aggiornamento_archivio_data();
@@ -1009,6 +1022,40 @@ void TestApp::login_database_mancante()
     QVERIFY(!QFile::exists(amb->file_db())); // never created by opening it
 }
 
+void TestApp::login_archivio_danneggiato_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::newRow("non è un archivio") << QByteArray("testo qualsiasi, non un archivio\n").repeated(200);
+    QTest::newRow("archivio di un altro programma") << QByteArray();
+}
+
+// A file that is not the program's archive, or a damaged one, is refused with what to do: the
+// last backup copy can be put in its place.
+void TestApp::login_archivio_danneggiato()
+{
+    QFETCH(QByteArray, contenuto);
+    chiudi_connessione_programma();
+    QVERIFY(QFile::remove(amb->file_db()));
+    if (contenuto.isEmpty()) {
+        QString errore;
+        QVERIFY(esegui_script(amb->file_db(), QStringLiteral("CREATE TABLE altro (a INTEGER);"), &errore));
+    } else {
+        QFile f(amb->file_db());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+    }
+    frmLogin f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(!f.carica());
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
+    QCOMPARE(amb->messaggi.ultimo(),
+             QStringLiteral("Errore: il file %1 non è un archivio dati del programma.\n"
+                            "Per riprendere il lavoro si può mettere al suo posto l'ultima copia di backup (il file "
+                            "copia_backup.brv nella cartella dei backup scelta in \"Azienda\"), rinominata db.mdb.")
+                 .arg(amb->file_db()));
+}
+
 void TestApp::finestra_principale_titolo_e_menu()
 {
     id_sessione_corrente = QStringLiteral("123");
@@ -1160,6 +1207,14 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
     QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
                         QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
     amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('salvato', 'si')"));
+    // Rows that came and went: their room stays in the archive as free pages.
+    amb->sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                            " INSERT INTO parametri (nome_parametro, valore_parametro)"
+                            " SELECT 'via ' || i, hex(randomblob(200)) FROM n"));
+    amb->sql(QStringLiteral("delete from parametri where nome_parametro like 'via %'"));
+    amb->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const int libere = amb->valore(QStringLiteral("PRAGMA freelist_count")).toInt();
+    QVERIFY(libere > 100);
     {
         QSqlDatabase d = db();
         d.close();
@@ -1190,6 +1245,9 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
     QCOMPARE(esito, 0);
     const QString copia_fatta = QDir(amb->cartella()).filePath(QStringLiteral("copie/copia_backup.brv"));
     QCOMPARE(leggi_copia(copia_fatta, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    // Only the live pages are copied.
+    QCOMPARE(leggi_copia(copia_fatta, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+    QVERIFY(QFileInfo(copia_fatta).size() < QFileInfo(amb->file_db()).size() - 100 * 4096);
     QCOMPARE(leggi_copia(copia_fatta, QStringLiteral("select group_concat(nome_parametro) from parametri "
                                                      "where nome_parametro like '%salvato%'")),
              QStringLiteral("salvato"));
@@ -1267,7 +1325,7 @@ void TestApp::copia_di_backup_non_riuscita()
         QVERIFY(finto.open(QIODevice::WriteOnly));
         const QString una_volta = programmi.filePath(QStringLiteral("risposto"));
         finto.write(QStringLiteral("#!/bin/sh\n"
-                                   "case \"$*\" in *.backup*)\n"
+                                   "case \"$*\" in *'VACUUM INTO'*)\n"
                                    "  if %1 [ ! -f '%2' ]; then touch '%2'; echo '%3' >&2; exit 1; fi ;;\n"
                                    "esac\n"
                                    "exec '%4' \"$@\"\n")
@@ -1606,6 +1664,51 @@ void TestApp::archivio_precedente_aggiornato()
     QVERIFY(warehouse::giacenze_in_regola());
 }
 
+void TestApp::archivio_compattato_data()
+{
+    QTest::addColumn<bool>("altra_copia");
+    QTest::newRow("nessun'altra copia aperta") << false;
+    QTest::newRow("un'altra copia aperta, poi da sola") << true;
+}
+
+// The room the work rows of an earlier version took in the archive goes once, at a start where no
+// other copy has the archive open; every row of the data stays.
+void TestApp::archivio_compattato()
+{
+    QFETCH(bool, altra_copia);
+    QVERIFY(amb->archivio_da_sql(archivio_precedente() +
+                                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                                " WHERE i < 20000) INSERT INTO mastro_articoli (nome, id_sessione)"
+                                                " SELECT hex(randomblob(100)), 'VECCHIA' FROM n;")));
+    const qint64 grande = QFileInfo(amb->file_db()).size();
+    const QMap<QString, QStringList> prima = righe_archivio(db());
+    if (altra_copia)
+        QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
+    const auto avvio = [&] {
+        id_sessione_corrente.clear();
+        chiudi_connessione_programma();
+        frmLogin f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(f.carica());
+        QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    };
+    avvio();
+    QCOMPARE(dati::versione_archivio(), dati::versione_schema(dati::schema_del_programma()));
+    if (altra_copia) {
+        QVERIFY(dati::archivio_da_compattare());
+        dati::sblocca_sessione(QStringLiteral("ALTRA"));
+        avvio();
+    }
+    QVERIFY(!dati::archivio_da_compattare());
+    QCOMPARE(amb->valore(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    amb->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QVERIFY2(QFileInfo(amb->file_db()).size() < grande / 2, qPrintable(QString::number(grande)));
+    const QMap<QString, QStringList> dopo = righe_archivio(db());
+    for (auto t = prima.cbegin(); t != prima.cend(); ++t)
+        if (!dati::tabella_di_lavoro(t.key()))
+            QCOMPARE(dopo.value(t.key()), t.value());
+}
+
 // An archive of the version whose views gave money in euros: the start-up replaces them, so
 // that every reader gets the stored ten-thousandths.
 void TestApp::archivio_con_viste_in_euro()
@@ -1678,6 +1781,14 @@ void TestApp::archivio_precedente_non_aggiornato()
 
     QString errore;
     if (sostituisci.isEmpty() && !sola_lettura) {
+        // At start, on an archive in the rollback-journal mode an earlier version left: the file
+        // stays byte for byte as it was, its journal mode too.
+        const auto byte = [&] {
+            QFile f(amb->file_db());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(amb->valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        const QByteArray prima = byte();
         frmLogin f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(!f.carica());
@@ -1685,6 +1796,8 @@ void TestApp::archivio_precedente_non_aggiornato()
         QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
         errore = amb->messaggi.ultimo();
         QVERIFY(!db().isOpen());
+        QVERIFY(byte() == prima);
+        QVERIFY(!QFileInfo::exists(amb->file_db() + QStringLiteral("-wal")));
     } else {
         QVERIFY(amb->riapri(sola_lettura));
         const dati::Esito e = dati::aggiorna_archivio(schema);

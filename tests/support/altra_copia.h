@@ -21,19 +21,21 @@ constexpr qint64 ATTESA_MASSIMA_SALVATAGGIO_MS = 1000;
 class AltraCopia
 {
 public:
-    // Saves `dopo_ms` after it is made (while the reading under test runs).
-    AltraCopia(const QString &file_db, int dopo_ms)
-        : filo([this, file = QFile::encodeName(file_db), dopo_ms] {
+    // Saves `dopo_ms` after it is made (while the reading under test runs), a row of parametri
+    // named `nome`.
+    AltraCopia(const QString &file_db, int dopo_ms, const QString &nome = QStringLiteral("altra copia"))
+        : filo([this, file = QFile::encodeName(file_db), dopo_ms, nome = nome.toUtf8()] {
             std::this_thread::sleep_for(std::chrono::milliseconds(dopo_ms));
             sqlite3 *conn = nullptr;
             if (sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
                 sqlite3_busy_timeout(conn, 5000);
                 QElapsedTimer tempo;
                 tempo.start();
-                const bool ok = sqlite3_exec(conn,
-                                             "BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro, valore_parametro)"
-                                             " VALUES ('altra copia', '1'); COMMIT",
-                                             nullptr, nullptr, nullptr) == SQLITE_OK;
+                char *sql = sqlite3_mprintf("BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro,"
+                                            " valore_parametro) VALUES (%Q, '1'); COMMIT",
+                                            nome.constData());
+                const bool ok = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+                sqlite3_free(sql);
                 durata_ms = ok ? tempo.elapsed() : -1;
             }
             sqlite3_close(conn);

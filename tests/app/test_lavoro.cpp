@@ -1,0 +1,354 @@
+// The session's work rows stand in files of the session's own, never in the shared archive: each
+// reading that writes them, and the clearing of its earlier rows, leaves another copy's saves
+// going through at once; a run of all of them leaves the archive's size and free pages as they
+// were; a killed copy's work files go at the next start, a live copy's stay.
+#include "app/calcolo_di_fondo.h"
+#include "app/frmLogin.h"
+#include "app/modulo.h"
+#include "app/principale.h"
+#include "db/lavoro.h"
+#include "db/sessioni.h"
+#include "payments/Agenti.h"
+#include "payments/Statistiche1.h"
+#include "payments/mastrini.h"
+#include "statistics/statistiche_mensili.h"
+#include "tests/support/altra_copia.h"
+#include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
+#include "tests/support/mano.h"
+#include "warehouse/Movimenti_articoli.h"
+#include "warehouse/magazzino.h"
+#include "warehouse/modello_movimenti.h"
+#include "warehouse/movimenti_totali_articoli.h"
+
+#include <QProcess>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+// dormi(ms): a pause in a statement, as a slow disk or a busy firm's rows would make it. Every
+// connection opened while it is on has it: the work threads' too.
+void dormi(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    QThread::msleep(static_cast<unsigned long>(sqlite3_value_int(argv[0])));
+    sqlite3_result_null(ctx);
+}
+
+int registra_dormi(sqlite3 *conn, char **, const sqlite3_api_routines *)
+{
+    return sqlite3_create_function(conn, "dormi", 1, SQLITE_UTF8, nullptr, dormi, nullptr, nullptr);
+}
+
+// The rows of the work tables made slow to write and to clear: a few milliseconds each where a
+// reading writes hundreds, a tenth of a second where it writes a few.
+void righe_lente()
+{
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(registra_dormi));
+    registra_dormi(dati::connessione_sqlite(db()), nullptr, nullptr);
+    for (const QString &t : dati::tabelle_di_lavoro()) {
+        const bool poche = t == QLatin1String("magazzino") || t == QLatin1String("debiti_crediti") ||
+                           t == QLatin1String("appo_mensili");
+        for (const char *quando : {"insert", "delete"})
+            QVERIFY(dati::scrivi(QStringLiteral("create trigger %1.lento_%2 after %2 on %3 begin select dormi(%4); end")
+                                     .arg(dati::schema_lavoro(t), QLatin1String(quando), t)
+                                     .arg(poche ? 100 : 3)));
+    }
+}
+
+// A firm in small: an article sold a hundred times to one customer through an agent, each sale
+// paid, and bought fifty times from one supplier.
+struct Dati
+{
+    qint64 articolo = 0;
+    qint64 cliente = 0;
+    qint64 agente = 0;
+};
+
+Dati dati_di_prova(AmbienteTest &amb)
+{
+    Dati d;
+    d.articolo = prova::articolo();
+    d.cliente = prova::cliente();
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
+    f.tipo_cf = 2;
+    const qint64 fornitore = prova::cliente(f);
+    d.agente = amb.sql(QStringLiteral("insert into agenti (codice_agente, ragione_sociale_agente,"
+                                      " percentuale_provvigione) values ('A1', 'AGENTE', 5)"));
+    for (int i = 1; i <= 100; ++i) {
+        prova::Documento doc;
+        doc.numero = i;
+        doc.data = QDate(2015, 1, 1).addDays(i * 3).toString(Qt::ISODate);
+        doc.cliente = d.cliente;
+        doc.righe = {prova::Riga{2, 10, 22, 0, d.articolo}};
+        doc.colonne = {{QStringLiteral("agente"), d.agente}, {QStringLiteral("percentuale_provvigione_fattura"), 5}};
+        const qint64 id = prova::documento(doc);
+        amb.sql(QStringLiteral("insert into pagamenti (id_numero_fattura_pagata, importo_pagato, data_pagamento,"
+                               " modalita_pagamento) select id_numero, totale_fattura, data, 'CONTANTI'"
+                               " from fatture_uscita where id_numero = ?"),
+                {id});
+    }
+    amb.sql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 50)"
+                           " insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura, cliente,"
+                           " ragione_sociale_dest, magazzino_entrata, totale_imponibile, iva, totale_fattura)"
+                           " select 'E' || i, i, date('2015-01-02', '+' || (i * 5) || ' days'), 7, ?, 'FORNITORE SPA',"
+                           " 1, 1000000, 220000, 1220000 from n"),
+            {fornitore});
+    amb.sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                           " aliquota_iva, sconto, stato) select id_fattura, ?, 3, 100, 22, 0, 0 from fatture_entrata"),
+            {d.articolo});
+    return d;
+}
+
+int riga_con_id(const QListWidget *l, qint64 id)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toLongLong() == id)
+            return i;
+    return -1;
+}
+
+// A reading as a hand asks for it: the window it needs, and what asks (again) for its figures.
+struct Lettura
+{
+    std::function<QWidget *()> apri;
+    std::function<void(QWidget *)> leggi;
+};
+
+QMap<QString, Lettura> letture(const Dati &d, AmbienteTest &amb)
+{
+    QMap<QString, Lettura> l;
+    l.insert(QStringLiteral("Movimenti di Magazzino, tutti gli anni"),
+             {[] { return new warehouse::movimenti_totali_articoli; }, [](QWidget *w) { premi(w, "Command2"); }});
+    l.insert(QStringLiteral("Movimenti per Articolo, un articolo scelto"),
+             {[] { return new warehouse::Movimenti_articoli; },
+              [d](QWidget *w) {
+                  auto *m = static_cast<warehouse::Movimenti_articoli *>(w);
+                  m->List1->setCurrentRow(-1);
+                  seleziona_riga(m->List1, riga_con_id(m->List1, d.articolo));
+                  attendi_calcoli();
+              }});
+    l.insert(QStringLiteral("Mastrini Clienti, tutti i clienti"),
+             {[] {
+                  auto *w = new payments::Mastrini_clienti;
+                  attendi_calcoli();
+                  seleziona_combo(controllo<QComboBox>(w, "Combo2"), 1);
+                  return w;
+              },
+              [](QWidget *w) { premi(w, "Command1"); }});
+    l.insert(QStringLiteral("Mastrini Clienti, un cliente"), {[] {
+                                                                  auto *w = new payments::Mastrini_clienti;
+                                                                  attendi_calcoli();
+                                                                  seleziona_combo(controllo<QComboBox>(w, "Combo2"), 1);
+                                                                  return w;
+                                                              },
+                                                              [d](QWidget *w) {
+                                                                  auto *lista = controllo<QListWidget>(w, "List2");
+                                                                  lista->setCurrentRow(-1);
+                                                                  seleziona_riga(lista, riga_con_id(lista, d.cliente));
+                                                                  attendi_calcoli();
+                                                              }});
+    l.insert(QStringLiteral("Mastrini Fornitori"), {[] {
+                                                        auto *w = new payments::mastrini;
+                                                        attendi_calcoli();
+                                                        seleziona_combo(controllo<QComboBox>(w, "Combo2"), 1);
+                                                        return w;
+                                                    },
+                                                    [](QWidget *w) { premi(w, "Command1"); }});
+    l.insert(QStringLiteral("Visualizza Magazzino"),
+             {[] { return new warehouse::magazzino; }, [](QWidget *w) { premi(w, "Command1"); }});
+    l.insert(QStringLiteral("Debiti, Crediti"), {[] { return new QWidget; },
+                                                 [](QWidget *) {
+                                                     payments::Statistiche1 s;
+                                                     attendi_calcoli();
+                                                 }});
+    l.insert(QStringLiteral("Agenti, estratto conto"), {[d] {
+                                                            auto *w = new payments::Agenti;
+                                                            auto *lista = controllo<QListWidget>(w, "List1");
+                                                            seleziona_riga(lista, riga_con_id(lista, d.agente));
+                                                            return w;
+                                                        },
+                                                        [&amb](QWidget *w) {
+                                                            amb.messaggi.risposte.enqueue(false); // no print
+                                                            static_cast<payments::Agenti *>(w)->stampa_estratto_conto();
+                                                        }});
+    l.insert(QStringLiteral("Statistiche Temporali"), {[] {
+                                                           auto *w = new statistics::statistiche_mensili;
+                                                           w->Combo1->setEditText(QStringLiteral("2015"));
+                                                           return w;
+                                                       },
+                                                       [](QWidget *w) { premi(w, "Command1"); }});
+    return l;
+}
+
+// The archive as the disk holds it once its log is written back: its pages and free pages.
+QString forma_archivio(AmbienteTest &amb)
+{
+    amb.sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return QStringLiteral("%1 pagine, %2 libere, %3 byte")
+        .arg(amb.valore(QStringLiteral("PRAGMA page_count")).toLongLong())
+        .arg(amb.valore(QStringLiteral("PRAGMA freelist_count")).toLongLong())
+        .arg(QFileInfo(amb.file_db()).size());
+}
+
+bool aspetta_riga(QProcess &p, const QString &riga)
+{
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer orologio;
+    orologio.start();
+    while (orologio.elapsed() < 60000) {
+        while (p.canReadLine())
+            if (QString::fromUtf8(p.readLine()).trimmed() == riga)
+                return true;
+        if (p.state() != QProcess::Running)
+            return false;
+        p.waitForReadyRead(1000);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestLavoro : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<AmbienteTest> amb;
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+    }
+    void cleanup()
+    {
+        amb.reset();
+        sqlite3_reset_auto_extension();
+    }
+
+    void salvataggi_mai_attesi_data();
+    void salvataggi_mai_attesi();
+    void archivio_intatto();
+    void copia_uccisa_durante_una_lettura();
+};
+
+void TestLavoro::salvataggi_mai_attesi_data()
+{
+    QTest::addColumn<QString>("lettura");
+    const Dati nessuno;
+    for (const QString &nome : letture(nessuno, *amb).keys())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+// A save of another copy that waits for nothing: a few milliseconds, with room for a loaded
+// machine (a reading that held the archive would make it wait as long as its writes).
+constexpr qint64 SALVATAGGIO_SUBITO_MS = 250;
+
+// Each reading writes its rows (a second time, so that the first time's go too) while another
+// copy saves now and again: every save goes through at once.
+void TestLavoro::salvataggi_mai_attesi()
+{
+    QFETCH(QString, lettura);
+    const Dati d = dati_di_prova(*amb);
+    const Lettura l = letture(d, *amb).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    righe_lente();
+    std::vector<std::unique_ptr<AltraCopia>> altre;
+    for (int ms : {20, 150, 400, 700, 1000})
+        altre.push_back(std::make_unique<AltraCopia>(amb->file_db(), ms, QStringLiteral("altra copia %1").arg(ms)));
+    QElapsedTimer tempo;
+    tempo.start();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QVERIFY2(tempo.elapsed() > 200, qPrintable(QString::number(tempo.elapsed()))); // slow indeed
+    for (const auto &a : altre) {
+        const qint64 salvataggio = a->durata();
+        QVERIFY2(salvataggio >= 0 && salvataggio < SALVATAGGIO_SUBITO_MS, qPrintable(QString::number(salvataggio)));
+    }
+    QVERIFY2(amb->messaggi.testi().filter(QStringLiteral("Errore")).isEmpty(),
+             qPrintable(amb->messaggi.testi().join('|')));
+}
+
+// Every reading, twice over, and the session's end: the archive neither grows nor gains free
+// pages; the work rows were never in it.
+void TestLavoro::archivio_intatto()
+{
+    const Dati d = dati_di_prova(*amb);
+    const QString prima = forma_archivio(*amb);
+    const QMap<QString, Lettura> tutte = letture(d, *amb);
+    for (auto l = tutte.cbegin(); l != tutte.cend(); ++l) {
+        std::unique_ptr<QWidget> w(l->apri());
+        attendi_calcoli();
+        for (int volta = 0; volta < 2; ++volta) {
+            l->leggi(w.get());
+            attendi_calcoli();
+        }
+    }
+    QVERIFY(amb->valore(QStringLiteral("select count(*) from mastro_articoli")).toInt() > 100);
+    QCOMPARE(forma_archivio(*amb), prima);
+    QVERIFY2(amb->messaggi.testi().filter(QStringLiteral("Errore")).isEmpty(),
+             qPrintable(amb->messaggi.testi().join('|')));
+}
+
+// Another copy killed in the middle of a long reading: this copy saves and reads meanwhile as
+// ever; at the next start the killed copy's work files and rows go, a live copy's stay.
+void TestLavoro::copia_uccisa_durante_una_lettura()
+{
+    const Dati d = dati_di_prova(*amb);
+    const QString prima = forma_archivio(*amb);
+    QVERIFY(dati::blocca_sessione(QStringLiteral("VIVA")));
+    QVERIFY(QDir().mkpath(dati::cartella_lavoro(amb->file_db(), QStringLiteral("VIVA"))));
+
+    QProcess altra;
+    altra.start(QStringLiteral(BRIVAO_COPIA_DI_LAVORO), {amb->file_db(), QStringLiteral("UCCISA")});
+    QVERIFY2(aspetta_riga(altra, QStringLiteral("a meta")), altra.readAllStandardError().constData());
+    // Meanwhile this copy saves and reads as ever.
+    QElapsedTimer tempo;
+    tempo.start();
+    amb->sql(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('durante', '1')"));
+    QVERIFY2(tempo.elapsed() < SALVATAGGIO_SUBITO_MS, qPrintable(QString::number(tempo.elapsed())));
+    {
+        warehouse::movimenti_totali_articoli w;
+        premi(&w, "Command2");
+        QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    }
+    altra.kill();
+    QVERIFY(altra.waitForFinished());
+    QVERIFY(QFileInfo(dati::cartella_lavoro(amb->file_db(), QStringLiteral("UCCISA"))).isDir());
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    premi(f, "cmdOK");
+    const QString mia = id_sessione_corrente;
+    QVERIFY(!mia.isEmpty());
+    QStringList cartelle = dati::sessioni_con_lavoro(amb->file_db());
+    QVERIFY2(!cartelle.contains(QStringLiteral("UCCISA")), qPrintable(cartelle.join(',')));
+    QVERIFY(cartelle.contains(QStringLiteral("VIVA")));
+    QVERIFY(cartelle.contains(mia));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni where id_sessione = 'UCCISA'")).toInt(), 0);
+    dati::sblocca_sessione(QStringLiteral("VIVA"));
+    dati::sblocca_sessione(mia);
+    QList<QPointer<principale>> principali;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<principale *>(w))
+            principali << p;
+    for (const auto &p : principali)
+        delete p.data();
+    // The archive holds the two rows saved and nothing of the readings.
+    amb->sql(QStringLiteral("delete from parametri where nome_parametro = 'durante'"));
+    amb->sql(QStringLiteral("delete from sessioni"));
+    QCOMPARE(forma_archivio(*amb), prima);
+    Q_UNUSED(d);
+}
+
+QTEST_MAIN(TestLavoro)
+#include "test_lavoro.moc"
