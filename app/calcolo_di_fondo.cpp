@@ -130,8 +130,6 @@ void CalcoloDiFondo::ferma_operai()
                 c->corrente.reset();
                 c->mostra_indicatore(QString(), false);
             }
-            if (c->seguito == r)
-                c->seguito.reset();
         }
         r->proprietario = nullptr;
     }
@@ -246,7 +244,6 @@ void CalcoloDiFondo::consegnato(const std::shared_ptr<Richiesta> &r)
     if (!c || r != c->corrente)
         return;
     c->corrente.reset();
-    c->seguito = r;
     c->mostra_indicatore(QString(), false);
     if (!r->errore.isEmpty())
         mostra_messaggio(r->errore);
@@ -256,10 +253,6 @@ void CalcoloDiFondo::consegnato(const std::shared_ptr<Richiesta> &r)
 
 void CalcoloDiFondo::annulla()
 {
-    if (seguito) {
-        seguito->fermo = true;
-        seguito.reset();
-    }
     if (!corrente)
         return;
     corrente->fermo = true;

@@ -54,8 +54,8 @@ public:
     // `calcolo` must touch no widget: it reads what the window captured into it, and the database
     // through db(), which is its own connection there. `dopo`, when given, runs after `calcolo` on
     // the same thread and connection once the result is on its way (not after a failure to open
-    // the connection), cancelled like `calcolo` by a new request; it captures nothing of the
-    // window either.
+    // the connection), and goes on whatever the window asks next, until the window closes; it
+    // captures nothing of the window either.
     template <class R>
     void avvia(const QString &testo, std::function<R()> calcolo, std::function<void(const R &)> fatto,
                std::function<void()> dopo = {})
@@ -66,8 +66,8 @@ public:
             [fatto = std::move(fatto), risultato] { fatto(*risultato); }, std::move(dopo));
     }
 
-    // Cancels the request still running (its result never reaches the window) and the follow-up
-    // of the last one.
+    // Cancels the request still running: its result never reaches the window. The follow-up of
+    // an earlier one goes on (closing the window stops it).
     void annulla();
     bool in_corso() const { return corrente != nullptr; }
 
@@ -75,6 +75,8 @@ public:
     // is running, no follow-up either, and every result has reached its window, or `ms` have
     // passed. False on time-out.
     static bool attendi_tutti(int ms = 60000);
+    // True when no window's work, nor any follow-up, is running.
+    static bool nessuno_in_corso() { return richieste().empty(); }
 
     // Cancels every request and ends the worker threads, closing their connections: before the
     // archive or the session's work files go (the program's end, a test's end). Requests made
@@ -98,8 +100,6 @@ private:
     QLabel *etichetta = nullptr;
     QProgressBar *barra = nullptr;
     std::shared_ptr<Richiesta> corrente;
-    // The last request whose result has arrived, while its follow-up may still run.
-    std::shared_ptr<Richiesta> seguito;
 };
 
 } // namespace app

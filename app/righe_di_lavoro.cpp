@@ -5,24 +5,37 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace app {
 
 namespace {
 
-// The row ids of the rows of one reading that count: those of its last rebuild, and the rebuild's
-// place among all commits of work rows.
-struct Righe
+// A range of row ids: the rows one rebuild wrote, one after the other.
+struct Intervallo
 {
     qint64 primo = 0;
     qint64 ultimo = -1;
+    bool vuoto() const { return ultimo < primo; }
+};
+
+// The rows of one reading: those that count (its last rebuild's) with the rebuild's place among all
+// commits of work rows, and those of its earlier rebuilds, still to go.
+struct Righe
+{
+    Intervallo attuali;
     qint64 ordine = 0;
+    QList<Intervallo> da_togliere;
 };
 
 std::mutex stati_mutex;
 QHash<QString, Righe> stati;
+// The earlier rows pulisci() deletes in one transaction: a few milliseconds' work.
+constexpr qint64 RIGHE_PER_VOLTA = 5000;
+
 // Taken inside each rebuild's transaction: rebuilds of one table take turns at writing it, so
 // these follow their commits.
 std::atomic<qint64> ordine_dei_commit{0};
@@ -62,10 +75,10 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     Transazione t(dati::Lavoro{{tabella}});
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
-    // Nothing but pulisci() ever deletes these rows, and only below the last rebuild's: the new
-    // rows go above every row there is.
-    Righe nuove;
-    nuove.ordine = ++ordine_dei_commit;
+    // Only this copy writes the table, one writer at a time: the new rows go above every row
+    // there is, one after the other.
+    Intervallo nuove;
+    const qint64 ordine = ++ordine_dei_commit;
     nuove.primo = ultimo_rowid(tabella) + 1;
     dati::Esito e = scrivi();
     if (e)
@@ -73,42 +86,70 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     e = t.concludi(e);
     if (!e)
         return e;
-    // Two rebuilds of the same rows commit one after the other: the later one's rows count.
+    // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
+    // other's are to go.
     const std::lock_guard<std::mutex> l(stati_mutex);
     Righe &r = stati[chiave];
-    if (nuove.ordine > r.ordine)
-        r = nuove;
+    if (ordine > r.ordine) {
+        if (!r.attuali.vuoto())
+            r.da_togliere << r.attuali;
+        r.attuali = nuove;
+        r.ordine = ordine;
+    } else if (!nuove.vuoto()) {
+        r.da_togliere << nuove;
+    }
     return e;
 }
 
 QuerySql RigheDiLavoro::limiti(const QString &colonna) const
 {
-    Righe r;
+    Intervallo r;
     {
         const std::lock_guard<std::mutex> l(stati_mutex);
-        r = stati.value(chiave);
+        r = stati.value(chiave).attuali;
     }
     return {QStringLiteral(" and %1 between ? and ?").arg(colonna), {r.primo, r.ultimo}};
 }
 
 dati::Esito RigheDiLavoro::pulisci() const
 {
-    Transazione t(dati::Lavoro{{tabella}});
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    qint64 primo = 0;
-    {
-        const std::lock_guard<std::mutex> l(stati_mutex);
-        const auto i = stati.constFind(chiave);
-        if (i == stati.cend())
-            return t.concludi(dati::Esito::fatto());
-        primo = i->primo;
+    // The earlier rebuilds' rows, each a range of row ids holding nothing else, go a bunch at a
+    // time straight by their ids. Nobody reads them, so nobody waits for them: between two bunches
+    // a writer of the same table waiting for its turn (a choice made right after a long reading)
+    // goes first.
+    const QString sql = QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella);
+    for (;;) {
+        Intervallo via;
+        {
+            const std::lock_guard<std::mutex> l(stati_mutex);
+            const auto i = stati.find(chiave);
+            if (i == stati.end() || i->da_togliere.isEmpty())
+                return dati::Esito::fatto();
+            via = i->da_togliere.first();
+        }
+        const qint64 fino = std::min(via.ultimo, via.primo + RIGHE_PER_VOLTA - 1);
+        dati::Esito e;
+        {
+            Transazione t(dati::Lavoro{{tabella}});
+            if (!t.iniziata())
+                return dati::Esito::fallito(t.errore());
+            e = t.concludi(dati::scrivi(sql, {via.primo, fino}));
+        }
+        if (!e)
+            return e;
+        {
+            const std::lock_guard<std::mutex> l(stati_mutex);
+            QList<Intervallo> &lista = stati[chiave].da_togliere;
+            if (!lista.isEmpty() && lista.first().primo == via.primo) {
+                if (fino >= via.ultimo)
+                    lista.removeFirst();
+                else
+                    lista.first().primo = fino + 1;
+            }
+        }
+        for (int attesa = 0; dati::turno_atteso(tabella) && attesa < 1000 && !dati::lavoro_annullato(); ++attesa)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // Every earlier rebuild's rows lie below the last one's: the table's own order finds them.
-    QVariantList v{primo};
-    v << valori;
-    return t.concludi(
-        dati::scrivi(QStringLiteral("delete from %1 where rowid < ? and (%2)").arg(tabella, condizione), v));
 }
 
 } // namespace app

@@ -11,7 +11,8 @@
 //   earlier ones are left for pulisci(), which the window runs after it has its result (off the
 //   interface thread), so that a choice made right after a reading of a million rows never waits
 //   for them to go. Until then both stand in the table: every reading of such rows keeps to the
-//   last rebuild's with limiti().
+//   last rebuild's with limiti(). (Clearing a million rows in the rebuild's transaction would hold
+//   the table's file a second and more.)
 //
 //     RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"), {s, f});
 //     Esito e = righe.ricostruisci([&] { return insert_of_the_rows(); });
@@ -49,9 +50,10 @@ public:
     // the first rebuild no row counts.
     QuerySql limiti(const QString &colonna = QStringLiteral("rowid")) const;
 
-    // The rows of earlier rebuilds go, in one transaction of the table's file. Off the interface
-    // thread: after the window's result, as its follow-up. Dropped (a newer rebuild of the same
-    // rows waiting), it leaves them to the next.
+    // The rows of earlier rebuilds (of this run of the program) go, straight by their row ids, a
+    // few thousand to a transaction of the table's file, a writer of the table waiting for its
+    // turn going first between two. Off the interface thread: after the window's result, as its
+    // follow-up. Dropped half-way, it leaves the rest to the next.
     dati::Esito pulisci() const;
 
 private:

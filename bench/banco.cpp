@@ -7,12 +7,15 @@
 
 #include "app/frmLogin.h"
 #include "app/modulo.h"
+#include "db/database.h"
+#include "db/lavoro.h"
 #include "documents/modello_documenti.h"
 #include "platform/orologio.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -45,6 +48,16 @@ std::vector<Gruppo> &gruppi()
 void fallito(const char *dove)
 {
     std::fprintf(stderr, "bench_brivao: %s: %s\n", dove, sqlite3_errmsg(diretto));
+    if (sqlite3 *c = dati::connessione_sqlite(db())) {
+        std::fprintf(stderr, "DEBUG programma autocommit=%d diretto autocommit=%d\n", sqlite3_get_autocommit(c),
+                     sqlite3_get_autocommit(diretto));
+        for (sqlite3_stmt *st = sqlite3_next_stmt(c, nullptr); st; st = sqlite3_next_stmt(c, st))
+            if (sqlite3_stmt_busy(st))
+                std::fprintf(stderr, "DEBUG aperta: %s\n", sqlite3_sql(st));
+        for (sqlite3_stmt *st = sqlite3_next_stmt(diretto, nullptr); st; st = sqlite3_next_stmt(diretto, st))
+            if (sqlite3_stmt_busy(st))
+                std::fprintf(stderr, "DEBUG diretto aperta: %s\n", sqlite3_sql(st));
+    }
     if (cartella_lavoro)
         cartella_lavoro->remove();
     std::exit(1);
@@ -114,6 +127,14 @@ std::string s(const QString &q)
     return q.toStdString();
 }
 
+std::string forma_archivio()
+{
+    Istruzione q("SELECT (SELECT page_count FROM pragma_page_count()) || ' pagine, ' ||"
+                 " (SELECT freelist_count FROM pragma_freelist_count()) || ' libere'");
+    q.riga();
+    return q.testo(0);
+}
+
 std::string inizio_anno()
 {
     return std::to_string(ANNO) + "-01-01";
@@ -122,6 +143,18 @@ std::string inizio_anno()
 std::string fine_anno()
 {
     return std::to_string(ANNO) + "-12-31";
+}
+
+bool fino_al_risultato(const std::function<bool()> &arrivato)
+{
+    QElapsedTimer orologio;
+    orologio.start();
+    while (!arrivato()) {
+        if (orologio.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
 }
 
 Righe tutte_le_righe(Istruzione &q)
@@ -208,9 +241,20 @@ std::vector<Operazione> tutte_le_operazioni()
 void registra_benchmark(const std::vector<Operazione> &operazioni)
 {
     for (const Operazione &op : operazioni) {
-        if (op.programma)
-            benchmark::RegisterBenchmark((op.id + "/programma").c_str(), op.programma)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((op.id + "/sql").c_str(), op.sql)->Unit(benchmark::kMillisecond);
+        if (op.programma) {
+            auto *b = benchmark::RegisterBenchmark((op.id + "/programma").c_str(), op.programma);
+            b->Unit(benchmark::kMillisecond);
+            if (op.tempo_misurato)
+                b->UseManualTime();
+            if (op.iterazioni > 0)
+                b->Iterations(op.iterazioni);
+        }
+        if (op.sql) {
+            auto *b = benchmark::RegisterBenchmark((op.id + "/sql").c_str(), op.sql);
+            b->Unit(benchmark::kMillisecond);
+            if (op.iterazioni > 0)
+                b->Iterations(op.iterazioni);
+        }
     }
 }
 
@@ -221,16 +265,35 @@ bool prepara(const QString &cartella)
     imposta_cartella_applicazione(cartella);
     if (!apri_database())
         return false;
+    {
+        // As the program's start-up leaves it: readings on other connections while it writes.
+        QSqlDatabase d = db();
+        scrivi_in_anticipo(d);
+    }
     const QString file = percorso_applicazione(QStringLiteral("db.mdb"));
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &diretto, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fallito("apertura");
     sqlite3_busy_timeout(diretto, 5000);
 
-    // "Today" is the last day of the busiest year; the session is the one a login would make.
+    // "Today" is the last day of the busiest year; the session is the one a login would make,
+    // with its work files. The plain SQL writes its work rows in the same files, under a session
+    // name of its own ('sql').
     piattaforma::imposta_orologio_fisso(QDate(ANNO, 12, 31), QTime(10, 20, 30), {0.42});
     piattaforma::imposta_backend_messaggi(&messaggi);
     anno_corrente = ANNO;
     id_sessione_corrente = QStringLiteral("31122025102030");
+    if (const dati::Esito e = dati::apri_lavoro(id_sessione_corrente); !e) {
+        std::fprintf(stderr, "bench_brivao: %s\n", qPrintable(e.errore));
+        return false;
+    }
+    const QString cartella_sessione = dati::cartella_lavoro(file, id_sessione_corrente);
+    for (const QString &t : dati::tabelle_di_lavoro()) {
+        const std::string schema = s(dati::schema_lavoro(t));
+        Istruzione(("ATTACH DATABASE ?1 AS " + schema).c_str())
+            .t(s(QDir(cartella_sessione).filePath(t + QStringLiteral(".db"))))
+            .esegui();
+        sql(("PRAGMA " + schema + ".synchronous = OFF; PRAGMA " + schema + ".secure_delete = OFF;").c_str());
+    }
 
     for (const Gruppo &g : gruppi())
         if (g.prepara && !g.prepara()) {
@@ -247,6 +310,8 @@ void chiudi()
             g.chiudi();
     piattaforma::imposta_backend_messaggi(nullptr);
     sqlite3_close(diretto);
+    app::CalcoloDiFondo::ferma_operai();
+    dati::chiudi_lavoro();
     QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
 }
 
@@ -266,7 +331,7 @@ public:
         for (const Run &r : runs) {
             if (r.error_occurred)
                 continue;
-            const std::string nome = r.run_name.str();
+            const std::string nome = r.run_name.function_name;
             const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (mediana || (r.run_type == Run::RT_Iteration && !mediane.count(nome)))
                 millisecondi[nome] = r.GetAdjustedRealTime() *

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,8 @@ private:
 void sql(const char *testo);
 
 std::string s(const QString &q);
+// The archive's pages and free pages, as text: what the work rows must never change.
+std::string forma_archivio();
 std::string inizio_anno(); // "2025-01-01"
 std::string fine_anno();   // "2025-12-31"
 
@@ -86,6 +89,19 @@ template <auto risposta> void ogni_volta(benchmark::State &stato)
 {
     for (auto _ : stato)
         benchmark::DoNotOptimize(risposta());
+}
+
+// Runs the event loop until `arrivato` holds (a minute at most): a window's result has arrived.
+bool fino_al_risultato(const std::function<bool()> &arrivato);
+
+// A reading that writes work rows, whose earlier rows are cleared off the interface thread after
+// its result: each iteration timed to the result, as the user waits for it (`risposta` waits for
+// it); the clearing still going at the end is waited for, untimed.
+template <auto risposta> void al_risultato(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        benchmark::DoNotOptimize(risposta());
+    app::CalcoloDiFondo::attendi_tutti();
 }
 
 // A benchmark that opens a window (its load runs) per iteration, until the figures the window
@@ -136,7 +152,13 @@ struct Operazione
     std::string id;                        // the benchmark's name: <id>/programma and <id>/sql
     std::string nome;                      // the row of the table
     void (*programma)(benchmark::State &); // may be null: only the plain SQL is timed
-    void (*sql)(benchmark::State &);
+    void (*sql)(benchmark::State &);       // may be null: only the program is timed
+    // The program's benchmark gives each iteration's time itself (SetIterationTime): a wait
+    // measured inside the iteration, not the iteration's length.
+    bool tempo_misurato = false;
+    // How many iterations, when each needs a long untimed setting up (0: as many as the bench
+    // decides).
+    int iterazioni = 0;
 };
 
 struct Gruppo

@@ -27,5 +27,9 @@ Righe magazzino_sql();
 // "Movimenti di Magazzino" over every year: the movement rows written under the plain SQL's own
 // session ("sql"), in one transaction, and the first page of the list read.
 void movimenti_di_tutti_gli_anni_sql();
+// "Movimenti per Articolo": the choice of article `id`, its rows written and read back.
+void scelta_articolo_sql(qint64 id);
+// "Mastrini Clienti": the invoice card of customer `cliente` rebuilt with its totals and first page.
+void scheda_cliente_sql(qint64 cliente);
 
 } // namespace banco

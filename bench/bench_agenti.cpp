@@ -157,7 +157,7 @@ std::pair<qint64, qint64> righe_estratto(const std::string &sessione)
 
 std::pair<qint64, qint64> estratto_conto_sql()
 {
-    sql("BEGIN IMMEDIATE");
+    sql("BEGIN");
     Istruzione vecchie("DELETE FROM mastro_agenti WHERE sessione = ?");
     vecchie.t(SESSIONE_SQL).esegui();
     Istruzione documenti("INSERT INTO mastro_agenti (sessione, data, compenso, compenso_esatto, agente) "

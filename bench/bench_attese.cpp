@@ -10,6 +10,7 @@
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "articles/zoom_articoli.h"
+#include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/Selezione_Bolla.h"
@@ -18,10 +19,14 @@
 #include "documents/stampa_documento.h"
 #include "einvoice/fattura_pa.h"
 #include "payments/Agenti.h"
+#include "payments/mastrini.h"
 #include "reports/report.h"
 #include "statistics/statistiche_mensili.h"
 #include "statistics/statistiche_vendite.h"
+#include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
+#include "warehouse/modello_movimenti.h"
+#include "warehouse/movimenti_totali_articoli.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +61,8 @@ struct Dati
     qint64 primo_intervallo = 0; // the first of 100 invoices numbered in a row in the year
     QString codice_articolo;     // the beginning of an active article's code, typed in the picker
     QString programma;           // the program, beside the working copy of the data set as it ships
+    qint64 articolo = 0;         // the article with the most stored lines
+    qint64 cliente = 0;          // the customer with the most invoices
 } dati;
 
 // ---- the screen ----
@@ -481,8 +488,16 @@ void programma_login(benchmark::State &stato)
         imposta_area_finestre(nullptr);
         delete p;
         dati::svuota_sessione(id_sessione_corrente);
+        app::CalcoloDiFondo::ferma_operai();
+        dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
         dati::sblocca_sessione(id_sessione_corrente);
         id_sessione_corrente = sessione;
+        // The bench's own session and work files again.
+        if (!dati::apri_lavoro(sessione)) {
+            stato.SkipWithError("file di lavoro della sessione non riaperti");
+            delete f;
+            break;
+        }
         delete f;
         stato.ResumeTiming();
     }
@@ -830,6 +845,116 @@ void sql_fattura_pa(benchmark::State &stato)
     }
 }
 
+// ---- the readings that write work rows, while a hand goes on ----
+
+// The windows of those readings, shown as a hand has them.
+struct FinestreDiLavoro
+{
+    warehouse::movimenti_totali_articoli periodo;
+    warehouse::Movimenti_articoli articolo;
+    payments::Mastrini_clienti mastrino;
+    QListWidget *clienti = nullptr;
+
+    FinestreDiLavoro()
+    {
+        for (QWidget *w :
+             {static_cast<QWidget *>(&periodo), static_cast<QWidget *>(&articolo), static_cast<QWidget *>(&mastrino)}) {
+            w->resize(1366, 700);
+            mostra_e_dipingi(w);
+        }
+        app::CalcoloDiFondo::attendi_tutti();
+        seleziona_combo(mastrino.findChild<QComboBox *>(QStringLiteral("Combo2")), 1);
+        clienti = mastrino.findChild<QListWidget *>(QStringLiteral("List2"));
+    }
+
+    // Every year's movements, or the busy year's, asked for.
+    void movimenti(bool anno)
+    {
+        periodo.Text7->setText(anno ? QStringLiteral("01/01/%1").arg(ANNO) : QString());
+        periodo.Text8->setText(anno ? QStringLiteral("31/12/%1").arg(ANNO) : QString());
+        periodo.Command2->click();
+    }
+    bool movimenti_arrivati() const { return periodo.movimenti()->rowCount() > 0; }
+    // The busiest article chosen in its window.
+    void scegli_articolo()
+    {
+        articolo.List1->setCurrentRow(-1);
+        for (int i = 0; i < articolo.List1->count(); ++i)
+            if (articolo.List1->item(i)->data(Qt::UserRole).toLongLong() == dati.articolo)
+                seleziona_riga(articolo.List1, i);
+    }
+    bool articolo_arrivato() const { return articolo.movimenti()->rowCount() > 0; }
+    // Every customer's card (`cliente` 0) or one customer's asked for.
+    void scheda(qint64 cliente)
+    {
+        clienti->setCurrentRow(-1);
+        for (int i = 0; i < clienti->count(); ++i)
+            if (clienti->item(i)->data(Qt::UserRole).toLongLong() == (cliente ? cliente : -1))
+                seleziona_riga(clienti, i);
+    }
+    bool scheda_arrivata() const { return mastrino.modello()->rowCount() > 0; }
+};
+
+// While a reading runs (`leggi` asks for it, `arrivata` says when its figures are there), the
+// longest the interface thread went without answering, the clearing of the reading's earlier rows
+// included: how long a click may wait for its answer. The window first holds a reading of the same
+// kind, so that there are earlier rows to clear.
+template <int lettura> void risposta_durante(benchmark::State &stato)
+{
+    FinestreDiLavoro f;
+    const std::function<void()> leggi[] = {[&] { f.movimenti(false); }, [&] { f.movimenti(true); },
+                                           [&] { f.scheda(0); }, [&] { f.scheda(dati.cliente); },
+                                           [&] { f.scegli_articolo(); }};
+    leggi[lettura]();
+    app::CalcoloDiFondo::attendi_tutti();
+    for (auto _ : stato) {
+        leggi[lettura]();
+        const qint64 passo = fino_a([] { return app::CalcoloDiFondo::nessuno_in_corso(); });
+        stato.SetIterationTime(static_cast<double>(passo) / 1000.0);
+    }
+}
+
+// A choice made as soon as the largest reading of the same table has arrived (while its earlier
+// rows are still being cleared): from the click to the choice's rows painted.
+template <bool articolo> void scelta_dopo_la_piu_grande(benchmark::State &stato)
+{
+    FinestreDiLavoro f;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        app::CalcoloDiFondo::attendi_tutti();
+        if (articolo) {
+            f.movimenti(false);
+            fino_a([&f] { return f.movimenti_arrivati(); });
+        } else {
+            f.scheda(0);
+            fino_a([&f] { return f.scheda_arrivata(); });
+        }
+        stato.ResumeTiming();
+        if (articolo) {
+            f.scegli_articolo();
+            fino_a([&f] { return f.articolo_arrivato(); });
+            mostra_e_dipingi(&f.articolo);
+        } else {
+            f.scheda(dati.cliente);
+            fino_a([&f] { return f.scheda_arrivata(); });
+            mostra_e_dipingi(&f.mastrino);
+        }
+    }
+    app::CalcoloDiFondo::attendi_tutti();
+}
+
+void articolo_sql(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        scelta_articolo_sql(dati.articolo);
+}
+
+void cliente_sql(benchmark::State &stato)
+{
+    for (auto _ : stato)
+        scheda_cliente_sql(dati.cliente);
+}
+
 // The plain-SQL twins that give no answer to compare, timed as they are.
 template <void (*sql)()> void volta(benchmark::State &stato)
 {
@@ -919,6 +1044,22 @@ std::vector<Operazione> operazioni()
          programma_mastrino_visualizza<false>, scheda_tutti},
         {"attesa_mastrino_cifre", "Mastrini Clienti: VISUALIZZA delle fatture di tutti i clienti, scheda dipinta",
          programma_mastrino_visualizza<true>, scheda_tutti},
+        {"attesa_articolo_dopo_tutti",
+         "Movimenti per Articolo: scelta di un articolo subito dopo i movimenti di tutti gli anni, dipinta",
+         scelta_dopo_la_piu_grande<true>, articolo_sql, false, 5},
+        {"attesa_cliente_dopo_tutti",
+         "Mastrini Clienti: scelta di un cliente subito dopo la scheda di tutti i clienti, dipinta",
+         scelta_dopo_la_piu_grande<false>, cliente_sql, false, 5},
+        {"risposta_movimenti_tutti", "Movimenti di Magazzino, tutti gli anni: il clic più lento a rispondere",
+         risposta_durante<0>, nullptr, true, 3},
+        {"risposta_movimenti_anno", "Movimenti di Magazzino, un anno: il clic più lento a rispondere",
+         risposta_durante<1>, nullptr, true, 3},
+        {"risposta_scheda_tutti", "Mastrini Clienti, tutti i clienti: il clic più lento a rispondere",
+         risposta_durante<2>, nullptr, true, 3},
+        {"risposta_scheda_cliente", "Mastrini Clienti, un cliente: il clic più lento a rispondere", risposta_durante<3>,
+         nullptr, true, 5},
+        {"risposta_articolo", "Movimenti per Articolo, scelta di un articolo: il clic più lento a rispondere",
+         risposta_durante<4>, nullptr, true, 5},
     };
 }
 
@@ -989,6 +1130,18 @@ bool prepara()
         return false;
     }
     dati.codice_articolo = QString::fromStdString(codice.testo(0));
+    {
+        Istruzione articolo("SELECT e.id_articolo FROM elementi_fatturati e JOIN articoli a ON a.id_articolo ="
+                            " e.id_articolo WHERE a.mov_magazzino = 1 GROUP BY e.id_articolo ORDER BY count(*) DESC"
+                            " LIMIT 1");
+        articolo.riga();
+        dati.articolo = articolo.intero(0);
+        Istruzione cliente("SELECT f.cliente FROM fatture_uscita f JOIN clienti c ON c.id_cliente = f.cliente"
+                           " WHERE c.tipo_cf = 1 AND f.tipologia_fattura = 1 GROUP BY f.cliente"
+                           " ORDER BY count(*) DESC LIMIT 1");
+        cliente.riga();
+        dati.cliente = cliente.intero(0);
+    }
 
     documenti::Zoom_fatture_uscita lista;
     lista.findChild<QLineEdit *>(QStringLiteral("Text22"))->setText(dati.nome_filtro);

@@ -21,6 +21,7 @@
 #include "statistics/statistiche_vendite.h"
 #include "statistics/tot_gen_stampa.h"
 #include "warehouse/movimenti_totali_articoli.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace banco;
@@ -119,7 +121,7 @@ qint64 mensili_sql()
         while (q.riga())
             mesi.push_back({lato, {q.intero(0), q.intero(1)}});
     }
-    sql("BEGIN IMMEDIATE");
+    sql("BEGIN");
     Istruzione("DELETE FROM appo_mensili WHERE sessione = ?1").t(s(id_sessione_corrente)).esegui();
     qint64 scritte = 0;
     for (const auto &[lato, mese] : mesi) {
@@ -369,7 +371,10 @@ DatiStampa vendite_cliente_sql()
 DatiStampa movimenti_sql()
 {
     movimenti_di_tutti_gli_anni_sql();
-    return dati_stampa_sql(finestra_movimenti->CrystalReport1.query(), {QStringLiteral("sql")});
+    // Its own rows: the session and window named as the print names them, every row of them.
+    return dati_stampa_sql(finestra_movimenti->CrystalReport1.query(),
+                           {QStringLiteral("sql"), QLatin1String(warehouse::FINESTRA_TOTALI), qint64(0),
+                            std::numeric_limits<qint64>::max()});
 }
 
 // The three windows on the whole history, each print run once (to its first page) so that its

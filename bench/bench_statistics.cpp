@@ -415,7 +415,7 @@ Mesi mesi_sql()
             righe.push_back({lato == 1, r.back()});
         }
     }
-    sql("BEGIN IMMEDIATE");
+    sql("BEGIN");
     Istruzione("DELETE FROM appo_mensili WHERE sessione = ?1").t(s(id_sessione_corrente)).esegui();
     for (const auto &[uscita, mese] : righe) {
         Istruzione ins(uscita ? "INSERT INTO appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita)"

@@ -7,11 +7,13 @@
 
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/lavoro.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/modello_movimenti.h"
 #include "warehouse/movimenti_totali_articoli.h"
+#include "warehouse/righe_movimenti.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +57,7 @@ const char *const SQL_GIACENZE_SESSIONE =
 
 Righe banco::magazzino_sql()
 {
-    sql("BEGIN IMMEDIATE");
+    sql("BEGIN");
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
     sql(SQL_GIACENZE_SESSIONE);
     sql("COMMIT");
@@ -162,24 +164,30 @@ std::string movimenti(bool entrata, bool articolo, const std::string &condizioni
            condizioni;
 }
 
+// The window whose rows the plain SQL writes (under its own session name), as the program does.
+std::string finestra_movimenti(bool articolo)
+{
+    return articolo ? warehouse::FINESTRA_ARTICOLO : warehouse::FINESTRA_TOTALI;
+}
+
 std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
 {
     const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
     return "INSERT INTO mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
-           "id_sessione) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
+           "id_sessione, finestra) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
            num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
            num("m.pu") + "), CASE WHEN m.v = 1 THEN " + q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q +
-           " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql' FROM (" +
-           movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
+           " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql', '" + finestra_movimenti(articolo) +
+           "' FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
            ") m ORDER BY m.data, m.v DESC, m.riga";
 }
 
 // The choice of an article: its movements and its stock per deposit written, its net quantity and
 // last prices read, the first page of movements and the stock list read back.
-double scelta_articolo_sql(qint64 id)
+double scelta_articolo_diretta(qint64 id)
 {
-    sql("BEGIN IMMEDIATE");
-    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql'");
+    sql("BEGIN");
+    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql' AND finestra = 'Movimenti_articoli'");
     Istruzione(inserisci_movimenti(true, "").c_str()).i(id).esegui();
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
     Istruzione((std::string(SQL_GIACENZE_SESSIONE) + " AND g.articolo = ?1").c_str()).i(id).esegui();
@@ -196,7 +204,7 @@ double scelta_articolo_sql(qint64 id)
     }
     benchmark::DoNotOptimize(ultimo_acquisto + ultima_vendita);
     Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
-                     "WHERE id_sessione = 'sql' ORDER BY rowid LIMIT 256");
+                     "WHERE id_sessione = 'sql' AND finestra = 'Movimenti_articoli' ORDER BY rowid LIMIT 256");
     while (righe.riga())
         righe.leggi_tutto();
     Istruzione stock("SELECT sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino "
@@ -210,17 +218,17 @@ double scelta_articolo_sql(qint64 id)
 
 double tipico_sql()
 {
-    return scelta_articolo_sql(articolo_tipico);
+    return scelta_articolo_diretta(articolo_tipico);
 }
 double movimentato_sql()
 {
-    return scelta_articolo_sql(articolo_movimentato);
+    return scelta_articolo_diretta(articolo_movimentato);
 }
 
 bool scelta_programma(qint64 id)
 {
     finestra_articolo->carica_documenti(id);
-    return app::CalcoloDiFondo::attendi_tutti();
+    return fino_al_risultato([] { return finestra_articolo->movimenti()->rowCount() > 0; });
 }
 bool tipico_programma()
 {
@@ -234,15 +242,15 @@ bool movimentato_programma()
 // Movements of every article, of the busiest year or of every year, and the first page read.
 qint64 periodo_sql(bool anno)
 {
-    sql("BEGIN IMMEDIATE");
-    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql'");
+    sql("BEGIN");
+    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql' AND finestra = 'movimenti_totali_articoli'");
     Istruzione ins(inserisci_movimenti(false, anno ? " AND f.data >= ?1 AND f.data <= ?2" : "").c_str());
     if (anno)
         ins.t(inizio_anno()).t(fine_anno());
     ins.esegui();
     sql("COMMIT");
     Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
-                     "WHERE id_sessione = 'sql' ORDER BY rowid LIMIT 256");
+                     "WHERE id_sessione = 'sql' AND finestra = 'movimenti_totali_articoli' ORDER BY rowid LIMIT 256");
     while (righe.riga())
         righe.leggi_tutto();
     return 1;
@@ -261,7 +269,7 @@ int periodo_programma(bool anno)
     finestra_periodo->Text7->setText(anno ? QStringLiteral("01/01/%1").arg(ANNO) : QString());
     finestra_periodo->Text8->setText(anno ? QStringLiteral("31/12/%1").arg(ANNO) : QString());
     finestra_periodo->carica_documenti();
-    app::CalcoloDiFondo::attendi_tutti();
+    fino_al_risultato([] { return finestra_periodo->movimenti()->rowCount() > 0; });
     // The list shows its first page.
     for (int r = 0; r < PAGINA; ++r)
         benchmark::DoNotOptimize(finestra_periodo->movimenti()->testo_riga(r));
@@ -334,10 +342,13 @@ void salvataggio_programma(benchmark::State &stato)
         [] { finestra_periodo->carica_documenti(); });
 }
 
-// The plain SQL's rebuild, one transaction on a connection of its own.
+// The plain SQL's rebuild, one transaction on a connection of its own, in the session's work file.
 void salvataggio_sql(benchmark::State &stato)
 {
     const QByteArray file = QFile::encodeName(percorso_applicazione(QStringLiteral("db.mdb")));
+    const QByteArray lavoro =
+        QFile::encodeName(dati::cartella_lavoro(percorso_applicazione(QStringLiteral("db.mdb")), SESSIONE) +
+                          QStringLiteral("/mastro_articoli.db"));
     std::thread ricostruzione;
     std::atomic_bool finita{true};
     salvataggi_durante(
@@ -346,11 +357,15 @@ void salvataggio_sql(benchmark::State &stato)
             if (ricostruzione.joinable())
                 ricostruzione.join();
             finita = false;
-            ricostruzione = std::thread([&file, &finita] {
+            ricostruzione = std::thread([&file, &lavoro, &finita] {
                 sqlite3 *c = nullptr;
                 sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
                 sqlite3_busy_timeout(c, 5000);
-                const std::string testo = "BEGIN IMMEDIATE; DELETE FROM mastro_articoli WHERE id_sessione = 'sql'; " +
+                char *attacca = sqlite3_mprintf("ATTACH DATABASE %Q AS lavoro_mastro_articoli", lavoro.constData());
+                sqlite3_exec(c, attacca, nullptr, nullptr, nullptr);
+                sqlite3_free(attacca);
+                const std::string testo = "BEGIN; DELETE FROM mastro_articoli WHERE id_sessione = 'sql'"
+                                          " AND finestra = 'movimenti_totali_articoli'; " +
                                           inserisci_movimenti(false, "") + "; COMMIT";
                 sqlite3_exec(c, testo.c_str(), nullptr, nullptr, nullptr);
                 sqlite3_close(c);
@@ -361,16 +376,18 @@ void salvataggio_sql(benchmark::State &stato)
         ricostruzione.join();
 }
 
-// The program's rows and the plain SQL's rows of a work table are the same; for the movements,
-// in the same order (the stock rows have none).
-bool stesse_righe_lavoro(const char *cosa, const char *tabella, const char *colonne, bool in_ordine)
+// The program's rows and the plain SQL's rows of a work table are the same (those of `finestra`,
+// when given); for the movements, in the same order (the stock rows have none).
+bool stesse_righe_lavoro(const char *cosa, const char *tabella, const char *colonne, bool in_ordine,
+                         const std::string &finestra = {})
 {
+    const std::string dove = finestra.empty() ? std::string() : " AND finestra = '" + finestra + "'";
     const std::string righe = std::string("SELECT ") + (in_ordine ? "row_number() OVER (ORDER BY rowid), " : "") +
                               colonne + " FROM " + tabella + " WHERE id_sessione = ";
-    Istruzione q(("SELECT (SELECT count(*) FROM " + std::string(tabella) +
-                  " WHERE id_sessione = ?1) = (SELECT count(*) FROM " + tabella +
-                  " WHERE id_sessione = 'sql') AND NOT EXISTS (" + righe + "?1 EXCEPT " + righe +
-                  "'sql'), (SELECT count(*) FROM " + tabella + " WHERE id_sessione = ?1)")
+    Istruzione q(("SELECT (SELECT count(*) FROM " + std::string(tabella) + " WHERE id_sessione = ?1" + dove +
+                  ") = (SELECT count(*) FROM " + tabella + " WHERE id_sessione = 'sql'" + dove + ") AND NOT EXISTS (" +
+                  righe + "?1" + dove + " EXCEPT " + righe + "'sql'" + dove + "), (SELECT count(*) FROM " + tabella +
+                  " WHERE id_sessione = ?1" + dove + ")")
                      .c_str());
     q.t(s(SESSIONE));
     q.riga();
@@ -388,12 +405,12 @@ std::vector<Operazione> operazioni()
          magazzino_programma, ogni_volta<magazzino_sql>},
         {"giacenze_ricostruzione", "Giacenze tenute: ricostruzione dalle righe di tutta la storia",
          ricostruzione_programma, ricostruzione_sql},
-        {"movimenti_articolo", "Movimenti per Articolo: scelta di un articolo tipico", ogni_volta<tipico_programma>,
+        {"movimenti_articolo", "Movimenti per Articolo: scelta di un articolo tipico", al_risultato<tipico_programma>,
          ogni_volta<tipico_sql>},
         {"movimenti_articolo_max", "Movimenti per Articolo: scelta dell'articolo più movimentato",
-         ogni_volta<movimentato_programma>, ogni_volta<movimentato_sql>},
-        {"movimenti_anno", "Movimenti di Magazzino: un anno", ogni_volta<anno_programma>, ogni_volta<anno_sql>},
-        {"movimenti_tutti", "Movimenti di Magazzino: tutti gli anni", ogni_volta<tutti_programma>,
+         al_risultato<movimentato_programma>, ogni_volta<movimentato_sql>},
+        {"movimenti_anno", "Movimenti di Magazzino: un anno", al_risultato<anno_programma>, ogni_volta<anno_sql>},
+        {"movimenti_tutti", "Movimenti di Magazzino: tutti gli anni", al_risultato<tutti_programma>,
          ogni_volta<tutti_sql>},
         {"movimenti_salvataggio",
          "Movimenti di Magazzino, tutti gli anni: salvataggio di un'altra copia durante la scrittura (attesa)",
@@ -448,19 +465,21 @@ bool prepara()
     finestra_articolo = std::make_unique<warehouse::Movimenti_articoli>();
     finestra_periodo = std::make_unique<warehouse::movimenti_totali_articoli>();
     for (qint64 id : {articolo_tipico, articolo_movimentato}) {
-        if (!scelta_programma(id))
+        if (!scelta_programma(id) || !app::CalcoloDiFondo::attendi_tutti())
             return false;
-        const double netto = scelta_articolo_sql(id);
-        if (!stesse_righe_lavoro("movimenti dell'articolo", "mastro_articoli", COLONNE_MASTRO, true) ||
+        const double netto = scelta_articolo_diretta(id);
+        if (!stesse_righe_lavoro("movimenti dell'articolo", "mastro_articoli", COLONNE_MASTRO, true,
+                                 finestra_movimenti(true)) ||
             !stesse_righe_lavoro("giacenze dell'articolo", "magazzino", COLONNE_MAGAZZINO, false) ||
             !stessa_risposta("giacenza netta", finestra_articolo->Text4->text(), numero_testo(netto)))
             return false;
     }
     for (bool anno : {true, false}) {
         periodo_programma(anno);
+        app::CalcoloDiFondo::attendi_tutti();
         periodo_sql(anno);
         if (!stesse_righe_lavoro(anno ? "movimenti dell'anno" : "movimenti di tutti gli anni", "mastro_articoli",
-                                 COLONNE_MASTRO, true))
+                                 COLONNE_MASTRO, true, finestra_movimenti(false)))
             return false;
     }
     // Every timing starts from empty work rows, not from the million rows the checks left.
@@ -489,6 +508,11 @@ void chiudi()
 const bool registrato = registra_gruppo({60, "magazzino", operazioni, prepara, chiudi});
 
 } // namespace
+
+void banco::scelta_articolo_sql(qint64 id)
+{
+    benchmark::DoNotOptimize(scelta_articolo_diretta(id));
+}
 
 void banco::movimenti_di_tutti_gli_anni_sql()
 {

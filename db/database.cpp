@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <sqlite3.h>
@@ -188,16 +189,23 @@ bool scrivi_in_anticipo(QSqlDatabase &connessione)
 
 namespace {
 
-// This copy's turns at writing each work table: one writer of a table at a time, whatever thread.
-std::timed_mutex &turno_tabella(const QString &tabella)
+// This copy's turns at writing each work table: one writer of a table at a time, whatever thread,
+// and how many writers wait for it.
+struct Turno
 {
-    static const QHash<QString, std::shared_ptr<std::timed_mutex>> turni = [] {
-        QHash<QString, std::shared_ptr<std::timed_mutex>> t;
+    std::timed_mutex mutex;
+    std::atomic_int in_attesa{0};
+};
+
+Turno &turno_tabella(const QString &tabella)
+{
+    static const QHash<QString, std::shared_ptr<Turno>> turni = [] {
+        QHash<QString, std::shared_ptr<Turno>> t;
         for (const QString &nome : dati::tabelle_di_lavoro())
-            t.insert(nome.toLower(), std::make_shared<std::timed_mutex>());
+            t.insert(nome.toLower(), std::make_shared<Turno>());
         return t;
     }();
-    static std::timed_mutex sconosciuta;
+    static Turno sconosciuta;
     const auto i = turni.constFind(tabella.toLower());
     return i == turni.cend() ? sconosciuta : **i;
 }
@@ -207,6 +215,11 @@ std::timed_mutex &turno_tabella(const QString &tabella)
 constexpr int ATTESA_TURNO_MS = 5000;
 
 } // namespace
+
+bool dati::turno_atteso(const QString &tabella)
+{
+    return turno_tabella(tabella).in_attesa.load() > 0;
+}
 
 Transazione::Transazione()
     : nome_connessione(dati::db().connectionName())
@@ -235,13 +248,15 @@ bool Transazione::prendi_turno()
     const bool di_fondo = dati::in_lavoro_di_fondo();
     qsizetype presi = 0;
     for (; presi < tabelle_lavoro.size(); ++presi) {
-        std::timed_mutex &m = turno_tabella(tabelle_lavoro.at(presi));
+        Turno &t = turno_tabella(tabelle_lavoro.at(presi));
+        ++t.in_attesa;
         bool preso = false;
         for (int attesa = 0; !preso; attesa += 10) {
             if (dati::lavoro_annullato() || (!di_fondo && attesa >= ATTESA_TURNO_MS))
                 break;
-            preso = m.try_lock_for(std::chrono::milliseconds(10));
+            preso = t.mutex.try_lock_for(std::chrono::milliseconds(10));
         }
+        --t.in_attesa;
         if (!preso)
             break;
     }
@@ -250,7 +265,7 @@ bool Transazione::prendi_turno()
         return true;
     }
     for (qsizetype i = 0; i < presi; ++i)
-        turno_tabella(tabelle_lavoro.at(i)).unlock();
+        turno_tabella(tabelle_lavoro.at(i)).mutex.unlock();
     messaggio = dati::lavoro_annullato()
                     ? QStringLiteral("Errore: elaborazione annullata.")
                     : QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli "
@@ -264,7 +279,7 @@ void Transazione::lascia_turno()
         return;
     turno = false;
     for (const QString &t : std::as_const(tabelle_lavoro))
-        turno_tabella(t).unlock();
+        turno_tabella(t).mutex.unlock();
 }
 
 void Transazione::inizia()

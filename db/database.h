@@ -37,6 +37,9 @@ struct Lavoro
 {
     QStringList tabelle;
 };
+// True while a writer of this copy waits for its turn at the work table `tabella`: long work that
+// holds it (clearing rows nobody reads) lets it go first.
+bool turno_atteso(const QString &tabella);
 } // namespace dati
 
 // A write transaction that holds its file's write lock from its start: with a second copy of the

@@ -154,10 +154,11 @@ dati::Esito pulisci_mastro(Direzione direzione)
 namespace {
 
 // The card's rows of its last rebuild: " ... and <colonna> between ? and ?" after the window's
-// own condition, with its values.
+// own condition, with its values. The rows are found by their ids alone (the window's condition
+// kept out of the index): the earlier rebuilds' rows, still being cleared, are never read.
 app::QuerySql righe_della_scheda(Direzione direzione, const QString &alias)
 {
-    app::QuerySql q{QStringLiteral(" WHERE %1id_sessione = ? AND %1finestra = ?").arg(alias),
+    app::QuerySql q{QStringLiteral(" WHERE +%1id_sessione = ? AND +%1finestra = ?").arg(alias),
                     {id_sessione_corrente, finestra_mastro(direzione)}};
     return q << righe_scheda(direzione).limiti(alias + QStringLiteral("id_scrittura"));
 }
@@ -187,8 +188,7 @@ app::QuerySql query_lista_mastro(Direzione direzione)
             " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere, m.saldo"
             " FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"),
         {}};
-    return q << righe_della_scheda(direzione, QStringLiteral("m."))
-             << QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
+    return q << righe_della_scheda(direzione, QStringLiteral("m.")) << QStringLiteral(" ORDER BY m.id_scrittura");
 }
 
 QString riga_mastro(const QSqlRecord &r)
@@ -214,8 +214,7 @@ StampaMastro stampa_mastro(Direzione direzione, const FiltroMastro &filtro)
                        " m.imponibile_scrittura, m.iva_scrittura, m.imballaggio_spedizione, m.dare, m.avere,"
                        " m.saldo FROM v_mastro_ex m JOIN clienti c ON c.id_cliente = m.cliente"),
         {}};
-    q << righe_della_scheda(direzione, QStringLiteral("m.")) << l
-      << QStringLiteral(" ORDER BY m.data_scrittura, m.id_scrittura");
+    q << righe_della_scheda(direzione, QStringLiteral("m.")) << l << QStringLiteral(" ORDER BY m.id_scrittura");
     s.sql = q.sql;
     s.valori = q.valori;
 

@@ -208,9 +208,11 @@ QueryStampa query_stampa_movimenti(const QString &sessione, const QString &fines
     app::QuerySql q{QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
                                    " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
                                    " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
-                                   " where id_sessione = ? and finestra = ?"),
+                                   " where +id_sessione = ? and +finestra = ?"),
                     {sessione, finestra}};
-    q << limiti_movimenti(sessione, finestra) << QStringLiteral(" order by data, rowid");
+    // The window's rows by their ids (a rebuild writes them in date order), never the earlier
+    // rebuilds' still being cleared.
+    q << limiti_movimenti(sessione, finestra) << QStringLiteral(" order by rowid");
     return q;
 }
 
