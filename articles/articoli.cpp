@@ -30,8 +30,8 @@ namespace {
 const QString SELEZIONE = QStringLiteral(
     "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome"
     " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
-const QString ORDINE =
-    QStringLiteral(" order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+const QString ORDINE = QStringLiteral(
+    " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello, articoli.id_articolo");
 
 // The longest code a user types here.
 constexpr int LUNGHEZZA_CODICE = 20;
@@ -280,7 +280,7 @@ void articoli::carica_tipologie()
 {
     Combo1->clear();
     Combo2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next()) {
         const QString nome = testo(q.value(1)).toUpper();
         Combo1->addItem(nome, q.value(0));

@@ -236,12 +236,12 @@ void Agenti::aggiorna_agenti()
 void Agenti::carica_fatture(qint64 agente)
 {
     RigheLista righe;
-    QSqlQuery q =
-        esegui(QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
-                              " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
-                       .arg(QLatin1String(COLONNE_COMPENSO)) +
-                   QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc"),
-               {agente});
+    QSqlQuery q = esegui(
+        QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
+                       " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
+                .arg(QLatin1String(COLONNE_COMPENSO)) +
+            QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc, f.id_numero desc"),
+        {agente});
     while (q.next()) {
         // Every digit of the commission, cut like any field at the list's width.
         const auto compenso = compenso_documento(q.value(8), q.value(9), q.value(10));
