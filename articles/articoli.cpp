@@ -371,17 +371,7 @@ void articoli::aggiorna()
     Text17->setText(testo_numero(q.value(12)));
     Text19->setText(testo_numero(q.value(13)));
 
-    // A line of a stored document of either direction locks the article's identity.
-    const bool movimentato =
-        valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? and ("
-                                      " exists (select 1 from fatture_uscita"
-                                      " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
-                                      " or exists (select 1 from fatture_entrata"
-                                      " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
-                                      " limit 1"),
-                       {id_articolo})
-            .isValid();
-    if (movimentato) {
+    if (catalogo::articolo_movimentato(id_articolo)) {
         blocca_articolo();
         Label8->setText(QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale."));
     }
