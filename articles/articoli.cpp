@@ -30,8 +30,8 @@ namespace {
 const QString SELEZIONE = QStringLiteral(
     "select articoli.id_articolo, articoli.codice_articolo, articoli.marca, articoli.modello, tipologie.nome"
     " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia");
-const QString ORDINE =
-    QStringLiteral(" order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello");
+const QString ORDINE = QStringLiteral(
+    " order by tipologie.nome, articoli.codice_articolo, articoli.marca, articoli.modello, articoli.id_articolo");
 
 // The longest code a user types here.
 constexpr int LUNGHEZZA_CODICE = 20;
@@ -280,7 +280,7 @@ void articoli::carica_tipologie()
 {
     Combo1->clear();
     Combo2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next()) {
         const QString nome = testo(q.value(1)).toUpper();
         Combo1->addItem(nome, q.value(0));
@@ -371,17 +371,7 @@ void articoli::aggiorna()
     Text17->setText(testo_numero(q.value(12)));
     Text19->setText(testo_numero(q.value(13)));
 
-    // A line of a stored document of either direction locks the article's identity.
-    const bool movimentato =
-        valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? and ("
-                                      " exists (select 1 from fatture_uscita"
-                                      " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
-                                      " or exists (select 1 from fatture_entrata"
-                                      " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
-                                      " limit 1"),
-                       {id_articolo})
-            .isValid();
-    if (movimentato) {
+    if (catalogo::articolo_movimentato(id_articolo)) {
         blocca_articolo();
         Label8->setText(QStringLiteral("Articolo già movimentato. Possibilità di modifica parziale."));
     }

@@ -21,7 +21,7 @@ const QString SELEZIONE_PEZZI =
     QStringLiteral("select pezzi.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello, tipologie.nome"
                    " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia");
 const QString ORDINE_PEZZI =
-    QStringLiteral(" order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello");
+    QStringLiteral(" order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello, pezzi.id_articolo");
 } // namespace
 
 composizione::composizione(QWidget *parent)
@@ -149,7 +149,8 @@ void composizione::carica_componenti()
                               " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia"
                               " join componenti on componenti.id_componente = pezzi.id_articolo"
                               " where componenti.id_articolo = ?"
-                              " order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello"),
+                              " order by tipologie.nome, pezzi.codice_articolo, pezzi.marca, pezzi.modello,"
+                              " componenti.id_rel"),
                {id_articolo_master});
     RigheLista righe;
     while (q.next())
@@ -164,7 +165,7 @@ void composizione::carica_componenti()
 void composizione::carica_tipologie()
 {
     Combo2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0));
     Combo2->setCurrentIndex(-1);

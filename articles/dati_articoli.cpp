@@ -153,6 +153,18 @@ dati::Esito duplica_articolo(qint64 id)
     return e ? dati::Esito::fatto(copia.id, 1) : con_codice_esistente(e, t.codice_errore());
 }
 
+bool articolo_movimentato(qint64 id)
+{
+    return valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? and ("
+                                         " exists (select 1 from fatture_uscita"
+                                         " where fatture_uscita.id_fattura = elementi_fatturati.id_fattura)"
+                                         " or exists (select 1 from fatture_entrata"
+                                         " where fatture_entrata.id_fattura = elementi_fatturati.id_fattura))"
+                                         " limit 1"),
+                          {id})
+        .isValid();
+}
+
 dati::Esito elimina_articolo(qint64 id)
 {
     // A line that names the article, stored or still being edited, keeps it. Lines a copy of the

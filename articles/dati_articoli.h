@@ -35,6 +35,10 @@ dati::Esito modifica_articolo(qint64 id, const Articolo &a);
 // A copy of article `id`, coded "D_" and its own key, added and named in one write; the
 // outcome's id is the copy's. A source deleted meanwhile is refused without a message.
 dati::Esito duplica_articolo(qint64 id);
+// The article is named on a line of a stored document, outgoing or incoming: the register then
+// locks its identity (code, brand, model, description, unit, VAT rate) and says so. Lines still
+// being edited, and lines whose document is gone, do not count.
+bool articolo_movimentato(qint64 id);
 // Deletes the article unless a line, stored or being edited, names it ("Impossibile eliminare!
 // Articolo movimentato"). The lines copies no longer running left are cleared first.
 dati::Esito elimina_articolo(qint64 id);

@@ -84,9 +84,9 @@ void magazzini::carica_lista_depositi()
 
 void magazzini::carica_lista_comuni()
 {
-    QSqlQuery q =
-        esegui(QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune"),
-               {COMUNE_ESCLUSO});
+    QSqlQuery q = esegui(
+        QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune, id_comune"),
+        {COMUNE_ESCLUSO});
     QStringList comuni;
     while (q.next())
         comuni << testo(q.value(0)).trimmed() + QStringLiteral(" (") + testo(q.value(1)) + QStringLiteral(")");

@@ -64,8 +64,8 @@ tipologie::tipologie(QWidget *parent)
 
 void tipologie::carica_lista()
 {
-    QSqlQuery q = esegui(
-        QStringLiteral("select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita"));
+    QSqlQuery q = esegui(QStringLiteral(
+        "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita, id_tipologia"));
     RigheLista righe;
     while (q.next()) {
         const QString riga = colonna(testo_numero(q.value(1)), 10) + QLatin1Char(' ') + testo(q.value(2)) +

@@ -116,21 +116,24 @@ zoom_articoli::zoom_articoli(QWidget *parent)
 
 void zoom_articoli::cerca(const QString &condizione, const QString &ordine, const QVariantList &valori)
 {
-    carica_articoli(SELECT_ARTICOLI + condizione + QStringLiteral(" order by ") + ordine, valori);
+    carica_articoli(SELECT_ARTICOLI + condizione + QStringLiteral(" order by ") + ordine +
+                        QStringLiteral(", articoli.id_articolo"),
+                    valori);
 }
 
 void zoom_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
     if (query.isEmpty())
-        articoli->carica(SELECT_ARTICOLI + QStringLiteral(" order by tipologie.nome"));
+        articoli->carica(SELECT_ARTICOLI + QStringLiteral(" order by tipologie.nome, articoli.id_articolo"));
     else
         articoli->carica(query, valori);
 }
 
 void zoom_articoli::carica_tipologie()
 {
-    riempi_combo(Combo1,
-                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+    riempi_combo(
+        Combo1,
+        dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"), {}, true));
 }
 
 void zoom_articoli::imposta_editore(documenti::EditoreDocumento *e)

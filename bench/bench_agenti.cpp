@@ -59,54 +59,22 @@ const std::string SESSIONE_SQL = "BENCH-SQL";
     " * 2 = 1000000 AND (" COMPENSO_ESATTO " / 1000000) % 2 <> 0) THEN sign(" COMPENSO_ESATTO ") ELSE 0 END)"
 
 // Clicking an agent: its documents, newest first, with their commissions...
+// clang-format off
+const char *const DOCUMENTI_AGENTE_SQL =
+    "SELECT f.id_numero, upper(printf('%!-5.5s%% %!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € "
+    "%!-10.10s%!-20.20s € %!-10.10s', "
+    "coalesce(" NUMERO("f.percentuale_provvigione_fattura") ", ''), "
+    "coalesce(f.descrizione_tipologia, ''), coalesce(f.ragione_sociale_dest, ''), "
+    "coalesce(" DATA("f.data") ", ''), coalesce(f.numero, ''), "
+    "coalesce(" NUMERO("f.totale_fattura / 10000.0") ", ''), coalesce(f.nome_file, ''), "
+    "coalesce(" ESATTO(COMPENSO_ESATTO, ",") ", ''))) "
+    "FROM fatture_uscita f LEFT JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura "
+    "WHERE f.agente = ? ORDER BY f.data DESC, f.numero DESC, f.id_numero DESC";
+// clang-format on
+
 Righe documenti_agente_sql()
 {
-    Istruzione q(
-        "SELECT f.id_numero, upper(printf('%!-5.5s%% %!-20.20s   %!-30.30s   %!-12.12s   %!-10.10s  € "
-        "%!-10.10s%!-20.20s € %!-10.10s', "
-        "coalesce(" NUMERO(
-            "f.percentuale_provvigione_fattura") ", ''), "
-                                                 "coalesce(f.descrizione_tipologia, ''), "
-                                                 "coalesce(f.ragione_sociale_dest, ''), "
-                                                 "coalesce(" DATA(
-                                                     "f.data") ", ''), coalesce(f.numero, ''), "
-                                                               "coalesce(" NUMERO(
-                                                                   "f.totale_fattura / 10000.0") ", ''), "
-                                                                                                 "coalesce(f.nome_file,"
-                                                                                                 " ''), "
-                                                                                                 "coalesce(" ESATTO(
-                                                                                                     COMPENSO_ESATTO,
-                                                                                                     ",") ", "
-                                                                                                          "''))) "
-                                                                                                          "FROM "
-                                                                                                          "fatture"
-                                                                                                          "_uscita"
-                                                                                                          " f "
-                                                                                                          "LEFT "
-                                                                                                          "JOIN "
-                                                                                                          "tipolog"
-                                                                                                          "ie_"
-                                                                                                          "documen"
-                                                                                                          "ti t "
-                                                                                                          "ON "
-                                                                                                          "t.tipo "
-                                                                                                          "= "
-                                                                                                          "f."
-                                                                                                          "tipolog"
-                                                                                                          "ia_"
-                                                                                                          "fattura"
-                                                                                                          " "
-                                                                                                          "WHERE "
-                                                                                                          "f."
-                                                                                                          "agente "
-                                                                                                          "= ? "
-                                                                                                          "ORDER "
-                                                                                                          "BY "
-                                                                                                          "f.data "
-                                                                                                          "DESC, "
-                                                                                                          "f."
-                                                                                                          "numero "
-                                                                                                          "DESC");
+    Istruzione q(DOCUMENTI_AGENTE_SQL);
     q.i(agente_occupato);
     return tutte_le_righe(q);
 }

@@ -21,7 +21,7 @@ Righe registro_articoli_sql()
     Istruzione q("SELECT a.id_articolo, printf('%!-25.25s %!-5.5s %!-15.15s %!-30.30s %!-30.30s ', "
                  "coalesce(t.nome, ''), a.id_articolo, coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
                  "coalesce(a.modello, '')) FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia "
-                 "ORDER BY t.nome, a.codice_articolo, a.marca, a.modello");
+                 "ORDER BY t.nome, a.codice_articolo, a.marca, a.modello, a.id_articolo");
     return tutte_le_righe(q);
 }
 
@@ -34,7 +34,7 @@ Righe registro_articoli_sql()
     "WHEN abs(a.prezzo_vendita) < 0.995 THEN replace(replace(printf('%.2f', a.prezzo_vendita), '0.', '.'), "           \
     "'.', ',') ELSE replace(printf('%.2f', a.prezzo_vendita), '.', ',') END)) "                                        \
     "FROM tipologie t, articoli a WHERE t.id_tipologia = a.tipologia "
-const char *const SCELTA_SQL = SCELTA_RIGA "ORDER BY t.nome";
+const char *const SCELTA_SQL = SCELTA_RIGA "ORDER BY t.nome, a.id_articolo";
 
 Righe scelta_articoli_sql()
 {
@@ -52,7 +52,8 @@ Righe banco::scelta_articoli_pagina_sql()
 
 Righe banco::scelta_articoli_codice_sql(const QString &codice)
 {
-    Istruzione q(SCELTA_RIGA "AND a.stato = 1 AND a.codice_articolo LIKE ? ESCAPE '\\' ORDER BY a.codice_articolo");
+    Istruzione q(SCELTA_RIGA
+                 "AND a.stato = 1 AND a.codice_articolo LIKE ? ESCAPE '\\' ORDER BY a.codice_articolo, a.id_articolo");
     std::string modello = s(codice);
     modello += '%';
     q.t(modello);

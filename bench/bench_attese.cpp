@@ -317,7 +317,7 @@ Righe lista_filtro_sql()
 Righe clienti_sql()
 {
     Istruzione c("SELECT c.id_cliente, c.ragione_sociale || c.indirizzo || m.nomcomune || m.provcomune "
-                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale");
+                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale, c.id_cliente");
     return tutte_le_righe(c);
 }
 
@@ -355,16 +355,17 @@ void programma_clienti_comuni(benchmark::State &stato)
 
 Righe comuni_sql()
 {
-    Istruzione t("SELECT id_comune, nomcomune || provcomune || capcomune FROM comuni ORDER BY nomcomune");
+    Istruzione t("SELECT id_comune, nomcomune || provcomune || capcomune FROM comuni ORDER BY nomcomune, id_comune");
     return tutte_le_righe(t);
 }
 
 // The article register: every article by category and code.
 Righe articoli_sql()
 {
-    Istruzione q("SELECT a.id_articolo, coalesce(t.nome, '') || a.id_articolo || coalesce(a.codice_articolo, '') || "
-                 "coalesce(a.marca, '') || coalesce(a.modello, '') FROM tipologie t JOIN articoli a "
-                 "ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.codice_articolo, a.marca, a.modello");
+    Istruzione q(
+        "SELECT a.id_articolo, coalesce(t.nome, '') || a.id_articolo || coalesce(a.codice_articolo, '') || "
+        "coalesce(a.marca, '') || coalesce(a.modello, '') FROM tipologie t JOIN articoli a "
+        "ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.codice_articolo, a.marca, a.modello, a.id_articolo");
     return tutte_le_righe(q);
 }
 
@@ -617,7 +618,8 @@ void programma_scelta_articoli(benchmark::State &stato)
 // The picker as it opens: its first page of articles and its category box.
 Righe scelta_apertura_sql()
 {
-    return con_le_righe_di(scelta_articoli_pagina_sql(), "SELECT id_tipologia, nome FROM tipologie ORDER BY nome");
+    return con_le_righe_di(scelta_articoli_pagina_sql(),
+                           "SELECT id_tipologia, nome FROM tipologie ORDER BY nome, id_tipologia");
 }
 
 // The beginning of a code typed in the picker's "Codice": from the last key to the rows painted.
@@ -658,7 +660,7 @@ void programma_correlati(benchmark::State &stato)
 
 Righe correlati_sql()
 {
-    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura DESC, numero DESC, id_numero DESC");
     return pagina_sql(q);
 }
 
@@ -690,7 +692,7 @@ void programma_correlati_filtro(benchmark::State &stato)
 
 Righe correlati_filtro_sql()
 {
-    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura, data DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY tipologia_fattura, data DESC, numero DESC, id_numero DESC");
     return pagina_sql(q);
 }
 
@@ -707,7 +709,7 @@ Righe correlati_nome_sql()
                  "coalesce(descrizione_tipologia, ''), coalesce(ragione_sociale_dest, ''), "
                  "coalesce(substr(data, 9, 2) || '/' || substr(data, 6, 2) || '/' || substr(data, 1, 4), ''), "
                  "coalesce(numero, ''), coalesce(replace(printf('%.15g', totale_fattura / 10000.0), '.', ','), ''))) "
-                 "FROM fatture_uscita WHERE ragione_sociale_dest LIKE ? ESCAPE '\\'");
+                 "FROM fatture_uscita WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY id_numero");
     std::string modello = s(dati.nome_filtro);
     modello += '%';
     q.t(modello);

@@ -141,13 +141,14 @@ std::pair<Righe, Righe> banco::editore_uscita_sql()
 
 Righe banco::lista_uscita_sql()
 {
-    Istruzione q(RIGA_LISTA_USCITA "ORDER BY numerazione_fattura, data DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY numerazione_fattura, data DESC, numero DESC, id_numero DESC");
     return pagina_sql(q);
 }
 
 Righe banco::lista_uscita_filtro_sql(const QString &nome)
 {
-    Istruzione q(RIGA_LISTA_USCITA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC");
+    Istruzione q(RIGA_LISTA_USCITA
+                 "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, numero DESC, id_numero DESC");
     // Appended, not "%" + ... + "%": GCC 12 wrongly warns of an overlapping copy there in Release.
     std::string modello = "%";
     modello += s(nome);

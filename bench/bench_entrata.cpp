@@ -39,14 +39,14 @@ struct Dati
 // "Lista Documenti Entrata" opens on every incoming document, newest first.
 Righe lista_apertura_sql()
 {
-    Istruzione q(RIGA_LISTA "ORDER BY data DESC, numero DESC");
+    Istruzione q(RIGA_LISTA "ORDER BY data DESC, numero DESC, id_numero DESC");
     return pagina_sql(q);
 }
 
 // The start of a name typed in "Ragione Sociale".
 Righe lista_filtro_sql()
 {
-    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC");
+    Istruzione q(RIGA_LISTA "WHERE ragione_sociale_dest LIKE ? ESCAPE '\\' ORDER BY data DESC, id_numero DESC");
     q.t(s(dati.nome_filtro) + "%");
     return pagina_sql(q);
 }

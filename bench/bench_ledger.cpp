@@ -46,7 +46,7 @@ Righe conti_sql()
                  "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
                  "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
                  "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''), coalesce(m.provcomune, ''))) "
-                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale");
+                 "FROM clienti c JOIN comuni m ON c.citta = m.id_comune ORDER BY c.ragione_sociale, c.id_cliente");
     return tutte_le_righe(q);
 }
 

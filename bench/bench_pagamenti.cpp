@@ -85,9 +85,11 @@ const std::string CHIUSE_ENTRATA =
 std::vector<std::string> modalita_sql(bool entrata)
 {
     Istruzione q(entrata ? "SELECT upper(nome_operazione) FROM tipologie_operazioni WHERE nome_operazione LIKE "
-                           "'%effettuato pagamento%' AND tipo_operazione = 2 ORDER BY nome_operazione"
+                           "'%effettuato pagamento%' AND tipo_operazione = 2 "
+                           "ORDER BY nome_operazione, id_tipologia_operazione"
                          : "SELECT upper(nome_operazione) FROM tipologie_operazioni WHERE nome_operazione LIKE "
-                           "'%effettuato pagamento%' ORDER BY nome_operazione");
+                           "'%effettuato pagamento%' "
+                           "ORDER BY nome_operazione, id_tipologia_operazione");
     std::vector<std::string> v;
     while (q.riga())
         v.push_back(q.testo(0));
@@ -98,7 +100,7 @@ std::vector<std::string> modalita_sql(bool entrata)
 std::vector<std::string> fornitori_sql()
 {
     Istruzione q("SELECT upper(c.ragione_sociale) FROM clienti c JOIN comuni m ON m.id_comune = c.citta "
-                 "WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale");
+                 "WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale, c.id_cliente");
     std::vector<std::string> v;
     while (q.riga())
         v.push_back(q.testo(0));

@@ -18,7 +18,7 @@ constexpr int SERIE = 6;
 // page of its party and article lists.
 const char *const COMBO_SQL[] = {
     "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
-    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 2 ORDER BY ordine",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 2 ORDER BY ordine, tipo",
     "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
     "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
     "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",

@@ -83,7 +83,7 @@ Righe banco::parti_combo_sql()
 {
     Istruzione q("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
                  " coalesce(c.indirizzo, ''), coalesce(m.nomcomune, '')) FROM clienti c JOIN comuni m"
-                 " ON m.id_comune = c.citta ORDER BY c.ragione_sociale");
+                 " ON m.id_comune = c.citta ORDER BY c.ragione_sociale, c.id_cliente");
     Righe r{{-1, "SU TUTTI I CLIENTI/FORNITORI"}};
     for (const auto &riga : tutte_le_righe(q))
         r.push_back(riga);
@@ -202,7 +202,7 @@ template <int tipo_cf> DatiStampa parti_sql()
 {
     Istruzione q("SELECT c.ragione_sociale, c.indirizzo, c.telefono_uff, c.abi_cab_cc, m.nomcomune, m.provcomune,"
                  " m.capcomune FROM clienti c JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = ?1"
-                 " ORDER BY c.ragione_sociale");
+                 " ORDER BY c.ragione_sociale, c.id_cliente");
     q.i(tipo_cf);
     return dati_stampa_sql(q);
 }
@@ -231,13 +231,13 @@ template <int numero> DatiStampa listino_programma()
 template <int numero> DatiStampa listino_sql()
 {
     static const char *const prezzo[4] = {"prezzo_vendita", "prezzo_listino_1", "prezzo_listino_2", "prezzo_listino_3"};
-    const std::string testo = std::string("SELECT t.id_tipologia, t.nome, a.codice_articolo, a.marca, a.modello,"
-                                          " a.descrizione, a.unita_misura, a.") +
-                              prezzo[numero] +
-                              ", a.aliquota_articolo FROM articoli a JOIN tipologie t ON t.id_tipologia = a.tipologia"
-                              " WHERE coalesce(t.listino, 0) <> 2 AND a." +
-                              prezzo[numero] +
-                              " IS NOT NULL ORDER BY t.priorita, t.nome, t.id_tipologia, a.codice_articolo";
+    const std::string testo =
+        std::string("SELECT t.id_tipologia, t.nome, a.codice_articolo, a.marca, a.modello,"
+                    " a.descrizione, a.unita_misura, a.") +
+        prezzo[numero] +
+        ", a.aliquota_articolo FROM articoli a JOIN tipologie t ON t.id_tipologia = a.tipologia"
+        " WHERE coalesce(t.listino, 0) <> 2 AND a." +
+        prezzo[numero] + " IS NOT NULL ORDER BY t.priorita, t.nome, t.id_tipologia, a.codice_articolo, a.id_articolo";
     Istruzione q(testo.c_str());
     return dati_stampa_sql(q, 7);
 }

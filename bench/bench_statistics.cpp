@@ -74,7 +74,7 @@ Importi importi_sql(bool trimestre)
                " ON e.id_fattura = f.id_fattura JOIN articoli a ON a.id_articolo = e.id_articolo JOIN tipologie t"
                " ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1" +
                (trimestre ? " AND f.data >= ?1 AND f.data <= ?2" : "") +
-               " GROUP BY t.id_tipologia, t.nome ORDER BY sum(" + ordine + ") DESC, t.nome";
+               " GROUP BY t.id_tipologia, t.nome ORDER BY sum(" + ordine + ") DESC, t.nome, t.id_tipologia";
     };
     const std::string vendite = query("td.segno * " NETTO " * (1 - coalesce(f.ult_perc_sconto, 0) / 100.0)",
                                       "fatture_uscita", "td.segno * " NETTO);
@@ -130,11 +130,11 @@ std::size_t banco::combo_tipologie_sql()
                       " ORDER BY mov_cassa, ordine, tipo");
     Istruzione parti("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
                      " coalesce(c.indirizzo, ''), coalesce(m.nomcomune, '')) FROM clienti c JOIN comuni m"
-                     " ON m.id_comune = c.citta WHERE c.tipo_cf < 3 ORDER BY c.ragione_sociale");
+                     " ON m.id_comune = c.citta WHERE c.tipo_cf < 3 ORDER BY c.ragione_sociale, c.id_cliente");
     Istruzione articoli("SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-30.30s %!-30.30s "
                         "%!-15.15s', a.id_articolo, coalesce(t.nome, ''), coalesce(a.codice_articolo, ''),"
                         " coalesce(a.marca, ''), coalesce(a.modello, ''), coalesce(t.nome, ''))) FROM tipologie t"
-                        " JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome");
+                        " JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.id_articolo");
     for (Istruzione *q : {&classi, &parti, &articoli})
         n += tutte_le_righe(*q).size();
     return n;
@@ -291,14 +291,15 @@ template <Stampa k, bool trimestre> DatiStampa stampa_sql()
                 " f.totale_imponibile, f.iva, f.totale_fattura, f.modalita_pagamento,"
                 " f.scadenza_fattura FROM " +
                 tabella + " f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura WHERE td.mov_cassa = 1" +
-                periodo + (vendite ? " ORDER BY f.numero, f.data" : " ORDER BY f.data, f.numero");
+                periodo +
+                (vendite ? " ORDER BY f.numero, f.data, f.id_numero" : " ORDER BY f.data, f.numero, f.id_numero");
         importo = 6;
     } else if (k == Stampa::Prodotto) {
         testo = "SELECT a.id_articolo, a.codice_articolo, a.marca, a.modello, a.unita_misura, e.quantita,"
                 " e.prezzo_unitario, e.sconto, " NETTO ", f.cliente, f.data, f.numero, f.ragione_sociale_dest,"
                 " f.descrizione_tipologia" +
                 documenti_e_righe + " JOIN articoli a ON a.id_articolo = e.id_articolo WHERE td.mov_cassa = 1" +
-                periodo + " ORDER BY a.id_articolo, f.data, f.numero";
+                periodo + " ORDER BY a.id_articolo, f.data, f.numero, f.id_numero, e.id_elemento_fatturato";
         importo = 8;
     } else {
         testo = "SELECT c.id_cliente, c.ragione_sociale, t.id_tipologia, t.nome, f.id_numero, f.numero, f.data,"
@@ -312,11 +313,12 @@ template <Stampa k, bool trimestre> DatiStampa stampa_sql()
                 " JOIN tipologie t ON t.id_tipologia = a.tipologia WHERE td.mov_cassa = 1" +
                 periodo;
         if (k == Stampa::VenditePerCliente || k == Stampa::AcquistiPerFornitore)
-            testo += " ORDER BY c.id_cliente, t.id_tipologia, f.data, f.numero";
+            testo += " ORDER BY c.id_cliente, t.id_tipologia, f.data, f.numero, f.id_numero, e.id_elemento_fatturato";
         else if (vendite)
-            testo += " ORDER BY t.id_tipologia DESC, c.id_cliente, f.data, f.numero";
+            testo +=
+                " ORDER BY t.id_tipologia DESC, c.id_cliente, f.data, f.numero, f.id_numero, e.id_elemento_fatturato";
         else
-            testo += " ORDER BY t.id_tipologia, c.id_cliente, f.data, f.numero";
+            testo += " ORDER BY t.id_tipologia, c.id_cliente, f.data, f.numero, f.id_numero, e.id_elemento_fatturato";
         importo = 18;
     }
 #undef NETTO
@@ -362,11 +364,12 @@ Classifica classifica_sql()
     Istruzione clienti("SELECT sum(f.totale_imponibile) AS tot, f.ragione_sociale_dest FROM clienti c"
                        " JOIN fatture_uscita f ON f.cliente = c.id_cliente JOIN tipologie_documenti td"
                        " ON td.tipo = f.tipologia_fattura WHERE td.mov_cassa = 1"
-                       " GROUP BY c.id_cliente, f.ragione_sociale_dest ORDER BY tot DESC");
+                       " GROUP BY c.id_cliente, f.ragione_sociale_dest"
+                       " ORDER BY tot DESC, c.id_cliente DESC, f.ragione_sociale_dest DESC");
     Istruzione fornitori("SELECT s.tot, c.ragione_sociale FROM (SELECT f.cliente, sum(f.totale_imponibile) AS tot"
                          " FROM fatture_entrata f JOIN tipologie_documenti td ON td.tipo = f.tipologia_fattura"
                          " WHERE td.mov_cassa = 1 GROUP BY f.cliente) s JOIN clienti c ON c.id_cliente = s.cliente"
-                         " ORDER BY s.tot DESC");
+                         " ORDER BY s.tot DESC, c.id_cliente DESC");
     Classifica r;
     for (Istruzione *q : {&clienti, &fornitori})
         while (q->riga())

@@ -24,7 +24,8 @@ namespace {
 const QString SELECT_BOLLE =
     QStringLiteral("select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
                    " totale_fattura from v_fatture_uscita ");
-const QString TUTTE_PER_TIPO = SELECT_BOLLE + QStringLiteral("order by tipologia_fattura, data desc, numero desc");
+const QString TUTTE_PER_TIPO =
+    SELECT_BOLLE + QStringLiteral("order by tipologia_fattura, data desc, numero desc, id_numero desc");
 
 } // namespace
 
@@ -67,7 +68,8 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
     });
     connect(Combo7, &QComboBox::activated, this, [this](int i) {
         const int tipo = Combo7->itemData(i).toInt();
-        const QString ordine = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
+        const QString ordine =
+            QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc, id_numero desc");
         if (tipo == 1000)
             carica_bolle(SELECT_BOLLE + ordine);
         else
@@ -88,7 +90,7 @@ Selezione_Bolla::Selezione_Bolla(QWidget *parent)
 void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &valori)
 {
     if (query.isEmpty())
-        bolle->carica(SELECT_BOLLE + QStringLiteral("order by tipologia_fattura desc, numero desc"));
+        bolle->carica(SELECT_BOLLE + QStringLiteral("order by tipologia_fattura desc, numero desc, id_numero desc"));
     else
         bolle->carica(query, valori);
 }
@@ -96,7 +98,7 @@ void Selezione_Bolla::carica_bolle(const QString &query, const QVariantList &val
 void Selezione_Bolla::carica_tipologie_fattura()
 {
     carica_filtro_tipologie(
-        Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine"));
+        Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine, tipo"));
 }
 
 void Selezione_Bolla::filtro_numero()
@@ -107,7 +109,7 @@ void Selezione_Bolla::filtro_numero()
     if (Text20->text().isEmpty() || !numero)
         carica_bolle(TUTTE_PER_TIPO);
     else
-        carica_bolle(SELECT_BOLLE + QStringLiteral("where numero = ?"), {*numero});
+        carica_bolle(SELECT_BOLLE + QStringLiteral("where numero = ? order by id_numero"), {*numero});
 }
 
 void Selezione_Bolla::filtro_ragione_sociale()
@@ -116,7 +118,8 @@ void Selezione_Bolla::filtro_ragione_sociale()
     if (Text22->text().isEmpty())
         carica_bolle(TUTTE_PER_TIPO);
     else
-        carica_bolle(SELECT_BOLLE + QStringLiteral("where ragione_sociale_dest") + QLatin1String(LIKE_ESCAPE),
+        carica_bolle(SELECT_BOLLE + QStringLiteral("where ragione_sociale_dest") + QLatin1String(LIKE_ESCAPE) +
+                         QStringLiteral("order by id_numero"),
                      {modello_like(Text22->text(), false)});
 }
 

@@ -29,7 +29,8 @@ namespace {
 const QString SELECT_LISTA =
     QStringLiteral("select id_numero, id_fattura, descrizione_tipologia, ragione_sociale_dest, data, numero,"
                    " totale_fattura, nome_file from v_fatture_uscita ");
-const QString ORDINE_APERTURA = QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc");
+const QString ORDINE_APERTURA =
+    QStringLiteral(" order by numerazione_fattura asc, data desc, numero desc, id_numero desc");
 
 } // namespace
 
@@ -117,7 +118,7 @@ void Zoom_fatture_uscita::carica_fatture(const QString &query, const QVariantLis
 void Zoom_fatture_uscita::carica_tipologie_fattura()
 {
     // Every type, incoming ones included.
-    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti order by ordine"));
+    carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti order by ordine, tipo"));
 }
 
 void Zoom_fatture_uscita::carica_combo_anni()
@@ -133,8 +134,8 @@ void Zoom_fatture_uscita::carica_combo_tipologie_da_stampare()
 {
     Combo2->clear();
     Combo2->addItem(QStringLiteral("Tutti i tipi di documenti"), 1000);
-    QSqlQuery q =
-        esegui(QStringLiteral("select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine"));
+    QSqlQuery q = esegui(
+        QStringLiteral("select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine, tipo"));
     while (q.next())
         Combo2->addItem(testo(q.value(0)) + QStringLiteral(") ") + testo(q.value(1)), q.value(0).toInt());
     Combo2->setCurrentIndex(-1);
@@ -160,7 +161,7 @@ void Zoom_fatture_uscita::filtra_lista()
         valori << *numero;
     }
     carica_fatture(SELECT_LISTA + QStringLiteral("where ") + where +
-                       QStringLiteral(" 1=1 order by data desc, numero desc"),
+                       QStringLiteral(" 1=1 order by data desc, numero desc, id_numero desc"),
                    valori);
 }
 
@@ -250,7 +251,7 @@ void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fi
         sql += QStringLiteral(" and numerazione_fattura = ?");
         valori << tipo;
     }
-    sql += QStringLiteral(" order by numero, numerazione_fattura, data");
+    sql += QStringLiteral(" order by numero, numerazione_fattura, data, id_numero");
     // Read the range first: each print runs its own queries and may wait on its preview.
     QSqlQuery q = esegui(sql, valori);
     QList<QStringList> documenti;

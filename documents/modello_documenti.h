@@ -34,8 +34,10 @@ public:
     ModelloRighe(FormatoRiga formato, const QString &colonna_id, QObject *parent = nullptr);
 
     // Replaces the rows with those of `sql` (its values bound in order); the first page is read.
-    // The query must give `colonna_id` and hold no LIMIT of its own. False when it fails (the
-    // list is empty then).
+    // The query must give `colonna_id` and hold no LIMIT of its own, and its order must be total,
+    // ending with the row's own key: each page is read again by its place in that order, so rows
+    // that tie could otherwise come twice, or not at all, and differ from one reading to the next.
+    // False when it fails (the list is empty then).
     bool carica(const QString &sql, const QVariantList &valori = {});
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;

@@ -161,7 +161,7 @@ void Commesse::carica_clienti()
     QSqlQuery q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
                                         "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
                                         "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
-                                        "order by clienti.ragione_sociale"));
+                                        "order by clienti.ragione_sociale, clienti.id_cliente"));
     while (q.next())
         righe.aggiungi((colonna(q.value(1), 40) + QLatin1Char(' ') + colonna(q.value(2), 25) + QLatin1Char(' ') +
                         colonna(q.value(3), 25) + QLatin1Char(' ') + testo(q.value(4)))

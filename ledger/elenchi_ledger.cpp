@@ -34,7 +34,7 @@ RigheLista righe_conti(const QString &condizione, bool girati)
                        "comuni.id_comune");
     if (!condizione.isEmpty())
         sql += QStringLiteral(" where ") + condizione;
-    sql += QStringLiteral(" order by clienti.ragione_sociale");
+    sql += QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente");
     RigheLista righe;
     QSqlQuery q = esegui(sql);
     while (q.next())
@@ -55,7 +55,7 @@ RigheLista righe_tipologie(const QString &condizione, const QVariantList &valori
     QString sql = QStringLiteral("select id_tipologia_operazione, nome_operazione from tipologie_operazioni");
     if (!condizione.isEmpty())
         sql += QStringLiteral(" where ") + condizione;
-    sql += QStringLiteral(" order by nome_operazione");
+    sql += QStringLiteral(" order by nome_operazione, id_tipologia_operazione");
     RigheLista righe;
     QSqlQuery q = esegui(sql, valori);
     while (q.next())

@@ -157,7 +157,8 @@ void tipologie_operazioni::carica_tipologie()
     Text3->setText(colonna(QStringLiteral("Nome Tipologia"), 45).toUpper());
     RigheLista righe;
     QSqlQuery q = esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
-                                        "tipo_operazione from tipologie_operazioni order by nome_operazione"));
+                                        "tipo_operazione from tipologie_operazioni order by nome_operazione, "
+                                        "id_tipologia_operazione"));
     while (q.next())
         righe.aggiungi((colonna(q.value(0), 5) + colonna(q.value(1), 45) + colonna(testo_lato(q.value(2).toInt()), 30) +
                         colonna(testo_cassa(q.value(3).toInt()), 20) + testo_destinatari(q.value(4).toInt()))

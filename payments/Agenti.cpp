@@ -147,28 +147,22 @@ void Agenti::reset_agenti()
     id_agente_selezionato = 0;
 }
 
+Agente Agenti::agente() const
+{
+    return {Text5->text(), numero_letto(Text4->text()), Text1->text(), Text2->text(), Text3->toPlainText()};
+}
+
 bool Agenti::controllo_agente()
 {
-    if (Text5->text().isEmpty()) {
-        mostra_messaggio(QStringLiteral("Errore: inserire un codice"));
-        return false;
-    }
-    if (!leggi_percentuale_provvigione(Text4->text())) {
-        mostra_messaggio(errore_numero(QStringLiteral("Errore: inserire una Percentuale"), Text4->text()));
-        return false;
-    }
-    return true;
+    const QString errore = payments::controllo_agente(agente());
+    if (!errore.isEmpty())
+        mostra_messaggio(errore);
+    return errore.isEmpty();
 }
 
 void Agenti::aggiungi_agente_corrente()
 {
-    if (!controllo_agente())
-        return;
-    if (const dati::Esito e = dati::scrivi(
-            QStringLiteral("insert into agenti (nome_agente, cognome_agente, ragione_sociale_agente,"
-                           " percentuale_provvigione, codice_agente) values (?, ?, ?, ?, ?)"),
-            {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text()});
-        !e) {
+    if (const dati::Esito e = AGENTI.inserisci(agente()); !e) {
         mostra_messaggio(e.errore);
         return;
     }
@@ -178,16 +172,12 @@ void Agenti::aggiungi_agente_corrente()
 
 void Agenti::modifica_agente_corrente()
 {
-    if (!controllo_agente())
+    // With no agent chosen the checks still speak, and nothing is written.
+    if (id_agente_selezionato <= 0) {
+        controllo_agente();
         return;
-    if (id_agente_selezionato <= 0)
-        return;
-    if (const dati::Esito e = dati::scrivi(
-            QStringLiteral("update agenti set nome_agente = ?, cognome_agente = ?, ragione_sociale_agente = ?,"
-                           " percentuale_provvigione = ?, codice_agente = ? where id_agente = ?"),
-            {Text1->text(), Text2->text(), Text3->toPlainText(), *leggi_numero(Text4->text()), Text5->text(),
-             id_agente_selezionato});
-        !e) {
+    }
+    if (const dati::Esito e = AGENTI.modifica(id_agente_selezionato, agente()); !e) {
         mostra_messaggio(e.errore);
         return;
     }
@@ -236,12 +226,12 @@ void Agenti::aggiorna_agenti()
 void Agenti::carica_fatture(qint64 agente)
 {
     RigheLista righe;
-    QSqlQuery q =
-        esegui(QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
-                              " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
-                       .arg(QLatin1String(COLONNE_COMPENSO)) +
-                   QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc"),
-               {agente});
+    QSqlQuery q = esegui(
+        QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
+                       " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
+                .arg(QLatin1String(COLONNE_COMPENSO)) +
+            QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" order by f.data desc, f.numero desc, f.id_numero desc"),
+        {agente});
     while (q.next()) {
         // Every digit of the commission, cut like any field at the list's width.
         const auto compenso = compenso_documento(q.value(8), q.value(9), q.value(10));

@@ -1,6 +1,7 @@
 #pragma once
 // The agents register: each agent's documents with the commission earned on them, what has
 // been paid to the agent and what is still due, and the printed statement.
+#include "payments/dati_agenti.h"
 #include "reports/report.h"
 
 #include <QWidget>
@@ -19,7 +20,10 @@ public:
     explicit Agenti(QWidget *parent = nullptr);
 
     void carica_agenti();
+    // The agent as the boxes hold it.
+    Agente agente() const;
     void reset_agenti();
+    // The engine's checks on the boxes; the first that fails shows its message.
     bool controllo_agente();
     void aggiungi_agente_corrente();
     void modifica_agente_corrente();

@@ -91,8 +91,8 @@ Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
 void Pagamenti_agenti::carica_agenti()
 {
     Combo1->clear();
-    QSqlQuery q = esegui(
-        QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti order by codice_agente"));
+    QSqlQuery q = esegui(QStringLiteral(
+        "select id_agente, codice_agente, percentuale_provvigione from agenti order by codice_agente, id_agente"));
     while (q.next())
         Combo1->addItem(
             (testo(q.value(1)) + QStringLiteral(" (") + testo_numero(q.value(2)) + QStringLiteral("%)")).toUpper(),

@@ -252,7 +252,7 @@ RigheLista righe_modalita_pagamento(Verso direzione)
     QSqlQuery q =
         esegui(QStringLiteral("SELECT id_tipologia_operazione, nome_operazione FROM tipologie_operazioni"
                               " WHERE nome_operazione LIKE '%effettuato pagamento%'%1"
-                              " ORDER BY nome_operazione")
+                              " ORDER BY nome_operazione, id_tipologia_operazione")
                    .arg(direzione == Verso::entrata ? QStringLiteral(" AND tipo_operazione = 2") : QString()));
     while (q.next())
         righe.aggiungi(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
@@ -263,9 +263,10 @@ RigheLista righe_fornitori()
 {
     RigheLista righe;
     righe.aggiungi(QStringLiteral("Tutti i Fornitori").toUpper(), 0);
-    QSqlQuery q = esegui(QStringLiteral("SELECT clienti.id_cliente, clienti.ragione_sociale FROM clienti"
-                                        " JOIN comuni ON comuni.id_comune = clienti.citta"
-                                        " WHERE clienti.tipo_cf = 2 ORDER BY clienti.ragione_sociale"));
+    QSqlQuery q =
+        esegui(QStringLiteral("SELECT clienti.id_cliente, clienti.ragione_sociale FROM clienti"
+                              " JOIN comuni ON comuni.id_comune = clienti.citta"
+                              " WHERE clienti.tipo_cf = 2 ORDER BY clienti.ragione_sociale, clienti.id_cliente"));
     while (q.next())
         righe.aggiungi(colonna(testo(q.value(1)).toUpper(), 40) + QLatin1Char(' '), q.value(0).toLongLong());
     return righe;

@@ -7,8 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <cmath>
-
 namespace payments {
 
 const char *const COLONNE_COMPENSO = "f.percentuale_provvigione_fattura, f.totale_imponibile, t.mov_cassa";
@@ -28,14 +26,6 @@ std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QV
     if (!per_cento)
         return std::nullopt;
     return (*per_cento * Decimale(Currency::daDb(imponibile.toLongLong()))).diviso_dieci_alla(2);
-}
-
-std::optional<double> leggi_percentuale_provvigione(const QString &testo)
-{
-    const std::optional<double> p = leggi_numero(testo);
-    if (!p || std::fabs(*p) > 100.0)
-        return std::nullopt;
-    return p;
 }
 
 std::optional<Decimale> calcola_compensi(qint64 agente)

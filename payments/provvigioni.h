@@ -26,11 +26,6 @@ extern const char *const DOCUMENTI_AGENTE;
 std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QVariant &imponibile,
                                            const QVariant &mov_cassa);
 
-// A commission percent as typed in the agents register: an Italian number of at most 100 either
-// way (no commission is larger than the sale it is earned on, and so every commission stays an
-// amount the program can hold exactly). nullopt for anything else.
-std::optional<double> leggi_percentuale_provvigione(const QString &testo);
-
 // The sum of the commissions of the agent's documents, exact; nullopt when none earns one.
 std::optional<Decimale> calcola_compensi(qint64 agente);
 // The sum of the agent's payments; nullopt when it has none.

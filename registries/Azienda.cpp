@@ -160,7 +160,7 @@ void Azienda::carica_lista_comuni()
     const QSignalBlocker b2(List2);
     List1->clear();
     List2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune"));
+    QSqlQuery q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         for (QListWidget *lista : {List1, List2}) {
             auto *item = new QListWidgetItem(testo(q.value(1)), lista);

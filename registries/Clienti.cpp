@@ -26,7 +26,8 @@ namespace {
 const QString SELEZIONE =
     QStringLiteral("select clienti.id_cliente, clienti.tipo_cf, clienti.ragione_sociale, clienti.indirizzo, "
                    "comuni.nomcomune, comuni.provcomune from clienti, comuni where citta = id_comune");
-const QString ORDINE_RICERCHE = QStringLiteral(" order by clienti.ragione_sociale, clienti.cognome, clienti.nome");
+const QString ORDINE_RICERCHE =
+    QStringLiteral(" order by clienti.ragione_sociale, clienti.cognome, clienti.nome, clienti.id_cliente");
 
 QString senza_spazi_finali(QString s)
 {
@@ -261,8 +262,9 @@ void Clienti::carica_lista_comuni()
 
 void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
 {
-    QSqlQuery q =
-        qq.isEmpty() ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale")) : esegui(qq, valori);
+    QSqlQuery q = qq.isEmpty()
+                      ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
+                      : esegui(qq, valori);
     QStringList righe;
     QList<qint64> id;
     while (q.next()) {
@@ -291,7 +293,7 @@ void riempi_combo(QComboBox *combo, const QString &sql)
 
 void Clienti::carica_combo_conti()
 {
-    riempi_combo(Combo1, QStringLiteral("select id_tipo_conto, nome from tipi_conto order by nome"));
+    riempi_combo(Combo1, QStringLiteral("select id_tipo_conto, nome from tipi_conto order by nome, id_tipo_conto"));
 }
 
 void Clienti::carica_combo_conti_filtro()
@@ -304,7 +306,9 @@ void Clienti::carica_combo_conti_filtro()
 
 void Clienti::carica_pagamenti()
 {
-    riempi_combo(Combo3, QStringLiteral("select id_modalita, modalita from modalita_pagamenti order by priorita desc"));
+    riempi_combo(Combo3,
+                 QStringLiteral(
+                     "select id_modalita, modalita from modalita_pagamenti order by priorita desc, id_modalita desc"));
 }
 
 void Clienti::cerca(const QString &condizione, const QVariant &valore)

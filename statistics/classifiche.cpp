@@ -23,11 +23,11 @@ QList<RigaClassifica> leggi(const QString &sql)
 QList<RigaClassifica> classifica_clienti()
 {
     // The stored sums are exact ten-thousandths, shown as they are.
-    return leggi(
-        QStringLiteral("select sum(f.totale_imponibile) as tot, f.ragione_sociale_dest from clienti c "
-                       "join fatture_uscita f on f.cliente = c.id_cliente "
-                       "join tipologie_documenti td on td.tipo = f.tipologia_fattura "
-                       "where td.mov_cassa = 1 group by c.id_cliente, f.ragione_sociale_dest order by tot desc"));
+    return leggi(QStringLiteral("select sum(f.totale_imponibile) as tot, f.ragione_sociale_dest from clienti c "
+                                "join fatture_uscita f on f.cliente = c.id_cliente "
+                                "join tipologie_documenti td on td.tipo = f.tipologia_fattura "
+                                "where td.mov_cassa = 1 group by c.id_cliente, f.ragione_sociale_dest "
+                                "order by tot desc, c.id_cliente desc, f.ragione_sociale_dest desc"));
 }
 
 QList<RigaClassifica> classifica_fornitori()
@@ -37,7 +37,7 @@ QList<RigaClassifica> classifica_fornitori()
         QStringLiteral("select s.tot, c.ragione_sociale from (select f.cliente, sum(f.totale_imponibile) as tot "
                        "from fatture_entrata f join tipologie_documenti td on td.tipo = f.tipologia_fattura "
                        "where td.mov_cassa = 1 group by f.cliente) s join clienti c on c.id_cliente = s.cliente "
-                       "order by s.tot desc"));
+                       "order by s.tot desc, c.id_cliente desc"));
 }
 
 QString riga_classifica(const RigaClassifica &riga)

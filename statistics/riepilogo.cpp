@@ -63,7 +63,7 @@ Query query_elenco_parti(int tipo_cf)
     q.aggiungi(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, clienti.telefono_uff, "
                               "clienti.abi_cab_cc, comuni.nomcomune, comuni.provcomune, comuni.capcomune "
                               "from clienti join comuni on clienti.citta = comuni.id_comune where clienti.tipo_cf = ? "
-                              "order by clienti.ragione_sociale"),
+                              "order by clienti.ragione_sociale, clienti.id_cliente"),
                tipo_cf);
     return q;
 }

@@ -81,8 +81,9 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
         r << QStringLiteral("select t.id_tipologia, t.nome, g.tot, g.q, g.milioni, g.resto from (select a.tipologia,"
                             " sum(r.netto) as tot, sum(r.quantita) as q, ")
           << sconto << QStringLiteral(" from (") << q.sql
-          << QStringLiteral(") r cross join articoli a on a.id_articolo = r.id_articolo group by a.tipologia) g"
-                            " join tipologie t on t.id_tipologia = g.tipologia order by g.tot desc, t.nome");
+          << QStringLiteral(
+                 ") r cross join articoli a on a.id_articolo = r.id_articolo group by a.tipologia) g"
+                 " join tipologie t on t.id_tipologia = g.tipologia order by g.tot desc, t.nome, t.id_tipologia");
     } else {
         r << QStringLiteral(
                  "select min(t.id_tipologia), t.nome, sum(r.netto) as tot, sum(r.quantita) as q, 0, 0 from (")
@@ -154,11 +155,14 @@ Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia)
         q.aggiungi(QStringLiteral(" and t.id_tipologia = ?"), id_tipologia);
     // The layouts group by the first two keys; date and number keep each group in reading order.
     if (per_parte)
-        q << QStringLiteral(" order by c.id_cliente, t.id_tipologia, f.data, f.numero");
+        q << QStringLiteral(
+            " order by c.id_cliente, t.id_tipologia, f.data, f.numero, f.id_numero, e.id_elemento_fatturato");
     else if (lato == Lato::Vendite)
-        q << QStringLiteral(" order by t.id_tipologia desc, c.id_cliente, f.data, f.numero");
+        q << QStringLiteral(
+            " order by t.id_tipologia desc, c.id_cliente, f.data, f.numero, f.id_numero, e.id_elemento_fatturato");
     else
-        q << QStringLiteral(" order by t.id_tipologia, c.id_cliente, f.data, f.numero");
+        q << QStringLiteral(
+            " order by t.id_tipologia, c.id_cliente, f.data, f.numero, f.id_numero, e.id_elemento_fatturato");
     return q;
 }
 
@@ -171,8 +175,8 @@ Query query_registro(Lato lato, const Filtro &filtro)
       << (lato == Lato::Vendite ? QStringLiteral("v_fatture_uscita") : QStringLiteral("v_fatture_entrata"))
       << QStringLiteral(" f join tipologie_documenti td on td.tipo = f.tipologia_fattura");
     condizioni(q, filtro, QStringLiteral("f.cliente"));
-    q << (lato == Lato::Vendite ? QStringLiteral(" order by f.numero, f.data")
-                                : QStringLiteral(" order by f.data, f.numero"));
+    q << (lato == Lato::Vendite ? QStringLiteral(" order by f.numero, f.data, f.id_numero")
+                                : QStringLiteral(" order by f.data, f.numero, f.id_numero"));
     return q;
 }
 
@@ -187,7 +191,7 @@ Query query_singolo_prodotto(const Filtro &filtro)
     aggiungi_intervallo(q, QStringLiteral("f.data"), filtro.periodo);
     if (filtro.id_articolo != -1)
         q.aggiungi(QStringLiteral(" and a.id_articolo = ?"), filtro.id_articolo);
-    q << QStringLiteral(" order by a.id_articolo, f.data, f.numero");
+    q << QStringLiteral(" order by a.id_articolo, f.data, f.numero, f.id_numero, e.id_elemento_fatturato");
     return q;
 }
 

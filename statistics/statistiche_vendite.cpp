@@ -136,11 +136,13 @@ namespace {
 // The rows of the article combo: see carica_articoli.
 RigheLista righe_articoli(const QString &query, const QVariantList &valori)
 {
-    const QString sql = query.isEmpty()
-                            ? QStringLiteral("select articoli.id_articolo, tipologie.nome, articoli.codice_articolo, "
-                                             "articoli.marca, articoli.modello from tipologie join articoli "
-                                             "on tipologie.id_tipologia = articoli.tipologia order by tipologie.nome")
-                            : query;
+    const QString sql =
+        query.isEmpty()
+            ? QStringLiteral(
+                  "select articoli.id_articolo, tipologie.nome, articoli.codice_articolo, "
+                  "articoli.marca, articoli.modello from tipologie join articoli "
+                  "on tipologie.id_tipologia = articoli.tipologia order by tipologie.nome, articoli.id_articolo")
+            : query;
     RigheLista righe;
     righe.aggiungi(QStringLiteral("SU TUTTI articoli"), -1);
     QSqlQuery q = esegui(sql, valori);

@@ -25,7 +25,7 @@ QString zoom_fatture_entrata::select_lista()
 
 QString zoom_fatture_entrata::ordine_apertura()
 {
-    return QStringLiteral(" order by data desc, numero desc");
+    return QStringLiteral(" order by data desc, numero desc, id_numero desc");
 }
 
 QString zoom_fatture_entrata::riga_documento(const QSqlRecord &r)
@@ -73,7 +73,7 @@ void zoom_fatture_entrata::carica_fatture(const QString &query, const QVariantLi
 void zoom_fatture_entrata::carica_tipologie_fattura()
 {
     carica_filtro_tipologie(Combo7, QStringLiteral("select tipo, nome from tipologie_documenti where entrata = 1"
-                                                   " order by ordine"));
+                                                   " order by ordine, tipo"));
     Combo7->setCurrentIndex(-1);
 }
 
@@ -91,7 +91,8 @@ void zoom_fatture_entrata::Combo7_click(int indice)
 void zoom_fatture_entrata::Text20_change()
 {
     if (Text20->text().isEmpty()) {
-        carica_fatture(select_lista() + QStringLiteral(" order by tipologia_fattura, data desc, numero desc"));
+        carica_fatture(select_lista() +
+                       QStringLiteral(" order by tipologia_fattura, data desc, numero desc, id_numero desc"));
         return;
     }
     // Only a number reaches the query: any other text lists nothing.
@@ -105,10 +106,11 @@ void zoom_fatture_entrata::Text20_change()
 void zoom_fatture_entrata::Text22_change()
 {
     if (Text22->text().isEmpty())
-        carica_fatture(select_lista() + QStringLiteral(" order by tipologia_fattura, data asc, numero desc"));
+        carica_fatture(select_lista() +
+                       QStringLiteral(" order by tipologia_fattura, data asc, numero desc, id_numero desc"));
     else
         carica_fatture(select_lista() + QStringLiteral(" where ragione_sociale_dest") + QLatin1String(LIKE_ESCAPE) +
-                           QStringLiteral("order by data desc"),
+                           QStringLiteral("order by data desc, id_numero desc"),
                        {modello_like(Text22->text(), false)});
 }
 

@@ -88,7 +88,7 @@ void fattura_professionista::costruisci()
 
 QString fattura_professionista::query_tipologie_fattura() const
 {
-    return QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 2 order by ordine");
+    return QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 2 order by ordine, tipo");
 }
 
 void fattura_professionista::carica_combo_esigibilita()

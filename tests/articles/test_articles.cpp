@@ -53,6 +53,8 @@ private slots:
     void articolo_duplica_codice_occupato();
     void articolo_movimentato_data();
     void articolo_movimentato();
+    void articolo_movimentato_senza_finestra_data() { articolo_movimentato_data(); }
+    void articolo_movimentato_senza_finestra();
     void articolo_ricerche_data();
     void articolo_ricerche();
     void articolo_senza_finestra_data();
@@ -88,6 +90,8 @@ private:
     qint64 nuovo_articolo(const QString &codice, int mov_magazzino = 1, qint64 tipologia = 0);
     // A stored document of one direction and type with one line per quantity.
     void documento(bool uscita, int tipo, qint64 id_articolo, const QList<double> &quantita);
+    // An article named on a line as `dove` of articolo_movimentato_data says; its id.
+    qint64 articolo_con_righe(const QString &dove);
 };
 
 qint64 TestArticles::nuova_tipologia(const QString &nome)
@@ -457,13 +461,12 @@ void TestArticles::articolo_movimentato_data()
     QTest::newRow("solo documento in entrata") << "entrata" << true << false;
     QTest::newRow("tipo senza magazzino") << "ordine" << true << false;
     QTest::newRow("documento ancora aperto") << "buffer" << false << false;
+    // A stored line whose document is gone locks nothing, and still keeps the article.
+    QTest::newRow("documento sparito") << "orfana" << false << false;
 }
 
-void TestArticles::articolo_movimentato()
+qint64 TestArticles::articolo_con_righe(const QString &dove)
 {
-    QFETCH(QString, dove);
-    QFETCH(bool, bloccato);
-    QFETCH(bool, eliminabile);
     const qint64 id = nuovo_articolo(QStringLiteral("A1"));
     if (dove == QLatin1String("uscita"))
         documento(true, 1, id, {1});
@@ -477,7 +480,29 @@ void TestArticles::articolo_movimentato()
                  {id_sessione_corrente});
         amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1)"),
                  {id});
+    } else if (dove == QLatin1String("orfana")) {
+        amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita)"
+                                " values ('SPARITO', ?, 1)"),
+                 {id});
     }
+    return id;
+}
+
+void TestArticles::articolo_movimentato_senza_finestra()
+{
+    QFETCH(QString, dove);
+    QFETCH(bool, bloccato);
+    const qint64 id = articolo_con_righe(dove);
+    QCOMPARE(catalogo::articolo_movimentato(id), bloccato);
+    QVERIFY(!catalogo::articolo_movimentato(id + 1));
+}
+
+void TestArticles::articolo_movimentato()
+{
+    QFETCH(QString, dove);
+    QFETCH(bool, bloccato);
+    QFETCH(bool, eliminabile);
+    articolo_con_righe(dove);
     articoli w;
     seleziona_riga(w.List1, 0);
     for (QWidget *c : std::initializer_list<QWidget *>{w.Text7, w.Text1, w.Text6, w.Text2, w.Combo4, w.Text13})

@@ -5,6 +5,7 @@
 #include "documents/EditoreDocumento.h"
 #include "payments/Agenti.h"
 #include "payments/Pagamenti_agenti.h"
+#include "payments/dati_agenti.h"
 #include "payments/dati_pagamenti_agenti.h"
 #include "payments/dati_pagamento_iva.h"
 #include "payments/pagamento_iva.h"
@@ -103,6 +104,8 @@ private slots:
     void controllo_agente_data();
     void controllo_agente();
     void inserisci_e_modifica_con_la_virgola();
+    void agente_senza_finestra_data();
+    void agente_senza_finestra();
     void senza_agente_scelto_nulla_cambia();
     void elimina_data();
     void elimina();
@@ -405,6 +408,66 @@ void TestAgenti::inserisci_e_modifica_con_la_virgola()
                  percentuale);
     }
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from agenti where codice_agente = 'AG1'")).toInt(), 1);
+}
+
+// The register's engine on a filled value: the window's messages in their order, then the row.
+void TestAgenti::agente_senza_finestra_data()
+{
+    QTest::addColumn<QString>("operazione"); // on the stored agent, but "inserisci"
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("percentuale"); // as typed
+    QTest::addColumn<bool>("occupato");
+    QTest::addColumn<QString>("errore");
+    QTest::addColumn<QString>("righe"); // code:percent:name:surname:company
+    const QString prima = QStringLiteral("OLD:3.0:Mario:Bianchi:Bianchi Rappresentanze");
+    const QString nuovo = QStringLiteral("AG1:12.5:Mario:D'Angelo:D'Angelo srl\nVia Roma 1");
+    QTest::newRow("nuovo, con la virgola") << "inserisci"
+                                           << "AG1"
+                                           << "12,5" << false << "" << prima + QLatin1Char(' ') + nuovo;
+    QTest::newRow("cambiato") << "modifica"
+                              << "AG1"
+                              << "12,5" << false << "" << nuovo;
+    QTest::newRow("tutta la vendita") << "modifica"
+                                      << "AG1"
+                                      << "-100" << false << ""
+                                      << "AG1:-100.0:Mario:D'Angelo:D'Angelo srl\nVia Roma 1";
+    QTest::newRow("senza codice, prima della percentuale") << "inserisci"
+                                                           << ""
+                                                           << "abc" << false << "Errore: inserire un codice" << prima;
+    QTest::newRow("percentuale vuota") << "modifica"
+                                       << "AG1"
+                                       << "" << false << "Errore: inserire una Percentuale" << prima;
+    QTest::newRow("percentuale col punto")
+        << "inserisci"
+        << "AG1"
+        << "12.5" << false
+        << "Errore: inserire una Percentuale"
+           "\r\nPer i decimali usare la virgola (per esempio 12,5): il punto separa solo le migliaia."
+        << prima;
+    QTest::newRow("percentuale oltre il cento") << "modifica"
+                                                << "AG1"
+                                                << "100,01" << false << "Errore: inserire una Percentuale" << prima;
+    QTest::newRow("archivio occupato") << "inserisci"
+                                       << "AG1"
+                                       << "5" << true << messaggio_archivio_occupato() << prima;
+}
+
+void TestAgenti::agente_senza_finestra()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, codice);
+    QFETCH(QString, percentuale);
+    QFETCH(bool, occupato);
+    QFETCH(QString, errore);
+    QFETCH(QString, righe);
+    const qint64 id = agente(*amb, QStringLiteral("OLD"), 3);
+    const payments::Agente a{codice, numero_letto(percentuale), QStringLiteral("Mario"), QStringLiteral("D'Angelo"),
+                             QStringLiteral("D'Angelo srl\nVia Roma 1")};
+    QCOMPARE(esito_scrittura(*amb, occupato, operazione, scritture(payments::AGENTI, id, a)), errore);
+    QCOMPARE(righe_tabella(QStringLiteral("agenti"),
+                           QStringLiteral("codice_agente, percentuale_provvigione || '', coalesce(nome_agente, ''),"
+                                          " coalesce(cognome_agente, ''), coalesce(ragione_sociale_agente, '')")),
+             righe);
 }
 
 void TestAgenti::senza_agente_scelto_nulla_cambia()
