@@ -574,6 +574,13 @@ void EditoreDocumento::aggiorna_elementi(qint64 id_elemento)
     Text19->setText(testo(e->unita_misura));
     Text31->setText(testo_numero(e->sconto));
     id_articolo_corrente = e->id_articolo;
+    giacenza_di(e->id_articolo);
+}
+
+void EditoreDocumento::giacenza_di(qint64 id_articolo)
+{
+    id_articolo_giacenza = id_articolo;
+    mostra_giacenza(id_articolo);
 }
 
 void EditoreDocumento::reset_elemento()
@@ -608,6 +615,7 @@ int EditoreDocumento::proponi_prezzi_corrente() const
 
 void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 {
+    giacenza_di(id_articolo);
     QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
                          {id_articolo});
@@ -777,10 +785,7 @@ void EditoreDocumento::List4_click()
         return;
     id_articolo_corrente = id_riga_corrente(List4);
     riempi_celle_elemento(id_articolo_corrente);
-    articolo_scelto(id_articolo_corrente);
 }
-
-void EditoreDocumento::articolo_scelto(qint64) {}
 
 void EditoreDocumento::List4_doppio_click()
 {
@@ -1082,6 +1087,9 @@ void EditoreDocumento::reset_fattura()
     carica_elementi();
     List1->setVisible(false);
     azzera_campi();
+    // After a save or a delete the stock box shows what is stored now.
+    if (id_articolo_giacenza >= 0)
+        mostra_giacenza(id_articolo_giacenza);
 }
 
 void EditoreDocumento::azzera_campi()

@@ -18,15 +18,17 @@
 //
 // How the editors differ through the hooks:
 //  - business: its own header lists at the start (carica_liste_testata), the delivery address
-//    and the chargeability entries last (fine_avvio);
+//    and the chargeability entries last (fine_avvio), the stock box hidden for an article that
+//    moves no stock (mostra_giacenza);
 //  - professional: genere() Professionista, the chargeability entries and its rates last at the
 //    start (fine_avvio), the company's rates in the document (its Cassa) and the six totals
 //    boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore left
 //    nullopt), the type query (uscita = 2);
 //  - incoming: genere() Entrata, its own load (carica_finestra), con_totale_riga() false (no net
 //    amount on buffer rows), controllo_elementi with its own order and texts,
-//    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
-//    number proposed, no due date proposed, the party kept at the reset, no print.
+//    riempi_celle_elemento with the purchase price, its stock box always shown (mostra_giacenza),
+//    riga_cliente and the list rows its own, no number proposed, no due date proposed, the party
+//    kept at the reset, no print.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
@@ -210,8 +212,12 @@ protected:
     virtual void carica_testata(const QSqlRecord &testata) = 0;
     // Empties the editor's own boxes and state at the reset (the base empties the shared ones).
     virtual void azzera_campi();
-    // After a click in the article list has filled the line editor (the stock shown, ...).
-    virtual void articolo_scelto(qint64 id_articolo);
+    // The editor's stock box (business, incoming; the others have none) shows article
+    // `id_articolo`'s stock as it stands now. giacenza_di runs it.
+    virtual void mostra_giacenza(qint64) {}
+    // The stock box follows article `id_articolo`: the one picked for the line editor or of the line
+    // loaded into it. A reset reads that article's stock again, since a save or a delete moves it.
+    void giacenza_di(qint64 id_articolo);
     // The save's checks have passed (its writes may still fail): a box the save fills in for the
     // user shows what is stored ("Lo Stesso").
     virtual void controlli_superati() {}
@@ -398,6 +404,7 @@ private:
     ModelloRighe *clienti = nullptr;
     ModelloRighe *articoli = nullptr;
     QString testo_tipologia;
+    qint64 id_articolo_giacenza = -1; // the article the stock box shows, -1 none yet
 };
 
 // Opens the stored outgoing document `id_numero` in its editor -- the professional one for a

@@ -202,19 +202,12 @@ void Fatture_uscita::Command8_click()
     aggiorna_cliente(id_cliente_corrente);
 }
 
-void Fatture_uscita::articolo_scelto(qint64 id_articolo)
+void Fatture_uscita::mostra_giacenza(qint64 id_articolo)
 {
-    const bool movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
-            .toInt() == 1;
-    Label_giacenza->setVisible(movimenta);
-    Text9->setVisible(movimenta);
-    Command12->setVisible(movimenta);
-    // A stock that could not be read shows nothing rather than a stock of 0.
-    if (movimenta) {
-        const auto giacenza = calcola_giacenza(id_articolo);
-        Text9->setText(giacenza ? QString::number(*giacenza) : QString());
-    }
+    const GiacenzaMostrata g = giacenza_mostrata(id_articolo);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_giacenza, Text9, Command12})
+        w->setVisible(g.movimenta);
+    Text9->setText(g.testo());
 }
 
 void Fatture_uscita::Command12_click()

@@ -43,7 +43,7 @@ protected:
     void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
-    void articolo_scelto(qint64 id_articolo) override;
+    void mostra_giacenza(qint64 id_articolo) override;
     void controlli_superati() override;
 
 private:

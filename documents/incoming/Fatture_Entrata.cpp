@@ -411,6 +411,7 @@ void Fatture_Entrata::Combo1_click(int indice)
 
 void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
 {
+    giacenza_di(id_articolo);
     QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
                          {id_articolo});
@@ -419,10 +420,6 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     const QString unita = testo(q.value(0)).toUpper(), prezzo = testo_numero(q.value(1)),
                   aliquota = testo_numero(q.value(2));
     q.finish();
-    // Shown for every article: one that is not stock-managed has 0; one that could not be read,
-    // nothing.
-    const auto giacenza = calcola_giacenza(id_articolo);
-    Text2->setText(giacenza ? QString::number(*giacenza) : QString());
     if (tipologia_fattura <= 0)
         return;
     // Quantity and discount are the user's: a pick never touches them.
@@ -489,6 +486,12 @@ void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
     Text19->setText(testo(e->unita_misura).toUpper());
     Text31->setText(testo_numero(e->sconto));
     Text21->setText(testo(codice));
+    giacenza_di(e->id_articolo);
+}
+
+void Fatture_Entrata::mostra_giacenza(qint64 id_articolo)
+{
+    Text2->setText(giacenza_mostrata(id_articolo).testo());
 }
 
 void Fatture_Entrata::cancella_elemento(qint64 id_elemento)

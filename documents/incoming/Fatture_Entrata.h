@@ -66,6 +66,8 @@ protected:
     QString riga_cliente(const QSqlRecord &r) const override;
     QString riga_lista_articoli(const QSqlRecord &r) const override;
     void riempi_documento(Documento &d) const override;
+    // Shown for every article; empty for one that moves no stock.
+    void mostra_giacenza(qint64 id_articolo) override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
     bool con_totale_riga() const override { return false; }

@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -267,6 +268,8 @@ private slots:
     void editori_in_1366x768();
     void caselle_riga_ferme_data();
     void caselle_riga_ferme();
+    void giacenza_come_sta_data();
+    void giacenza_come_sta();
     void numero_spostato_di_anno();
     void documento_senza_finestra_data();
     void documento_senza_finestra();
@@ -1078,6 +1081,126 @@ void TestDocuments::caselle_riga_ferme()
     QCOMPARE(testo_di(f, "Text5"), QStringLiteral("3"));
     QCOMPARE(testo_di(f, "Text6"), prezzo);
     f->close();
+}
+
+void TestDocuments::giacenza_come_sta_data()
+{
+    // In the business and the incoming editor: what the stock box shows (nothing: hidden or
+    // empty) after a save that moved the stock, or after the article `prima` is picked in an
+    // opened stored document and then its line of article `riga` is clicked. Stock on hand: CON
+    // -4, ALTRO -1; SENZA moves no stock.
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("riga"); // empty: a new document of `prima` saved
+    QTest::addColumn<QString>("atteso");
+    for (const char *finestra : {"Fatture_uscita", "Fatture_Entrata"}) {
+        const bool uscita = qstrcmp(finestra, "Fatture_uscita") == 0;
+        const QString nome = QString::fromLatin1(uscita ? "uscita, " : "entrata, ");
+        // The business editor sells 2 of CON, the incoming one buys 10.
+        QTest::newRow(qPrintable(nome + QStringLiteral("dopo il salvataggio")))
+            << finestra << "con" << QString() << (uscita ? "-6" : "6");
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga senza giacenza dopo un articolo con")))
+            << finestra << "altro"
+            << "senza" << QString();
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga con giacenza dopo un articolo senza")))
+            << finestra << "senza"
+            << "con"
+            << "-4";
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga con giacenza dopo un altro articolo")))
+            << finestra << "altro"
+            << "con"
+            << "-4";
+    }
+}
+
+void TestDocuments::giacenza_come_sta()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, prima);
+    QFETCH(QString, riga);
+    QFETCH(QString, atteso);
+    const bool uscita = finestra == QLatin1String("Fatture_uscita");
+    QMap<QString, qint64> articoli;
+    articoli[QStringLiteral("con")] = articolo(QStringLiteral("CON"), 10, 22);
+    articoli[QStringLiteral("altro")] = articolo(QStringLiteral("ALTRO"), 10, 22);
+    prova::Articolo servizio;
+    servizio.codice = QStringLiteral("SENZA");
+    servizio.mov_magazzino = 0;
+    articoli[QStringLiteral("senza")] = prova::articolo(servizio);
+    const qint64 con = articoli[QStringLiteral("con")], senza = articoli[QStringLiteral("senza")];
+    prova::Documento venduto;
+    venduto.righe = {prova::Riga{5, 10, 22, 0, con}, prova::Riga{1, 10, 22, 0, senza},
+                     prova::Riga{1, 10, 22, 0, articoli[QStringLiteral("altro")]}};
+    const qint64 id_uscita = prova::documento(venduto);
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SRL");
+    f.tipo_cf = 2;
+    const qint64 fornitore = prova::cliente(f);
+    const qint64 c = cliente(QStringLiteral("BIANCHI SRL"));
+    const qint64 id_entrata =
+        amb->sql(QStringLiteral("insert into fatture_entrata (id_fattura, cliente, tipologia_fattura, numero, data)"
+                                " values ('E1', ?, 7, 1, '2015-03-01')"),
+                 {fornitore});
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, sconto) values ('E1', ?, 1, 1, 22, 0), ('E1', ?, 1, 1, 22, 0)"),
+             {con, senza});
+    QCOMPARE(calcola_giacenza(con), qint64(-4));
+
+    registra_finestre_documents();
+    registra_finestre_articles();
+    auto *ed = apri<EditoreDocumento>(finestra);
+    QVERIFY(ed);
+    ed->resize(1366, 768);
+    auto *List4 = controllo<QListView>(ed, "List4");
+    const auto scegli_articolo = [&](const QString &a) {
+        return clicca_riga(List4, ed->modello_articoli()->riga_di(articoli[a]));
+    };
+    auto *casella = controllo<QLineEdit>(ed, uscita ? "Text9" : "Text2");
+    if (riga.isEmpty()) {
+        if (uscita) {
+            prepara_fattura(*amb, qobject_cast<Fatture_uscita *>(ed), c, {});
+            QVERIFY(scegli_articolo(prima));
+            scrivi(ed, "Text5", QStringLiteral("2"));
+        } else {
+            QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), 7));
+            QVERIFY(premi(ed, "Command6"));
+            scegli_riga(ed, "List3", fornitore);
+            scrivi(ed, "Text14", QStringLiteral("05/03/2015"));
+            scrivi(ed, "Text15", QStringLiteral("2"));
+            QVERIFY(scegli_articolo(prima));
+            scrivi(ed, "Text5", QStringLiteral("10"));
+            scrivi(ed, "Text6", QStringLiteral("1"));
+        }
+        QCOMPARE(casella->text(), QStringLiteral("-4"));
+        QVERIFY(premi(ed, "Command3"));
+        amb->messaggi.svuota();
+        amb->messaggi.risposte.enqueue(false); // no print
+        QVERIFY(premi(ed, "Command9"));
+        QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+                 qPrintable(amb->messaggi.testi().join('|')));
+    } else {
+        ed->id_numero_passato = uscita ? id_uscita : id_entrata;
+        ed->aggiorna_fattura();
+        QVERIFY(scegli_articolo(prima));
+        auto *List1 = controllo<QListWidget>(ed, "List1");
+        const qint64 elemento =
+            amb->valore(QStringLiteral("select id_elemento from elementi where id_fattura = ? and id_articolo = ?"),
+                        {ed->id_fattura_corrente, articoli[riga]})
+                .toLongLong();
+        int r = -1;
+        for (int i = 0; i < List1->count(); ++i)
+            if (List1->item(i)->data(Qt::UserRole).toLongLong() == elemento)
+                r = i;
+        QVERIFY(clicca_riga(List1, r));
+        QCOMPARE(ed->id_articolo_corrente, articoli[riga]);
+    }
+    // The business editor hides the box, its label and "Movimenti" for an article that moves no
+    // stock; the incoming editor leaves its box empty.
+    QCOMPARE(casella->isVisible() ? casella->text() : QString(), atteso);
+    if (uscita)
+        QCOMPARE(controllo<QPushButton>(ed, "Command12")->isVisible(), casella->isVisible());
+    else
+        QVERIFY(casella->isVisible());
 }
 
 void TestDocuments::numero_spostato_di_anno()
