@@ -1024,6 +1024,9 @@ void EditoreDocumento::aggiorna_fattura()
     tipologia_fattura = v("tipologia_fattura").toInt();
     mostra_tipologia(t("descrizione_tipologia"));
     carica_testata(r);
+    // The totals as they were saved (the recalculation a box of carica_testata may have run
+    // included); the next change of lines recomputes them.
+    mostra_totali(totali_memorizzati(r));
 
     // The stored choices become the current ones, so that a re-save writes them back.
     Combo2->setEditText(t("modalita_pagamento"));
@@ -1113,6 +1116,32 @@ void EditoreDocumento::azzera_campi()
     modalita_pagamento_corrente = 0;
     id_conto_bancario = 0;
     Label22->clear();
+    mostra_totali(Totali{});
+}
+
+void EditoreDocumento::calcolo_fattura()
+{
+    const Documento d = documento();
+    if (d.totali)
+        mostra_totali(d.totali);
+    else if (!d.errore_totali.isEmpty())
+        mostra_totali(std::nullopt);
+}
+
+Totali EditoreDocumento::totali_memorizzati(const QSqlRecord &r)
+{
+    const auto importo = [&r](const char *colonna) {
+        return Currency::daDb(r.value(QString::fromLatin1(colonna)).toLongLong());
+    };
+    Totali t;
+    t.imponibile = importo("totale_imponibile");
+    t.iva = importo("iva");
+    t.totale = importo("totale_fattura");
+    t.da_pagare = t.totale;
+    t.compenso = importo("compenso_netto");
+    t.contributo_cassa = importo("fp_contributo_cassa");
+    t.ritenuta = importo("fp_importo_ritenuta");
+    return t;
 }
 
 // ======================================================================================

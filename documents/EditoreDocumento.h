@@ -17,13 +17,14 @@
 // windows, the related-documents picker, the lists).
 //
 // How the editors differ through the hooks:
+//  - each: its totals boxes (mostra_totali);
 //  - business: its own header lists at the start (carica_liste_testata), the delivery address
 //    and the chargeability entries last (fine_avvio), the stock box hidden for an article that
 //    moves no stock (mostra_giacenza);
 //  - professional: genere() Professionista, the chargeability entries and its rates last at the
-//    start (fine_avvio), the company's rates in the document (its Cassa) and the six totals
-//    boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore left
-//    nullopt), the type query (uscita = 2);
+//    start (fine_avvio), the company's rates in the document (its Cassa), its recalculation
+//    (calcolo_fattura: a refused rate is said) and the six totals boxes, reset_elemento's "22",
+//    no further discount (Documento::sconto_ulteriore left nullopt), the type query (uscita = 2);
 //  - incoming: genere() Entrata, its own load (carica_finestra), con_totale_riga() false (no net
 //    amount on buffer rows), controllo_elementi with its own order and texts,
 //    riempi_celle_elemento with the purchase price, its stock box always shown (mostra_giacenza),
@@ -124,8 +125,9 @@ public:
     // Loads one buffer line into the line editor.
     virtual void aggiorna_elementi(qint64 id_elemento);
     virtual void reset_elemento();
-    // Recomputes the totals into the editor's boxes.
-    virtual void calcolo_fattura() = 0;
+    // Recomputes the totals into the editor's boxes (mostra_totali): without a type they keep what
+    // they show, totals out of range empty them.
+    virtual void calcolo_fattura();
 
     // ---- lists and combos ----
     void carica_tipologie();
@@ -210,8 +212,16 @@ protected:
     virtual void riempi_documento(Documento &) const {}
     // The boxes and variables a stored header fills on open (after the shared ones).
     virtual void carica_testata(const QSqlRecord &testata) = 0;
-    // Empties the editor's own boxes and state at the reset (the base empties the shared ones).
+    // Empties the editor's own boxes and state at the reset (the base empties the shared ones and
+    // shows zero totals).
     virtual void azzera_campi();
+    // The editor's totals boxes, each in its one format whoever fills it: the totals recomputed
+    // (calcolo_fattura), a stored document's at its open (totali_memorizzati), zeros at a reset;
+    // nullopt empties them.
+    virtual void mostra_totali(const std::optional<Totali> &totali) = 0;
+    // The totals a stored header holds, where the editors' boxes show them: its total in `totale`
+    // and `da_pagare` alike (0 for a column the archive does not have).
+    static Totali totali_memorizzati(const QSqlRecord &testata);
     // The editor's stock box (business, incoming; the others have none) shows article
     // `id_articolo`'s stock as it stands now. giacenza_di runs it.
     virtual void mostra_giacenza(qint64) {}

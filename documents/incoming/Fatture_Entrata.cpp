@@ -251,7 +251,7 @@ void Fatture_Entrata::costruisci()
     // The due date follows the date as it is typed; it can be typed over afterwards.
     connect(Text14, &QLineEdit::textChanged, Text34, &QLineEdit::setText);
     // A new stock shown means a new article picked: the totals are recomputed.
-    connect(Text2, &QLineEdit::textChanged, this, &Fatture_Entrata::calcolo_fattura);
+    connect(Text2, &QLineEdit::textChanged, this, &EditoreDocumento::calcolo_fattura);
 }
 
 QString Fatture_Entrata::query_tipologie_fattura() const
@@ -535,19 +535,11 @@ QList<RigaLista> Fatture_Entrata::righe_lista_elementi() const
 // Totals
 // ======================================================================================
 
-void Fatture_Entrata::calcolo_fattura()
+void Fatture_Entrata::mostra_totali(const std::optional<Totali> &t)
 {
-    const Documento d = documento();
-    if (!d.totali) {
-        // Without a type the boxes keep what they show; totals out of range empty them.
-        if (!d.errore_totali.isEmpty())
-            for (QLineEdit *casella : {Text1, Text3, Text12})
-                casella->clear();
-        return;
-    }
-    Text1->setText(testo_imponibile(*d.totali));
-    Text3->setText(testo_iva(*d.totali));
-    Text12->setText(formato_importo(d.totali->totale));
+    Text1->setText(t ? testo_imponibile(*t) : QString());
+    Text3->setText(t ? testo_iva(*t) : QString());
+    Text12->setText(t ? formato_importo(t->totale) : QString());
 }
 
 // ======================================================================================
@@ -629,14 +621,6 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };
-    // The stored totals as they were saved, grouped as amounts are shown; the next change of the
-    // lines recomputes them.
-    const auto importo = [&](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()));
-    };
-    Text1->setText(importo("totale_imponibile"));
-    Text3->setText(importo("iva"));
-    Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
     trasporto.mostra(r);
     Text30->setPlainText(t("vettore"));
@@ -660,8 +644,6 @@ void Fatture_Entrata::azzera_campi()
     EditoreDocumento::azzera_campi();
     id_articolo_corrente = articolo;
     numerazione = serie;
-    for (QLineEdit *t : {Text1, Text3, Text12})
-        t->setText(QStringLiteral("0"));
     trasporto.svuota();
     Text32->clear();
     Text30->clear();

@@ -24,7 +24,6 @@ public:
     qint64 id_magazzino_entrata = 0; // goods-in deposit, 0 = none
 
     // ---- the incoming editor's own procedures ----
-    void calcolo_fattura() override;
     // The article pick: stock on hand, then by the type's rule the unit, purchase price and VAT
     // rate; quantity and discount are left alone. The article picker calls it too.
     void riempi_celle_elemento(qint64 id_articolo) override;
@@ -70,6 +69,8 @@ protected:
     void mostra_giacenza(qint64 id_articolo) override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
+    // The three totals "###0.00".
+    void mostra_totali(const std::optional<Totali> &totali) override;
     bool con_totale_riga() const override { return false; }
     bool offre_stampa() const override { return false; }
     QString messaggio_salvato(bool nuovo) const override;

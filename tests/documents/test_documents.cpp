@@ -8,6 +8,7 @@
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
+#include "documents/Selezione_Bolla.h"
 #include "documents/documento.h"
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
@@ -243,6 +244,8 @@ private slots:
     void totali_data();
     void totali();
     void totali_senza_tipologia();
+    void totali_in_un_formato_data();
+    void totali_in_un_formato();
     void riepilogo_per_aliquota_data();
     void riepilogo_per_aliquota();
     void netto_riga_come_la_vista();
@@ -389,8 +392,103 @@ void TestDocuments::totali_senza_tipologia()
     Fatture_uscita *f = apri_editore();
     QVERIFY(f);
     f->calcolo_fattura();
-    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0"));
-    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("0"));
+    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0,00"));
+    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("00,00"));
+}
+
+void TestDocuments::totali_in_un_formato_data()
+{
+    // Every path that fills an editor's totals boxes, and what the boxes show after it: each box
+    // in its one format ("###0.00", the amounts due "###00.00"), whatever filled it. The stored
+    // documents and the one taken over hold one line of 1 x 1000 at 22 %.
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("percorso");
+    QTest::addColumn<QStringList>("atteso");
+    // Text1, Text3, Text12
+    const QStringList impresa{"1000,00", "220,00", "1220,00"};
+    // Text2, Text23, Text1, Text3, Text20, Text12, at 4 % fund, 22 % its VAT, 20 % withholding
+    const QStringList professionista{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"};
+    QTest::newRow("uscita, apertura") << "Fatture_uscita"
+                                      << "apertura" << impresa;
+    QTest::newRow("uscita, riga salvata") << "Fatture_uscita"
+                                          << "riga" << impresa;
+    QTest::newRow("uscita, documenti correlati") << "Fatture_uscita"
+                                                 << "correlati" << impresa;
+    QTest::newRow("uscita, azzeramento") << "Fatture_uscita"
+                                         << "azzeramento" << QStringList{"0,00", "0,00", "00,00"};
+    QTest::newRow("professionista, apertura") << "fattura_professionista"
+                                              << "apertura" << professionista;
+    QTest::newRow("professionista, riga salvata") << "fattura_professionista"
+                                                  << "riga" << professionista;
+    QTest::newRow("professionista, documenti correlati") << "fattura_professionista"
+                                                         << "correlati" << professionista;
+    QTest::newRow("professionista, azzeramento")
+        << "fattura_professionista"
+        << "azzeramento" << QStringList{"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"};
+    QTest::newRow("entrata, apertura") << "Fatture_Entrata"
+                                       << "apertura" << impresa;
+    QTest::newRow("entrata, riga salvata") << "Fatture_Entrata"
+                                           << "riga" << impresa;
+    QTest::newRow("entrata, azzeramento") << "Fatture_Entrata"
+                                          << "azzeramento" << QStringList{"0,00", "0,00", "0,00"};
+}
+
+void TestDocuments::totali_in_un_formato()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, percorso);
+    QFETCH(QStringList, atteso);
+    const bool professionale = finestra == QLatin1String("fattura_professionista");
+    const bool entrata = finestra == QLatin1String("Fatture_Entrata");
+    prova::azienda();
+    const qint64 a = articolo(QStringLiteral("A1"), 1000, 22);
+    prova::Documento impresa;
+    impresa.righe = {prova::Riga{1, 1000, 22, 0, a}};
+    const qint64 id_impresa = prova::documento(impresa);
+    prova::Documento parcella = impresa;
+    parcella.tipo = 6;
+    parcella.numero = 2;
+    const qint64 id_parcella = prova::documento(parcella);
+    const qint64 id_entrata = amb->sql(
+        QStringLiteral("insert into fatture_entrata (id_fattura, tipologia_fattura, numero, data, totale_imponibile,"
+                       " iva, totale_fattura) values ('E1', 7, 1, '2015-03-01', 10000000, 2200000, 12200000)"));
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, sconto, unita_misura) values ('E1', ?, 1, 1000, 22, 0, 'PZ')"),
+             {a});
+
+    registra_finestre_documents();
+    registra_finestre_articles();
+    auto *ed = apri<EditoreDocumento>(finestra);
+    QVERIFY(ed);
+    if (percorso == QLatin1String("correlati")) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), professionale ? 6 : 1));
+        QVERIFY(premi(ed, "Command6"));
+        QVERIFY(premi(ed, "Command13"));
+        auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+        QVERIFY(sel);
+        sel->modello()->carica_tutto();
+        for (int r = 0; r < sel->modello()->rowCount(); ++r)
+            if (sel->modello()->id_numero(r) == id_impresa)
+                sel->scegli(r);
+        QCOMPARE(sel->documento_scelto(), id_impresa);
+        QVERIFY(premi(sel, "Command1"));
+    } else {
+        ed->id_numero_passato = entrata ? id_entrata : professionale ? id_parcella : id_impresa;
+        ed->aggiorna_fattura();
+        if (percorso == QLatin1String("riga")) {
+            seleziona_riga(controllo<QListWidget>(ed, "List1"), 2);
+            QVERIFY(premi(ed, "Command2"));
+        } else if (percorso == QLatin1String("azzeramento")) {
+            // "Azzera tutto / Nuovo"; the incoming editor names it Command11.
+            QVERIFY(premi(ed, entrata ? "Command11" : "Command1"));
+        }
+    }
+    const QStringList caselle = professionale ? QStringList{"Text2", "Text23", "Text1", "Text3", "Text20", "Text12"}
+                                              : QStringList{"Text1", "Text3", "Text12"};
+    QStringList mostrati;
+    for (const QString &casella : caselle)
+        mostrati << ed->findChild<QLineEdit *>(casella)->text();
+    QCOMPARE(mostrati, atteso);
 }
 
 void TestDocuments::riepilogo_per_aliquota_data()

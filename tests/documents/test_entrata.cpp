@@ -986,7 +986,7 @@ void TestEntrata::dopo_il_salvataggio()
     QVERIFY(ed->id_fattura_corrente.isEmpty());
     QCOMPARE(ed->tipologia_fattura, 0);
     QCOMPARE(testo_di(ed, "Text15"), QString());
-    QCOMPARE(totali_mostrati(ed), (QStringList{"0", "0", "0"}));
+    QCOMPARE(totali_mostrati(ed), (QStringList{"0,00", "0,00", "0,00"}));
     QCOMPARE(ed->id_magazzino_entrata, qint64(1));
     // The next document of the same supplier with the same number is refused.
     prepara(ed, 8, f, {Riga{a, "1"}});
