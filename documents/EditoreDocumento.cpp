@@ -8,6 +8,7 @@
 #include "articles/articolo_inserimento.h"
 #include "articles/zoom_articoli.h"
 #include "documents/Selezione_Bolla.h"
+#include "documents/correlati.h"
 #include "documents/modello_documenti.h"
 #include "documents/stampa_documento.h"
 #include "platform/messaggi.h"
@@ -605,37 +606,17 @@ void EditoreDocumento::carica_elementi()
     calcolo_fattura();
 }
 
-int EditoreDocumento::proponi_prezzi_corrente() const
-{
-    const auto t = leggi_tipologia(tipologia_fattura);
-    if (!t)
-        return 0;
-    return t->proponi_prezzi.isNull() || testo(t->proponi_prezzi).isEmpty() ? -1 : t->proponi_prezzi.toInt();
-}
-
 void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 {
     giacenza_di(id_articolo);
-    QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
-                                        " where id_articolo = ?"),
-                         {id_articolo});
-    if (!q.next())
+    const auto p = proposta_riga(id_articolo, tipologia_fattura, id_cliente_corrente);
+    if (!p)
         return;
-    const int regola = proponi_prezzi_corrente();
-    Text5->setText(QStringLiteral("1"));
-    if (regola == 0) {
-        Text7->setText(QStringLiteral("0"));
-        Text19->setText(testo(q.value(0)));
-        Text6->setText(QStringLiteral("0"));
-    } else if (regola == 1) {
-        Text19->setText(testo(q.value(0)));
-        Text6->setText(testo_numero(q.value(1)));
-        Text7->setText(testo_numero(q.value(2)));
-        QSqlQuery c =
-            esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente_corrente});
-        if (c.next())
-            Text31->setText(numero_testo(c.value(0).toDouble()));
-    }
+    Text5->setText(p->quantita);
+    for (const auto &[casella, proposto] : {std::pair{Text19, p->unita_misura}, std::pair{Text6, p->prezzo_unitario},
+                                            std::pair{Text7, p->aliquota_iva}, std::pair{Text31, p->sconto}})
+        if (proposto)
+            casella->setText(*proposto);
 }
 
 // ======================================================================================

@@ -87,7 +87,8 @@ public:
     // Fills the article list from a SELECT giving id_articolo, codice_articolo, marca, modello and
     // the category's nome; empty = every article that has a category. No row is chosen.
     void carica_articoli(const QString &query = QString(), const QVariantList &valori = {});
-    // Fills the line editor from article `id_articolo` by the type's price rule.
+    // Fills the line editor from article `id_articolo` by the type's price rule (proposta_riga; the
+    // incoming editor has its own).
     virtual void riempi_celle_elemento(qint64 id_articolo);
     // Fills the party list from a SELECT over clienti joined with comuni; empty = the editor's
     // default parties. No row is chosen; the party stays as it is.
@@ -97,8 +98,6 @@ public:
     // Chooses an article of the article list exactly as a click does; false when the list does
     // not hold it.
     bool scegli_articolo(qint64 id_articolo);
-    // proponi_prezzi of the current type: 0 when no type is chosen, -1 when the rule is empty.
-    int proponi_prezzi_corrente() const;
 
     // The boxes other windows write into.
     QLineEdit *casella_quantita() const { return Text5; }

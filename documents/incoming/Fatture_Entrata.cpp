@@ -6,6 +6,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/giacenza_articolo.h"
+#include "documents/correlati.h"
 #include "documents/incoming/entrata.h"
 #include "platform/messaggi.h"
 
@@ -422,19 +423,20 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     q.finish();
     if (tipologia_fattura <= 0)
         return;
-    // Quantity and discount are the user's: a pick never touches them.
-    switch (proponi_prezzi_corrente()) {
-    case 0:
+    // Quantity and discount are the user's: a pick never touches them. A type no longer there
+    // proposes no prices.
+    switch (regola_prezzi(tipologia_fattura).value_or(RegolaPrezzi::NessunPrezzo)) {
+    case RegolaPrezzi::NessunPrezzo:
         Text7->setText(QStringLiteral("0"));
         Text19->setText(QStringLiteral("0"));
         Text6->setText(QStringLiteral("0"));
         break;
-    case 1:
+    case RegolaPrezzi::PrezziArticolo:
         Text19->setText(unita);
         Text6->setText(prezzo);
         Text7->setText(aliquota);
         break;
-    default:
+    case RegolaPrezzi::NessunaRegola:
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
 #include "documents/Selezione_Bolla.h"
+#include "documents/correlati.h"
 #include "documents/documento.h"
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
@@ -296,6 +297,8 @@ private slots:
     void ricerche_clienti();
     void articolo_scelto_data();
     void articolo_scelto();
+    void prezzi_della_tipologia_data();
+    void prezzi_della_tipologia();
     void pagamento_scisso_data();
     void pagamento_scisso();
     void percorso_completo();
@@ -2077,6 +2080,68 @@ void TestDocuments::articolo_scelto()
     QCOMPARE((QStringList{testo_di(f, "Text5"), testo_di(f, "Text6"), testo_di(f, "Text7"), testo_di(f, "Text19"),
                           testo_di(f, "Text31")}),
              caselle);
+}
+
+void TestDocuments::prezzi_della_tipologia_data()
+{
+    // One rule of the type, two uses: what a pick of an article (sale price 12,5, VAT 22 %, unit
+    // PZ) proposes in the line editor -- quantity, unit, price, VAT rate, discount, "=" where the
+    // box keeps its text -- and the price of a line of 2,5 taken over from a related document.
+    QTest::addColumn<QVariant>("regola"); // proponi_prezzi; invalid: the type is not there
+    QTest::addColumn<QVariant>("sconto"); // the party's sconto_accordato; invalid: no party
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<double>("copiato");
+    const QVariant vuota(QMetaType::fromType<int>());
+    QTest::newRow("prezzi proposti") << QVariant(1) << QVariant(3) << QStringList{"1", "PZ", "12,5", "22", "3"} << 2.5;
+    QTest::newRow("prezzi proposti, sconto vuoto")
+        << QVariant(1) << vuota << QStringList{"1", "PZ", "12,5", "22", "0"} << 2.5;
+    QTest::newRow("prezzi proposti, nessun cliente")
+        << QVariant(1) << QVariant() << QStringList{"1", "PZ", "12,5", "22", "="} << 2.5;
+    QTest::newRow("nessun prezzo") << QVariant(0) << QVariant(3) << QStringList{"1", "PZ", "0", "0", "="} << 0.0;
+    QTest::newRow("regola vuota") << vuota << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
+    QTest::newRow("regola testo vuoto") << QVariant(QString()) << QVariant(3) << QStringList{"1", "=", "=", "=", "="}
+                                        << 2.5;
+    QTest::newRow("altra regola") << QVariant(2) << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
+    // No type chosen in the editor counts as no prices; a related document keeps its prices.
+    QTest::newRow("tipologia assente") << QVariant() << QVariant(3) << QStringList{"1", "PZ", "0", "0", "="} << 2.5;
+}
+
+void TestDocuments::prezzi_della_tipologia()
+{
+    QFETCH(QVariant, regola);
+    QFETCH(QVariant, sconto);
+    QFETCH(QStringList, caselle);
+    QFETCH(double, copiato);
+    int tipo = 0;
+    if (regola.isValid()) {
+        tipo = 1;
+        amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = ?"), {regola, tipo});
+    }
+    const qint64 a = articolo(QStringLiteral("A1"), 12.5, 22);
+    qint64 id_cliente = -1;
+    if (sconto.isValid()) {
+        prova::Cliente c;
+        c.sconto_accordato = sconto;
+        id_cliente = prova::cliente(c);
+    }
+    const auto p = proposta_riga(a, tipo, id_cliente);
+    QVERIFY(p);
+    const auto casella = [](const std::optional<QString> &t) { return t.value_or(QStringLiteral("=")); };
+    QCOMPARE((QStringList{p->quantita, casella(p->unita_misura), casella(p->prezzo_unitario), casella(p->aliquota_iva),
+                          casella(p->sconto)}),
+             caselle);
+    QVERIFY(!proposta_riga(a + 100, tipo, id_cliente)); // an article not in the register
+
+    prova::Documento bolla;
+    bolla.tipo = 2;
+    bolla.righe = {prova::Riga{2, 2.5, 22, 0, a}};
+    const dati::Esito e = prendi_correlato({prova::documento(bolla), QStringLiteral("NUOVA"), tipo}, nullptr);
+    QVERIFY2(e, qPrintable(e.errore));
+    QCOMPARE(amb->valore(QStringLiteral("select prezzo_unitario from elementi where id_fattura = 'NUOVA'")).toDouble(),
+             copiato);
+    QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile_riga from elementi where id_fattura = 'NUOVA'"))
+                 .toLongLong(),
+             qint64(copiato * 2 * 10000));
 }
 
 void TestDocuments::pagamento_scisso_data()
