@@ -4,6 +4,7 @@
 #include "app/nucleo.h"
 #include "app/righe.h"
 #include "db/database.h"
+#include "documents/documento.h"
 #include "documents/totali.h"
 
 #include <QSqlQuery>
@@ -12,11 +13,11 @@ namespace documenti {
 
 std::optional<RegolaPrezzi> regola_prezzi(int tipo)
 {
-    QSqlQuery q = esegui(QStringLiteral("select proponi_prezzi from tipologie_documenti where tipo = ?"), {tipo});
-    if (!q.next())
+    const auto t = leggi_tipologia(tipo);
+    if (!t)
         return std::nullopt;
     // An empty rule is no rule, never a rule of 0.
-    const QVariant v = q.value(0);
+    const QVariant &v = t->proponi_prezzi;
     if (v.isNull() || testo(v).isEmpty())
         return RegolaPrezzi::NessunaRegola;
     switch (v.toInt()) {

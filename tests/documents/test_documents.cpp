@@ -407,33 +407,30 @@ void TestDocuments::totali_in_un_formato_data()
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("percorso");
     QTest::addColumn<QStringList>("atteso");
+    struct Editore
+    {
+        const char *finestra, *nome;
+        QStringList figure, zeri; // the boxes with the document's figures, and after a reset
+        bool correlati;           // it takes related documents over
+    };
     // Text1, Text3, Text12
     const QStringList impresa{"1000,00", "220,00", "1220,00"};
     // Text2, Text23, Text1, Text3, Text20, Text12, at 4 % fund, 22 % its VAT, 20 % withholding
     const QStringList professionista{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"};
-    QTest::newRow("uscita, apertura") << "Fatture_uscita"
-                                      << "apertura" << impresa;
-    QTest::newRow("uscita, riga salvata") << "Fatture_uscita"
-                                          << "riga" << impresa;
-    QTest::newRow("uscita, documenti correlati") << "Fatture_uscita"
-                                                 << "correlati" << impresa;
-    QTest::newRow("uscita, azzeramento") << "Fatture_uscita"
-                                         << "azzeramento" << QStringList{"0,00", "0,00", "00,00"};
-    QTest::newRow("professionista, apertura") << "fattura_professionista"
-                                              << "apertura" << professionista;
-    QTest::newRow("professionista, riga salvata") << "fattura_professionista"
-                                                  << "riga" << professionista;
-    QTest::newRow("professionista, documenti correlati") << "fattura_professionista"
-                                                         << "correlati" << professionista;
-    QTest::newRow("professionista, azzeramento")
-        << "fattura_professionista"
-        << "azzeramento" << QStringList{"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"};
-    QTest::newRow("entrata, apertura") << "Fatture_Entrata"
-                                       << "apertura" << impresa;
-    QTest::newRow("entrata, riga salvata") << "Fatture_Entrata"
-                                           << "riga" << impresa;
-    QTest::newRow("entrata, azzeramento") << "Fatture_Entrata"
-                                          << "azzeramento" << QStringList{"0,00", "0,00", "0,00"};
+    const QList<Editore> editori{{"Fatture_uscita", "uscita", impresa, {"0,00", "0,00", "00,00"}, true},
+                                 {"fattura_professionista",
+                                  "professionista",
+                                  professionista,
+                                  {"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"},
+                                  true},
+                                 {"Fatture_Entrata", "entrata", impresa, {"0,00", "0,00", "0,00"}, false}};
+    for (const Editore &e : editori)
+        for (const QString percorso : {"apertura", "riga", "correlati", "azzeramento"}) {
+            if (percorso == QLatin1String("correlati") && !e.correlati)
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(e.nome), percorso)))
+                << e.finestra << percorso << (percorso == QLatin1String("azzeramento") ? e.zeri : e.figure);
+        }
 }
 
 void TestDocuments::totali_in_un_formato()
