@@ -12,6 +12,22 @@ std::optional<qint64> calcola_giacenza(qint64 id_articolo)
     return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::SenzaSegno);
 }
 
+GiacenzaMostrata giacenza_mostrata(qint64 id_articolo)
+{
+    GiacenzaMostrata g;
+    g.movimenta =
+        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
+            .toInt() == 1;
+    if (g.movimenta)
+        g.giacenza = calcola_giacenza(id_articolo);
+    return g;
+}
+
+QString GiacenzaMostrata::testo() const
+{
+    return movimenta && giacenza ? QString::number(*giacenza) : QString();
+}
+
 MagazzinoPredefinito magazzino_predefinito()
 {
     // Highest priority first; among equal priorities the oldest deposit, so the choice is stable.

@@ -10,6 +10,17 @@
 // cut toward zero. nullopt when it could not be read.
 std::optional<qint64> calcola_giacenza(qint64 id_articolo);
 
+// What an editor's stock box shows of one article, read as it stands now: nothing for an article
+// that moves no stock (or is no longer in the register), otherwise its stock on hand.
+struct GiacenzaMostrata
+{
+    bool movimenta = false;         // the article moves stock: its stock, label and "Movimenti" show
+    std::optional<qint64> giacenza; // calcola_giacenza; nullopt when it moves none or could not be read
+    // The box's text: the stock as a whole number, or nothing (never a stock of 0 that was not read).
+    QString testo() const;
+};
+GiacenzaMostrata giacenza_mostrata(qint64 id_articolo);
+
 struct MagazzinoPredefinito
 {
     qint64 id = 0; // 0 when there is no deposit

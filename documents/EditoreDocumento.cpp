@@ -8,6 +8,7 @@
 #include "articles/articolo_inserimento.h"
 #include "articles/zoom_articoli.h"
 #include "documents/Selezione_Bolla.h"
+#include "documents/correlati.h"
 #include "documents/modello_documenti.h"
 #include "documents/stampa_documento.h"
 #include "platform/messaggi.h"
@@ -574,6 +575,13 @@ void EditoreDocumento::aggiorna_elementi(qint64 id_elemento)
     Text19->setText(testo(e->unita_misura));
     Text31->setText(testo_numero(e->sconto));
     id_articolo_corrente = e->id_articolo;
+    giacenza_di(e->id_articolo);
+}
+
+void EditoreDocumento::giacenza_di(qint64 id_articolo)
+{
+    id_articolo_giacenza = id_articolo;
+    mostra_giacenza(id_articolo);
 }
 
 void EditoreDocumento::reset_elemento()
@@ -598,36 +606,17 @@ void EditoreDocumento::carica_elementi()
     calcolo_fattura();
 }
 
-int EditoreDocumento::proponi_prezzi_corrente() const
-{
-    const auto t = leggi_tipologia(tipologia_fattura);
-    if (!t)
-        return 0;
-    return t->proponi_prezzi.isNull() || testo(t->proponi_prezzi).isEmpty() ? -1 : t->proponi_prezzi.toInt();
-}
-
 void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 {
-    QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
-                                        " where id_articolo = ?"),
-                         {id_articolo});
-    if (!q.next())
+    giacenza_di(id_articolo);
+    const auto p = proposta_riga(id_articolo, tipologia_fattura, id_cliente_corrente);
+    if (!p)
         return;
-    const int regola = proponi_prezzi_corrente();
-    Text5->setText(QStringLiteral("1"));
-    if (regola == 0) {
-        Text7->setText(QStringLiteral("0"));
-        Text19->setText(testo(q.value(0)));
-        Text6->setText(QStringLiteral("0"));
-    } else if (regola == 1) {
-        Text19->setText(testo(q.value(0)));
-        Text6->setText(testo_numero(q.value(1)));
-        Text7->setText(testo_numero(q.value(2)));
-        QSqlQuery c =
-            esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente_corrente});
-        if (c.next())
-            Text31->setText(numero_testo(c.value(0).toDouble()));
-    }
+    Text5->setText(p->quantita);
+    for (const auto &[casella, proposto] : {std::pair{Text19, p->unita_misura}, std::pair{Text6, p->prezzo_unitario},
+                                            std::pair{Text7, p->aliquota_iva}, std::pair{Text31, p->sconto}})
+        if (proposto)
+            casella->setText(*proposto);
 }
 
 // ======================================================================================
@@ -777,10 +766,7 @@ void EditoreDocumento::List4_click()
         return;
     id_articolo_corrente = id_riga_corrente(List4);
     riempi_celle_elemento(id_articolo_corrente);
-    articolo_scelto(id_articolo_corrente);
 }
-
-void EditoreDocumento::articolo_scelto(qint64) {}
 
 void EditoreDocumento::List4_doppio_click()
 {
@@ -1019,6 +1005,9 @@ void EditoreDocumento::aggiorna_fattura()
     tipologia_fattura = v("tipologia_fattura").toInt();
     mostra_tipologia(t("descrizione_tipologia"));
     carica_testata(r);
+    // The totals as they were saved (the recalculation a box of carica_testata may have run
+    // included); the next change of lines recomputes them.
+    mostra_totali(totali_memorizzati(r));
 
     // The stored choices become the current ones, so that a re-save writes them back.
     Combo2->setEditText(t("modalita_pagamento"));
@@ -1082,6 +1071,9 @@ void EditoreDocumento::reset_fattura()
     carica_elementi();
     List1->setVisible(false);
     azzera_campi();
+    // After a save or a delete the stock box shows what is stored now.
+    if (id_articolo_giacenza >= 0)
+        mostra_giacenza(id_articolo_giacenza);
 }
 
 void EditoreDocumento::azzera_campi()
@@ -1105,6 +1097,32 @@ void EditoreDocumento::azzera_campi()
     modalita_pagamento_corrente = 0;
     id_conto_bancario = 0;
     Label22->clear();
+    mostra_totali(Totali{});
+}
+
+void EditoreDocumento::calcolo_fattura()
+{
+    const Documento d = documento();
+    if (d.totali)
+        mostra_totali(d.totali);
+    else if (!d.errore_totali.isEmpty())
+        mostra_totali(std::nullopt);
+}
+
+Totali EditoreDocumento::totali_memorizzati(const QSqlRecord &r)
+{
+    const auto importo = [&r](const char *colonna) {
+        return Currency::daDb(r.value(QString::fromLatin1(colonna)).toLongLong());
+    };
+    Totali t;
+    t.imponibile = importo("totale_imponibile");
+    t.iva = importo("iva");
+    t.totale = importo("totale_fattura");
+    t.da_pagare = t.totale;
+    t.compenso = importo("compenso_netto");
+    t.contributo_cassa = importo("fp_contributo_cassa");
+    t.ritenuta = importo("fp_importo_ritenuta");
+    return t;
 }
 
 // ======================================================================================

@@ -17,16 +17,19 @@
 // windows, the related-documents picker, the lists).
 //
 // How the editors differ through the hooks:
+//  - each: its totals boxes (mostra_totali);
 //  - business: its own header lists at the start (carica_liste_testata), the delivery address
-//    and the chargeability entries last (fine_avvio);
+//    and the chargeability entries last (fine_avvio), the stock box hidden for an article that
+//    moves no stock (mostra_giacenza);
 //  - professional: genere() Professionista, the chargeability entries and its rates last at the
-//    start (fine_avvio), the company's rates in the document (its Cassa) and the six totals
-//    boxes, reset_elemento's "22", no further discount (Documento::sconto_ulteriore left
-//    nullopt), the type query (uscita = 2);
+//    start (fine_avvio), the company's rates in the document (its Cassa), its recalculation
+//    (calcolo_fattura: a refused rate is said) and the six totals boxes, reset_elemento's "22",
+//    no further discount (Documento::sconto_ulteriore left nullopt), the type query (uscita = 2);
 //  - incoming: genere() Entrata, its own load (carica_finestra), con_totale_riga() false (no net
 //    amount on buffer rows), controllo_elementi with its own order and texts,
-//    riempi_celle_elemento with the purchase price, riga_cliente and the list rows its own, no
-//    number proposed, no due date proposed, the party kept at the reset, no print.
+//    riempi_celle_elemento with the purchase price, its stock box always shown (mostra_giacenza),
+//    riga_cliente and the list rows its own, no number proposed, no due date proposed, the party
+//    kept at the reset, no print.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
@@ -84,7 +87,8 @@ public:
     // Fills the article list from a SELECT giving id_articolo, codice_articolo, marca, modello and
     // the category's nome; empty = every article that has a category. No row is chosen.
     void carica_articoli(const QString &query = QString(), const QVariantList &valori = {});
-    // Fills the line editor from article `id_articolo` by the type's price rule.
+    // Fills the line editor from article `id_articolo` by the type's price rule (proposta_riga; the
+    // incoming editor has its own).
     virtual void riempi_celle_elemento(qint64 id_articolo);
     // Fills the party list from a SELECT over clienti joined with comuni; empty = the editor's
     // default parties. No row is chosen; the party stays as it is.
@@ -94,8 +98,6 @@ public:
     // Chooses an article of the article list exactly as a click does; false when the list does
     // not hold it.
     bool scegli_articolo(qint64 id_articolo);
-    // proponi_prezzi of the current type: 0 when no type is chosen, -1 when the rule is empty.
-    int proponi_prezzi_corrente() const;
 
     // The boxes other windows write into.
     QLineEdit *casella_quantita() const { return Text5; }
@@ -122,8 +124,9 @@ public:
     // Loads one buffer line into the line editor.
     virtual void aggiorna_elementi(qint64 id_elemento);
     virtual void reset_elemento();
-    // Recomputes the totals into the editor's boxes.
-    virtual void calcolo_fattura() = 0;
+    // Recomputes the totals into the editor's boxes (mostra_totali): without a type they keep what
+    // they show, totals out of range empty them.
+    virtual void calcolo_fattura();
 
     // ---- lists and combos ----
     void carica_tipologie();
@@ -208,10 +211,22 @@ protected:
     virtual void riempi_documento(Documento &) const {}
     // The boxes and variables a stored header fills on open (after the shared ones).
     virtual void carica_testata(const QSqlRecord &testata) = 0;
-    // Empties the editor's own boxes and state at the reset (the base empties the shared ones).
+    // Empties the editor's own boxes and state at the reset (the base empties the shared ones and
+    // shows zero totals).
     virtual void azzera_campi();
-    // After a click in the article list has filled the line editor (the stock shown, ...).
-    virtual void articolo_scelto(qint64 id_articolo);
+    // The editor's totals boxes, each in its one format whoever fills it: the totals recomputed
+    // (calcolo_fattura), a stored document's at its open (totali_memorizzati), zeros at a reset;
+    // nullopt empties them.
+    virtual void mostra_totali(const std::optional<Totali> &totali) = 0;
+    // The totals a stored header holds, where the editors' boxes show them: its total in `totale`
+    // and `da_pagare` alike (0 for a column the archive does not have).
+    static Totali totali_memorizzati(const QSqlRecord &testata);
+    // The editor's stock box (business, incoming; the others have none) shows article
+    // `id_articolo`'s stock as it stands now. giacenza_di runs it.
+    virtual void mostra_giacenza(qint64) {}
+    // The stock box follows article `id_articolo`: the one picked for the line editor or of the line
+    // loaded into it. A reset reads that article's stock again, since a save or a delete moves it.
+    void giacenza_di(qint64 id_articolo);
     // The save's checks have passed (its writes may still fail): a box the save fills in for the
     // user shows what is stored ("Lo Stesso").
     virtual void controlli_superati() {}
@@ -398,6 +413,7 @@ private:
     ModelloRighe *clienti = nullptr;
     ModelloRighe *articoli = nullptr;
     QString testo_tipologia;
+    qint64 id_articolo_giacenza = -1; // the article the stock box shows, -1 none yet
 };
 
 // Opens the stored outgoing document `id_numero` in its editor -- the professional one for a

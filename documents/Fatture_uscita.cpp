@@ -129,7 +129,7 @@ void Fatture_uscita::costruisci()
     connect(Command8, &QPushButton::clicked, this, &Fatture_uscita::Command8_click);
     connect(Combo7, &QComboBox::activated, this, &Fatture_uscita::Combo7_click);
     connect(Combo8, &QComboBox::activated, this, &Fatture_uscita::Combo8_click);
-    connect(Text2, &QLineEdit::textChanged, this, &Fatture_uscita::calcolo_fattura);
+    connect(Text2, &QLineEdit::textChanged, this, &EditoreDocumento::calcolo_fattura);
 }
 
 QString Fatture_uscita::query_tipologie_fattura() const
@@ -141,19 +141,11 @@ QString Fatture_uscita::query_tipologie_fattura() const
 // Totals
 // ======================================================================================
 
-void Fatture_uscita::calcolo_fattura()
+void Fatture_uscita::mostra_totali(const std::optional<Totali> &t)
 {
-    const Documento d = documento();
-    if (!d.totali) {
-        // Without a type the boxes keep what they show; totals out of range empty them.
-        if (!d.errore_totali.isEmpty())
-            for (QLineEdit *casella : {Text1, Text3, Text12})
-                casella->clear();
-        return;
-    }
-    Text1->setText(testo_imponibile(*d.totali));
-    Text3->setText(testo_iva(*d.totali));
-    Text12->setText(testo_totale(*d.totali));
+    Text1->setText(t ? testo_imponibile(*t) : QString());
+    Text3->setText(t ? testo_iva(*t) : QString());
+    Text12->setText(t ? testo_totale(*t) : QString());
 }
 
 void Fatture_uscita::riempi_documento(Documento &d) const
@@ -202,19 +194,12 @@ void Fatture_uscita::Command8_click()
     aggiorna_cliente(id_cliente_corrente);
 }
 
-void Fatture_uscita::articolo_scelto(qint64 id_articolo)
+void Fatture_uscita::mostra_giacenza(qint64 id_articolo)
 {
-    const bool movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
-            .toInt() == 1;
-    Label_giacenza->setVisible(movimenta);
-    Text9->setVisible(movimenta);
-    Command12->setVisible(movimenta);
-    // A stock that could not be read shows nothing rather than a stock of 0.
-    if (movimenta) {
-        const auto giacenza = calcola_giacenza(id_articolo);
-        Text9->setText(giacenza ? QString::number(*giacenza) : QString());
-    }
+    const GiacenzaMostrata g = giacenza_mostrata(id_articolo);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_giacenza, Text9, Command12})
+        w->setVisible(g.movimenta);
+    Text9->setText(g.testo());
 }
 
 void Fatture_uscita::Command12_click()
@@ -295,16 +280,9 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };
-    const auto importo = [&](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()));
-    };
     Text2->setText(testo_numero(v("ult_perc_sconto")));
     if (!v("esigibilita_iva").isNull())
         Combo10->setEditText(t("esigibilita_iva"));
-    // The stored totals as they were saved; the next change of lines recomputes them.
-    Text1->setText(importo("totale_imponibile"));
-    Text3->setText(importo("iva"));
-    Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
     trasporto.mostra(r);
     Text30->setText(t("vettore"));
@@ -320,10 +298,7 @@ void Fatture_uscita::carica_testata(const QSqlRecord &r)
 void Fatture_uscita::azzera_campi()
 {
     EditoreDocumento::azzera_campi();
-    Text1->setText(QStringLiteral("0"));
     Text2->setText(QStringLiteral("0"));
-    Text3->setText(QStringLiteral("0"));
-    Text12->setText(QStringLiteral("0"));
     trasporto.svuota();
     for (QLineEdit *t : {Text30, Text20})
         t->clear();

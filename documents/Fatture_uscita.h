@@ -20,7 +20,6 @@ public:
     explicit Fatture_uscita(QWidget *parent = nullptr);
 
     // ---- the business's own procedures ----
-    void calcolo_fattura() override;
     void scegli_cliente(qint64 id_cliente) override;
     void aggiorna_cliente(qint64 id_cli);
     void carica_agenti();
@@ -43,7 +42,9 @@ protected:
     void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
-    void articolo_scelto(qint64 id_articolo) override;
+    // Taxable and VAT "###0.00", total "###00.00".
+    void mostra_totali(const std::optional<Totali> &totali) override;
+    void mostra_giacenza(qint64 id_articolo) override;
     void controlli_superati() override;
 
 private:

@@ -1,12 +1,62 @@
 #include "documents/correlati.h"
 
+#include "app/italiano.h"
 #include "app/nucleo.h"
+#include "app/righe.h"
 #include "db/database.h"
+#include "documents/documento.h"
 #include "documents/totali.h"
 
 #include <QSqlQuery>
 
 namespace documenti {
+
+std::optional<RegolaPrezzi> regola_prezzi(int tipo)
+{
+    const auto t = leggi_tipologia(tipo);
+    if (!t)
+        return std::nullopt;
+    // An empty rule is no rule, never a rule of 0.
+    const QVariant &v = t->proponi_prezzi;
+    if (v.isNull() || testo(v).isEmpty())
+        return RegolaPrezzi::NessunaRegola;
+    switch (v.toInt()) {
+    case 0:
+        return RegolaPrezzi::NessunPrezzo;
+    case 1:
+        return RegolaPrezzi::PrezziArticolo;
+    default:
+        return RegolaPrezzi::NessunaRegola;
+    }
+}
+
+std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 id_cliente)
+{
+    QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
+                                        " where id_articolo = ?"),
+                         {id_articolo});
+    if (!q.next())
+        return std::nullopt;
+    PropostaRiga p;
+    switch (regola_prezzi(tipo).value_or(RegolaPrezzi::NessunPrezzo)) {
+    case RegolaPrezzi::NessunPrezzo:
+        p.unita_misura = testo(q.value(0));
+        p.prezzo_unitario = p.aliquota_iva = QStringLiteral("0");
+        break;
+    case RegolaPrezzi::PrezziArticolo: {
+        p.unita_misura = testo(q.value(0));
+        p.prezzo_unitario = testo_numero(q.value(1));
+        p.aliquota_iva = testo_numero(q.value(2));
+        QSqlQuery c = esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente});
+        if (c.next())
+            p.sconto = numero_testo(c.value(0).toDouble());
+        break;
+    }
+    case RegolaPrezzi::NessunaRegola:
+        break;
+    }
+    return p;
+}
 
 dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
 {
@@ -32,10 +82,7 @@ dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
     // No row for the target type keeps the prices.
-    const QVariant proponi =
-        valore_singolo(QStringLiteral("select proponi_prezzi from tipologie_documenti where tipo = ?"),
-                       {presa.tipologia_destinazione});
-    const bool azzera_prezzi = proponi.isValid() && proponi.toInt() == 0;
+    const bool azzera_prezzi = regola_prezzi(presa.tipologia_destinazione) == RegolaPrezzi::NessunPrezzo;
     QSqlQuery righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
                                             " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
                                             " articoli.unita_misura, elementi_fatturati.sconto,"

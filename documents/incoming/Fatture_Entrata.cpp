@@ -6,6 +6,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/giacenza_articolo.h"
+#include "documents/correlati.h"
 #include "documents/incoming/entrata.h"
 #include "platform/messaggi.h"
 
@@ -251,7 +252,7 @@ void Fatture_Entrata::costruisci()
     // The due date follows the date as it is typed; it can be typed over afterwards.
     connect(Text14, &QLineEdit::textChanged, Text34, &QLineEdit::setText);
     // A new stock shown means a new article picked: the totals are recomputed.
-    connect(Text2, &QLineEdit::textChanged, this, &Fatture_Entrata::calcolo_fattura);
+    connect(Text2, &QLineEdit::textChanged, this, &EditoreDocumento::calcolo_fattura);
 }
 
 QString Fatture_Entrata::query_tipologie_fattura() const
@@ -411,6 +412,7 @@ void Fatture_Entrata::Combo1_click(int indice)
 
 void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
 {
+    giacenza_di(id_articolo);
     QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
                          {id_articolo});
@@ -419,25 +421,22 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     const QString unita = testo(q.value(0)).toUpper(), prezzo = testo_numero(q.value(1)),
                   aliquota = testo_numero(q.value(2));
     q.finish();
-    // Shown for every article: one that is not stock-managed has 0; one that could not be read,
-    // nothing.
-    const auto giacenza = calcola_giacenza(id_articolo);
-    Text2->setText(giacenza ? QString::number(*giacenza) : QString());
     if (tipologia_fattura <= 0)
         return;
-    // Quantity and discount are the user's: a pick never touches them.
-    switch (proponi_prezzi_corrente()) {
-    case 0:
+    // Quantity and discount are the user's: a pick never touches them. A type no longer there
+    // proposes no prices.
+    switch (regola_prezzi(tipologia_fattura).value_or(RegolaPrezzi::NessunPrezzo)) {
+    case RegolaPrezzi::NessunPrezzo:
         Text7->setText(QStringLiteral("0"));
         Text19->setText(QStringLiteral("0"));
         Text6->setText(QStringLiteral("0"));
         break;
-    case 1:
+    case RegolaPrezzi::PrezziArticolo:
         Text19->setText(unita);
         Text6->setText(prezzo);
         Text7->setText(aliquota);
         break;
-    default:
+    case RegolaPrezzi::NessunaRegola:
         break;
     }
 }
@@ -489,6 +488,12 @@ void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
     Text19->setText(testo(e->unita_misura).toUpper());
     Text31->setText(testo_numero(e->sconto));
     Text21->setText(testo(codice));
+    giacenza_di(e->id_articolo);
+}
+
+void Fatture_Entrata::mostra_giacenza(qint64 id_articolo)
+{
+    Text2->setText(giacenza_mostrata(id_articolo).testo());
 }
 
 void Fatture_Entrata::cancella_elemento(qint64 id_elemento)
@@ -532,19 +537,11 @@ QList<RigaLista> Fatture_Entrata::righe_lista_elementi() const
 // Totals
 // ======================================================================================
 
-void Fatture_Entrata::calcolo_fattura()
+void Fatture_Entrata::mostra_totali(const std::optional<Totali> &t)
 {
-    const Documento d = documento();
-    if (!d.totali) {
-        // Without a type the boxes keep what they show; totals out of range empty them.
-        if (!d.errore_totali.isEmpty())
-            for (QLineEdit *casella : {Text1, Text3, Text12})
-                casella->clear();
-        return;
-    }
-    Text1->setText(testo_imponibile(*d.totali));
-    Text3->setText(testo_iva(*d.totali));
-    Text12->setText(formato_importo(d.totali->totale));
+    Text1->setText(t ? testo_imponibile(*t) : QString());
+    Text3->setText(t ? testo_iva(*t) : QString());
+    Text12->setText(t ? formato_importo(t->totale) : QString());
 }
 
 // ======================================================================================
@@ -626,14 +623,6 @@ void Fatture_Entrata::carica_testata(const QSqlRecord &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };
-    // The stored totals as they were saved, grouped as amounts are shown; the next change of the
-    // lines recomputes them.
-    const auto importo = [&](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(v(nome).toLongLong()));
-    };
-    Text1->setText(importo("totale_imponibile"));
-    Text3->setText(importo("iva"));
-    Text12->setText(importo("totale_fattura"));
     Label25->setText(pannello_destinatario(r));
     trasporto.mostra(r);
     Text30->setPlainText(t("vettore"));
@@ -657,8 +646,6 @@ void Fatture_Entrata::azzera_campi()
     EditoreDocumento::azzera_campi();
     id_articolo_corrente = articolo;
     numerazione = serie;
-    for (QLineEdit *t : {Text1, Text3, Text12})
-        t->setText(QStringLiteral("0"));
     trasporto.svuota();
     Text32->clear();
     Text30->clear();

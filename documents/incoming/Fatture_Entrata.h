@@ -24,7 +24,6 @@ public:
     qint64 id_magazzino_entrata = 0; // goods-in deposit, 0 = none
 
     // ---- the incoming editor's own procedures ----
-    void calcolo_fattura() override;
     // The article pick: stock on hand, then by the type's rule the unit, purchase price and VAT
     // rate; quantity and discount are left alone. The article picker calls it too.
     void riempi_celle_elemento(qint64 id_articolo) override;
@@ -66,8 +65,12 @@ protected:
     QString riga_cliente(const QSqlRecord &r) const override;
     QString riga_lista_articoli(const QSqlRecord &r) const override;
     void riempi_documento(Documento &d) const override;
+    // Shown for every article; empty for one that moves no stock.
+    void mostra_giacenza(qint64 id_articolo) override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
+    // The three totals "###0.00".
+    void mostra_totali(const std::optional<Totali> &totali) override;
     bool con_totale_riga() const override { return false; }
     bool offre_stampa() const override { return false; }
     QString messaggio_salvato(bool nuovo) const override;

@@ -138,19 +138,22 @@ void fattura_professionista::calcolo_fattura()
     }
     if (!d.totali) {
         if (!d.errore_totali.isEmpty())
-            for (QLineEdit *casella : {Text2, Text23, Text1, Text3, Text20, Text12})
-                casella->clear();
+            mostra_totali(std::nullopt);
         return;
     }
-    const Totali &t = *d.totali;
-    compenso = t.compenso;
-    cassa = t.contributo_cassa;
-    Text23->setText(formato_importo(t.contributo_cassa));
-    Text20->setText(formato_importo(t.ritenuta));
-    Text1->setText(testo_imponibile(t));
-    Text3->setText(testo_iva(t));
-    Text12->setText(formato_importo_due_cifre(t.da_pagare));
-    Text2->setText(formato_importo_due_cifre(t.compenso));
+    compenso = d.totali->compenso;
+    cassa = d.totali->contributo_cassa;
+    mostra_totali(d.totali);
+}
+
+void fattura_professionista::mostra_totali(const std::optional<Totali> &t)
+{
+    Text23->setText(t ? formato_importo(t->contributo_cassa) : QString());
+    Text20->setText(t ? formato_importo(t->ritenuta) : QString());
+    Text1->setText(t ? testo_imponibile(*t) : QString());
+    Text3->setText(t ? testo_iva(*t) : QString());
+    Text12->setText(t ? formato_importo_due_cifre(t->da_pagare) : QString());
+    Text2->setText(t ? formato_importo_due_cifre(t->compenso) : QString());
 }
 
 // ======================================================================================
@@ -169,16 +172,6 @@ void fattura_professionista::riempi_documento(Documento &d) const
 
 void fattura_professionista::carica_testata(const QSqlRecord &r)
 {
-    // The document's own figures, as they were stored; the next change of lines recomputes them.
-    const auto importo = [&r](const char *nome) {
-        return formato_importo_migliaia(Currency::daDb(r.value(QString::fromLatin1(nome)).toLongLong()));
-    };
-    Text1->setText(importo("totale_imponibile"));
-    Text3->setText(importo("iva"));
-    Text12->setText(importo("totale_fattura"));
-    Text20->setText(importo("fp_importo_ritenuta"));
-    Text2->setText(importo("compenso_netto"));
-    Text23->setText(importo("fp_contributo_cassa"));
     Label25->setText(pannello_destinatario(r));
     const QVariant esigibilita = r.value(QStringLiteral("esigibilita_iva"));
     if (!esigibilita.isNull())
@@ -188,8 +181,6 @@ void fattura_professionista::carica_testata(const QSqlRecord &r)
 void fattura_professionista::azzera_campi()
 {
     EditoreDocumento::azzera_campi();
-    for (QLineEdit *casella : {Text1, Text2, Text3, Text23, Text20, Text12})
-        casella->setText(QStringLiteral("0"));
     Combo3->setEditText(QStringLiteral("D"));
 }
 

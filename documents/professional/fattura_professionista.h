@@ -39,6 +39,8 @@ protected:
     void riempi_documento(Documento &d) const override;
     void carica_testata(const QSqlRecord &testata) override;
     void azzera_campi() override;
+    // Taxable, VAT, contribution and withholding "###0.00"; fee and amount due "###00.00".
+    void mostra_totali(const std::optional<Totali> &totali) override;
     QString titolo_scheda_articolo(const QString &codice) const override;
 
 private:

@@ -8,6 +8,8 @@
 #include "db/database.h"
 #include "db/sessioni.h"
 #include "documents/Fatture_uscita.h"
+#include "documents/Selezione_Bolla.h"
+#include "documents/correlati.h"
 #include "documents/documento.h"
 #include "documents/modello_documenti.h"
 #include "documents/numerazione.h"
@@ -25,6 +27,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -242,6 +245,8 @@ private slots:
     void totali_data();
     void totali();
     void totali_senza_tipologia();
+    void totali_in_un_formato_data();
+    void totali_in_un_formato();
     void riepilogo_per_aliquota_data();
     void riepilogo_per_aliquota();
     void netto_riga_come_la_vista();
@@ -267,6 +272,8 @@ private slots:
     void editori_in_1366x768();
     void caselle_riga_ferme_data();
     void caselle_riga_ferme();
+    void giacenza_come_sta_data();
+    void giacenza_come_sta();
     void numero_spostato_di_anno();
     void documento_senza_finestra_data();
     void documento_senza_finestra();
@@ -290,6 +297,8 @@ private slots:
     void ricerche_clienti();
     void articolo_scelto_data();
     void articolo_scelto();
+    void prezzi_della_tipologia_data();
+    void prezzi_della_tipologia();
     void pagamento_scisso_data();
     void pagamento_scisso();
     void percorso_completo();
@@ -386,8 +395,100 @@ void TestDocuments::totali_senza_tipologia()
     Fatture_uscita *f = apri_editore();
     QVERIFY(f);
     f->calcolo_fattura();
-    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0"));
-    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("0"));
+    QCOMPARE(testo_di(f, "Text1"), QStringLiteral("0,00"));
+    QCOMPARE(testo_di(f, "Text12"), QStringLiteral("00,00"));
+}
+
+void TestDocuments::totali_in_un_formato_data()
+{
+    // Every path that fills an editor's totals boxes, and what the boxes show after it: each box
+    // in its one format ("###0.00", the amounts due "###00.00"), whatever filled it. The stored
+    // documents and the one taken over hold one line of 1 x 1000 at 22 %.
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("percorso");
+    QTest::addColumn<QStringList>("atteso");
+    struct Editore
+    {
+        const char *finestra, *nome;
+        QStringList figure, zeri; // the boxes with the document's figures, and after a reset
+        bool correlati;           // it takes related documents over
+    };
+    // Text1, Text3, Text12
+    const QStringList impresa{"1000,00", "220,00", "1220,00"};
+    // Text2, Text23, Text1, Text3, Text20, Text12, at 4 % fund, 22 % its VAT, 20 % withholding
+    const QStringList professionista{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"};
+    const QList<Editore> editori{{"Fatture_uscita", "uscita", impresa, {"0,00", "0,00", "00,00"}, true},
+                                 {"fattura_professionista",
+                                  "professionista",
+                                  professionista,
+                                  {"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"},
+                                  true},
+                                 {"Fatture_Entrata", "entrata", impresa, {"0,00", "0,00", "0,00"}, false}};
+    for (const Editore &e : editori)
+        for (const QString percorso : {"apertura", "riga", "correlati", "azzeramento"}) {
+            if (percorso == QLatin1String("correlati") && !e.correlati)
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(e.nome), percorso)))
+                << e.finestra << percorso << (percorso == QLatin1String("azzeramento") ? e.zeri : e.figure);
+        }
+}
+
+void TestDocuments::totali_in_un_formato()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, percorso);
+    QFETCH(QStringList, atteso);
+    const bool professionale = finestra == QLatin1String("fattura_professionista");
+    const bool entrata = finestra == QLatin1String("Fatture_Entrata");
+    prova::azienda();
+    const qint64 a = articolo(QStringLiteral("A1"), 1000, 22);
+    prova::Documento impresa;
+    impresa.righe = {prova::Riga{1, 1000, 22, 0, a}};
+    const qint64 id_impresa = prova::documento(impresa);
+    prova::Documento parcella = impresa;
+    parcella.tipo = 6;
+    parcella.numero = 2;
+    const qint64 id_parcella = prova::documento(parcella);
+    const qint64 id_entrata = amb->sql(
+        QStringLiteral("insert into fatture_entrata (id_fattura, tipologia_fattura, numero, data, totale_imponibile,"
+                       " iva, totale_fattura) values ('E1', 7, 1, '2015-03-01', 10000000, 2200000, 12200000)"));
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, sconto, unita_misura) values ('E1', ?, 1, 1000, 22, 0, 'PZ')"),
+             {a});
+
+    registra_finestre_documents();
+    registra_finestre_articles();
+    auto *ed = apri<EditoreDocumento>(finestra);
+    QVERIFY(ed);
+    if (percorso == QLatin1String("correlati")) {
+        QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), professionale ? 6 : 1));
+        QVERIFY(premi(ed, "Command6"));
+        QVERIFY(premi(ed, "Command13"));
+        auto *sel = qobject_cast<Selezione_Bolla *>(finestra_aperta(QStringLiteral("Selezione_Bolla")));
+        QVERIFY(sel);
+        sel->modello()->carica_tutto();
+        for (int r = 0; r < sel->modello()->rowCount(); ++r)
+            if (sel->modello()->id_numero(r) == id_impresa)
+                sel->scegli(r);
+        QCOMPARE(sel->documento_scelto(), id_impresa);
+        QVERIFY(premi(sel, "Command1"));
+    } else {
+        ed->id_numero_passato = entrata ? id_entrata : professionale ? id_parcella : id_impresa;
+        ed->aggiorna_fattura();
+        if (percorso == QLatin1String("riga")) {
+            seleziona_riga(controllo<QListWidget>(ed, "List1"), 2);
+            QVERIFY(premi(ed, "Command2"));
+        } else if (percorso == QLatin1String("azzeramento")) {
+            // "Azzera tutto / Nuovo"; the incoming editor names it Command11.
+            QVERIFY(premi(ed, entrata ? "Command11" : "Command1"));
+        }
+    }
+    const QStringList caselle = professionale ? QStringList{"Text2", "Text23", "Text1", "Text3", "Text20", "Text12"}
+                                              : QStringList{"Text1", "Text3", "Text12"};
+    QStringList mostrati;
+    for (const QString &casella : caselle)
+        mostrati << ed->findChild<QLineEdit *>(casella)->text();
+    QCOMPARE(mostrati, atteso);
 }
 
 void TestDocuments::riepilogo_per_aliquota_data()
@@ -1078,6 +1179,126 @@ void TestDocuments::caselle_riga_ferme()
     QCOMPARE(testo_di(f, "Text5"), QStringLiteral("3"));
     QCOMPARE(testo_di(f, "Text6"), prezzo);
     f->close();
+}
+
+void TestDocuments::giacenza_come_sta_data()
+{
+    // In the business and the incoming editor: what the stock box shows (nothing: hidden or
+    // empty) after a save that moved the stock, or after the article `prima` is picked in an
+    // opened stored document and then its line of article `riga` is clicked. Stock on hand: CON
+    // -4, ALTRO -1; SENZA moves no stock.
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("riga"); // empty: a new document of `prima` saved
+    QTest::addColumn<QString>("atteso");
+    for (const char *finestra : {"Fatture_uscita", "Fatture_Entrata"}) {
+        const bool uscita = qstrcmp(finestra, "Fatture_uscita") == 0;
+        const QString nome = QString::fromLatin1(uscita ? "uscita, " : "entrata, ");
+        // The business editor sells 2 of CON, the incoming one buys 10.
+        QTest::newRow(qPrintable(nome + QStringLiteral("dopo il salvataggio")))
+            << finestra << "con" << QString() << (uscita ? "-6" : "6");
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga senza giacenza dopo un articolo con")))
+            << finestra << "altro"
+            << "senza" << QString();
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga con giacenza dopo un articolo senza")))
+            << finestra << "senza"
+            << "con"
+            << "-4";
+        QTest::newRow(qPrintable(nome + QStringLiteral("riga con giacenza dopo un altro articolo")))
+            << finestra << "altro"
+            << "con"
+            << "-4";
+    }
+}
+
+void TestDocuments::giacenza_come_sta()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, prima);
+    QFETCH(QString, riga);
+    QFETCH(QString, atteso);
+    const bool uscita = finestra == QLatin1String("Fatture_uscita");
+    QMap<QString, qint64> articoli;
+    articoli[QStringLiteral("con")] = articolo(QStringLiteral("CON"), 10, 22);
+    articoli[QStringLiteral("altro")] = articolo(QStringLiteral("ALTRO"), 10, 22);
+    prova::Articolo servizio;
+    servizio.codice = QStringLiteral("SENZA");
+    servizio.mov_magazzino = 0;
+    articoli[QStringLiteral("senza")] = prova::articolo(servizio);
+    const qint64 con = articoli[QStringLiteral("con")], senza = articoli[QStringLiteral("senza")];
+    prova::Documento venduto;
+    venduto.righe = {prova::Riga{5, 10, 22, 0, con}, prova::Riga{1, 10, 22, 0, senza},
+                     prova::Riga{1, 10, 22, 0, articoli[QStringLiteral("altro")]}};
+    const qint64 id_uscita = prova::documento(venduto);
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SRL");
+    f.tipo_cf = 2;
+    const qint64 fornitore = prova::cliente(f);
+    const qint64 c = cliente(QStringLiteral("BIANCHI SRL"));
+    const qint64 id_entrata =
+        amb->sql(QStringLiteral("insert into fatture_entrata (id_fattura, cliente, tipologia_fattura, numero, data)"
+                                " values ('E1', ?, 7, 1, '2015-03-01')"),
+                 {fornitore});
+    amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario,"
+                            " aliquota_iva, sconto) values ('E1', ?, 1, 1, 22, 0), ('E1', ?, 1, 1, 22, 0)"),
+             {con, senza});
+    QCOMPARE(calcola_giacenza(con), qint64(-4));
+
+    registra_finestre_documents();
+    registra_finestre_articles();
+    auto *ed = apri<EditoreDocumento>(finestra);
+    QVERIFY(ed);
+    ed->resize(1366, 768);
+    auto *List4 = controllo<QListView>(ed, "List4");
+    const auto scegli_articolo = [&](const QString &a) {
+        return clicca_riga(List4, ed->modello_articoli()->riga_di(articoli[a]));
+    };
+    auto *casella = controllo<QLineEdit>(ed, uscita ? "Text9" : "Text2");
+    if (riga.isEmpty()) {
+        if (uscita) {
+            prepara_fattura(*amb, qobject_cast<Fatture_uscita *>(ed), c, {});
+            QVERIFY(scegli_articolo(prima));
+            scrivi(ed, "Text5", QStringLiteral("2"));
+        } else {
+            QVERIFY(seleziona_combo(controllo<QComboBox>(ed, "Combo5"), 7));
+            QVERIFY(premi(ed, "Command6"));
+            scegli_riga(ed, "List3", fornitore);
+            scrivi(ed, "Text14", QStringLiteral("05/03/2015"));
+            scrivi(ed, "Text15", QStringLiteral("2"));
+            QVERIFY(scegli_articolo(prima));
+            scrivi(ed, "Text5", QStringLiteral("10"));
+            scrivi(ed, "Text6", QStringLiteral("1"));
+        }
+        QCOMPARE(casella->text(), QStringLiteral("-4"));
+        QVERIFY(premi(ed, "Command3"));
+        amb->messaggi.svuota();
+        amb->messaggi.risposte.enqueue(false); // no print
+        QVERIFY(premi(ed, "Command9"));
+        QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")),
+                 qPrintable(amb->messaggi.testi().join('|')));
+    } else {
+        ed->id_numero_passato = uscita ? id_uscita : id_entrata;
+        ed->aggiorna_fattura();
+        QVERIFY(scegli_articolo(prima));
+        auto *List1 = controllo<QListWidget>(ed, "List1");
+        const qint64 elemento =
+            amb->valore(QStringLiteral("select id_elemento from elementi where id_fattura = ? and id_articolo = ?"),
+                        {ed->id_fattura_corrente, articoli[riga]})
+                .toLongLong();
+        int r = -1;
+        for (int i = 0; i < List1->count(); ++i)
+            if (List1->item(i)->data(Qt::UserRole).toLongLong() == elemento)
+                r = i;
+        QVERIFY(clicca_riga(List1, r));
+        QCOMPARE(ed->id_articolo_corrente, articoli[riga]);
+    }
+    // The business editor hides the box, its label and "Movimenti" for an article that moves no
+    // stock; the incoming editor leaves its box empty.
+    QCOMPARE(casella->isVisible() ? casella->text() : QString(), atteso);
+    if (uscita)
+        QCOMPARE(controllo<QPushButton>(ed, "Command12")->isVisible(), casella->isVisible());
+    else
+        QVERIFY(casella->isVisible());
 }
 
 void TestDocuments::numero_spostato_di_anno()
@@ -1856,6 +2077,68 @@ void TestDocuments::articolo_scelto()
     QCOMPARE((QStringList{testo_di(f, "Text5"), testo_di(f, "Text6"), testo_di(f, "Text7"), testo_di(f, "Text19"),
                           testo_di(f, "Text31")}),
              caselle);
+}
+
+void TestDocuments::prezzi_della_tipologia_data()
+{
+    // One rule of the type, two uses: what a pick of an article (sale price 12,5, VAT 22 %, unit
+    // PZ) proposes in the line editor -- quantity, unit, price, VAT rate, discount, "=" where the
+    // box keeps its text -- and the price of a line of 2,5 taken over from a related document.
+    QTest::addColumn<QVariant>("regola"); // proponi_prezzi; invalid: the type is not there
+    QTest::addColumn<QVariant>("sconto"); // the party's sconto_accordato; invalid: no party
+    QTest::addColumn<QStringList>("caselle");
+    QTest::addColumn<double>("copiato");
+    const QVariant vuota(QMetaType::fromType<int>());
+    QTest::newRow("prezzi proposti") << QVariant(1) << QVariant(3) << QStringList{"1", "PZ", "12,5", "22", "3"} << 2.5;
+    QTest::newRow("prezzi proposti, sconto vuoto")
+        << QVariant(1) << vuota << QStringList{"1", "PZ", "12,5", "22", "0"} << 2.5;
+    QTest::newRow("prezzi proposti, nessun cliente")
+        << QVariant(1) << QVariant() << QStringList{"1", "PZ", "12,5", "22", "="} << 2.5;
+    QTest::newRow("nessun prezzo") << QVariant(0) << QVariant(3) << QStringList{"1", "PZ", "0", "0", "="} << 0.0;
+    QTest::newRow("regola vuota") << vuota << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
+    QTest::newRow("regola testo vuoto") << QVariant(QString()) << QVariant(3) << QStringList{"1", "=", "=", "=", "="}
+                                        << 2.5;
+    QTest::newRow("altra regola") << QVariant(2) << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
+    // No type chosen in the editor counts as no prices; a related document keeps its prices.
+    QTest::newRow("tipologia assente") << QVariant() << QVariant(3) << QStringList{"1", "PZ", "0", "0", "="} << 2.5;
+}
+
+void TestDocuments::prezzi_della_tipologia()
+{
+    QFETCH(QVariant, regola);
+    QFETCH(QVariant, sconto);
+    QFETCH(QStringList, caselle);
+    QFETCH(double, copiato);
+    int tipo = 0;
+    if (regola.isValid()) {
+        tipo = 1;
+        amb->sql(QStringLiteral("update tipologie_documenti set proponi_prezzi = ? where tipo = ?"), {regola, tipo});
+    }
+    const qint64 a = articolo(QStringLiteral("A1"), 12.5, 22);
+    qint64 id_cliente = -1;
+    if (sconto.isValid()) {
+        prova::Cliente c;
+        c.sconto_accordato = sconto;
+        id_cliente = prova::cliente(c);
+    }
+    const auto p = proposta_riga(a, tipo, id_cliente);
+    QVERIFY(p);
+    const auto casella = [](const std::optional<QString> &t) { return t.value_or(QStringLiteral("=")); };
+    QCOMPARE((QStringList{p->quantita, casella(p->unita_misura), casella(p->prezzo_unitario), casella(p->aliquota_iva),
+                          casella(p->sconto)}),
+             caselle);
+    QVERIFY(!proposta_riga(a + 100, tipo, id_cliente)); // an article not in the register
+
+    prova::Documento bolla;
+    bolla.tipo = 2;
+    bolla.righe = {prova::Riga{2, 2.5, 22, 0, a}};
+    const dati::Esito e = prendi_correlato({prova::documento(bolla), QStringLiteral("NUOVA"), tipo}, nullptr);
+    QVERIFY2(e, qPrintable(e.errore));
+    QCOMPARE(amb->valore(QStringLiteral("select prezzo_unitario from elementi where id_fattura = 'NUOVA'")).toDouble(),
+             copiato);
+    QCOMPARE(amb->valore(QStringLiteral("select totale_imponibile_riga from elementi where id_fattura = 'NUOVA'"))
+                 .toLongLong(),
+             qint64(copiato * 2 * 10000));
 }
 
 void TestDocuments::pagamento_scisso_data()

@@ -613,7 +613,8 @@ void TestEntrata::scelta_articolo()
         QCOMPARE(testo_di(ed, "Text21"), QStringLiteral("NUOVA-VITE"));
     }
     QCOMPARE(ed->id_articolo_corrente, scelto);
-    QCOMPARE(testo_di(ed, "Text2"), scelto == a ? QStringLiteral("6") : QStringLiteral("0"));
+    // The new article moves no stock: its box shows nothing.
+    QCOMPARE(testo_di(ed, "Text2"), scelto == a ? QStringLiteral("6") : QString());
     QCOMPARE((QStringList{testo_di(ed, "Text19"), testo_di(ed, "Text6"), testo_di(ed, "Text7")}), caselle);
     QCOMPARE(testo_di(ed, "Text5"), QStringLiteral("3"));
     QCOMPARE(testo_di(ed, "Text31"), QStringLiteral("5"));
@@ -985,7 +986,7 @@ void TestEntrata::dopo_il_salvataggio()
     QVERIFY(ed->id_fattura_corrente.isEmpty());
     QCOMPARE(ed->tipologia_fattura, 0);
     QCOMPARE(testo_di(ed, "Text15"), QString());
-    QCOMPARE(totali_mostrati(ed), (QStringList{"0", "0", "0"}));
+    QCOMPARE(totali_mostrati(ed), (QStringList{"0,00", "0,00", "0,00"}));
     QCOMPARE(ed->id_magazzino_entrata, qint64(1));
     // The next document of the same supplier with the same number is refused.
     prepara(ed, 8, f, {Riga{a, "1"}});

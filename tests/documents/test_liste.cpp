@@ -84,6 +84,7 @@ protected:
         return QStringLiteral("select tipo, nome from tipologie_documenti order by ordine");
     }
     void carica_testata(const QSqlRecord &) override {}
+    void mostra_totali(const std::optional<Totali> &) override {}
 
 private:
     bool contiene;

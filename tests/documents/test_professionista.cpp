@@ -33,6 +33,8 @@ namespace {
 // The six totals boxes in the order the window shows them: fee, contribution, taxable amount,
 // VAT, withholding, amount due.
 const char *const TOTALI[] = {"Text2", "Text23", "Text1", "Text3", "Text20", "Text12"};
+// The six at zero, each in its format, as a reset shows them.
+const QStringList TOTALI_A_ZERO{"00,00", "0,00", "0,00", "0,00", "0,00", "00,00"};
 
 EditoreDocumento *apri_editore(const char *nome = "fattura_professionista")
 {
@@ -233,7 +235,7 @@ void TestProfessionista::percentuale_cassa_negativa()
     nuovo_documento(f, 6, c, {{1, 1000, 22, 0}});
     QCOMPARE(amb->messaggi.ultimo(), rifiuto);
     // The boxes keep what they showed, and the save is refused: nothing is written.
-    QCOMPARE(caselle_totali(f), QStringList(6, QStringLiteral("0")));
+    QCOMPARE(caselle_totali(f), TOTALI_A_ZERO);
     amb->messaggi.svuota();
     QVERIFY(premi(f, "Command9"));
     QCOMPARE(amb->messaggi.ultimo(), rifiuto);
@@ -528,7 +530,7 @@ void TestProfessionista::percorso_completo()
 
     // The window is empty again.
     QVERIFY(f->id_fattura_corrente.isEmpty());
-    QCOMPARE(caselle_totali(f), QStringList(6, QStringLiteral("0")));
+    QCOMPARE(caselle_totali(f), TOTALI_A_ZERO);
     QCOMPARE(esigibilita->currentText(), QStringLiteral("D"));
     QCOMPARE(f->modalita_pagamento_corrente, qint64(0));
     QCOMPARE(f->id_conto_bancario, qint64(0));
@@ -568,12 +570,12 @@ void TestProfessionista::percorso_completo()
         errori_schema(QDir(schemi).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), pa.xml);
     QVERIFY2(errori.isEmpty(), qPrintable(errori));
 
-    // Opened again from the outgoing list by a double click: the document's own figures, its
-    // payment method and its bank account, which a second save keeps.
+    // Opened again from the outgoing list by a double click: the document's own figures (in the
+    // boxes' formats), its payment method and its bank account, which a second save keeps.
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     emit controllo<QListView>(lista, "List1")->doubleClicked(lista->modello()->index(0, 0));
     QCOMPARE(f->id_fattura_corrente, chiave);
-    QCOMPARE(caselle_totali(f), (QStringList{"1.000,00", "40,00", "1.040,00", "228,80", "200,00", "1.068,80"}));
+    QCOMPARE(caselle_totali(f), (QStringList{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"}));
     QCOMPARE(f->modalita_pagamento_corrente, metodo);
     QCOMPARE(f->id_conto_bancario, qint64(1));
     QCOMPARE(esigibilita->currentText(), QStringLiteral("I"));
