@@ -173,8 +173,8 @@ void pulisci_buffer_abbandonati()
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome, numerazione, segno, magazzino, proponi_prezzi, report"
-                                        " from tipologie_documenti where tipo = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select tipo, nome, numerazione, coalesce(segno, 1), magazzino,"
+                                        " proponi_prezzi, report from tipologie_documenti where tipo = ?"),
                          {tipo});
     if (!q.next())
         return std::nullopt;

@@ -94,7 +94,7 @@ struct Tipologia
     int tipo = 0;
     QString nome;
     int numerazione = -1;
-    int segno = 1;
+    int segno = 1; // the multiplier of the totals; an unset sign counts as 1
     int magazzino = 0;
     QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;
@@ -266,7 +266,22 @@ QString indirizzo_destinazione(const QString &indirizzo);
 
 // Computes d.totali from d.righe by the rules of its kind and type: the type's sign, a business
 // document's further discount and split payment, a professional's contribution and withholding.
+// The one way a document's figures are had: the editors, the save, and every reader of a stored
+// document (leggi_documento) go through it.
 void calcola_documento(Documento &d);
+
+// The company's rates of a professional's fund and withholding (its first row; an empty rate
+// counts as 0): what the professional editor reads when it opens.
+Cassa cassa_azienda();
+
+// A stored document read back as the document value its editor holds once it has opened it: its
+// kind (an outgoing document whose type is the professional editor's, uscita = 2, is a
+// professional's; any other outgoing one a business document); of its header the type, party,
+// series, deposit, number, dates, order number, CIG and CUP, further discount and chargeability;
+// its stored lines; a professional's company rates with the contribution and withholding it was
+// saved with; and the figures calcola_documento computes from them. nullopt, with `errore`, when
+// no such header is stored; a document whose type is gone has no figures, as in its editor.
+std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
 
 // ---- save and delete, each one writer transaction ----
 

@@ -257,64 +257,16 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     return t;
 }
 
-namespace {
-
-QList<RigaImporto> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
+QList<RigaImporto> righe_buffer(const QString &id_fattura)
 {
     QList<RigaImporto> righe;
-    QSqlQuery q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from %1"
-                                              " where id_fattura = ? order by %2")
-                                   .arg(tabella, ordine),
+    QSqlQuery q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+                                              " where id_fattura = ? order by id_elemento"),
                                {id_fattura});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};
     return righe;
-}
-
-} // namespace
-
-QList<RigaImporto> righe_buffer(const QString &id_fattura)
-{
-    return leggi_righe(QStringLiteral("elementi"), QStringLiteral("id_elemento"), id_fattura);
-}
-
-QList<RigaImporto> righe_archiviate(const QString &id_fattura)
-{
-    return leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura);
-}
-
-std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
-{
-    QSqlQuery q = dati::esegui(
-        QStringLiteral(
-            "select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
-            " coalesce(t.uscita, 0) = 2 or coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
-            " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
-            " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda),"
-            " (select coalesce(fp_al_cassa, 0) from azienda)"
-            " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-            " where f.id_fattura = ?"),
-        {id_fattura});
-    if (!q.next()) {
-        if (errore)
-            *errore = QStringLiteral("Errore: Fattura non trovata.");
-        return std::nullopt;
-    }
-    ParametriTotali p;
-    p.segno = q.value(0).toInt();
-    p.sconto_ulteriore = q.value(1).toDouble();
-    p.scissione_pagamenti = q.value(2).toInt() != 0;
-    if (q.value(3).toInt() != 0) {
-        Cassa c;
-        c.aliquota_iva_cassa = q.value(6).toDouble();
-        c.percentuale_cassa = q.value(7).toDouble();
-        c.contributo = Currency::daDb(q.value(4).toLongLong());
-        c.ritenuta = Currency::daDb(q.value(5).toLongLong());
-        p.cassa = c;
-    }
-    q.finish();
-    return calcola_totali(righe_archiviate(id_fattura), p, errore);
 }
 
 QString testo_imponibile(const Totali &t)

@@ -133,16 +133,13 @@ QString codice_esigibilita(Esigibilita esigibilita);
 
 // ---- the lines as the database holds them ----
 
-// The edit buffer rows of a key / the stored lines of a key, in insertion order. A missing value
-// counts as 0 (a line without discount at full price).
+// The edit buffer rows of a key, in insertion order. A missing value counts as 0 (a line without
+// discount at full price).
 QList<RigaImporto> righe_buffer(const QString &id_fattura);
-QList<RigaImporto> righe_archiviate(const QString &id_fattura);
 
-// The figures of a stored outgoing document, from its stored lines and its header (type sign,
-// further discount, split payment, and for a professional type -- one of the professional
-// editor's, or one subject to the fund or the withholding -- the stored contribution and
-// withholding with the company's rates). nullopt with `errore` when there is no such document or
-// its figures are out of range.
+// The figures of a stored outgoing document: those of the document read back as its editor holds
+// it (documenti::leggi_documento), by the same rules as the editor's. nullopt with `errore` when
+// there is no such document, its type is gone or its figures are out of range.
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
 
 // ---- the boxes of the business editor ----

@@ -886,9 +886,10 @@ void TestEinvoice::dati_obbligatori_data()
         << "Errore: la natura di esenzione IVA dell'azienda è N2, un codice generico che il Sistema di Interscambio "
            "non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_iva uno dei suoi "
            "sotto-codici (N2.1, N2.2).";
+    // Type 1 made a type of the professional editor: its documents carry the fund's contribution.
     QTest::newRow("natura generica della cassa")
         << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
-           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
            "update azienda set fp_aliquota_iva_cassa = 0, natura_esenzione_cassa = 'N3'"
         << "Errore: la natura di esenzione della cassa previdenziale è N3, un codice generico che il Sistema di "
            "Interscambio non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_cassa uno "
@@ -911,7 +912,7 @@ void TestEinvoice::dati_obbligatori_data()
            "22%, non 0,22).";
     QTest::newRow("aliquota frazione della cassa")
         << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
-           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
            "update azienda set fp_aliquota_iva_cassa = 0.04"
         << "Errore: l'aliquota IVA della cassa previdenziale dell'azienda è 0,04, tra 0 e 1: un'aliquota si scrive "
            "in percentuale (22 per il 22%, non 0,22).";

@@ -106,9 +106,8 @@ qint64 documento(const Documento &d)
         dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
         chiave = QStringLiteral("PROVA%1").arg(++progressivo);
 
-    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(soggetto_cassa, 0)"
-                                                 " or coalesce(soggetto_ritenuta, 0) from tipologie_documenti"
-                                                 " where tipo = ?"),
+    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(uscita, 0) = 2"
+                                                 " from tipologie_documenti where tipo = ?"),
                                   {d.tipo});
     if (!tipo.next())
         qFatal("tipo di documento %d mancante", d.tipo);
@@ -137,18 +136,8 @@ qint64 documento(const Documento &d)
         e.unita_misura = QStringLiteral("PZ");
         doc.righe << documenti::riga_documento(e);
     }
-    if (professionista) {
-        QSqlQuery az =
-            dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
-                                        " coalesce(fp_aliquota_ritenuta, 0) from azienda"));
-        documenti::Cassa c;
-        if (az.next()) {
-            c.percentuale_cassa = az.value(0).toDouble();
-            c.aliquota_iva_cassa = az.value(1).toDouble();
-            c.aliquota_ritenuta = az.value(2).toDouble();
-        }
-        doc.cassa = c;
-    }
+    if (professionista)
+        doc.cassa = documenti::cassa_azienda();
     documenti::calcola_documento(doc);
     if (!doc.totali)
         qFatal("totali non calcolati: %s", qPrintable(doc.errore_totali));

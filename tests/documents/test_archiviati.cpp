@@ -1,0 +1,229 @@
+// A stored document read back: its editor and every reader of the stored document (the print, the
+// electronic invoice, the lists) take its figures from the one document value, so they agree on
+// every type, the awkward ones included.
+#include "app/finestre.h"
+#include "app/modulo.h"
+#include "db/database.h"
+#include "documents/EditoreDocumento.h"
+#include "documents/documento.h"
+#include "documents/incoming/Fatture_Entrata.h"
+#include "documents/totali.h"
+#include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
+
+#include <QtTest>
+
+using namespace documenti;
+
+namespace {
+
+struct Caso
+{
+    Archivio archivio = Archivio::Uscita;
+    int tipo = 1;
+    QList<prova::Riga> righe;
+    double sconto_ulteriore = 0;
+    bool scissione = false;
+};
+
+// Figures in a form a failure shows readably.
+QStringList cifre(const std::optional<Totali> &t)
+{
+    if (!t)
+        return {QStringLiteral("nessun totale")};
+    const auto c = [](const char *nome, Currency v) {
+        return QLatin1String(nome) + QLatin1Char('=') + v.testoPunto(4);
+    };
+    QStringList r{c("imponibile", t->imponibile),   c("iva", t->iva),
+                  c("totale", t->totale),           c("da_pagare", t->da_pagare),
+                  c("netto_righe", t->netto_righe), c("sconto_ulteriore", t->sconto_ulteriore),
+                  c("compenso", t->compenso),       c("contributo", t->contributo_cassa),
+                  c("iva_cassa", t->iva_cassa),     c("ritenuta", t->ritenuta)};
+    for (const RiepilogoAliquota &a : t->riepilogo)
+        r << QStringLiteral("%1%: %2 %3 %4%5")
+                 .arg(a.aliquota)
+                 .arg(a.imponibile_righe.testoPunto(4), a.imponibile.testoPunto(4), a.imposta.testoPunto(4),
+                      a.con_cassa ? QStringLiteral(" cassa") : QString());
+    return r;
+}
+
+// An incoming document stored as its save writes it, through the core.
+qint64 documento_entrata(const Caso &c, qint64 cliente)
+{
+    static int progressivo = 0;
+    Documento d;
+    d.genere = Genere::Entrata;
+    d.id_fattura = QStringLiteral("ENTRATA%1").arg(++progressivo);
+    d.tipologia_fattura = c.tipo;
+    d.descrizione_tipologia = dati::testo(
+        dati::valore_singolo(QStringLiteral("select nome from tipologie_documenti where tipo = ?"), {c.tipo}));
+    d.id_cliente = cliente;
+    d.numero = qint64(progressivo);
+    d.data = QDate(2015, 3, 5);
+    d.scadenza = QDate(2015, 4, 4);
+    const qint64 articolo = prova::articolo();
+    for (const prova::Riga &r : c.righe) {
+        RigaElemento e;
+        e.id_articolo = articolo;
+        e.quantita = r.quantita;
+        e.prezzo_unitario = r.prezzo;
+        e.aliquota_iva = r.aliquota;
+        e.sconto = r.sconto;
+        d.righe << riga_documento(e, false);
+    }
+    calcola_documento(d);
+    Transazione t;
+    const dati::Esito e = t.concludi(t.iniziata() ? scrivi_documento(d, true) : dati::Esito::fallito(t.errore()));
+    if (!e)
+        qFatal("documento non salvato: %s", qPrintable(e.errore));
+    return dati::valore_singolo(QStringLiteral("select id_numero from fatture_entrata where id_fattura = ?"),
+                                {d.id_fattura})
+        .toLongLong();
+}
+
+// The stored header's own figures, to the cent.
+QStringList memorizzati(AmbienteTest &amb, Archivio archivio, qint64 id_numero)
+{
+    QStringList r;
+    QStringList colonne{"totale_imponibile", "iva", "totale_fattura"};
+    if (archivio == Archivio::Uscita)
+        colonne << "compenso_netto"
+                << "fp_contributo_cassa"
+                << "fp_importo_ritenuta";
+    for (const QString &colonna : colonne)
+        r << colonna + QLatin1Char('=') +
+                 Currency::daDb(amb.valore(QStringLiteral("select coalesce(%1, 0) from %2 where id_numero = ?")
+                                               .arg(colonna, tabella_testata(archivio)),
+                                           {id_numero})
+                                    .toLongLong())
+                     .testoPunto(2);
+    return r;
+}
+
+QStringList memorizzati(const Totali &t, Archivio archivio)
+{
+    QStringList r{QStringLiteral("totale_imponibile=") + t.imponibile.testoPunto(2),
+                  QStringLiteral("iva=") + t.iva.testoPunto(2),
+                  QStringLiteral("totale_fattura=") + t.da_pagare.testoPunto(2)};
+    if (archivio == Archivio::Uscita)
+        r << QStringLiteral("compenso_netto=") + t.compenso.testoPunto(2)
+          << QStringLiteral("fp_contributo_cassa=") + t.contributo_cassa.testoPunto(2)
+          << QStringLiteral("fp_importo_ritenuta=") + t.ritenuta.testoPunto(2);
+    return r;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(Caso)
+
+class TestArchiviati : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        amb = std::make_unique<AmbienteTest>();
+        QVERIFY(amb->pronto());
+        prova::azienda();
+        registra_finestre_documents();
+        registra_finestre_articles();
+        // Types as a firm may have edited them in the grid: a sign left empty on both sides, a
+        // professional credit note, and a business type marked with the fund and the withholding.
+        amb->sql(QStringLiteral(
+            "insert into tipologie_documenti (tipo, nome, ordine, entrata, uscita, numerazione, segno, magazzino,"
+            " proponi_prezzi, mov_cassa, report, codice_pa, soggetto_ritenuta, soggetto_cassa) values"
+            " (20, 'Senza segno', 20, 0, 1, 20, null, 0, 1, 1, 'fattura.rpt', 'TD01', 0, 0),"
+            " (21, 'Senza segno fornitore', 21, 1, 0, 21, null, 0, 1, 1, '', '', 0, 0),"
+            " (22, 'Nota di credito professionista', 22, 0, 2, 22, -1, 0, 1, 1, 'fattura_professionista.rpt',"
+            " 'TD04', 1, 1),"
+            " (23, 'Fattura con cassa', 23, 0, 1, 23, 1, 0, 1, 1, 'fattura.rpt', 'TD01', 1, 1)"));
+    }
+    void cleanup()
+    {
+        chiudi_tutte_le_finestre();
+        amb.reset();
+    }
+
+    void editore_e_archivio_data();
+    void editore_e_archivio();
+
+private:
+    std::unique_ptr<AmbienteTest> amb;
+};
+
+void TestArchiviati::editore_e_archivio_data()
+{
+    QTest::addColumn<Caso>("caso");
+    const QList<prova::Riga> righe{{2, 10, 22, 10}, {3, 19.99, 10, 0}, {1, 7.05, 4, 33.333}, {1, 2.5, 0, 0}};
+    const auto uscita = [&](int tipo, double sconto = 0, bool scissione = false) {
+        return Caso{Archivio::Uscita, tipo, righe, sconto, scissione};
+    };
+    const auto entrata = [&](int tipo) { return Caso{Archivio::Entrata, tipo, righe, 0, false}; };
+    // Every shipped type.
+    QTest::newRow("fattura") << uscita(1);
+    QTest::newRow("DDT") << uscita(2);
+    QTest::newRow("nota di credito") << uscita(4);
+    QTest::newRow("ordine cliente") << uscita(5);
+    QTest::newRow("fattura professionista") << uscita(6);
+    QTest::newRow("fattura differita") << uscita(11);
+    QTest::newRow("DDT fornitore") << entrata(3);
+    QTest::newRow("fattura acquisto") << entrata(7);
+    QTest::newRow("nota di credito fornitore") << entrata(8);
+    QTest::newRow("ordine a fornitore") << entrata(9);
+    // The awkward ones.
+    QTest::newRow("ulteriore sconto") << uscita(1, 12.5);
+    QTest::newRow("scissione dei pagamenti") << uscita(1, 0, true);
+    QTest::newRow("nota di credito, sconto e scissione") << uscita(4, 5, true);
+    QTest::newRow("segno non impostato") << uscita(20, 10);
+    QTest::newRow("segno non impostato, entrata") << entrata(21);
+    QTest::newRow("nota di credito professionista") << uscita(22);
+    QTest::newRow("tipo con cassa e ritenuta, in scissione") << uscita(23, 0, true);
+}
+
+void TestArchiviati::editore_e_archivio()
+{
+    QFETCH(Caso, caso);
+    prova::Cliente parte;
+    parte.codfis = QStringLiteral("RSSMRA70A01F205V");
+    const qint64 cliente = prova::cliente(parte);
+    qint64 id = 0;
+    if (caso.archivio == Archivio::Uscita) {
+        prova::Documento d;
+        d.tipo = caso.tipo;
+        d.cliente = cliente;
+        d.righe = caso.righe;
+        d.sconto_ulteriore = caso.sconto_ulteriore;
+        d.scissione_pagamenti = caso.scissione;
+        id = prova::documento(d);
+    } else {
+        id = documento_entrata(caso, cliente);
+    }
+    const QString chiave = dati::testo(amb->valore(
+        QStringLiteral("select id_fattura from %1 where id_numero = ?").arg(tabella_testata(caso.archivio)), {id}));
+
+    // The document opened in its editor, as a user opens it from its list.
+    EditoreDocumento *editore = nullptr;
+    if (caso.archivio == Archivio::Uscita) {
+        editore = apri_documento_uscita(id);
+    } else {
+        editore = apri<Fatture_Entrata>(QStringLiteral("Fatture_Entrata"));
+        editore->id_numero_passato = id;
+        editore->aggiorna_fattura();
+    }
+    QVERIFY(editore);
+    QCOMPARE(editore->id_fattura_corrente, chiave);
+    const Documento aperto = editore->documento();
+    QVERIFY2(aperto.totali, qPrintable(aperto.errore_totali));
+
+    // The stored document read back has the editor's figures, and they are the stored ones.
+    QString errore;
+    const std::optional<Documento> letto = leggi_documento(caso.archivio, chiave, &errore);
+    QVERIFY2(letto, qPrintable(errore));
+    QCOMPARE(letto->genere, aperto.genere);
+    QCOMPARE(cifre(letto->totali), cifre(aperto.totali));
+    if (caso.archivio == Archivio::Uscita)
+        QCOMPARE(cifre(totali_archiviati(chiave)), cifre(aperto.totali));
+    QCOMPARE(memorizzati(*amb, caso.archivio, id), memorizzati(*aperto.totali, caso.archivio));
+}
+
+QTEST_MAIN(TestArchiviati)
+#include "test_archiviati.moc"
