@@ -43,10 +43,11 @@ std::optional<qint64> intero(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
-// A business document's further discount; one that is not a number means none.
+// A business document's further discount as the totals take it, and so stored; one that is not a
+// number means none.
 double sconto_ulteriore(const Documento &d)
 {
-    return d.sconto_ulteriore ? d.sconto_ulteriore->valore.value_or(0) : 0;
+    return sconto_ulteriore_effettivo(d.sconto_ulteriore ? d.sconto_ulteriore->valore.value_or(0) : 0);
 }
 
 // Split payment: a business document whose chargeability is S.

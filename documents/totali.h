@@ -48,6 +48,21 @@ bool importo_nei_limiti(Currency valore);
 // "Errore: ..." for a price beyond IMPORTO_MASSIMO.
 QString messaggio_prezzo_fuori_limiti();
 
+// ---- percents ----
+
+// A percent as ten-thousandths of a percent (22 -> 220000), half to even, the double taken as it
+// is: how the totals take a VAT rate and the further discount. nullopt when it is not a number or
+// beyond 64 bits.
+std::optional<qint64> percento_decimillesimi(double percento);
+// The same rounding as an SQL expression over `percento` (a REAL column or expression; Null
+// counts as 0), for the queries that apply a stored percent as the totals do.
+QString percento_decimillesimi_sql(const QString &percento);
+// The further discount as the totals take it, as a percent (33,33335 -> 33,3334): what the save
+// stores, and what every reader of a stored document applies, so that an archive already holding
+// a longer percent reads the same everywhere. A value that cannot be rounded is given back as it
+// is (the totals refuse it).
+double sconto_ulteriore_effettivo(double percento);
+
 // ---- one line ----
 
 // The line's net amount (policy 1); nullopt when it is beyond IMPORTO_MASSIMO or not a number.

@@ -442,7 +442,8 @@ void Composizione::leggi_e_controlla()
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
-    sconto_ulteriore = numero(doc, "ult_perc_sconto");
+    // The further discount as the document's totals took it.
+    sconto_ulteriore = documenti::sconto_ulteriore_effettivo(numero(doc, "ult_perc_sconto"));
 
     // The exchange system refuses an invoice dated after the day it receives it.
     if (campo(doc, "data").trimmed().isEmpty())

@@ -2,15 +2,21 @@
 // electronic invoice, the lists) take its figures from the one document value, so they agree on
 // every type, the awkward ones included.
 #include "app/finestre.h"
+#include "app/italiano.h"
 #include "app/modulo.h"
 #include "db/database.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/documento.h"
 #include "documents/incoming/Fatture_Entrata.h"
 #include "documents/totali.h"
+#include "einvoice/fattura_pa.h"
+#include "payments/righe_mastrini.h"
+#include "statistics/statistiche_tipologie.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 
+#include <QSqlQuery>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace documenti;
@@ -112,6 +118,33 @@ QStringList memorizzati(const Totali &t, Archivio archivio)
     return r;
 }
 
+// The sum of the texts of the elements named `nome` in an XML file, as money.
+Currency somma_xml(const QByteArray &xml, const QString &nome)
+{
+    Currency somma;
+    QXmlStreamReader r(xml);
+    while (r.readNextStartElement() || !r.atEnd())
+        if (r.isStartElement() && r.name() == nome)
+            somma += Currency::daTesto(r.readElementText()).value_or(Currency::daDb(-1));
+    return somma;
+}
+
+// A print query's column: the sum of its amounts in ten-thousandths to the cent ("importo"), or its
+// values one after the other (a percent).
+QString colonna_stampa(const statistics::Query &q, const char *colonna)
+{
+    QSqlQuery r = dati::esegui(q.sql, q.valori);
+    double somma = 0;
+    QStringList valori;
+    while (r.next()) {
+        somma += r.value(QLatin1String(colonna)).toDouble();
+        valori << QString::number(r.value(QLatin1String(colonna)).toDouble(), 'g', 15);
+    }
+    if (qstrcmp(colonna, "importo") != 0)
+        return valori.join(QLatin1Char(' '));
+    return Decimale::daDouble(somma)->diviso_dieci_alla(4).importo(Arrotondamento::MetaLontanoDaZero, 2).testoPunto(2);
+}
+
 } // namespace
 Q_DECLARE_METATYPE(Caso)
 
@@ -145,6 +178,8 @@ private slots:
 
     void editore_e_archivio_data();
     void editore_e_archivio();
+    void sconto_ulteriore_lungo_data();
+    void sconto_ulteriore_lungo();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -223,6 +258,88 @@ void TestArchiviati::editore_e_archivio()
     if (caso.archivio == Archivio::Uscita)
         QCOMPARE(cifre(totali_archiviati(chiave)), cifre(aperto.totali));
     QCOMPARE(memorizzati(*amb, caso.archivio, id), memorizzati(*aperto.totali, caso.archivio));
+}
+
+// A further discount typed with more decimals than the totals take (33,33335 %): the list, its
+// prints, the ledger card and the electronic invoice read the figures of the totals, also from an
+// archive that already holds the long percent.
+void TestArchiviati::sconto_ulteriore_lungo_data()
+{
+    QTest::addColumn<QVariant>("archiviato"); // the percent an earlier version stored; Null: as saved now
+    QTest::addColumn<QString>("memorizzato"); // the stored percent
+    QTest::newRow("digitato e salvato") << QVariant() << "33.3334";
+    QTest::newRow("archivio con la percentuale lunga") << QVariant(33.33335) << "33.33335";
+}
+
+void TestArchiviati::sconto_ulteriore_lungo()
+{
+    QFETCH(QVariant, archiviato);
+    QFETCH(QString, memorizzato);
+    prova::Documento d;
+    d.righe = {prova::Riga{1, 1000000, 22, 0}};
+    d.sconto_ulteriore = *leggi_numero(QStringLiteral("33,33335"));
+    // What the electronic invoice needs besides.
+    d.colonne = {{QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
+                 {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
+                 {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
+                 {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
+                 {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
+                 {QStringLiteral("cap_dest"), QStringLiteral("20121")},
+                 {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
+                 {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
+                 {QStringLiteral("id_modalita_pagamento"), 1},
+                 {QStringLiteral("id_condizione_pagamento"), 1}};
+    if (!archiviato.isNull())
+        d.colonne.insert(QStringLiteral("ult_perc_sconto"), archiviato);
+    const qint64 id = prova::documento(d);
+    const QString chiave = prova::chiave(id);
+    QCOMPARE(
+        QString::number(amb->valore(QStringLiteral("select ult_perc_sconto from fatture_uscita")).toDouble(), 'g', 15),
+        memorizzato);
+
+    // Each reader's taxable amount (the ledger card's document: taxable amount and VAT).
+    QStringList letti;
+    const auto leggi = [&letti](const char *lettore, const QString &valore) {
+        letti << QLatin1String(lettore) + QStringLiteral(": ") + valore;
+    };
+    EditoreDocumento *editore = apri_documento_uscita(id);
+    QVERIFY(editore);
+    const Documento aperto = editore->documento();
+    QVERIFY(aperto.totali);
+    leggi("editore", aperto.totali->imponibile.testoPunto(2));
+    leggi("documento archiviato", totali_archiviati(chiave)->imponibile.testoPunto(2));
+    leggi("testata",
+          Currency::daDb(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong())
+              .testoPunto(2));
+    statistics::Filtro filtro;
+    const QList<statistics::RigaTipologia> lista = statistics::per_tipologia(statistics::Lato::Vendite, filtro);
+    QCOMPARE(lista.size(), 1);
+    leggi("lista per tipologia", lista.first().importo.importo(Arrotondamento::MetaLontanoDaZero, 2).testoPunto(2));
+    for (const auto analisi : {statistics::Analisi::VenditePerTipologia, statistics::Analisi::VenditePerCliente}) {
+        const statistics::Query q = statistics::query_analisi(analisi, filtro);
+        leggi("stampa", colonna_stampa(q, "importo"));
+        leggi("percentuale della stampa", colonna_stampa(q, "ult_perc_sconto"));
+    }
+    payments::FiltroMastro scheda;
+    scheda.mov_cassa = 1;
+    QVERIFY(payments::carica_mastro(payments::Direzione::Clienti, scheda));
+    const payments::TotaliMastro mastro = payments::totali_mastro(payments::Direzione::Clienti);
+    leggi("scheda cliente", (mastro.dare + mastro.avere).testoPunto(2));
+    const DocumentoFatturaPA fattura = componi_fattura_pa(id);
+    QVERIFY2(!fattura.xml.isEmpty(), qPrintable(fattura.messaggio));
+    leggi("fattura elettronica", somma_xml(fattura.xml, QStringLiteral("ImponibileImporto")).testoPunto(2));
+    leggi("righe della fattura elettronica", somma_xml(fattura.xml, QStringLiteral("PrezzoTotale")).testoPunto(2));
+
+    // 1.000.000 less 33,3334 %, and its 22 % VAT on the card.
+    const QString imponibile = QStringLiteral("666666.00");
+    QCOMPARE(
+        letti,
+        QStringList({QStringLiteral("editore: ") + imponibile, QStringLiteral("documento archiviato: ") + imponibile,
+                     QStringLiteral("testata: ") + imponibile, QStringLiteral("lista per tipologia: ") + imponibile,
+                     QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: 33.3334"),
+                     QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: 33.3334"),
+                     QStringLiteral("scheda cliente: 813332.52"), QStringLiteral("fattura elettronica: ") + imponibile,
+                     QStringLiteral("righe della fattura elettronica: ") + imponibile}));
 }
 
 QTEST_MAIN(TestArchiviati)
