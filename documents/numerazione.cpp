@@ -24,15 +24,6 @@ QString fine_anno(int anno)
     return data_iso(QDate(anno, 12, 31));
 }
 
-// The order number a tender code asks for: a business document's CIG or CUP, a professional's
-// CIG only (its CUP alone is saved; the electronic invoice asks for the order when it is written).
-bool manca_numero_ordine(const Documento &d)
-{
-    if (!d.numero_ordine.isEmpty())
-        return false;
-    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
-}
-
 } // namespace
 
 qint64 dammi_prossimo_numero(int numerazione, int anno)
@@ -82,6 +73,13 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
     for (const Discontinuita &d : discontinuita_numerazione(numerazione, anno))
         avvisi << messaggio_discontinuita(d);
     return avvisi;
+}
+
+bool manca_numero_ordine(const Documento &d)
+{
+    if (!d.numero_ordine.isEmpty())
+        return false;
+    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
 }
 
 std::optional<qint64> numero_documento(const QString &testo)

@@ -338,6 +338,15 @@ void TestEinvoice::documenti_data()
                                               gen + "ImportoTotaleDocumento=1268.80"}
                                     << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
 
+    // A professional's CUP without an order number is saved, and so written: an order alone takes
+    // the codes into the file.
+    QTest::newRow("professionista, CUP senza ordine")
+        << QStringList{}
+        << QVariantMap(
+               {{QStringLiteral("tipologia_fattura"), 6}, {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
+        << QList<RigaDoc>{{1, 1000, 22, 0}} << Attesi{}
+        << QStringList{"FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
+
     // The contribution at a VAT rate no line has gets its own summary.
     QTest::newRow("professionista, cassa esente")
         << QStringList{"update azienda set fp_aliquota_iva_cassa = 0"}
@@ -870,6 +879,18 @@ void TestEinvoice::dati_obbligatori_data()
     QTest::newRow("natura") << "update azienda set natura_esenzione_iva = '' where ? > 0; "
                                "update elementi_fatturati set aliquota_iva = 0"
                             << "Errore: manca la natura di esenzione IVA dell'azienda.";
+    // The tender codes ask for the order number by the rule of the save (a business document's CIG
+    // or CUP; a professional's CIG alone: see the table of documents).
+    QTest::newRow("CIG senza ordine") << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' "
+                                         "where id_numero = ?"
+                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
+    QTest::newRow("CUP senza ordine") << "update fatture_uscita set cup = 'J11B12000000001', numero_ordine = '' "
+                                         "where id_numero = ?"
+                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
+    QTest::newRow("CIG senza ordine, professionista")
+        << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' where id_numero = ?; "
+           "update tipologie_documenti set uscita = 2 where tipo = 1"
+        << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
     QTest::newRow("IBAN")
         << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
         << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
