@@ -6,6 +6,7 @@
 #include "documents/incoming/entrata.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
+#include "payments/registrazione_pagamenti.h"
 
 #include <QSqlQuery>
 
@@ -334,6 +335,27 @@ Campo<QDate> data_memorizzata(const QVariant &v)
     return Campo<QDate>(iso.isValid() ? std::optional<QDate>(iso) : leggi_data(testo), testo);
 }
 
+// The last check of a save of a stored document, after those of its kind: the payments recorded
+// on it must not stand beyond the total it is saved with (for a credit note, the refunds beyond
+// the note), as a payment beyond the total is refused. Read inside the save's transaction, so a
+// payment another copy has stored meanwhile counts.
+Verifica controllo_pagamenti(const Documento &d)
+{
+    const Archivio archivio = archivio_di(d.genere);
+    const QVariant id_numero = valore_singolo(
+        QStringLiteral("select id_numero from %1 where id_fattura = ?").arg(tabella_testata(archivio)), {d.id_fattura});
+    if (!id_numero.isValid() || !d.totali)
+        return Verifica{};
+    const auto pagato = payments::somma_pagata(
+        archivio == Archivio::Uscita ? payments::Verso::uscita : payments::Verso::entrata, id_numero.toLongLong());
+    if (!payments::pagamenti_oltre_il_totale(d.totali->da_pagare, pagato))
+        return Verifica{};
+    return Verifica::fallita(
+        QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per quest'ultimo "
+                       "(%1) superano il nuovo totale del documento (%2).")
+            .arg(formato_importo_migliaia(*pagato), formato_importo_migliaia(d.totali->da_pagare)));
+}
+
 } // namespace
 
 Archivio archivio_di(Genere genere)
@@ -481,7 +503,12 @@ Esito salva_documento(const Documento &d)
     if (!t.iniziata())
         return Esito::fallito(t.errore());
     const bool nuovo = !documento_archiviato(archivio_di(d.genere), d.id_fattura);
-    const Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, nuovo) : controllo_fattura(d);
+    Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, nuovo) : controllo_fattura(d);
+    if (v.ok() && !nuovo) {
+        const QStringList avvisi = v.avvisi;
+        v = controllo_pagamenti(d);
+        v.avvisi = avvisi + v.avvisi;
+    }
     Esito esito = v.ok() ? t.concludi(scrivi_documento(d, nuovo)) : Esito::fallito(v.errore);
     esito.nuovo = nuovo;
     esito.verificato = v.ok();

@@ -49,6 +49,11 @@ bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Curren
     return dopo > totale;
 }
 
+bool pagamenti_oltre_il_totale(Currency totale, std::optional<Currency> pagato)
+{
+    return pagato && pagamento_eccessivo(totale, std::nullopt, *pagato);
+}
+
 dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
 {
     if (id_numero <= 0)

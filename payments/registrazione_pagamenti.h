@@ -40,6 +40,11 @@ std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento 
 // larger than the note, as an over-payment of an invoice is.
 bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Currency importo);
 
+// Whether the payments recorded on a document (`pagato`; nullopt: none) stand beyond a total of
+// `totale`, as their sum entered as one payment on that total would be refused: a save that would
+// give a paid document such a total is refused (the document's save checks).
+bool pagamenti_oltre_il_totale(Currency totale, std::optional<Currency> pagato);
+
 // Stores the panel as a new payment of document `id_numero`: no document chosen, the panel
 // checks, a document that no longer exists and an over-payment are refused with their message.
 // The read of what is paid and the insert are one transaction, so a payment stored meanwhile by

@@ -180,6 +180,8 @@ private slots:
     void editore_e_archivio();
     void sconto_ulteriore_lungo_data();
     void sconto_ulteriore_lungo();
+    void pagamenti_e_nuovo_totale_data();
+    void pagamenti_e_nuovo_totale();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -340,6 +342,100 @@ void TestArchiviati::sconto_ulteriore_lungo()
                      QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: 33.3334"),
                      QStringLiteral("scheda cliente: 813332.52"), QStringLiteral("fattura elettronica: ") + imponibile,
                      QStringLiteral("righe della fattura elettronica: ") + imponibile}));
+}
+
+// A stored document saved again with another total: refused while the payments recorded on it
+// would stand beyond the new total, in both directions, for a professional, and for credit notes
+// (refunds beyond the note); saved otherwise.
+void TestArchiviati::pagamenti_e_nuovo_totale_data()
+{
+    QTest::addColumn<Caso>("caso"); // a line of 1 x 100 at 22 %
+    QTest::addColumn<QStringList>("pagamenti");
+    QTest::addColumn<double>("prezzo");   // the line's new price
+    QTest::addColumn<QString>("rifiuto"); // empty: saved
+    const QList<prova::Riga> riga{{1, 100, 22, 0}};
+    const Caso fattura{Archivio::Uscita, 11, riga}, entrata{Archivio::Entrata, 7, riga},
+        professionista{Archivio::Uscita, 6, riga}, nota{Archivio::Uscita, 4, riga},
+        nota_entrata{Archivio::Entrata, 8, riga};
+    const auto rifiuto = [](const char *pagato, const char *totale) {
+        return QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per "
+                              "quest'ultimo (%1) superano il nuovo totale del documento (%2).")
+            .arg(QLatin1String(pagato), QLatin1String(totale));
+    };
+    QTest::newRow("senza pagamenti") << fattura << QStringList{} << 1.0 << QString();
+    QTest::newRow("pagato, totale pari") << fattura << QStringList{"122,00"} << 100.0 << QString();
+    QTest::newRow("pagato, totale sotto") << fattura << QStringList{"122,00"} << 99.99 << rifiuto("122,00", "121,99");
+    QTest::newRow("pagato, totale sopra") << fattura << QStringList{"122,00"} << 150.0 << QString();
+    QTest::newRow("due acconti, totale sotto")
+        << fattura << QStringList{"60,00", "40,00"} << 80.0 << rifiuto("100,00", "97,60");
+    QTest::newRow("entrata, totale pari") << entrata << QStringList{"122,00"} << 100.0 << QString();
+    QTest::newRow("entrata, totale sotto") << entrata << QStringList{"122,00"} << 99.99 << rifiuto("122,00", "121,99");
+    // Fee 100, contribution 4, VAT 22,88, withholding 20: 106,88 due; at 99, 105,81.
+    QTest::newRow("professionista, totale pari") << professionista << QStringList{"106,88"} << 100.0 << QString();
+    QTest::newRow("professionista, totale sotto")
+        << professionista << QStringList{"106,88"} << 99.0 << rifiuto("106,88", "105,81");
+    QTest::newRow("nota di credito, rimborso pari") << nota << QStringList{"-61,00"} << 50.0 << QString();
+    QTest::newRow("nota di credito, rimborso oltre")
+        << nota << QStringList{"-122,00"} << 50.0 << rifiuto("-122,00", "-61,00");
+    QTest::newRow("nota di credito in entrata, rimborso oltre")
+        << nota_entrata << QStringList{"-122,00"} << 50.0 << rifiuto("-122,00", "-61,00");
+}
+
+void TestArchiviati::pagamenti_e_nuovo_totale()
+{
+    QFETCH(Caso, caso);
+    QFETCH(QStringList, pagamenti);
+    QFETCH(double, prezzo);
+    QFETCH(QString, rifiuto);
+    prova::Cliente parte;
+    const qint64 cliente = prova::cliente(parte);
+    qint64 id = 0;
+    if (caso.archivio == Archivio::Uscita) {
+        prova::Documento d;
+        d.tipo = caso.tipo;
+        d.cliente = cliente;
+        d.righe = caso.righe;
+        id = prova::documento(d);
+    } else {
+        id = documento_entrata(caso, cliente);
+    }
+    const QString testata = tabella_testata(caso.archivio);
+    const QString chiave =
+        dati::testo(amb->valore(QStringLiteral("select id_fattura from %1 where id_numero = ?").arg(testata), {id}));
+    const QVariant totale_prima =
+        amb->valore(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(testata), {id});
+
+    // The document as its editor holds it, with the new price, into the goods-in and goods-out deposit.
+    std::optional<Documento> d = leggi_documento(caso.archivio, chiave);
+    QVERIFY(d);
+    d->id_magazzino = 1;
+    // Changed lines: the contribution and the withholding come from the rates again, as in the editor.
+    if (d->cassa) {
+        d->cassa->contributo.reset();
+        d->cassa->ritenuta.reset();
+    }
+    for (RigaDocumento &r : d->righe) {
+        r.prezzo_unitario = prezzo;
+        if (r.netto)
+            r.netto = netto_riga(*r.quantita, prezzo, r.sconto.value_or(0));
+    }
+    calcola_documento(*d);
+    QVERIFY(d->totali);
+    // The payments are recorded meanwhile, after the document was opened: the save counts them.
+    for (const QString &p : pagamenti)
+        amb->sql(QStringLiteral("insert into %1 (id_numero_fattura_pagata, importo_pagato, data_pagamento)"
+                                " values (?, ?, '2015-03-10')")
+                     .arg(tabella_pagamenti(caso.archivio)),
+                 {id, Currency::daTesto(p)->db()});
+
+    const dati::Esito esito = salva_documento(*d);
+    QCOMPARE(esito.errore, rifiuto);
+    QCOMPARE(amb->valore(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(testata), {id}),
+             rifiuto.isEmpty() ? QVariant(d->totali->da_pagare.db()) : totale_prima);
+    QCOMPARE(
+        amb->valore(QStringLiteral("select prezzo_unitario from elementi_fatturati where id_fattura = ?"), {chiave})
+            .toDouble(),
+        rifiuto.isEmpty() ? prezzo : 100.0);
 }
 
 QTEST_MAIN(TestArchiviati)
