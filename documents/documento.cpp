@@ -212,7 +212,7 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
 
 Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio)
 {
-    return Verifica::fallita(errore_numero(QString::fromUtf8(messaggio), casella.testo));
+    return Verifica::fallita(casella.errore(QString::fromUtf8(messaggio)));
 }
 
 Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &c, const std::array<const char *, 3> &messaggi)

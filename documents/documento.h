@@ -5,6 +5,7 @@
 // what failed (the message text, "Errore: ...") and the editor shows it.
 // Every write checks its result; writes of several statements run in one writer transaction.
 #include "app/currency.h"
+#include "app/lettura.h"
 #include "db/query.h"
 #include "documents/totali.h"
 
@@ -38,31 +39,15 @@ struct Verifica
 };
 
 // A typed box of an editor as a field of a document or a line: the value its text gave, and the
-// text as typed. The value is missing when the box did not parse: the check that needs it then
-// refuses the document or the line in its turn, naming what was typed. A value the program gives
-// (not typed) has no text.
-template <typename T> struct Campo
-{
-    std::optional<T> valore;
-    QString testo;
-
-    Campo() = default;
-    Campo(T v)
-        : valore(std::move(v))
-    {}
-    Campo(std::optional<T> v, QString t)
-        : valore(std::move(v))
-        , testo(std::move(t))
-    {}
-    // Nothing typed and nothing given.
-    bool vuoto() const { return !valore && testo.isEmpty(); }
-};
+// text as typed (app::Letto). A check that needs a value the box did not give refuses the
+// document or the line in its turn, naming what was typed.
+template <typename T> using Campo = app::Letto<T>;
 
 // A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
 // editor fills its document or takes its line editor, and nowhere in the core.
 template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
 {
-    return Campo<T>(leggi(testo), testo);
+    return app::letto(testo, leggi);
 }
 
 // ---- document keys and who holds them ----

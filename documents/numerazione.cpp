@@ -123,8 +123,7 @@ Verifica controllo_fattura(const Documento &d)
     if (!numero)
         return fallito("Errore: Numero Documento errato.");
     if (d.sconto_ulteriore && !d.sconto_ulteriore->valore)
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Sconto ulteriore errato."), d.sconto_ulteriore->testo));
+        return Verifica::fallita(d.sconto_ulteriore->errore(QStringLiteral("Errore: Sconto ulteriore errato.")));
     const auto data = d.data.valore;
     if (!data)
         return fallito("Errore: Inserire una data corretta. ");
