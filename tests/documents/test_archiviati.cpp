@@ -87,6 +87,23 @@ qint64 documento_entrata(const Caso &c, qint64 cliente)
         .toLongLong();
 }
 
+// The case stored as its save writes it, for a new party: its record number.
+qint64 archivia(const Caso &c)
+{
+    prova::Cliente parte;
+    parte.codfis = QStringLiteral("RSSMRA70A01F205V");
+    const qint64 cliente = prova::cliente(parte);
+    if (c.archivio == Archivio::Entrata)
+        return documento_entrata(c, cliente);
+    prova::Documento d;
+    d.tipo = c.tipo;
+    d.cliente = cliente;
+    d.righe = c.righe;
+    d.sconto_ulteriore = c.sconto_ulteriore;
+    d.scissione_pagamenti = c.scissione;
+    return prova::documento(d);
+}
+
 // The stored header's own figures, to the cent.
 QStringList memorizzati(AmbienteTest &amb, Archivio archivio, qint64 id_numero)
 {
@@ -219,21 +236,7 @@ void TestArchiviati::editore_e_archivio_data()
 void TestArchiviati::editore_e_archivio()
 {
     QFETCH(Caso, caso);
-    prova::Cliente parte;
-    parte.codfis = QStringLiteral("RSSMRA70A01F205V");
-    const qint64 cliente = prova::cliente(parte);
-    qint64 id = 0;
-    if (caso.archivio == Archivio::Uscita) {
-        prova::Documento d;
-        d.tipo = caso.tipo;
-        d.cliente = cliente;
-        d.righe = caso.righe;
-        d.sconto_ulteriore = caso.sconto_ulteriore;
-        d.scissione_pagamenti = caso.scissione;
-        id = prova::documento(d);
-    } else {
-        id = documento_entrata(caso, cliente);
-    }
+    const qint64 id = archivia(caso);
     const QString chiave = dati::testo(amb->valore(
         QStringLiteral("select id_fattura from %1 where id_numero = ?").arg(tabella_testata(caso.archivio)), {id}));
 
@@ -280,17 +283,7 @@ void TestArchiviati::sconto_ulteriore_lungo()
     prova::Documento d;
     d.righe = {prova::Riga{1, 1000000, 22, 0}};
     d.sconto_ulteriore = *leggi_numero(QStringLiteral("33,33335"));
-    // What the electronic invoice needs besides.
-    d.colonne = {{QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
-                 {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
-                 {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
-                 {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
-                 {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
-                 {QStringLiteral("cap_dest"), QStringLiteral("20121")},
-                 {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
-                 {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
-                 {QStringLiteral("id_modalita_pagamento"), 1},
-                 {QStringLiteral("id_condizione_pagamento"), 1}};
+    d.colonne = prova::colonne_fattura_pa();
     if (!archiviato.isNull())
         d.colonne.insert(QStringLiteral("ult_perc_sconto"), archiviato);
     const qint64 id = prova::documento(d);
@@ -387,18 +380,7 @@ void TestArchiviati::pagamenti_e_nuovo_totale()
     QFETCH(QStringList, pagamenti);
     QFETCH(double, prezzo);
     QFETCH(QString, rifiuto);
-    prova::Cliente parte;
-    const qint64 cliente = prova::cliente(parte);
-    qint64 id = 0;
-    if (caso.archivio == Archivio::Uscita) {
-        prova::Documento d;
-        d.tipo = caso.tipo;
-        d.cliente = cliente;
-        d.righe = caso.righe;
-        id = prova::documento(d);
-    } else {
-        id = documento_entrata(caso, cliente);
-    }
+    const qint64 id = archivia(caso);
     const QString testata = tabella_testata(caso.archivio);
     const QString chiave =
         dati::testo(amb->valore(QStringLiteral("select id_fattura from %1 where id_numero = ?").arg(testata), {id}));

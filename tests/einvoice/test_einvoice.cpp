@@ -151,21 +151,10 @@ qint64 TestEinvoice::documento(const QVariantMap &campi, const QList<RigaDoc> &r
     d.righe.clear();
     for (const RigaDoc &r : righe)
         d.righe << prova::Riga{r.quantita, r.prezzo, r.aliquota, r.sconto, articolo};
-    d.colonne = {
-        {QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
-        {QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
-        {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
-        {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
-        {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
-        {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
-        {QStringLiteral("cap_dest"), QStringLiteral("20121")},
-        {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
-        {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
-        {QStringLiteral("id_modalita_pagamento"), 1},
-        {QStringLiteral("id_condizione_pagamento"), 1},
-        {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
-        {QStringLiteral("esigibilita_iva"), QStringLiteral("I")},
-    };
+    d.colonne = prova::colonne_fattura_pa();
+    d.colonne.insert({{QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
+                      {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
+                      {QStringLiteral("esigibilita_iva"), QStringLiteral("I")}});
     for (auto i = campi.cbegin(); i != campi.cend(); ++i) {
         if (i.key() == QLatin1String("tipologia_fattura"))
             d.tipo = i.value().toInt();

@@ -160,6 +160,20 @@ qint64 documento(const Documento &d)
         .toLongLong();
 }
 
+QVariantMap colonne_fattura_pa()
+{
+    return {{QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
+            {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
+            {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
+            {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
+            {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
+            {QStringLiteral("cap_dest"), QStringLiteral("20121")},
+            {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
+            {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
+            {QStringLiteral("id_modalita_pagamento"), 1},
+            {QStringLiteral("id_condizione_pagamento"), 1}};
+}
+
 QString chiave(qint64 id_numero)
 {
     return dati::testo(
