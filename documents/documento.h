@@ -265,21 +265,22 @@ Cassa cassa_azienda();
 // series, deposit, number, dates, order number, CIG and CUP, further discount and chargeability;
 // its stored lines; a professional's company rates with the contribution and withholding it was
 // saved with (so that it reads back as saved whatever the rates are now: a caller that changes its
-// lines drops them, as the editor holds none); and the figures calcola_documento computes from them. nullopt, with
-// `errore`, when no such header is stored; a document whose type is gone has no figures, as in its editor.
+// lines drops them, as the editor holds none); and the figures calcola_documento computes from
+// them. nullopt, with `errore`, when no such header is stored; a document whose type is gone has no
+// figures, as in its editor.
 std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
 
 // ---- save and delete, each one writer transaction ----
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
-// the save checks of the document's kind run inside it, so the numbering checks see what is
-// stored when the document is written, and last, for a stored document, the check that its
-// payments do not stand beyond its new total (payments::pagamenti_oltre_il_totale, refused with a
-// message that says so); then scrivi_documento. Any failure rolls everything back
-// (stored lines, header and buffer as they were): the editor keeps its lines and boxes, shows the
-// error and never the success message. The outcome says whether the document is `nuovo` (its
-// header did not exist before), whether the checks passed (`verificato`: a failure after them is
-// a write that failed) and the checks' warnings (`avvisi`), to show before the confirmation.
+// the save checks of the document's kind run inside it, so the numbering checks see what is stored
+// when the document is written, and last, for a stored document, the check that its payments do not
+// stand beyond its new total (payments::pagamenti_oltre_il_totale, refused with a message that says
+// so); then scrivi_documento. Any failure rolls everything back (stored lines, header and buffer as
+// they were): the editor keeps its lines and boxes, shows the error and never the success message.
+// The outcome says whether the document is `nuovo` (its header did not exist before), whether the
+// checks passed (`verificato`: a failure after them is a write that failed) and the checks'
+// warnings (`avvisi`), to show before the confirmation.
 dati::Esito salva_documento(const Documento &d);
 
 // The writes of a save, inside the caller's transaction and without its checks: the document's
