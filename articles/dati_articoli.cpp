@@ -68,7 +68,7 @@ QString controllo_articolo(const Articolo &a, qint64 escluso)
 {
     if (codice_esistente(a.codice, escluso))
         return codice_esistente_messaggio();
-    const auto vuoto_o_numero = [](const Letto<double> &l) { return l.vuoto || l; };
+    const auto vuoto_o_numero = [](const Letto<double> &l) { return l.vuoto() || l; };
     if (a.tipologia <= 0)
         return QStringLiteral("Errore: Selezionare una tipologia.");
     if (a.mov_magazzino == -1)

@@ -173,8 +173,8 @@ void pulisci_buffer_abbandonati()
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome, numerazione, segno, magazzino, proponi_prezzi, report"
-                                        " from tipologie_documenti where tipo = ?"),
+    QSqlQuery q = esegui(QStringLiteral("select tipo, nome, numerazione, coalesce(segno, 1), magazzino,"
+                                        " proponi_prezzi, report from tipologie_documenti where tipo = ?"),
                          {tipo});
     if (!q.next())
         return std::nullopt;
@@ -212,7 +212,7 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
 
 Verifica rifiuto_numero(const Campo<double> &casella, const char *messaggio)
 {
-    return Verifica::fallita(errore_numero(QString::fromUtf8(messaggio), casella.testo));
+    return Verifica::fallita(casella.errore(QString::fromUtf8(messaggio)));
 }
 
 Verifica controllo_prezzo_aliquota_sconto(const CaselleRiga &c, const std::array<const char *, 3> &messaggi)

@@ -5,6 +5,7 @@
 // what failed (the message text, "Errore: ...") and the editor shows it.
 // Every write checks its result; writes of several statements run in one writer transaction.
 #include "app/currency.h"
+#include "app/lettura.h"
 #include "db/query.h"
 #include "documents/totali.h"
 
@@ -38,31 +39,15 @@ struct Verifica
 };
 
 // A typed box of an editor as a field of a document or a line: the value its text gave, and the
-// text as typed. The value is missing when the box did not parse: the check that needs it then
-// refuses the document or the line in its turn, naming what was typed. A value the program gives
-// (not typed) has no text.
-template <typename T> struct Campo
-{
-    std::optional<T> valore;
-    QString testo;
-
-    Campo() = default;
-    Campo(T v)
-        : valore(std::move(v))
-    {}
-    Campo(std::optional<T> v, QString t)
-        : valore(std::move(v))
-        , testo(std::move(t))
-    {}
-    // Nothing typed and nothing given.
-    bool vuoto() const { return !valore && testo.isEmpty(); }
-};
+// text as typed (app::Letto). A check that needs a value the box did not give refuses the
+// document or the line in its turn, naming what was typed.
+template <typename T> using Campo = app::Letto<T>;
 
 // A box's text read once by `leggi` (leggi_data, leggi_numero, numero_documento, ...): where an
 // editor fills its document or takes its line editor, and nowhere in the core.
 template <typename T> Campo<T> campo_letto(const QString &testo, std::optional<T> (*leggi)(const QString &))
 {
-    return Campo<T>(leggi(testo), testo);
+    return app::letto(testo, leggi);
 }
 
 // ---- document keys and who holds them ----
@@ -94,7 +79,7 @@ struct Tipologia
     int tipo = 0;
     QString nome;
     int numerazione = -1;
-    int segno = 1;
+    int segno = 1; // the multiplier of the totals; an unset sign counts as 1
     int magazzino = 0;
     QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;
@@ -266,17 +251,36 @@ QString indirizzo_destinazione(const QString &indirizzo);
 
 // Computes d.totali from d.righe by the rules of its kind and type: the type's sign, a business
 // document's further discount and split payment, a professional's contribution and withholding.
+// The one way a document's figures are had: the editors, the save, and every reader of a stored
+// document (leggi_documento) go through it.
 void calcola_documento(Documento &d);
+
+// The company's rates of a professional's fund and withholding (its first row; an empty rate
+// counts as 0): what the professional editor reads when it opens.
+Cassa cassa_azienda();
+
+// A stored document read back as the document value its editor holds once it has opened it: its
+// kind (an outgoing document whose type is the professional editor's, uscita = 2, is a
+// professional's; any other outgoing one a business document); of its header the type, party,
+// series, deposit, number, dates, order number, CIG and CUP, further discount and chargeability;
+// its stored lines; a professional's company rates with the contribution and withholding it was
+// saved with (so that it reads back as saved whatever the rates are now: a caller that changes its
+// lines drops them, as the editor holds none); and the figures calcola_documento computes from
+// them. nullopt, with `errore`, when no such header is stored; a document whose type is gone has no
+// figures, as in its editor.
+std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
 
 // ---- save and delete, each one writer transaction ----
 
 // The save, in one transaction begun as a writer (a second copy saving at the same moment waits):
-// the save checks of the document's kind run inside it, so the numbering checks see what is
-// stored when the document is written; then scrivi_documento. Any failure rolls everything back
-// (stored lines, header and buffer as they were): the editor keeps its lines and boxes, shows the
-// error and never the success message. The outcome says whether the document is `nuovo` (its
-// header did not exist before), whether the checks passed (`verificato`: a failure after them is
-// a write that failed) and the checks' warnings (`avvisi`), to show before the confirmation.
+// the save checks of the document's kind run inside it, so the numbering checks see what is stored
+// when the document is written, and last, for a stored document, the check that its payments do not
+// stand beyond its new total (payments::pagamenti_oltre_il_totale, refused with a message that says
+// so); then scrivi_documento. Any failure rolls everything back (stored lines, header and buffer as
+// they were): the editor keeps its lines and boxes, shows the error and never the success message.
+// The outcome says whether the document is `nuovo` (its header did not exist before), whether the
+// checks passed (`verificato`: a failure after them is a write that failed) and the checks'
+// warnings (`avvisi`), to show before the confirmation.
 dati::Esito salva_documento(const Documento &d);
 
 // The writes of a save, inside the caller's transaction and without its checks: the document's

@@ -24,15 +24,6 @@ QString fine_anno(int anno)
     return data_iso(QDate(anno, 12, 31));
 }
 
-// The order number a tender code asks for: a business document's CIG or CUP, a professional's
-// CIG only (its CUP alone is saved; the electronic invoice asks for the order when it is written).
-bool manca_numero_ordine(const Documento &d)
-{
-    if (!d.numero_ordine.isEmpty())
-        return false;
-    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
-}
-
 } // namespace
 
 qint64 dammi_prossimo_numero(int numerazione, int anno)
@@ -84,6 +75,13 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
     return avvisi;
 }
 
+bool manca_numero_ordine(const Documento &d)
+{
+    if (!d.numero_ordine.isEmpty())
+        return false;
+    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
+}
+
 std::optional<qint64> numero_documento(const QString &testo)
 {
     // A number with decimals is refused: numbers are whole within their series.
@@ -125,8 +123,7 @@ Verifica controllo_fattura(const Documento &d)
     if (!numero)
         return fallito("Errore: Numero Documento errato.");
     if (d.sconto_ulteriore && !d.sconto_ulteriore->valore)
-        return Verifica::fallita(
-            errore_numero(QStringLiteral("Errore: Sconto ulteriore errato."), d.sconto_ulteriore->testo));
+        return Verifica::fallita(d.sconto_ulteriore->errore(QStringLiteral("Errore: Sconto ulteriore errato.")));
     const auto data = d.data.valore;
     if (!data)
         return fallito("Errore: Inserire una data corretta. ");

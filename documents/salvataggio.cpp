@@ -6,6 +6,7 @@
 #include "documents/incoming/entrata.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
+#include "payments/registrazione_pagamenti.h"
 
 #include <QSqlQuery>
 
@@ -43,10 +44,11 @@ std::optional<qint64> intero(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
-// A business document's further discount; one that is not a number means none.
+// A business document's further discount as the totals take it, and so stored; one that is not a
+// number means none.
 double sconto_ulteriore(const Documento &d)
 {
-    return d.sconto_ulteriore ? d.sconto_ulteriore->valore.value_or(0) : 0;
+    return sconto_ulteriore_effettivo(d.sconto_ulteriore ? d.sconto_ulteriore->valore.value_or(0) : 0);
 }
 
 // Split payment: a business document whose chargeability is S.
@@ -289,33 +291,21 @@ Esito scrivi_righe(const Documento &d)
     return Esito::fatto(-1, static_cast<int>(d.righe.size()));
 }
 
-// The sign the type gives the totals: an outgoing type's as stored, an incoming type's with an
-// unset sign counting as 1, as each editor has always read it. nullopt without such a type.
+// The sign the type gives the totals, whatever the kind (an unset sign counts as 1); nullopt
+// without such a type.
 std::optional<int> segno(const Documento &d)
 {
-    if (d.genere == Genere::Entrata)
-        return segno_tipologia(d.tipologia_fattura);
     const auto t = leggi_tipologia(d.tipologia_fattura);
     return t ? std::optional<int>(t->segno) : std::nullopt;
 }
 
-} // namespace
-
-Archivio archivio_di(Genere genere)
-{
-    return genere == Genere::Entrata ? Archivio::Entrata : Archivio::Uscita;
-}
-
-QString indirizzo_destinazione(const QString &indirizzo)
-{
-    return indirizzo.isEmpty() ? QStringLiteral("Lo Stesso") : indirizzo;
-}
-
-QList<RigaDocumento> righe_documento(const QString &id_fattura)
+// The lines of `id_fattura` in `tabella` (the edit buffer or the stored lines), in the order
+// they were written.
+QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
 {
     QList<RigaDocumento> righe;
     QSqlQuery q = dati::esegui(
-        QStringLiteral("select %1 from elementi where id_fattura = ? order by id_elemento").arg(COLONNE_RIGA),
+        QStringLiteral("select %1 from %2 where id_fattura = ? order by %3").arg(COLONNE_RIGA, tabella, ordine),
         {id_fattura});
     while (q.next()) {
         RigaDocumento r;
@@ -334,6 +324,53 @@ QList<RigaDocumento> righe_documento(const QString &id_fattura)
         righe << r;
     }
     return righe;
+}
+
+// A date column as the document holds it: the stored text, and its date (ISO, or day/month/year
+// as an earlier version may have left it).
+Campo<QDate> data_memorizzata(const QVariant &v)
+{
+    const QString testo = v.toString();
+    const QDate iso = QDate::fromString(testo.trimmed(), Qt::ISODate);
+    return Campo<QDate>(iso.isValid() ? std::optional<QDate>(iso) : leggi_data(testo), testo);
+}
+
+// The last check of a save of a stored document, after those of its kind: the payments recorded
+// on it must not stand beyond the total it is saved with (for a credit note, the refunds beyond
+// the note), as a payment beyond the total is refused. Read inside the save's transaction, so a
+// payment another copy has stored meanwhile counts.
+Verifica controllo_pagamenti(const Documento &d)
+{
+    const Archivio archivio = archivio_di(d.genere);
+    const QVariant id_numero = valore_singolo(
+        QStringLiteral("select id_numero from %1 where id_fattura = ?").arg(tabella_testata(archivio)), {d.id_fattura});
+    if (!id_numero.isValid() || !d.totali)
+        return Verifica{};
+    const auto pagato = payments::somma_pagata(
+        archivio == Archivio::Uscita ? payments::Verso::uscita : payments::Verso::entrata, id_numero.toLongLong());
+    if (!payments::pagamenti_oltre_il_totale(d.totali->da_pagare, pagato))
+        return Verifica{};
+    return Verifica::fallita(
+        QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per quest'ultimo "
+                       "(%1) superano il nuovo totale del documento (%2).")
+            .arg(formato_importo_migliaia(*pagato), formato_importo_migliaia(d.totali->da_pagare)));
+}
+
+} // namespace
+
+Archivio archivio_di(Genere genere)
+{
+    return genere == Genere::Entrata ? Archivio::Entrata : Archivio::Uscita;
+}
+
+QString indirizzo_destinazione(const QString &indirizzo)
+{
+    return indirizzo.isEmpty() ? QStringLiteral("Lo Stesso") : indirizzo;
+}
+
+QList<RigaDocumento> righe_documento(const QString &id_fattura)
+{
+    return leggi_righe(QStringLiteral("elementi"), QStringLiteral("id_elemento"), id_fattura);
 }
 
 void calcola_documento(Documento &d)
@@ -366,6 +403,86 @@ void calcola_documento(Documento &d)
         d.errore_totali = errore;
 }
 
+Cassa cassa_azienda()
+{
+    Cassa c;
+    QSqlQuery q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
+                                              " from azienda order by id_azienda limit 1"));
+    if (q.next()) {
+        c.percentuale_cassa = q.value(0).toDouble();
+        c.aliquota_iva_cassa = q.value(1).toDouble();
+        c.aliquota_ritenuta = q.value(2).toDouble();
+    }
+    return c;
+}
+
+std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore)
+{
+    const bool uscita = archivio == Archivio::Uscita;
+    // The incoming header has no series, further discount, chargeability, codes or fund of its
+    // own: its series is its type's.
+    const QString colonne_uscita =
+        uscita ? QStringLiteral("f.numerazione_fattura, f.magazzino_uscita, f.ult_perc_sconto, f.esigibilita_iva,"
+                                " f.cig, f.cup, f.fp_contributo_cassa, f.fp_importo_ritenuta")
+               : QStringLiteral("t.numerazione, f.magazzino_entrata, null, null, null, null, null, null");
+    QSqlQuery q = dati::esegui(QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura,"
+                                              " f.descrizione_tipologia, f.cliente, f.numero, f.data,"
+                                              " f.scadenza_fattura, f.numero_ordine, %1 from %2 f"
+                                              " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                              " where f.id_fattura = ?")
+                                   .arg(colonne_uscita, tabella_testata(archivio)),
+                               {id_fattura});
+    if (!q.next()) {
+        if (errore)
+            *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")
+                             : QStringLiteral("Errore: Documento non trovato.");
+        return std::nullopt;
+    }
+    const auto v = [&q](int i) { return q.value(i); };
+    Documento d;
+    d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
+    d.id_fattura = id_fattura;
+    d.tipologia_fattura = v(1).toInt();
+    d.descrizione_tipologia = v(2).toString();
+    d.id_cliente = v(3).isNull() ? -1 : v(3).toLongLong();
+    if (!v(4).isNull())
+        d.numero = v(4).toLongLong();
+    d.data = data_memorizzata(v(5));
+    d.scadenza = data_memorizzata(v(6));
+    d.numero_ordine = v(7).toString();
+    d.numerazione = v(8).isNull() ? -1 : v(8).toInt();
+    d.id_magazzino = v(9).toLongLong();
+    if (d.genere == Genere::Impresa)
+        d.sconto_ulteriore = Campo<double>(v(10).toDouble());
+    if (uscita)
+        d.esigibilita_iva = campo_letto(v(11).toString(), leggi_esigibilita);
+    d.cig = v(12).toString();
+    d.cup = v(13).toString();
+    if (d.genere == Genere::Professionista) {
+        // The rates of today, and the contribution and withholding as they were saved: a rate
+        // changed since does not change a stored document's figures.
+        Cassa c = cassa_azienda();
+        c.contributo = Currency::daDb(v(14).toLongLong());
+        c.ritenuta = Currency::daDb(v(15).toLongLong());
+        d.cassa = c;
+    }
+    q.finish();
+    d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura);
+    calcola_documento(d);
+    return d;
+}
+
+std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
+{
+    const std::optional<Documento> d = leggi_documento(Archivio::Uscita, id_fattura, errore);
+    if (!d)
+        return std::nullopt;
+    if (!d->totali && errore)
+        *errore = d->errore_totali.isEmpty() ? QStringLiteral("Errore: Selezionare la tipologia del documento.")
+                                             : d->errore_totali;
+    return d->totali;
+}
+
 Esito scrivi_documento(const Documento &d, bool nuovo)
 {
     if (!d.totali)
@@ -386,7 +503,12 @@ Esito salva_documento(const Documento &d)
     if (!t.iniziata())
         return Esito::fallito(t.errore());
     const bool nuovo = !documento_archiviato(archivio_di(d.genere), d.id_fattura);
-    const Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, nuovo) : controllo_fattura(d);
+    Verifica v = d.genere == Genere::Entrata ? controllo_fattura_entrata(d, nuovo) : controllo_fattura(d);
+    if (v.ok() && !nuovo) {
+        const QStringList avvisi = v.avvisi;
+        v = controllo_pagamenti(d);
+        v.avvisi = avvisi + v.avvisi;
+    }
     Esito esito = v.ok() ? t.concludi(scrivi_documento(d, nuovo)) : Esito::fallito(v.errore);
     esito.nuovo = nuovo;
     esito.verificato = v.ok();

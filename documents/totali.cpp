@@ -16,12 +16,6 @@ using app::intero_esatto;
 constexpr qint64 MILIONE = 1'000'000;
 constexpr qint64 CENTESIMO = 100; // ten-thousandths in a cent
 
-// A percent as ten-thousandths of a percent (22 -> 220000), half to even.
-std::optional<qint64> percento(double p)
-{
-    return intero_esatto(p * 10000.0, Arrotondamento::MetaPari);
-}
-
 bool entro_i_limiti(__int128 decimillesimi)
 {
     return decimillesimi <= IMPORTO_MASSIMO.db() && decimillesimi >= -IMPORTO_MASSIMO.db();
@@ -97,6 +91,25 @@ QString messaggio_prezzo_fuori_limiti()
     return QStringLiteral("Errore: il prezzo è fuori dai limiti ammessi (massimo %1).").arg(testo_importo_massimo());
 }
 
+std::optional<qint64> percento_decimillesimi(double percento)
+{
+    return intero_esatto(percento * 10000.0, Arrotondamento::MetaPari);
+}
+
+QString percento_decimillesimi_sql(const QString &percento)
+{
+    // No rounding to work out where there is no percent, as on most documents.
+    const QString p = QStringLiteral("coalesce(") + percento + QStringLiteral(", 0)");
+    return QStringLiteral("(case when ") + p + QStringLiteral(" = 0 then 0 else ") +
+           app::intero_esatto_sql(p + QStringLiteral(" * 10000.0"), Arrotondamento::MetaPari) + QStringLiteral(" end)");
+}
+
+double sconto_ulteriore_effettivo(double percento)
+{
+    const auto d = percento_decimillesimi(percento);
+    return d ? static_cast<double>(*d) / 10000.0 : percento;
+}
+
 bool importo_nei_limiti(double valore)
 {
     // The price as money, taken to the ten-thousandth as every computed value is.
@@ -141,7 +154,7 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
         if (!n)
             return fuori(QStringLiteral("Errore: l'importo di una riga supera il massimo ammesso (%1).")
                              .arg(testo_importo_massimo()));
-        const auto a = percento(r.aliquota_iva);
+        const auto a = percento_decimillesimi(r.aliquota_iva);
         if (!a)
             return fuori(QStringLiteral("Errore: un'aliquota IVA è fuori dai limiti ammessi."));
         Gruppo &g = gruppo(gruppi, *a, r.aliquota_iva);
@@ -154,7 +167,7 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     }
 
     // Policies 2 to 4.
-    const auto s = percento(p.sconto_ulteriore);
+    const auto s = percento_decimillesimi(p.sconto_ulteriore);
     if (!s)
         return fuori(QStringLiteral("Errore: lo sconto ulteriore è fuori dai limiti ammessi."));
     const __int128 resto = MILIONE - *s; // (100 - s) percent, in ten-thousandths of a percent
@@ -176,8 +189,8 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     // Policy 5.
     if (p.cassa) {
         const Cassa &c = *p.cassa;
-        const auto pc = percento(c.percentuale_cassa), aic = percento(c.aliquota_iva_cassa),
-                   ar = percento(c.aliquota_ritenuta);
+        const auto pc = percento_decimillesimi(c.percentuale_cassa), aic = percento_decimillesimi(c.aliquota_iva_cassa),
+                   ar = percento_decimillesimi(c.aliquota_ritenuta);
         if (!pc || !aic || !ar)
             return fuori(QStringLiteral("Errore: le aliquote della cassa e della ritenuta sono fuori dai limiti "
                                         "ammessi."));
@@ -257,64 +270,16 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
     return t;
 }
 
-namespace {
-
-QList<RigaImporto> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
+QList<RigaImporto> righe_buffer(const QString &id_fattura)
 {
     QList<RigaImporto> righe;
-    QSqlQuery q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from %1"
-                                              " where id_fattura = ? order by %2")
-                                   .arg(tabella, ordine),
+    QSqlQuery q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+                                              " where id_fattura = ? order by id_elemento"),
                                {id_fattura});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};
     return righe;
-}
-
-} // namespace
-
-QList<RigaImporto> righe_buffer(const QString &id_fattura)
-{
-    return leggi_righe(QStringLiteral("elementi"), QStringLiteral("id_elemento"), id_fattura);
-}
-
-QList<RigaImporto> righe_archiviate(const QString &id_fattura)
-{
-    return leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura);
-}
-
-std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
-{
-    QSqlQuery q = dati::esegui(
-        QStringLiteral(
-            "select coalesce(t.segno, 1), coalesce(f.ult_perc_sconto, 0), coalesce(f.art17, 0),"
-            " coalesce(t.uscita, 0) = 2 or coalesce(t.soggetto_cassa, 0) or coalesce(t.soggetto_ritenuta, 0),"
-            " coalesce(f.fp_contributo_cassa, 0), coalesce(f.fp_importo_ritenuta, 0),"
-            " (select coalesce(fp_aliquota_iva_cassa, 0) from azienda),"
-            " (select coalesce(fp_al_cassa, 0) from azienda)"
-            " from fatture_uscita f left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-            " where f.id_fattura = ?"),
-        {id_fattura});
-    if (!q.next()) {
-        if (errore)
-            *errore = QStringLiteral("Errore: Fattura non trovata.");
-        return std::nullopt;
-    }
-    ParametriTotali p;
-    p.segno = q.value(0).toInt();
-    p.sconto_ulteriore = q.value(1).toDouble();
-    p.scissione_pagamenti = q.value(2).toInt() != 0;
-    if (q.value(3).toInt() != 0) {
-        Cassa c;
-        c.aliquota_iva_cassa = q.value(6).toDouble();
-        c.percentuale_cassa = q.value(7).toDouble();
-        c.contributo = Currency::daDb(q.value(4).toLongLong());
-        c.ritenuta = Currency::daDb(q.value(5).toLongLong());
-        p.cassa = c;
-    }
-    q.finish();
-    return calcola_totali(righe_archiviate(id_fattura), p, errore);
 }
 
 QString testo_imponibile(const Totali &t)

@@ -48,6 +48,21 @@ bool importo_nei_limiti(Currency valore);
 // "Errore: ..." for a price beyond IMPORTO_MASSIMO.
 QString messaggio_prezzo_fuori_limiti();
 
+// ---- percents ----
+
+// A percent as ten-thousandths of a percent (22 -> 220000), half to even, the double taken as it
+// is: how the totals take a VAT rate and the further discount. nullopt when it is not a number or
+// beyond 64 bits.
+std::optional<qint64> percento_decimillesimi(double percento);
+// The same rounding as an SQL expression over `percento` (a REAL column or expression; Null
+// counts as 0), for the queries that apply a stored percent as the totals do.
+QString percento_decimillesimi_sql(const QString &percento);
+// The further discount as the totals take it, as a percent (33,33335 -> 33,3334): what the save
+// stores, and what every reader of a stored document applies, so that an archive already holding
+// a longer percent reads the same everywhere. A value that cannot be rounded is given back as it
+// is (the totals refuse it).
+double sconto_ulteriore_effettivo(double percento);
+
 // ---- one line ----
 
 // The line's net amount (policy 1); nullopt when it is beyond IMPORTO_MASSIMO or not a number.
@@ -133,16 +148,13 @@ QString codice_esigibilita(Esigibilita esigibilita);
 
 // ---- the lines as the database holds them ----
 
-// The edit buffer rows of a key / the stored lines of a key, in insertion order. A missing value
-// counts as 0 (a line without discount at full price).
+// The edit buffer rows of a key, in insertion order. A missing value counts as 0 (a line without
+// discount at full price).
 QList<RigaImporto> righe_buffer(const QString &id_fattura);
-QList<RigaImporto> righe_archiviate(const QString &id_fattura);
 
-// The figures of a stored outgoing document, from its stored lines and its header (type sign,
-// further discount, split payment, and for a professional type -- one of the professional
-// editor's, or one subject to the fund or the withholding -- the stored contribution and
-// withholding with the company's rates). nullopt with `errore` when there is no such document or
-// its figures are out of range.
+// The figures of a stored outgoing document: those of the document read back as its editor holds
+// it (documenti::leggi_documento), by the same rules as the editor's. nullopt with `errore` when
+// there is no such document, its type is gone or its figures are out of range.
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
 
 // ---- the boxes of the business editor ----

@@ -4,6 +4,8 @@
 #include "app/italiano.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "documents/documento.h"
+#include "documents/numerazione.h"
 #include "documents/totali.h"
 #include "platform/orologio.h"
 
@@ -392,6 +394,7 @@ private:
     double sconto_ulteriore = 0;
     QDate data_documento;
     QList<Riga> righe;
+    std::optional<documenti::Documento> documento;
     documenti::Totali totali;
     QList<Riepilogo> riepiloghi;
     bool contributo = false; // the document carries a fund contribution
@@ -426,12 +429,14 @@ void Composizione::leggi_e_controlla()
         QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
                        "partita_iva_dest, ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, "
                        "provincia_dest, nazione_dest, causale, numero_ordine, cig, cup, vettore, "
-                       "partita_iva_vettore, scadenza_fattura, art17, esigibilita_iva, abi_cab_cc, ult_perc_sconto, "
+                       "partita_iva_vettore, scadenza_fattura, art17, esigibilita_iva, abi_cab_cc, "
                        "fp_importo_ritenuta from fatture_uscita where id_numero = ?"),
         {id_numero});
     controlla(campo(doc, "codice_destinatario").isEmpty(), "Codice Ufficio destinatario NON impostato");
     controlla(campo(doc, "cf_dest").isEmpty(), "Codice Fiscale del destinatario NON impostato");
-    controlla(campo(doc, "numero_ordine").isEmpty() && !(campo(doc, "cig").isEmpty() && campo(doc, "cup").isEmpty()),
+    // The stored document as its editor holds it: its kind, codes and figures.
+    documento = documenti::leggi_documento(documenti::Archivio::Uscita, campo(doc, "id_fattura"));
+    controlla(documento && documenti::manca_numero_ordine(*documento),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
@@ -442,7 +447,9 @@ void Composizione::leggi_e_controlla()
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
-    sconto_ulteriore = numero(doc, "ult_perc_sconto");
+    // The further discount as the document's totals took it (a business document's only).
+    if (documento && documento->sconto_ulteriore)
+        sconto_ulteriore = documenti::sconto_ulteriore_effettivo(documento->sconto_ulteriore->valore.value_or(0));
 
     // The exchange system refuses an invoice dated after the day it receives it.
     if (campo(doc, "data").trimmed().isEmpty())
@@ -566,8 +573,8 @@ QString Composizione::natura_ammessa(const char *colonna, const QString &dato) c
     return n;
 }
 
-// The document's figures come from the totals engine, as the save stored them: its summary
-// per rate adds up to the stored taxable amount and VAT to the cent.
+// The document's figures are those of the document read back, as its editor computes them: its
+// summary per rate adds up to the stored taxable amount and VAT to the cent.
 void Composizione::leggi_totali()
 {
     bool esente = false;
@@ -578,11 +585,11 @@ void Composizione::leggi_totali()
     if (esente)
         natura_iva = natura_ammessa("natura_esenzione_iva", QStringLiteral("la natura di esenzione IVA dell'azienda"));
 
-    QString errore;
-    const auto t = documenti::totali_archiviati(campo(doc, "id_fattura"), &errore);
-    if (!t)
-        interrompi(errore);
-    totali = *t;
+    if (!documento || !documento->totali)
+        interrompi(documento && !documento->errore_totali.isEmpty()
+                       ? documento->errore_totali
+                       : QStringLiteral("Errore: Selezionare la tipologia del documento."));
+    totali = *documento->totali;
 
     // A fund contribution is written when there is one; with none, neither its block nor a
     // summary of its rate alone.

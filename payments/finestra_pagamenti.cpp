@@ -282,8 +282,8 @@ void FinestraPagamenti::carica_combo_pagamenti()
 DatiPagamento FinestraPagamenti::dati_pannello() const
 {
     DatiPagamento d;
-    d.importo = Text1->text();
-    d.data = Text2->text();
+    d.importo = letto(Text1->text(), importo_digitato);
+    d.data = letto(Text2->text(), leggi_data);
     d.istituto = Text3->text();
     d.modalita = Combo1->currentText();
     d.id_modalita = id_modalita_selezionata;

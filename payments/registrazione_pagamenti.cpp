@@ -27,12 +27,11 @@ std::optional<ImportoDigitato> importo_digitato(const QString &testo)
 
 std::optional<QString> controllo_pagamento(Verso direzione, const DatiPagamento &dati)
 {
-    const std::optional<ImportoDigitato> importo = importo_digitato(dati.importo);
-    if (!importo)
-        return errore_numero(QStringLiteral("Errore: Inserire un importo numerico"), dati.importo);
-    if (importo->valore.isZero() || !importo->centesimi_ok)
+    if (!dati.importo)
+        return dati.importo.errore(QStringLiteral("Errore: Inserire un importo numerico"));
+    if (dati.importo->valore.isZero() || !dati.importo->centesimi_ok)
         return QStringLiteral("Errore: Importo errato.");
-    if (!leggi_data(dati.data))
+    if (!dati.data)
         return QStringLiteral("Errore: Inserire una Data di pagamento");
     if (dati.id_modalita < 0)
         return direzione == Verso::uscita ? QStringLiteral("Errore: Inserire una modalita di pagamento")
@@ -49,6 +48,11 @@ bool pagamento_eccessivo(Currency totale, std::optional<Currency> pagato, Curren
     return dopo > totale;
 }
 
+bool pagamenti_oltre_il_totale(Currency totale, std::optional<Currency> pagato)
+{
+    return pagato && pagamento_eccessivo(totale, std::nullopt, *pagato);
+}
+
 dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPagamento &dati)
 {
     if (id_numero <= 0)
@@ -56,7 +60,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
                                                                : QStringLiteral("Errore: Selezionare una fattura."));
     if (const auto errore = controllo_pagamento(direzione, dati))
         return dati::Esito::fallito(*errore);
-    const Currency importo = importo_digitato(dati.importo)->valore;
+    const Currency importo = dati.importo->valore;
 
     Transazione transazione;
     if (!transazione.iniziata())
@@ -74,7 +78,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
     return transazione.concludi(
         dati::inserisci(tabella_pagamenti(direzione), {{QStringLiteral("id_numero_fattura_pagata"), id_numero},
                                                        {QStringLiteral("importo_pagato"), importo.db()},
-                                                       {QStringLiteral("data_pagamento"), data_iso(dati.data)},
+                                                       {QStringLiteral("data_pagamento"), data_iso(*dati.data)},
                                                        {QStringLiteral("istituto"), dati.istituto},
                                                        {QStringLiteral("modalita_pagamento"), dati.modalita},
                                                        {QStringLiteral("numero_cro"), dati.numero_cro},

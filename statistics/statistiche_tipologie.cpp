@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
+#include "documents/totali.h"
 
 #include <QSqlQuery>
 
@@ -25,13 +26,19 @@ QString documenti_e_righe(Lato lato)
                           " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
 }
 
+// The document's further-discount percent in ten-thousandths of a percent, as its totals take it.
+QString sconto_ulteriore()
+{
+    return documenti::percento_decimillesimi_sql(QStringLiteral("f.ult_perc_sconto"));
+}
+
 // The signed net amount of a line, and for sales less the document's further discount.
 QString importo_riga(Lato lato)
 {
     if (lato == Lato::Acquisti)
         return QStringLiteral("td.segno * e.imponibile_netto");
-    return QStringLiteral(
-        "td.segno * (e.imponibile_netto - e.imponibile_netto * coalesce(f.ult_perc_sconto, 0) / 100.0)");
+    return QStringLiteral("td.segno * (e.imponibile_netto - e.imponibile_netto * ") + sconto_ulteriore() +
+           QStringLiteral(" / 1000000.0)");
 }
 
 // The class, the period and the party of every query of the selection.
@@ -55,10 +62,7 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
     // that have one). The net amount is a long expression of the view; the limit keeps SQLite
     // from merging this subquery into the outer one, which would work it out again at each of its
     // uses there (on ten years of lines, that is most of the time the statistic takes).
-    const QString ult =
-        QStringLiteral(", case when coalesce(f.ult_perc_sconto, 0) = 0 then 0 else ") +
-        app::intero_esatto_sql(QStringLiteral("f.ult_perc_sconto * 10000.0"), Arrotondamento::MetaPari) +
-        QStringLiteral(" end as ult");
+    const QString ult = QStringLiteral(", ") + sconto_ulteriore() + QStringLiteral(" as ult");
     Query q;
     q << QStringLiteral("select e.id_articolo, e.quantita, ")
       << (firmato ? QStringLiteral("td.segno * e.imponibile_netto") : QStringLiteral("e.imponibile_netto"))
@@ -145,7 +149,9 @@ Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia)
     q << QStringLiteral("select c.id_cliente, c.ragione_sociale, t.id_tipologia, t.nome as tipologia, f.id_numero, "
                         "f.numero, f.data, f.descrizione_tipologia, a.codice_articolo, a.marca, a.modello, "
                         "a.descrizione, e.unita_misura, e.quantita, e.prezzo_unitario, e.sconto, td.segno, ")
-      << (lato == Lato::Vendite ? QStringLiteral("f.ult_perc_sconto") : QStringLiteral("null as ult_perc_sconto"))
+      << (lato == Lato::Vendite ? QStringLiteral("case when f.ult_perc_sconto is null then null else ") +
+                                      sconto_ulteriore() + QStringLiteral(" / 10000.0 end as ult_perc_sconto")
+                                : QStringLiteral("null as ult_perc_sconto"))
       << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from") << documenti_e_righe(lato)
       << QStringLiteral(" join clienti c on c.id_cliente = f.cliente"
                         " join articoli a on a.id_articolo = e.id_articolo"

@@ -63,7 +63,8 @@ enum class Analisi {
 QString file_analisi(Analisi analisi);
 
 // The lines of the selection with their party, category, document and amount, ordered for the
-// layout's groups. `id_tipologia` other than -1 keeps one category (a list row's print).
+// layout's groups; a sale's further discount (shown and taken off) as the document's totals take it. `id_tipologia`
+// other than -1 keeps one category (a list row's print).
 Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia = -1);
 // One row per document header of the direction: outgoing by number, incoming by date.
 Query query_registro(Lato lato, const Filtro &filtro);

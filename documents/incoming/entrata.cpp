@@ -101,15 +101,6 @@ QList<RigaLista> righe_elementi_entrata(const QString &id_fattura)
     return righe;
 }
 
-std::optional<int> segno_tipologia(int tipo)
-{
-    const QVariant s =
-        valore_singolo(QStringLiteral("select coalesce(segno, 1) from tipologie_documenti where tipo = ?"), {tipo});
-    if (!s.isValid())
-        return std::nullopt;
-    return s.toInt();
-}
-
 std::optional<double> prezzo_senza_iva(double prezzo, double aliquota)
 {
     if (aliquota + 100.0 == 0.0)

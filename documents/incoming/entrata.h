@@ -1,7 +1,7 @@
 #pragma once
 // The incoming documents' own rules on the shared document core: their line checks and save
 // checks (order and texts of their own), the duplicate-number rule of a supplier's numbers, the
-// line list, the type's sign and the price without VAT. Widget-free, like the core.
+// line list and the price without VAT. Widget-free, like the core.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 
@@ -28,10 +28,6 @@ bool numero_entrata_esistente(qint64 id_cliente, qint64 numero, int numerazione,
 // The rows of the incoming line list: two caption rows (id -1), then one per buffer line of the
 // key whose article exists, with the line's net amount.
 QList<RigaLista> righe_elementi_entrata(const QString &id_fattura);
-
-// The sign a type gives the totals; an unset sign counts as 1, as the stored documents' readers
-// take it. nullopt when there is no such type.
-std::optional<int> segno_tipologia(int tipo);
 
 // "Sc.": the price without VAT, price x 100 / (rate + 100). nullopt when the rate is -100
 // (nothing to change then).

@@ -100,16 +100,14 @@ void fattura_professionista::carica_combo_esigibilita()
 
 void fattura_professionista::leggi_aliquote()
 {
-    // A rate left empty counts as 0.
-    QSqlQuery q =
-        esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa"
-                              " from azienda order by id_azienda limit 1"));
-    if (!q.next())
-        return;
-    percentuale_cassa = q.value(0).toDouble();
-    aliquota_iva = q.value(1).toDouble();
-    aliquota_ritenuta = q.value(2).toDouble();
-    aliquota_iva_cassa = q.value(3).toDouble();
+    // A rate left empty counts as 0. The fund's and the withholding's are those a stored document
+    // reads back with.
+    const Cassa c = cassa_azienda();
+    percentuale_cassa = c.percentuale_cassa;
+    aliquota_ritenuta = c.aliquota_ritenuta;
+    aliquota_iva_cassa = c.aliquota_iva_cassa;
+    aliquota_iva =
+        valore_singolo(QStringLiteral("select fp_aliquota_iva from azienda order by id_azienda limit 1")).toDouble();
 }
 
 void fattura_professionista::reset_elemento()

@@ -151,21 +151,10 @@ qint64 TestEinvoice::documento(const QVariantMap &campi, const QList<RigaDoc> &r
     d.righe.clear();
     for (const RigaDoc &r : righe)
         d.righe << prova::Riga{r.quantita, r.prezzo, r.aliquota, r.sconto, articolo};
-    d.colonne = {
-        {QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
-        {QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
-        {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
-        {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
-        {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
-        {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
-        {QStringLiteral("cap_dest"), QStringLiteral("20121")},
-        {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
-        {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
-        {QStringLiteral("id_modalita_pagamento"), 1},
-        {QStringLiteral("id_condizione_pagamento"), 1},
-        {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
-        {QStringLiteral("esigibilita_iva"), QStringLiteral("I")},
-    };
+    d.colonne = prova::colonne_fattura_pa();
+    d.colonne.insert({{QStringLiteral("descrizione_tipologia"), QStringLiteral("FATTURA")},
+                      {QStringLiteral("scadenza_fattura"), QStringLiteral("04/04/2024")},
+                      {QStringLiteral("esigibilita_iva"), QStringLiteral("I")}});
     for (auto i = campi.cbegin(); i != campi.cend(); ++i) {
         if (i.key() == QLatin1String("tipologia_fattura"))
             d.tipo = i.value().toInt();
@@ -337,6 +326,15 @@ void TestEinvoice::documenti_data()
                                               riep + "Imposta=228.80",
                                               gen + "ImportoTotaleDocumento=1268.80"}
                                     << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
+
+    // A professional's CUP without an order number is saved, and so written: an order alone takes
+    // the codes into the file.
+    QTest::newRow("professionista, CUP senza ordine")
+        << QStringList{}
+        << QVariantMap(
+               {{QStringLiteral("tipologia_fattura"), 6}, {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
+        << QList<RigaDoc>{{1, 1000, 22, 0}} << Attesi{}
+        << QStringList{"FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
 
     // The contribution at a VAT rate no line has gets its own summary.
     QTest::newRow("professionista, cassa esente")
@@ -870,6 +868,18 @@ void TestEinvoice::dati_obbligatori_data()
     QTest::newRow("natura") << "update azienda set natura_esenzione_iva = '' where ? > 0; "
                                "update elementi_fatturati set aliquota_iva = 0"
                             << "Errore: manca la natura di esenzione IVA dell'azienda.";
+    // The tender codes ask for the order number by the rule of the save (a business document's CIG
+    // or CUP; a professional's CIG alone: see the table of documents).
+    QTest::newRow("CIG senza ordine") << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' "
+                                         "where id_numero = ?"
+                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
+    QTest::newRow("CUP senza ordine") << "update fatture_uscita set cup = 'J11B12000000001', numero_ordine = '' "
+                                         "where id_numero = ?"
+                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
+    QTest::newRow("CIG senza ordine, professionista")
+        << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' where id_numero = ?; "
+           "update tipologie_documenti set uscita = 2 where tipo = 1"
+        << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
     QTest::newRow("IBAN")
         << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
         << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";
@@ -886,9 +896,10 @@ void TestEinvoice::dati_obbligatori_data()
         << "Errore: la natura di esenzione IVA dell'azienda è N2, un codice generico che il Sistema di Interscambio "
            "non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_iva uno dei suoi "
            "sotto-codici (N2.1, N2.2).";
+    // Type 1 made a type of the professional editor: its documents carry the fund's contribution.
     QTest::newRow("natura generica della cassa")
         << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
-           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
            "update azienda set fp_aliquota_iva_cassa = 0, natura_esenzione_cassa = 'N3'"
         << "Errore: la natura di esenzione della cassa previdenziale è N3, un codice generico che il Sistema di "
            "Interscambio non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_cassa uno "
@@ -911,7 +922,7 @@ void TestEinvoice::dati_obbligatori_data()
            "22%, non 0,22).";
     QTest::newRow("aliquota frazione della cassa")
         << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
-           "update tipologie_documenti set soggetto_cassa = 1 where tipo = 1; "
+           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
            "update azienda set fp_aliquota_iva_cassa = 0.04"
         << "Errore: l'aliquota IVA della cassa previdenziale dell'azienda è 0,04, tra 0 e 1: un'aliquota si scrive "
            "in percentuale (22 per il 22%, non 0,22).";

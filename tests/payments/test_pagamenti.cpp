@@ -136,8 +136,8 @@ DatiPagamento pannello(const QString &importo, const QString &data = QStringLite
                        qint64 id_modalita = 2)
 {
     DatiPagamento p;
-    p.importo = importo;
-    p.data = data;
+    p.importo = letto(importo, payments::importo_digitato);
+    p.data = letto(data, leggi_data);
     p.id_modalita = id_modalita;
     p.modalita = QStringLiteral("CLIENTE HA EFFETTUATO PAGAMENTO CON BONIFICO");
     p.istituto = QStringLiteral("BANCA D'ITALIA");

@@ -106,9 +106,8 @@ qint64 documento(const Documento &d)
         dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
         chiave = QStringLiteral("PROVA%1").arg(++progressivo);
 
-    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(soggetto_cassa, 0)"
-                                                 " or coalesce(soggetto_ritenuta, 0) from tipologie_documenti"
-                                                 " where tipo = ?"),
+    QSqlQuery tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(uscita, 0) = 2"
+                                                 " from tipologie_documenti where tipo = ?"),
                                   {d.tipo});
     if (!tipo.next())
         qFatal("tipo di documento %d mancante", d.tipo);
@@ -137,18 +136,8 @@ qint64 documento(const Documento &d)
         e.unita_misura = QStringLiteral("PZ");
         doc.righe << documenti::riga_documento(e);
     }
-    if (professionista) {
-        QSqlQuery az =
-            dati::esegui(QStringLiteral("select coalesce(fp_al_cassa, 0), coalesce(fp_aliquota_iva_cassa, 0),"
-                                        " coalesce(fp_aliquota_ritenuta, 0) from azienda"));
-        documenti::Cassa c;
-        if (az.next()) {
-            c.percentuale_cassa = az.value(0).toDouble();
-            c.aliquota_iva_cassa = az.value(1).toDouble();
-            c.aliquota_ritenuta = az.value(2).toDouble();
-        }
-        doc.cassa = c;
-    }
+    if (professionista)
+        doc.cassa = documenti::cassa_azienda();
     documenti::calcola_documento(doc);
     if (!doc.totali)
         qFatal("totali non calcolati: %s", qPrintable(doc.errore_totali));
@@ -169,6 +158,20 @@ qint64 documento(const Documento &d)
         qFatal("documento non salvato: %s", qPrintable(e.errore));
     return dati::valore_singolo(QStringLiteral("select id_numero from fatture_uscita where id_fattura = ?"), {chiave})
         .toLongLong();
+}
+
+QVariantMap colonne_fattura_pa()
+{
+    return {{QStringLiteral("codice_destinatario"), QStringLiteral("UFABCD")},
+            {QStringLiteral("cf_dest"), QStringLiteral("80012345678")},
+            {QStringLiteral("partita_iva_dest"), QStringLiteral("80012345678")},
+            {QStringLiteral("ragione_sociale_dest"), QStringLiteral("COMUNE DI PROVA")},
+            {QStringLiteral("indirizzo_dest"), QStringLiteral("PIAZZA MUNICIPIO 1")},
+            {QStringLiteral("cap_dest"), QStringLiteral("20121")},
+            {QStringLiteral("citta_dest"), QStringLiteral("MILANO")},
+            {QStringLiteral("provincia_dest"), QStringLiteral("MI")},
+            {QStringLiteral("id_modalita_pagamento"), 1},
+            {QStringLiteral("id_condizione_pagamento"), 1}};
 }
 
 QString chiave(qint64 id_numero)

@@ -78,6 +78,10 @@ struct Documento
 // company's rates), in one transaction. Returns its id_numero; fails the test when the writes fail.
 qint64 documento(const Documento &d);
 
+// The header columns an electronic invoice needs besides what the save writes: a public office of
+// Milan as the recipient, paid in cash in one payment (for Documento::colonne).
+QVariantMap colonne_fattura_pa();
+
 // The key of a stored document.
 QString chiave(qint64 id_numero);
 
