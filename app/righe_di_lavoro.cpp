@@ -70,9 +70,9 @@ dati::Esito RigheDiLavoro::sostituisci(const std::function<dati::Esito()> &scriv
     return t.concludi(e);
 }
 
-dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scrivi) const
+dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche) const
 {
-    Transazione t(dati::Lavoro{{tabella}});
+    Transazione t(dati::Lavoro{QStringList{tabella} + anche});
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
     // Only this copy writes the table, one writer at a time: the new rows go above every row

@@ -43,7 +43,9 @@ public:
     // or one after the other (its outcome says how many and the row id of the last). Once
     // committed they are the rows limiti() keeps to; the earlier ones stay until pulisci(). On
     // failure (or when the work was dropped) nothing changes.
-    dati::Esito ricostruisci(const std::function<dati::Esito()> &scrivi) const;
+    // `anche`: other work tables `scrivi` writes in the same transaction (their rows replaced
+    // as a whole).
+    dati::Esito ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche = {}) const;
 
     // What keeps a reading to the last rebuild's rows: " and <colonna> between ? and ?" with its
     // values (`colonna` the table's row id, or the column that is it, written in the code). Before

@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
-#include "app/righe_di_lavoro.h"
 #include "db/database.h"
 #include "warehouse/giacenze_tenute.h"
 
@@ -24,6 +23,8 @@ QString sessione_completa;
 qint64 ultima_scrittura = 0;
 thread_local qint64 scrittura_del_filo = 0;
 
+} // namespace
+
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
@@ -35,29 +36,39 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
         sessione_completa.clear();
 }
 
-} // namespace
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+{
+    {
+        const std::lock_guard<std::mutex> l(scritture_mutex);
+        scrittura_del_filo = ++ultima_scrittura;
+    }
+    Esito e = dati::scrivi(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
+    if (!e)
+        return e;
+    QVariantList valori{sessione};
+    if (id_articolo)
+        valori << *id_articolo;
+    return dati::scrivi(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                                       " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
+                            .arg(sql_giacenze_movimentate(id_articolo.has_value())),
+                        valori);
+}
 
-Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+Esito giacenze_pronte()
 {
     // A kept stock found out of step with the program's rule is first rebuilt from the lines, in
     // a write of the archive's own.
-    if (!giacenze_in_regola())
-        if (const Esito regola = ricostruisci_giacenze(); !regola)
-            return regola;
-    const Esito e =
-        app::RigheDiLavoro(QStringLiteral("magazzino"), QStringLiteral("id_sessione = ?"), {sessione}).sostituisci([&] {
-            {
-                const std::lock_guard<std::mutex> l(scritture_mutex);
-                scrittura_del_filo = ++ultima_scrittura;
-            }
-            QVariantList valori{sessione};
-            if (id_articolo)
-                valori << *id_articolo;
-            return dati::scrivi(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
-                                               " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
-                                    .arg(sql_giacenze_movimentate(id_articolo.has_value())),
-                                valori);
-        });
+    return giacenze_in_regola() ? Esito::fatto() : ricostruisci_giacenze();
+}
+
+Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+{
+    if (const Esito regola = giacenze_pronte(); !regola)
+        return regola;
+    Transazione t(dati::Lavoro{{QStringLiteral("magazzino")}});
+    if (!t.iniziata())
+        return Esito::fallito(t.errore());
+    const Esito e = t.concludi(scrivi_magazzino(sessione, id_articolo));
     if (e)
         magazzino_scritto(sessione, !id_articolo);
     return e;

@@ -29,6 +29,14 @@ using Esito = dati::Esito;
 // out of step with the program's rule is first rebuilt from the lines. Any thread.
 Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_articolo = std::nullopt);
 
+// The parts of ricostruisci_magazzino, for a rebuild that writes other work rows in the same
+// transaction: the kept stock made ready first (its own write of the archive), then the writes
+// without a transaction of their own, and once it commits magazzino_scritto (on the same thread)
+// records what the session's rows now cover, unless a later write came meanwhile.
+Esito giacenze_pronte();
+Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
+void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
+
 // True when the session's `magazzino` rows were last written for every article (and not for
 // one article by the movements window).
 bool magazzino_completo(const QString &sessione);

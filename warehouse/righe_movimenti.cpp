@@ -157,8 +157,19 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     r.id_articolo = id_articolo;
     r.dal = dal;
     r.al = al;
-    const Esito e = ricostruisci_mastro_articoli(sessione, QLatin1String(FINESTRA_ARTICOLO), r);
-    return e ? ricostruisci_magazzino(sessione, id_articolo) : e;
+    if (const Esito regola = giacenze_pronte(); !regola)
+        return regola;
+    const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
+    const Esito e = righe_mastro(sessione, finestra)
+                        .ricostruisci(
+                            [&] {
+                                const Esito movimenti = inserisci_movimenti(sessione, finestra, r);
+                                return movimenti ? scrivi_magazzino(sessione, id_articolo) : movimenti;
+                            },
+                            {QStringLiteral("magazzino")});
+    if (e)
+        magazzino_scritto(sessione, false);
+    return e;
 }
 
 TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)

@@ -54,8 +54,9 @@ Esito pulisci_movimenti(const QString &sessione, const QString &finestra);
 app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra);
 
 // The selection of an article in its movements window: its movements in the period replace the
-// window's rows (ricostruisci_mastro_articoli) and its stock per deposit (every document, whatever
-// the period) the session's `magazzino` rows (ricostruisci_magazzino). Any thread.
+// window's rows (as ricostruisci_mastro_articoli) and its stock per deposit (every document,
+// whatever the period) the session's `magazzino` rows (as ricostruisci_magazzino), in one
+// transaction. Any thread.
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
 
 // Of one article's movements in the period: the net quantity (incoming minus outgoing, each
