@@ -18,6 +18,14 @@
 
 namespace app {
 
+QString messaggio_eccezione(const char *motivo)
+{
+    QString m = QStringLiteral("Errore: l'operazione non è stata completata");
+    if (motivo && *motivo)
+        m += QStringLiteral(" (") + QString::fromUtf8(motivo) + QLatin1Char(')');
+    return m + QStringLiteral(". Il programma resta aperto e si può riprovare.");
+}
+
 struct CalcoloDiFondo::Richiesta
 {
     // The runner the result goes to; null once it is gone (interface thread only).
@@ -108,6 +116,20 @@ Operaio &operaio_libero()
             return *o;
     operai().push_back(std::make_unique<Operaio>());
     return *operai().back();
+}
+
+// Runs `lavoro`: what it threw (a sum past what money holds, a failed allocation) as the message
+// for the user, empty when it threw nothing. Nothing thrown on a worker may end the program.
+QString senza_eccezioni(const std::function<void()> &lavoro)
+{
+    try {
+        lavoro();
+        return {};
+    } catch (const std::exception &e) {
+        return messaggio_eccezione(e.what());
+    } catch (...) {
+        return messaggio_eccezione(nullptr);
+    }
 }
 
 // What a kept connection looks at between two works: never set.
@@ -222,13 +244,14 @@ void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> la
         if (!aperta)
             r->errore = connessione->errore();
         else if (!r->fermo)
-            lavoro();
+            r->errore = senza_eccezioni(lavoro);
         // The application outlives every worker (its end stops them); the runner may not, so
         // the result is handed to the application.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [r] { consegnato(r); }, Qt::QueuedConnection);
         if (aperta && dopo && !r->fermo)
-            dopo();
+            if (const QString errore = senza_eccezioni(dopo); !errore.isEmpty())
+                qWarning("%s", qPrintable(errore));
         connessione->imposta_annullamento(nessun_annullamento);
         if (!connessione->aperta())
             connessione.reset();

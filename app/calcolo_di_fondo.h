@@ -32,6 +32,10 @@ class QWidget;
 
 namespace app {
 
+// The message for the user of work that stopped on an exception (`motivo` its text, may be null):
+// the operation was not completed (its transaction rolled back), the program goes on.
+QString messaggio_eccezione(const char *motivo);
+
 class CalcoloDiFondo : public QObject
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 // Brivao: invoicing, stock, payments and statistics of a small Italian firm.
+#include "app/applicazione.h"
 #include "app/frmLogin.h"
 #include "app/italiano.h"
 
@@ -25,7 +26,7 @@ public:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // Without the translations installed the program still runs, with Qt's own texts in English.
     carica_traduzioni_qt();

@@ -18,12 +18,13 @@ const char *const CLIENTI_SQL =
     "CASE c.tipo_cf WHEN 1 THEN 'C' WHEN 2 THEN 'F' WHEN 3 THEN 'B' WHEN 4 THEN 'G' WHEN 5 THEN 'E' "
     "WHEN 6 THEN 'F' ELSE '' END, c.id_cliente, coalesce(c.ragione_sociale, ''), "
     "coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''))) "
-    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale";
+    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale, "
+    "c.id_cliente";
 const char *const ARTICOLI_SQL =
     "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %s %s %!-15.15s', a.id_articolo, "
     "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), "
     "coalesce(a.modello, ''), coalesce(t.nome, ''))) "
-    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.id_articolo";
 
 } // namespace
 

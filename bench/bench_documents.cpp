@@ -120,12 +120,12 @@ void sql_apri(benchmark::State &stato)
 
 // The rows of the combos the editor fills when it opens, and the look-ups its reset makes.
 const char *const COMBO_SQL[] = {
-    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
-    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine",
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome, id_tipologia",
+    "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 1 ORDER BY ordine, tipo",
     "SELECT id_causale, causale FROM causali ORDER BY id_causale",
     "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
     "SELECT id_mezzo, upper(nome_mezzo) FROM mezzi_viaggio ORDER BY id_mezzo",
-    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto, id_conto",
     "SELECT id_magazzino, nome FROM magazzini ORDER BY id_magazzino",
     "SELECT id_magazzino, nome FROM magazzini ORDER BY priorita DESC LIMIT 1",
     "SELECT id_agente, upper(codice_agente) || ' (' || percentuale_provvigione || '%)' FROM agenti ORDER BY id_agente",

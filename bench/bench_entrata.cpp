@@ -63,14 +63,15 @@ const char *const FORNITORI_SQL =
     "SELECT c.id_cliente, upper(printf('%!-10.10s %!-30.30s %!-25.25s %!-30.30s %!-5.5s', c.id_cliente, "
     "coalesce(c.ragione_sociale, ''), coalesce(c.indirizzo, ''), coalesce(m.nomcomune, ''), "
     "coalesce(m.provcomune, ''))) "
-    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale";
+    "FROM clienti c LEFT JOIN comuni m ON c.citta = m.id_comune WHERE c.tipo_cf = 2 ORDER BY c.ragione_sociale, "
+    "c.id_cliente";
 const char *const ARTICOLI_SQL =
     "SELECT a.id_articolo, upper(printf('%!-5.5s %!-15.15s %!-15.15s %!-30.30s %!-30.30s', a.id_articolo, "
     "coalesce(t.nome, ''), coalesce(a.codice_articolo, ''), coalesce(a.marca, ''), coalesce(a.modello, ''))) "
-    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome";
+    "FROM tipologie t JOIN articoli a ON t.id_tipologia = a.tipologia ORDER BY t.nome, a.id_articolo";
 const char *const COMBO_SQL[] = {
-    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
-    "SELECT tipo, upper(nome) FROM tipologie_documenti WHERE entrata = 1 ORDER BY ordine",
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome, id_tipologia",
+    "SELECT tipo, upper(nome) FROM tipologie_documenti WHERE entrata = 1 ORDER BY ordine, tipo",
     "SELECT causale FROM causali ORDER BY id_causale",
     "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
     "SELECT nome_mezzo FROM mezzi_viaggio ORDER BY id_mezzo",

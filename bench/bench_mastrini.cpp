@@ -330,7 +330,7 @@ Righe banco::clienti_mastrino_sql()
 {
     Istruzione q("SELECT c.id_cliente, printf('%!-30.30s %!-25.25s %!-20.20s', coalesce(c.ragione_sociale, ''),"
                  " coalesce(c.indirizzo, ''), coalesce(m.nomcomune, '')) FROM clienti c JOIN comuni m"
-                 " ON m.id_comune = c.citta WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale");
+                 " ON m.id_comune = c.citta WHERE c.tipo_cf = 1 ORDER BY c.ragione_sociale, c.id_cliente");
     return tutte_le_righe(q);
 }
 

@@ -17,10 +17,10 @@ constexpr int SERIE = 6;
 // Opening the editor: the combos its load fills, the company's rates it reads last, and the first
 // page of its party and article lists.
 const char *const COMBO_SQL[] = {
-    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome",
+    "SELECT id_tipologia, upper(nome) FROM tipologie ORDER BY nome, id_tipologia",
     "SELECT tipo, nome FROM tipologie_documenti WHERE uscita = 2 ORDER BY ordine, tipo",
     "SELECT id_modalita, modalita FROM modalita_pagamenti ORDER BY id_modalita",
-    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto",
+    "SELECT id_conto, nome_conto FROM conti_bancari ORDER BY nome_conto, id_conto",
     "SELECT id_condizione, upper(nome) FROM condizioni_pagamento ORDER BY id_condizione",
     "SELECT fp_al_cassa, fp_aliquota_iva, fp_aliquota_ritenuta, fp_aliquota_iva_cassa FROM azienda "
     "ORDER BY id_azienda LIMIT 1",

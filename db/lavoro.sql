@@ -119,8 +119,10 @@ CREATE TABLE mastro_agenti (
 
 CREATE INDEX ix_mastro_agenti_sessione ON mastro_agenti (sessione);
 
+-- riga: the row's own key, the last of every order of the statement.
 CREATE VIEW v_mastro_agenti AS
 SELECT
+    rowid AS riga,
     sessione,
     data,
     compenso,

@@ -178,7 +178,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     connect(Command14, &QPushButton::clicked, this, [this] { carica_clienti(); });
     connect(Command20, &QPushButton::clicked, this, [this] {
         carica_clienti(dati::select_clienti_comuni() +
-                       QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale"));
+                       QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale, clienti.id_cliente"));
     });
     connect(Command17, &QPushButton::clicked, this, [this] { carica_articoli(); });
     connect(Command10, &QPushButton::clicked, this, &EditoreDocumento::carica_tipologie);
@@ -630,7 +630,8 @@ QString EditoreDocumento::riga_lista_articoli(const QSqlRecord &r) const
 
 QString EditoreDocumento::query_clienti_predefinita() const
 {
-    return dati::select_clienti_comuni() + QStringLiteral(" where tipo_cf = 1 order by clienti.ragione_sociale");
+    return dati::select_clienti_comuni() +
+           QStringLiteral(" where tipo_cf = 1 order by clienti.ragione_sociale, clienti.id_cliente");
 }
 
 QString EditoreDocumento::riga_cliente(const QSqlRecord &r) const
@@ -654,14 +655,15 @@ void EditoreDocumento::carica_clienti(const QString &query, const QVariantList &
 void EditoreDocumento::Text4_change()
 {
     carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.ragione_sociale") +
-                       QLatin1String(LIKE_ESCAPE) + QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale"),
+                       QLatin1String(LIKE_ESCAPE) +
+                       QStringLiteral("and tipo_cf = ? order by clienti.ragione_sociale, clienti.id_cliente"),
                    {modello_like(Text4->text(), true), Check1->isChecked() ? 2 : 1});
 }
 
 void EditoreDocumento::Text40_change()
 {
     carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where clienti.pi") + QLatin1String(LIKE_ESCAPE) +
-                       QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale"),
+                       QStringLiteral("and tipo_cf = 1 order by clienti.ragione_sociale, clienti.id_cliente"),
                    {modello_like(Text40->text(), false)});
 }
 
@@ -695,7 +697,8 @@ void EditoreDocumento::scegli_cliente(qint64 id_cliente)
 void EditoreDocumento::carica_articoli(const QString &query, const QVariantList &valori)
 {
     if (query.isEmpty())
-        articoli->carica(dati::select_articoli_tipologie() + QStringLiteral(" order by tipologie.nome"));
+        articoli->carica(dati::select_articoli_tipologie() +
+                         QStringLiteral(" order by tipologie.nome, articoli.id_articolo"));
     else
         articoli->carica(query, valori);
 }
@@ -711,10 +714,10 @@ bool EditoreDocumento::scegli_articolo(qint64 id_articolo)
 
 void EditoreDocumento::Text21_change()
 {
-    carica_articoli(dati::select_articoli_tipologie() +
-                        QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo") +
-                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo"),
-                    {modello_like(Text21->text(), false)});
+    carica_articoli(
+        dati::select_articoli_tipologie() + QStringLiteral(" where articoli.stato = 1 and articoli.codice_articolo") +
+            QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.codice_articolo, articoli.id_articolo"),
+        {modello_like(Text21->text(), false)});
 }
 
 void EditoreDocumento::text37_change()
@@ -726,21 +729,21 @@ void EditoreDocumento::text37_change()
         valori << modello_like(parola, true);
     }
     carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where (") + condizioni +
-                        QStringLiteral(" 1=1 ) order by tipologie.nome"),
+                        QStringLiteral(" 1=1 ) order by tipologie.nome, articoli.id_articolo"),
                     valori);
 }
 
 void EditoreDocumento::Text10_change()
 {
     carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.marca") +
-                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca"),
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.marca, articoli.id_articolo"),
                     {modello_like(Text10->text(), false)});
 }
 
 void EditoreDocumento::Text11_change()
 {
     carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello") +
-                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello"),
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by articoli.modello, articoli.id_articolo"),
                     {modello_like(Text11->text(), false)});
 }
 
@@ -748,15 +751,17 @@ void EditoreDocumento::Combo1_click(int indice)
 {
     if (indice < 0)
         return;
-    carica_articoli(dati::select_articoli_tipologie() +
-                        QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
-                    {Combo1->itemData(indice)});
+    carica_articoli(
+        dati::select_articoli_tipologie() +
+            QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome, articoli.id_articolo"),
+        {Combo1->itemData(indice)});
 }
 
 void EditoreDocumento::carica_tipologie()
 {
-    riempi_combo(Combo1,
-                 dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome"), {}, true));
+    riempi_combo(
+        Combo1,
+        dati::voci(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"), {}, true));
     svuota_combo(Combo1);
 }
 
@@ -816,7 +821,7 @@ void EditoreDocumento::carica_pagamenti()
 void EditoreDocumento::carica_conti_bancari()
 {
     QList<dati::Voce> v{dati::Voce{QString(), -1}};
-    v << dati::voci(QStringLiteral("select id_conto, nome_conto from conti_bancari order by nome_conto"));
+    v << dati::voci(QStringLiteral("select id_conto, nome_conto from conti_bancari order by nome_conto, id_conto"));
     riempi_combo(Combo6, v);
     svuota_combo(Combo6);
 }
@@ -939,9 +944,10 @@ QWidget *EditoreDocumento::apri_movimenti_articolo()
     // The movements window lists only the chosen article, when it is stock-managed.
     QMetaObject::invokeMethod(
         movimenti, "carica_articoli", Qt::DirectConnection,
-        Q_ARG(QString, dati::select_articoli_tipologie() +
-                           QStringLiteral(" where articoli.mov_magazzino = 1"
-                                          " and articoli.id_articolo = ? order by articoli.marca")),
+        Q_ARG(QString,
+              dati::select_articoli_tipologie() +
+                  QStringLiteral(" where articoli.mov_magazzino = 1"
+                                 " and articoli.id_articolo = ? order by articoli.marca, articoli.id_articolo")),
         Q_ARG(QVariantList, QVariantList{id_articolo_corrente}));
     return movimenti;
 }

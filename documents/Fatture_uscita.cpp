@@ -134,7 +134,7 @@ void Fatture_uscita::costruisci()
 
 QString Fatture_uscita::query_tipologie_fattura() const
 {
-    return QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine");
+    return QStringLiteral("select tipo, nome from tipologie_documenti where uscita = 1 order by ordine, tipo");
 }
 
 // ======================================================================================

@@ -121,7 +121,7 @@ QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
                            " m.data, m.compenso_esatto, m.importo_pagato, ? as da_pagare"
                            " from agenti inner join v_mastro_agenti m on agenti.id_agente = m.agente"
                            " where agenti.id_agente = ? and m.sessione = ?"
-                           " order by m.data desc"),
+                           " order by m.data desc, m.riga desc"),
             {da_pagare.testoPunto(), agente, sessione}};
 }
 

@@ -118,9 +118,10 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
 
     al_click_riga(List1, this, [this](int) { List1_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        carica_articoli(QLatin1String(SELECT_ARTICOLI) +
-                            QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome"),
-                        {Combo1->itemData(i)});
+        carica_articoli(
+            QLatin1String(SELECT_ARTICOLI) +
+                QStringLiteral(" where tipologie.id_tipologia = ? order by tipologie.nome, articoli.id_articolo"),
+            {Combo1->itemData(i)});
     });
     // Each box replaces the list with its own condition alone: begins with, or (Full Text)
     // contains, the typed text.
@@ -137,7 +138,8 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
         const QString campo = QLatin1String(f.campo);
         const bool contiene = f.contiene;
         connect(f.casella, &QLineEdit::textChanged, this, [this, campo, contiene](const QString &t) {
-            filtra(campo + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by ") + campo,
+            filtra(campo + QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by ") + campo +
+                       QStringLiteral(", articoli.id_articolo"),
                    {modello_like(t, contiene)});
         });
     }
@@ -157,9 +159,11 @@ void Movimenti_articoli::filtra(const QString &condizione, const QVariantList &v
 
 void Movimenti_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
-    QSqlQuery q = query.isEmpty() ? esegui(QLatin1String(SELECT_ARTICOLI) +
-                                           QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca"))
-                                  : esegui(query, valori);
+    QSqlQuery q =
+        query.isEmpty()
+            ? esegui(QLatin1String(SELECT_ARTICOLI) +
+                     QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca, articoli.id_articolo"))
+            : esegui(query, valori);
     RigheLista righe;
     const QSqlRecord campi = q.record();
     const int id = campi.indexOf(QStringLiteral("id_articolo"));
@@ -177,7 +181,7 @@ void Movimenti_articoli::carica_articoli(const QString &query, const QVariantLis
 
 void Movimenti_articoli::carica_tipologie()
 {
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo1->setCurrentIndex(-1);

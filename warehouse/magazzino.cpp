@@ -77,9 +77,10 @@ void magazzino::carica_tipologie()
 {
     Combo1->clear();
     Combo1->addItem(QStringLiteral("Tutte le tipologie"), 0);
-    QSqlQuery q = esegui(QStringLiteral("select distinct tipologie.id_tipologia, tipologie.nome"
-                                        " from tipologie join articoli on articoli.tipologia = tipologie.id_tipologia"
-                                        " where articoli.mov_magazzino = 1 order by tipologie.nome"));
+    QSqlQuery q =
+        esegui(QStringLiteral("select distinct tipologie.id_tipologia, tipologie.nome"
+                              " from tipologie join articoli on articoli.tipologia = tipologie.id_tipologia"
+                              " where articoli.mov_magazzino = 1 order by tipologie.nome, tipologie.id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo1->setCurrentIndex(-1);

@@ -98,7 +98,7 @@ void movimenti_totali_articoli::carica_tipologie()
 {
     Combo2->clear();
     Combo2->addItem(QStringLiteral("TUTTE LE TIPOLOGIE"), TUTTI);
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome"));
+    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo2->setCurrentIndex(-1);

@@ -241,7 +241,7 @@ void Fatture_Entrata::costruisci()
     ricollega(EditoreDocumento::Command14);
     connect(EditoreDocumento::Command14, &QPushButton::clicked, this, [this] {
         carica_clienti(dati::select_clienti_comuni() +
-                       QStringLiteral(" where tipo_cf = 1 order by clienti.ragione_sociale"));
+                       QStringLiteral(" where tipo_cf = 1 order by clienti.ragione_sociale, clienti.id_cliente"));
     });
     ricollega(Command13);
     connect(Command13, &QPushButton::clicked, this, &Fatture_Entrata::Command13_click);
@@ -257,7 +257,7 @@ void Fatture_Entrata::costruisci()
 
 QString Fatture_Entrata::query_tipologie_fattura() const
 {
-    return QStringLiteral("select tipo, nome from tipologie_documenti where entrata = 1 order by ordine");
+    return QStringLiteral("select tipo, nome from tipologie_documenti where entrata = 1 order by ordine, tipo");
 }
 
 // ======================================================================================
@@ -266,7 +266,8 @@ QString Fatture_Entrata::query_tipologie_fattura() const
 
 QString Fatture_Entrata::query_clienti_predefinita() const
 {
-    return dati::select_clienti_comuni() + QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale");
+    return dati::select_clienti_comuni() +
+           QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale, clienti.id_cliente");
 }
 
 QString Fatture_Entrata::riga_cliente(const QSqlRecord &r) const
@@ -282,7 +283,8 @@ QString Fatture_Entrata::riga_cliente(const QSqlRecord &r) const
 void Fatture_Entrata::cerca_clienti(int tipo_cf, const QString &colonna_cercata, const QString &cercato)
 {
     carica_clienti(dati::select_clienti_comuni() + QStringLiteral(" where tipo_cf = ? and ") + colonna_cercata +
-                       QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by clienti.ragione_sociale"),
+                       QLatin1String(LIKE_ESCAPE) +
+                       QStringLiteral("order by clienti.ragione_sociale, clienti.id_cliente"),
                    {tipo_cf, modello_like(cercato, true)});
 }
 
@@ -396,7 +398,7 @@ void Fatture_Entrata::text37_change()
 {
     // "Full Text" looks among every article, active or not.
     carica_articoli(dati::select_articoli_tipologie() + QStringLiteral(" where articoli.modello") +
-                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by tipologie.nome"),
+                        QLatin1String(LIKE_ESCAPE) + QStringLiteral("order by tipologie.nome, articoli.id_articolo"),
                     {modello_like(text37->text(), true)});
 }
 
