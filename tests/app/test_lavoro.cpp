@@ -119,7 +119,7 @@ struct Lettura
     std::function<void(QWidget *)> leggi;
 };
 
-QMap<QString, Lettura> letture(const Dati &d, AmbienteTest &amb)
+QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
 {
     QMap<QString, Lettura> l;
     l.insert(QStringLiteral("Movimenti di Magazzino, tutti gli anni"),
@@ -172,8 +172,8 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest &amb)
                                                             seleziona_riga(lista, riga_con_id(lista, d.agente));
                                                             return w;
                                                         },
-                                                        [&amb](QWidget *w) {
-                                                            amb.messaggi.risposte.enqueue(false); // no print
+                                                        [amb](QWidget *w) {
+                                                            amb->messaggi.risposte.enqueue(false); // no print
                                                             static_cast<payments::Agenti *>(w)->stampa_estratto_conto();
                                                         }});
     l.insert(QStringLiteral("Statistiche Temporali"), {[] {
@@ -241,7 +241,7 @@ void TestLavoro::salvataggi_mai_attesi_data()
 {
     QTest::addColumn<QString>("lettura");
     const Dati nessuno;
-    for (const QString &nome : letture(nessuno, *amb).keys())
+    for (const QString &nome : letture(nessuno, nullptr).keys())
         QTest::newRow(qPrintable(nome)) << nome;
 }
 
@@ -255,7 +255,7 @@ void TestLavoro::salvataggi_mai_attesi()
 {
     QFETCH(QString, lettura);
     const Dati d = dati_di_prova(*amb);
-    const Lettura l = letture(d, *amb).value(lettura);
+    const Lettura l = letture(d, amb.get()).value(lettura);
     std::unique_ptr<QWidget> w(l.apri());
     attendi_calcoli();
     l.leggi(w.get());
@@ -283,7 +283,7 @@ void TestLavoro::archivio_intatto()
 {
     const Dati d = dati_di_prova(*amb);
     const QString prima = forma_archivio(*amb);
-    const QMap<QString, Lettura> tutte = letture(d, *amb);
+    const QMap<QString, Lettura> tutte = letture(d, amb.get());
     for (auto l = tutte.cbegin(); l != tutte.cend(); ++l) {
         std::unique_ptr<QWidget> w(l->apri());
         attendi_calcoli();
