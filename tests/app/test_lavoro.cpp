@@ -43,19 +43,21 @@ int registra_dormi(sqlite3 *conn, char **, const sqlite3_api_routines *)
 }
 
 // The rows of the work tables made slow to write and to clear: a few milliseconds each where a
-// reading writes hundreds, a tenth of a second where it writes a few.
+// reading writes hundreds, a tenth of a second where it writes tens, most of a second where it
+// writes one or two, so that a reading that held the archive would keep a save waiting well past
+// the bound below.
 void righe_lente()
 {
     app::CalcoloDiFondo::ferma_operai();
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(registra_dormi));
     registra_dormi(dati::connessione_sqlite(db()), nullptr, nullptr);
     for (const QString &t : dati::tabelle_di_lavoro()) {
-        const bool poche = t == QLatin1String("magazzino") || t == QLatin1String("debiti_crediti") ||
-                           t == QLatin1String("appo_mensili");
+        const bool una_o_due = t == QLatin1String("magazzino") || t == QLatin1String("debiti_crediti");
+        const bool poche = t == QLatin1String("appo_mensili");
         for (const char *quando : {"insert", "delete"})
             QVERIFY(dati::scrivi(QStringLiteral("create trigger %1.lento_%2 after %2 on %3 begin select dormi(%4); end")
                                      .arg(dati::schema_lavoro(t), QLatin1String(quando), t)
-                                     .arg(poche ? 100 : 3)));
+                                     .arg(una_o_due ? 800 : poche ? 100 : 3)));
     }
 }
 
@@ -246,8 +248,13 @@ void TestLavoro::salvataggi_mai_attesi_data()
 }
 
 // A save of another copy that waits for nothing: a few milliseconds, with room for a loaded
-// machine (a reading that held the archive would make it wait as long as its writes).
+// machine, more under a sanitizer (a reading that held the archive would make it wait as long as
+// its writes).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 SALVATAGGIO_SUBITO_MS = 500;
+#else
 constexpr qint64 SALVATAGGIO_SUBITO_MS = 250;
+#endif
 
 // Each reading writes its rows (a second time, so that the first time's go too) while another
 // copy saves now and again: every save goes through at once.
