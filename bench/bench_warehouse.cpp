@@ -174,11 +174,11 @@ std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
 {
     const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
     return "INSERT INTO mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
-           "id_sessione, finestra) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
+           "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
            num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
            num("m.pu") + "), CASE WHEN m.v = 1 THEN " + q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q +
            " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql', '" + finestra_movimenti(articolo) +
-           "' FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
+           "', m.v, m.q, m.pu FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
            ") m ORDER BY m.data, m.v DESC, m.riga";
 }
 
@@ -192,17 +192,15 @@ double scelta_articolo_diretta(qint64 id)
     sql("DELETE FROM magazzino WHERE id_sessione = 'sql'");
     Istruzione((std::string(SQL_GIACENZE_SESSIONE) + " AND g.articolo = ?1").c_str()).i(id).esegui();
     sql("COMMIT");
-    // The net quantity and the last prices in one pass over the movements in date order.
-    Istruzione tot(("SELECT m.v, m.q, m.pu FROM (" + movimenti(true, true, "") + " UNION ALL " +
-                    movimenti(false, true, "") + ") m ORDER BY m.data, m.v DESC, m.riga")
-                       .c_str());
-    tot.i(id);
-    double netto = 0, ultimo_acquisto = 0, ultima_vendita = 0;
-    while (tot.riga()) {
-        netto += tot.intero(0) * tot.reale(1);
-        (tot.intero(0) == 1 ? ultimo_acquisto : ultima_vendita) = tot.reale(2);
-    }
-    benchmark::DoNotOptimize(ultimo_acquisto + ultima_vendita);
+    // The net quantity and the last prices from the rows just written, in date order.
+    Istruzione tot("SELECT total(verso * quantita), (SELECT prezzo FROM mastro_articoli WHERE id_sessione = 'sql' "
+                   "AND finestra = 'Movimenti_articoli' AND verso = 1 ORDER BY rowid DESC LIMIT 1), "
+                   "(SELECT prezzo FROM mastro_articoli WHERE id_sessione = 'sql' AND finestra = 'Movimenti_articoli' "
+                   "AND verso = -1 ORDER BY rowid DESC LIMIT 1) FROM mastro_articoli WHERE id_sessione = 'sql' "
+                   "AND finestra = 'Movimenti_articoli'");
+    tot.riga();
+    const double netto = tot.reale(0);
+    benchmark::DoNotOptimize(tot.reale(1) + tot.reale(2));
     Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
                      "WHERE id_sessione = 'sql' AND finestra = 'Movimenti_articoli' ORDER BY rowid LIMIT 256");
     while (righe.riga())

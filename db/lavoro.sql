@@ -42,7 +42,12 @@ CREATE TABLE mastro_articoli (
     avere       TEXT COLLATE NOCASE DEFAULT '',
     mag         TEXT COLLATE NOCASE,
     id_sessione TEXT COLLATE NOCASE,
-    finestra    TEXT COLLATE NOCASE
+    finestra    TEXT COLLATE NOCASE,
+    -- The movement as figures, for what is worked out over an article's rows: 1 goods in, -1
+    -- goods out; the quantity as the row shows it; the unit price as the line stores it.
+    verso       INTEGER,
+    quantita    REAL,
+    prezzo
 );
 
 CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, finestra, data);

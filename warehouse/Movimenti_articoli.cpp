@@ -226,7 +226,7 @@ void Movimenti_articoli::carica_documenti(qint64 id_articolo, bool stampa)
             SceltaArticolo s;
             s.esito = ricostruisci_articolo(sessione, id_articolo, dal, al);
             if (s.esito) {
-                s.totali = totali_articolo(id_articolo, dal, al);
+                s.totali = totali_articolo(sessione);
                 s.giacenze = leggi_giacenze(sessione);
             }
             return s;

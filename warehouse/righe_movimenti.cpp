@@ -113,14 +113,14 @@ Esito inserisci_movimenti(const QString &sessione, const QString &finestra, cons
     const QString colonne =
         QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
                        " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
-                       " %7, ?, ?")
+                       " %7, ?, ?, m.verso, m.quantita, m.pu")
             .arg(sql_fisso(QStringLiteral("m.etichetta"), 30), sql_fisso(sql_numero(QStringLiteral("m.numero")), 10),
                  sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
                  sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
     QVariantList valori{sessione, finestra};
     const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
-                                       " pu, dare, avere, mag, id_sessione, finestra) ") +
+                                       " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ") +
                         sql_movimenti(colonne, richiesta, valori);
     return dati::scrivi(sql, valori);
 }
@@ -172,21 +172,21 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     return e;
 }
 
-TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al)
+TotaliArticolo totali_articolo(const QString &sessione)
 {
-    RichiestaMovimenti r;
-    r.id_articolo = id_articolo;
-    r.dal = dal;
-    r.al = al;
-    QVariantList valori;
-    const QString sql = sql_movimenti(QStringLiteral("m.verso, m.quantita, m.pu"), r, valori);
+    // The rows of the last rebuild are a range of row ids in date order, holding nothing else.
+    const app::QuerySql limiti = limiti_movimenti(sessione, QLatin1String(FINESTRA_ARTICOLO));
     TotaliArticolo tot;
-    QSqlQuery q = esegui(sql, valori);
-    while (q.next()) {
-        const int verso = q.value(0).toInt();
-        if (!q.value(1).isNull())
-            tot.netto += verso * q.value(1).toDouble();
-        (verso == 1 ? tot.ultimo_prezzo_acquisto : tot.ultimo_prezzo_vendita) = q.value(2);
+    QSqlQuery q = esegui(QStringLiteral("select total(verso * quantita) from mastro_articoli where 1") + limiti.sql,
+                         limiti.valori);
+    if (q.next())
+        tot.netto = q.value(0).toDouble();
+    const QString ultimo = QStringLiteral("select prezzo from mastro_articoli where verso = ?") + limiti.sql +
+                           QStringLiteral(" order by rowid desc limit 1");
+    for (const int verso : {1, -1}) {
+        q = esegui(ultimo, QVariantList{verso} + limiti.valori);
+        if (q.next())
+            (verso == 1 ? tot.ultimo_prezzo_acquisto : tot.ultimo_prezzo_vendita) = q.value(0);
     }
     return tot;
 }

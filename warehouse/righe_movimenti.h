@@ -59,16 +59,17 @@ app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra)
 // transaction. Any thread.
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al);
 
-// Of one article's movements in the period: the net quantity (incoming minus outgoing, each
-// times the type's segno) and the unit prices of the last incoming and of the last outgoing
-// line by date (Null when there is none).
+// Of the article's movements the session's movements window last rebuilt (ricostruisci_articolo):
+// the net quantity (incoming minus outgoing, each times the type's segno) and the unit prices of
+// the last incoming and of the last outgoing line by date (Null when there is none). Read from
+// the rebuilt rows, so the movements are gone through once. Any thread.
 struct TotaliArticolo
 {
     double netto = 0;
     QVariant ultimo_prezzo_acquisto;
     QVariant ultimo_prezzo_vendita;
 };
-TotaliArticolo totali_articolo(qint64 id_articolo, const QString &dal, const QString &al);
+TotaliArticolo totali_articolo(const QString &sessione);
 
 // The two lines over the movements: the headings (the second one names the label column:
 // "Tipo Documento" or "Articolo") and a rule of 148 dashes.

@@ -277,7 +277,7 @@ void TestLavoro::salvataggi_mai_attesi()
     attendi_calcoli();
     QVERIFY2(tempo.elapsed() > 200, qPrintable(QString::number(tempo.elapsed()))); // slow indeed
     for (const auto &a : altre) {
-        const qint64 salvataggio = a->durata();
+        const qint64 salvataggio = a->attesa();
         QVERIFY2(salvataggio >= 0 && salvataggio < SALVATAGGIO_SUBITO_MS, qPrintable(QString::number(salvataggio)));
     }
     QVERIFY2(amb->messaggi.testi().filter(QStringLiteral("Errore")).isEmpty(),

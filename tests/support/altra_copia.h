@@ -28,7 +28,19 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(dopo_ms));
             sqlite3 *conn = nullptr;
             if (sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-                sqlite3_busy_timeout(conn, 5000);
+                // The program's wait for a busy file (5 s), counted: how long the save stood
+                // waiting for another writer, apart from its own work and the disk's.
+                sqlite3_busy_handler(
+                    conn,
+                    [](void *io, int) {
+                        auto *copia = static_cast<AltraCopia *>(io);
+                        if (copia->attesa_ms >= 5000)
+                            return 0;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        copia->attesa_ms += 1;
+                        return 1;
+                    },
+                    this);
                 QElapsedTimer tempo;
                 tempo.start();
                 char *sql = sqlite3_mprintf("BEGIN IMMEDIATE; INSERT INTO parametri (nome_parametro,"
@@ -57,7 +69,15 @@ public:
         return durata_ms;
     }
 
+    // Waits for the save to be over: how long it stood waiting for another writer's lock, in
+    // milliseconds (at least, as counted in steps of one), -1 when it failed.
+    qint64 attesa()
+    {
+        return durata() < 0 ? -1 : attesa_ms.load();
+    }
+
 private:
     std::atomic<qint64> durata_ms{-1};
+    std::atomic<qint64> attesa_ms{0};
     std::thread filo;
 };

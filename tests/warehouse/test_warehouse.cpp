@@ -380,7 +380,8 @@ void TestWarehouse::segni()
     QCOMPARE(g.righe.size(), muove ? 1 : 0);
     if (muove)
         QCOMPARE(g.righe.first().giacenza, giacenza);
-    QCOMPARE(totali_articolo(a, {}, {}).netto, giacenza);
+    QVERIFY(ricostruisci_articolo(SESSIONE, a, {}, {}).riuscito);
+    QCOMPARE(totali_articolo(SESSIONE).netto, giacenza);
 
     RichiestaMovimenti uno;
     uno.id_articolo = a;
