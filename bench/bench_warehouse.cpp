@@ -174,12 +174,13 @@ std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
 {
     const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
     return "INSERT INTO mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
-           "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, printf('%!-30.30s', m.et), printf('%!-10.10s', " +
+           "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, printf('%!-30.30s', m.et), "
+           "printf('%!-10.10s', " +
            num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
            num("m.pu") + "), CASE WHEN m.v = 1 THEN " + q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q +
            " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql', '" + finestra_movimenti(articolo) +
-           "', m.v, m.q, m.pu FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
-           ") m ORDER BY m.data, m.v DESC, m.riga";
+           "', m.v, m.q, m.pu FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " +
+           movimenti(false, articolo, condizioni) + ") m ORDER BY m.data, m.v DESC, m.riga";
 }
 
 // The choice of an article: its movements and its stock per deposit written, its net quantity and

@@ -57,7 +57,9 @@ void righe_lente()
         for (const char *quando : {"insert", "delete"})
             QVERIFY(dati::scrivi(QStringLiteral("create trigger %1.lento_%2 after %2 on %3 begin select dormi(%4); end")
                                      .arg(dati::schema_lavoro(t), QLatin1String(quando), t)
-                                     .arg(una_o_due ? 800 : poche ? 100 : 3)));
+                                     .arg(una_o_due ? 800
+                                          : poche   ? 100
+                                                    : 3)));
     }
 }
 
@@ -195,23 +197,6 @@ QString forma_archivio(AmbienteTest &amb)
         .arg(amb.valore(QStringLiteral("PRAGMA page_count")).toLongLong())
         .arg(amb.valore(QStringLiteral("PRAGMA freelist_count")).toLongLong())
         .arg(QFileInfo(amb.file_db()).size());
-}
-
-bool aspetta_riga(QProcess &p, const QString &riga)
-{
-    if (!p.waitForStarted())
-        return false;
-    QElapsedTimer orologio;
-    orologio.start();
-    while (orologio.elapsed() < 60000) {
-        while (p.canReadLine())
-            if (QString::fromUtf8(p.readLine()).trimmed() == riga)
-                return true;
-        if (p.state() != QProcess::Running)
-            return false;
-        p.waitForReadyRead(1000);
-    }
-    return false;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // its own, that saves one row a little after it starts and says how long the save took.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <atomic>
 #include <sqlite3.h>
@@ -71,13 +72,29 @@ public:
 
     // Waits for the save to be over: how long it stood waiting for another writer's lock, in
     // milliseconds (at least, as counted in steps of one), -1 when it failed.
-    qint64 attesa()
-    {
-        return durata() < 0 ? -1 : attesa_ms.load();
-    }
+    qint64 attesa() { return durata() < 0 ? -1 : attesa_ms.load(); }
 
 private:
     std::atomic<qint64> durata_ms{-1};
     std::atomic<qint64> attesa_ms{0};
     std::thread filo;
 };
+
+// Reads the output of another copy started as a process until a line equal to `riga` (false
+// when it ends or a minute passes).
+inline bool aspetta_riga(QProcess &p, const QString &riga)
+{
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer orologio;
+    orologio.start();
+    while (orologio.elapsed() < 60000) {
+        while (p.canReadLine())
+            if (QString::fromUtf8(p.readLine()).trimmed() == riga)
+                return true;
+        if (p.state() != QProcess::Running)
+            return false;
+        p.waitForReadyRead(1000);
+    }
+    return false;
+}

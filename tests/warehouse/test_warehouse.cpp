@@ -174,23 +174,6 @@ QString istantanea()
         .toString();
 }
 
-// Reads the writer's output until a line equal to `riga` (false when it ends or a minute passes).
-bool aspetta_riga(QProcess &p, const QString &riga)
-{
-    if (!p.waitForStarted())
-        return false;
-    QElapsedTimer orologio;
-    orologio.start();
-    while (orologio.elapsed() < 60000) {
-        while (p.canReadLine())
-            if (QString::fromUtf8(p.readLine()).trimmed() == riga)
-                return true;
-        if (p.state() != QProcess::Running)
-            return false;
-        p.waitForReadyRead(1000);
-    }
-    return false;
-}
 // The rows a list holds when its window first paints (-1 until then).
 class Pittura : public QObject
 {
