@@ -77,10 +77,34 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
         return dati::Esito::fallito(t.errore());
     // Only this copy writes the table, one writer at a time: the new rows go above every row
     // there is, one after the other.
-    Intervallo nuove;
     const qint64 ordine = ++ordine_dei_commit;
-    nuove.primo = ultimo_rowid(tabella) + 1;
-    dati::Esito e = scrivi();
+    // Earlier rows few enough for one of pulisci()'s bunches (a choice of one article, of one
+    // customer) go in this very transaction: no commit of their own, nothing left to clear.
+    QList<Intervallo> via_ora;
+    {
+        const std::lock_guard<std::mutex> l(stati_mutex);
+        const Righe &r = stati.value(chiave);
+        via_ora = r.da_togliere;
+        if (!r.attuali.vuoto())
+            via_ora << r.attuali;
+        qint64 quante = 0;
+        for (const Intervallo &i : std::as_const(via_ora))
+            quante += i.ultimo - i.primo + 1;
+        if (quante > RIGHE_PER_VOLTA)
+            via_ora.clear();
+    }
+    dati::Esito e = dati::Esito::fatto();
+    for (const Intervallo &i : std::as_const(via_ora))
+        if (e)
+            e = dati::scrivi(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella),
+                             {i.primo, i.ultimo});
+    // The new rows' ids are known once the earlier rows are gone (ids freed at the top are taken
+    // again).
+    Intervallo nuove;
+    if (e) {
+        nuove.primo = ultimo_rowid(tabella) + 1;
+        e = scrivi();
+    }
     if (e)
         nuove.ultimo = ultimo_rowid(tabella);
     e = t.concludi(e);
@@ -90,6 +114,11 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     // other's are to go.
     const std::lock_guard<std::mutex> l(stati_mutex);
     Righe &r = stati[chiave];
+    for (const Intervallo &i : std::as_const(via_ora)) {
+        r.da_togliere.removeIf([&i](const Intervallo &x) { return x.primo == i.primo; });
+        if (r.attuali.primo == i.primo)
+            r.attuali = Intervallo{};
+    }
     if (ordine > r.ordine) {
         if (!r.attuali.vuoto())
             r.da_togliere << r.attuali;

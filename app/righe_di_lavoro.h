@@ -12,7 +12,7 @@
 //   interface thread), so that a choice made right after a reading of a million rows never waits
 //   for them to go. Until then both stand in the table: every reading of such rows keeps to the
 //   last rebuild's with limiti(). (Clearing a million rows in the rebuild's transaction would hold
-//   the table's file a second and more.)
+//   the table's file a second and more; a few thousand go in it, with no commit of their own.)
 //
 //     RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"), {s, f});
 //     Esito e = righe.ricostruisci([&] { return insert_of_the_rows(); });
@@ -41,8 +41,9 @@ public:
 
     // One transaction of the table's file: `scrivi` inserts the new rows, all with one statement
     // or one after the other (its outcome says how many and the row id of the last). Once
-    // committed they are the rows limiti() keeps to; the earlier ones stay until pulisci(). On
-    // failure (or when the work was dropped) nothing changes.
+    // committed they are the rows limiti() keeps to; the earlier ones go in the same transaction
+    // when they are no more than one of pulisci()'s bunches, and otherwise stay until pulisci().
+    // On failure (or when the work was dropped) nothing changes.
     // `anche`: other work tables `scrivi` writes in the same transaction (their rows replaced
     // as a whole).
     dati::Esito ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche = {}) const;

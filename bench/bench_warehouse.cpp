@@ -413,7 +413,7 @@ std::vector<Operazione> operazioni()
          ogni_volta<tutti_sql>},
         {"movimenti_salvataggio",
          "Movimenti di Magazzino, tutti gli anni: salvataggio di un'altra copia durante la scrittura (attesa)",
-         salvataggio_programma, salvataggio_sql},
+         salvataggio_programma, salvataggio_sql, false, 15},
     };
 }
 
