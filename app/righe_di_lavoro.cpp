@@ -46,6 +46,12 @@ qint64 ultimo_rowid(const QString &tabella)
     return dati::valore_singolo(QStringLiteral("select max(rowid) from %1").arg(tabella)).toLongLong();
 }
 
+// The rows of `tabella` with ids from `primo` to `ultimo`, in the transaction under way.
+dati::Esito togli(const QString &tabella, qint64 primo, qint64 ultimo)
+{
+    return dati::scrivi(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella), {primo, ultimo});
+}
+
 } // namespace
 
 RigheDiLavoro::RigheDiLavoro(const QString &t, const QString &c, const QVariantList &v)
@@ -96,8 +102,7 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     dati::Esito e = dati::Esito::fatto();
     for (const Intervallo &i : std::as_const(via_ora))
         if (e)
-            e = dati::scrivi(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella),
-                             {i.primo, i.ultimo});
+            e = togli(tabella, i.primo, i.ultimo);
     // The new rows' ids are known once the earlier rows are gone (ids freed at the top are taken
     // again).
     Intervallo nuove;
@@ -146,7 +151,6 @@ dati::Esito RigheDiLavoro::pulisci() const
     // time straight by their ids. Nobody reads them, so nobody waits for them: between two bunches
     // a writer of the same table waiting for its turn (a choice made right after a long reading)
     // goes first.
-    const QString sql = QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella);
     for (;;) {
         Intervallo via;
         {
@@ -162,7 +166,7 @@ dati::Esito RigheDiLavoro::pulisci() const
             Transazione t(dati::Lavoro{{tabella}});
             if (!t.iniziata())
                 return dati::Esito::fallito(t.errore());
-            e = t.concludi(dati::scrivi(sql, {via.primo, fino}));
+            e = t.concludi(togli(tabella, via.primo, fino));
         }
         if (!e)
             return e;
