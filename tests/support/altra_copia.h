@@ -19,6 +19,14 @@ constexpr qint64 ATTESA_MASSIMA_SALVATAGGIO_MS = 4000;
 constexpr qint64 ATTESA_MASSIMA_SALVATAGGIO_MS = 1000;
 #endif
 
+// How long a window may take to let go of a long reading it no longer wants (a new request, the
+// window closed): at once as built, a little longer under a sanitizer on a loaded machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 RILASCIO_MASSIMO_MS = 1500;
+#else
+constexpr qint64 RILASCIO_MASSIMO_MS = 500;
+#endif
+
 class AltraCopia
 {
 public:

@@ -1196,7 +1196,7 @@ void TestWarehouse::movimenti_di_molti_anni()
         } else {
             w.reset();
         }
-        QVERIFY(tempo.elapsed() < 500);
+        QVERIFY2(tempo.elapsed() < RILASCIO_MASSIMO_MS, qPrintable(QString::number(tempo.elapsed())));
         attendi_calcoli();
         QCOMPARE(movimenti_scritti(), w ? movimenti_attesi("2015-02-01", "2015-02-28") : gennaio);
     }
