@@ -16,7 +16,7 @@ bool Applicazione::notify(QObject *destinatario, QEvent *evento)
     try {
         return QApplication::notify(destinatario, evento);
     } catch (const std::exception &e) {
-        errore = app::messaggio_eccezione(e.what());
+        errore = app::messaggio_eccezione(e);
     } catch (...) {
         errore = app::messaggio_eccezione(nullptr);
     }

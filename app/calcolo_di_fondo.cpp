@@ -18,6 +18,14 @@
 
 namespace app {
 
+QString messaggio_eccezione(const std::exception &e)
+{
+    // A reading stopped by the database says its own cause and what to do.
+    if (const auto *lettura = dynamic_cast<const dati::ErroreLettura *>(&e))
+        return lettura->messaggio();
+    return messaggio_eccezione(e.what());
+}
+
 QString messaggio_eccezione(const char *motivo)
 {
     QString m = QStringLiteral("Errore: l'operazione non è stata completata");
@@ -126,7 +134,7 @@ QString senza_eccezioni(const std::function<void()> &lavoro)
         lavoro();
         return {};
     } catch (const std::exception &e) {
-        return messaggio_eccezione(e.what());
+        return messaggio_eccezione(e);
     } catch (...) {
         return messaggio_eccezione(nullptr);
     }

@@ -22,6 +22,7 @@
 // neither a thread's start nor a connection's opening.
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ namespace app {
 // The message for the user of work that stopped on an exception (`motivo` its text, may be null):
 // the operation was not completed (its transaction rolled back), the program goes on.
 QString messaggio_eccezione(const char *motivo);
+// The message for work that stopped on the exception `e`: a reading of the archive stopped by an
+// error (dati::ErroreLettura) gives its own message, with the cause and what to do.
+QString messaggio_eccezione(const std::exception &e);
 
 class CalcoloDiFondo : public QObject
 {

@@ -1,15 +1,18 @@
 #include "app/frmLogin.h"
 
 #include "app/avanzamento.h"
+#include "app/controllo_archivio.h"
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "db/aggiornamento.h"
+#include "db/apertura.h"
 #include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
 #include "platform/orologio.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -24,52 +27,14 @@
 #include <sodium.h>
 #include <thread>
 
-namespace {
-
-// What the user can do about an archive the program cannot work on.
-QString rimedio_archivio(const QString &percorso)
-{
-    return QStringLiteral("\nPer riprendere il lavoro si può mettere al suo posto l'ultima copia di backup "
-                          "(il file copia_backup.brv nella cartella dei backup scelta in \"Azienda\"), "
-                          "rinominata %1.")
-        .arg(QFileInfo(percorso).fileName());
-}
-
-} // namespace
-
 bool apri_database()
 {
-    const QString percorso = percorso_applicazione(QStringLiteral("db.mdb"));
-    const QString titolo = QStringLiteral("Brivao");
-    if (!QFile::exists(percorso)) {
-        piattaforma::errore_critico(
-            QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(percorso), titolo);
-        return false;
-    }
-    QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
-                         ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
-                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    d.setDatabaseName(percorso);
-    // Never create the file by opening it: it must be the shipped database.
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!d.open()) {
-        piattaforma::errore_critico(
-            QStringLiteral("Errore: impossibile aprire l'archivio dati %1:\n%2").arg(percorso, d.lastError().text()) +
-                rimedio_archivio(percorso),
-            titolo);
-        return false;
-    }
-    // A file that is not one of our databases, or is damaged, is reported the same way.
-    if (!valore_singolo(QStringLiteral("select count(*) from sqlite_master where name = 'azienda'")).toBool()) {
-        d.close();
-        piattaforma::errore_critico(
-            QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(percorso) +
-                rimedio_archivio(percorso),
-            titolo);
-        return false;
-    }
-    prepara_connessione(d);
-    return true;
+    const dati::Esito aperto =
+        dati::apri_archivio(percorso_applicazione(QStringLiteral("db.mdb")),
+                            dati::versione_schema(dati::schema_del_programma()));
+    if (!aperto)
+        piattaforma::errore_critico(aperto.errore, QStringLiteral("Brivao"));
+    return aperto.riuscito;
 }
 
 void imposta_titolo()
@@ -88,11 +53,16 @@ bool id_sessione_occupato(const QString &id)
     return !dati::blocca_sessione(id) && dati::sessione_attiva(id);
 }
 
-void registra_sessione(const QString &sessione)
+dati::Esito registra_sessione(const QString &sessione)
 {
     // The session's lock first: while it is held, the other copies know this one runs.
-    dati::blocca_sessione(sessione);
-    esegui(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
+    if (!dati::blocca_sessione(sessione))
+        return dati::Esito::fallito(
+            QStringLiteral("Errore: impossibile registrare la sessione nella cartella %1: la cartella non si può "
+                           "scrivere. I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di "
+                           "scrittura su quella cartella.")
+                .arg(QDir::toNativeSeparators(dati::cartella_sessioni(db().databaseName()))));
+    return dati::scrivi(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
 }
 
 QString hash_password(const QString &password)
@@ -119,7 +89,7 @@ struct HashUtente
 QList<HashUtente> hash_utente(const QString &login)
 {
     QList<HashUtente> h;
-    QSqlQuery q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
+    dati::Lettura q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
     while (q.next())
         h.append({q.value(0).toLongLong(), q.value(1).toString().toUtf8()});
     return h;
@@ -207,6 +177,20 @@ bool frmLogin::carica()
 {
     if (!apri_database())
         return false;
+    // A reading of the archive that fails now (a damage the first reading did not meet) ends the
+    // start as an archive that cannot be opened does.
+    try {
+        return prepara_archivio();
+    } catch (const dati::ErroreLettura &e) {
+        QSqlDatabase d = db();
+        d.close();
+        piattaforma::errore_critico(e.messaggio(), QStringLiteral("Brivao"));
+        return false;
+    }
+}
+
+bool frmLogin::prepara_archivio()
+{
     // An archive of an earlier version is brought up to this program's schema before anything
     // reads it; one that cannot be is not worked on as if it were current.
     dati::Esito aggiornato;
@@ -231,7 +215,7 @@ bool frmLogin::carica()
         QSqlDatabase d = db();
         scrivi_in_anticipo(d);
     }
-    QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    dati::Lettura q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (q.next())
         ragione_sociale_azienda = testo(q.value(0));
     imposta_titolo();
@@ -277,6 +261,17 @@ void frmLogin::cmdOK_Click()
             close();
             return;
         }
+        // The session's row, before the user works: a session that could not record itself would
+        // fail later with a wrong cause.
+        if (const dati::Esito registrata = registra_sessione(id_sessione_corrente); !registrata) {
+            delete p;
+            dati::chiudi_lavoro();
+            dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
+            dati::sblocca_sessione(id_sessione_corrente);
+            piattaforma::errore_critico(registrata.errore, QStringLiteral("Brivao"));
+            close();
+            return;
+        }
         p->carica();
         // Sized to the screen first, for window systems that do not maximise.
         if (const QScreen *schermo = screen())
@@ -284,7 +279,7 @@ void frmLogin::cmdOK_Click()
         p->showMaximized();
         p->raise();
         p->activateWindow();
-        registra_sessione(id_sessione_corrente);
+        app::avvia_controllo_archivio(p);
         // What copies that were killed or lost their power left behind goes now.
         dati::pulisci_sessioni_terminate(id_sessione_corrente);
         close();

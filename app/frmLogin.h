@@ -1,4 +1,6 @@
 #pragma once
+#include "db/query.h"
+
 #include <QDialog>
 #include <cstddef>
 
@@ -25,16 +27,24 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
+
+private:
+    // The archive once opened: brought up to this program's version, put in its working mode,
+    // the firm's name read for the titles.
+    bool prepara_archivio();
 };
 
-// Opens db.mdb of the application folder as the program's database. A missing or unreadable
-// file is reported and false returned; the file is never created.
+// Opens db.mdb of the application folder as the program's database (dati::apri_archivio). An
+// archive the program cannot work on is reported by its cause and false returned; the file is
+// never created.
 bool apri_database();
 void imposta_titolo();
 // True when session id `id` is already used: by a stored session, or by another running copy that
 // holds its lock. When free, this copy holds its lock from here on.
 bool id_sessione_occupato(const QString &id);
-void registra_sessione(const QString &sessione);
+// Records the session: its lock, then its row in the archive. The failure's message when either
+// cannot be written.
+dati::Esito registra_sessione(const QString &sessione);
 // Password hashes: Argon2id with the costs recommended for interactive logins (2 passes, 19 MiB).
 constexpr unsigned long long PASSWORD_PASSAGGI = 2;
 constexpr std::size_t PASSWORD_MEMORIA = 19u * 1024u * 1024u;

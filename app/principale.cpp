@@ -184,7 +184,7 @@ void principale::carica()
         if (!e)
             mostra_messaggio(e.errore);
     }
-    QSqlQuery q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    dati::Lettura q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (!q.next())
         return;
     imposta_titolo_finestra(this, testo(q.value(0)));
@@ -220,7 +220,7 @@ void principale::scarica()
     if (scaricata)
         return;
     scaricata = true;
-    QSqlQuery q = esegui(QStringLiteral("select dir_backup from azienda"));
+    dati::Lettura q = esegui(QStringLiteral("select dir_backup from azienda"));
     if (!q.next()) {
         q.finish();
         chiudi_lavoro_della_sessione();

@@ -191,7 +191,7 @@ void articoli::collega()
         sblocca_articolo();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
-        QSqlQuery q =
+        dati::Lettura q =
             esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
                    {id_articolo});
         if (!q.next())
@@ -257,7 +257,7 @@ void articoli::cerca_per_id(const QString &t)
 
 void articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
-    QSqlQuery q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
+    dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
     // Columns by name, looked up once: the searches give them in different orders.
     const QSqlRecord r = q.record();
     const int c_nome = r.indexOf(QStringLiteral("nome")), c_id = r.indexOf(QStringLiteral("id_articolo")),
@@ -280,7 +280,7 @@ void articoli::carica_tipologie()
 {
     Combo1->clear();
     Combo2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next()) {
         const QString nome = testo(q.value(1)).toUpper();
         Combo1->addItem(nome, q.value(0));
@@ -343,7 +343,7 @@ void articoli::aggiorna()
 {
     Label8->clear();
     sblocca_articolo();
-    QSqlQuery q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
+    dati::Lettura q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
                                         " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
                                         " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
                                         " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
@@ -436,7 +436,7 @@ void articoli::elimina()
     if (id_articolo < 0)
         return;
     QString domanda = QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?");
-    QSqlQuery q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
+    dati::Lettura q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
                          {id_articolo});
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +

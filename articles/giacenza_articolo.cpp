@@ -15,11 +15,16 @@ std::optional<qint64> calcola_giacenza(qint64 id_articolo)
 GiacenzaMostrata giacenza_mostrata(qint64 id_articolo)
 {
     GiacenzaMostrata g;
-    g.movimenta =
-        valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
-            .toInt() == 1;
-    if (g.movimenta)
-        g.giacenza = calcola_giacenza(id_articolo);
+    try {
+        g.movimenta =
+            valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
+                .toInt() == 1;
+        if (g.movimenta)
+            g.giacenza = calcola_giacenza(id_articolo);
+    } catch (const dati::ErroreLettura &e) {
+        g.giacenza.reset();
+        g.errore = e.messaggio();
+    }
     return g;
 }
 
@@ -31,7 +36,7 @@ QString GiacenzaMostrata::testo() const
 MagazzinoPredefinito magazzino_predefinito()
 {
     // Highest priority first; among equal priorities the oldest deposit, so the choice is stable.
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select id_magazzino, nome from magazzini order by priorita desc, id_magazzino limit 1"));
     if (!q.next())
         return {0, QStringLiteral("Non Presente")};

@@ -71,7 +71,7 @@ void magazzini::carica_lista_depositi()
                        QString(30, QLatin1Char(' ')) + QLatin1Char(' ') + colonna(QStringLiteral("Indizizzo"), 30),
                    0);
     righe.aggiungi(QString(105, QLatin1Char('-')), 0);
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select id_magazzino, priorita, nome, citta, indirizzo from magazzini order by priorita desc, id_magazzino"));
     while (q.next()) {
         righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(1)), 5) +
@@ -84,7 +84,7 @@ void magazzini::carica_lista_depositi()
 
 void magazzini::carica_lista_comuni()
 {
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune, id_comune"),
         {COMUNE_ESCLUSO});
     QStringList comuni;
@@ -115,7 +115,7 @@ void magazzini::reset()
 
 void magazzini::aggiorna(qint64 id)
 {
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"), {id});
     if (!q.next())
         return;

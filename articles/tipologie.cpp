@@ -64,7 +64,7 @@ tipologie::tipologie(QWidget *parent)
 
 void tipologie::carica_lista()
 {
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita, id_tipologia"));
     RigheLista righe;
     while (q.next()) {
@@ -95,7 +95,7 @@ void tipologie::reset()
 
 void tipologie::aggiorna()
 {
-    QSqlQuery q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
+    dati::Lettura q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
                                         " where id_tipologia = ?"),
                          {id_tipologia});
     if (!q.next())

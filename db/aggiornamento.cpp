@@ -227,7 +227,7 @@ std::optional<Schema> schema_di_prova(const QString &schema, QString *errore)
 Schema schema_archivio()
 {
     Schema s;
-    QSqlQuery q = esegui(QString::fromLatin1(SQL_OGGETTI));
+    dati::Lettura q = esegui(QString::fromLatin1(SQL_OGGETTI));
     while (q.next())
         s.aggiungi({testo(q.value(0)), testo(q.value(1)), testo(q.value(2))});
     return s;

@@ -243,6 +243,11 @@ Transazione::Transazione(const dati::Lavoro &lavoro)
     inizia();
 }
 
+dati::FileDati Transazione::file_scritti() const
+{
+    return tabelle_lavoro.isEmpty() ? dati::FileDati::Archivio : dati::FileDati::Lavoro;
+}
+
 bool Transazione::prendi_turno()
 {
     const bool di_fondo = dati::in_lavoro_di_fondo();
@@ -316,13 +321,13 @@ void Transazione::inizia()
             q.finish();
             QSqlQuery(connessione).exec(QStringLiteral("ROLLBACK"));
             aperta = false;
-            messaggio = dati::messaggio_errore(e);
+            messaggio = dati::messaggio_errore(e, file_scritti());
             codice = e.nativeErrorCode().toInt();
             lascia_turno();
             return;
         }
     if (!aperta) {
-        messaggio = dati::messaggio_errore(q.lastError());
+        messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
         codice = q.lastError().nativeErrorCode().toInt();
         lascia_turno();
     }
@@ -341,7 +346,7 @@ dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
         q.addBindValue(v);
     ok = ok && q.exec();
     if (!ok) {
-        messaggio = dati::messaggio_errore(q.lastError());
+        messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
         codice = q.lastError().nativeErrorCode().toInt();
         q.finish();
         annulla();
@@ -378,7 +383,7 @@ bool Transazione::commit()
         lascia_turno();
         return true;
     }
-    messaggio = dati::messaggio_errore(q.lastError());
+    messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
     codice = q.lastError().nativeErrorCode().toInt();
     annulla();
     return false;

@@ -17,6 +17,7 @@ bool esegui_script(const QString &file_db, const QString &sql, QString *errore);
 class QSqlDatabase;
 namespace dati {
 struct Esito;
+enum class FileDati;
 }
 // Readies a connection of the program: LIKE that ignores the case of accented letters too
 // (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program
@@ -106,6 +107,8 @@ private:
     // ended first.
     bool prendi_turno();
     void lascia_turno();
+    // Which files this transaction writes, for its messages.
+    dati::FileDati file_scritti() const;
     // Commits; false (and rolled back) when the commit fails.
     bool commit();
     QString nome_connessione;

@@ -79,6 +79,13 @@ QString file_tabella(const QString &cartella, const QString &tabella)
     return QDir(cartella).filePath(tabella + QStringLiteral(".db"));
 }
 
+// What went wrong with a work file, for the user: it names the work files, never the archive.
+QString errore_file_di_lavoro(sqlite3 *conn)
+{
+    return messaggio_errore(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)),
+                            FileDati::Lavoro);
+}
+
 // Makes one table's file, whole or not at all. Its log is written ahead (so that the session's
 // readings go on while a rebuild writes) and never waits for the disk: the rows are thrown away
 // with the session, and a lost write only means a reading done again.
@@ -93,7 +100,7 @@ bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
         ok = sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (!ok && errore)
-        *errore = QString::fromUtf8(sqlite3_errmsg(conn));
+        *errore = errore_file_di_lavoro(conn);
     sqlite3_close(conn);
     if (!ok) {
         for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -135,7 +142,7 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
             if (errore)
-                *errore = QString::fromUtf8(sqlite3_errmsg(conn));
+                *errore = errore_file_di_lavoro(conn);
             stacca(conn);
             return false;
         }
@@ -195,12 +202,17 @@ Esito apri_lavoro(const QString &sessione)
     if (file_di_lavoro().isEmpty())
         return Esito::fallito(messaggio_lavoro(QStringLiteral("tabelle di lavoro non leggibili.")));
     if (!QDir().mkpath(cartella))
-        return Esito::fallito(messaggio_lavoro(QStringLiteral("impossibile creare la cartella %1.").arg(cartella)));
+        return Esito::fallito(
+            QStringLiteral("Errore: impossibile creare la cartella %1 dei file di lavoro della sessione: la cartella "
+                           "%2 non si può scrivere. L'archivio dati non è stato toccato e i suoi dati non sono "
+                           "danneggiati: per lavorare servono i permessi di scrittura su quella cartella.")
+                .arg(QDir::toNativeSeparators(cartella),
+                     QDir::toNativeSeparators(cartella_sessioni(db().databaseName()))));
     for (const FileDiLavoro &f : file_di_lavoro()) {
         const QString file = file_tabella(cartella, f.tabella);
         QString errore;
         if (!QFileInfo::exists(file) && !crea_file(file, f, &errore))
-            return Esito::fallito(messaggio_lavoro(file + QStringLiteral(": ") + errore));
+            return Esito::fallito(errore);
     }
     sqlite3 *conn = connessione_sqlite(db());
     if (!conn)
@@ -208,7 +220,7 @@ Esito apri_lavoro(const QString &sessione)
     stacca(conn);
     QString errore;
     if (!collega(conn, cartella, &errore))
-        return Esito::fallito(messaggio_lavoro(errore));
+        return Esito::fallito(errore);
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.sessione = sessione;
     stato.cartella = cartella;
@@ -237,12 +249,7 @@ bool collega_lavoro(const QSqlDatabase &connessione, QString *errore)
             *errore = messaggio_lavoro(QStringLiteral("archivio non aperto."));
         return false;
     }
-    QString dettaglio;
-    if (collega(conn, cartella, &dettaglio))
-        return true;
-    if (errore)
-        *errore = messaggio_lavoro(dettaglio);
-    return false;
+    return collega(conn, cartella, errore);
 }
 
 qint64 generazione_lavoro()

@@ -2,8 +2,11 @@
 
 #include "db/database.h"
 #include "db/lavoro.h"
+#include "db/sessioni.h"
 
 #include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -184,9 +187,9 @@ void controlla_letture_aperte(const QSqlDatabase &connessione, const QString &sc
     qWarning("%s", testo.constData());
 }
 
-QSqlQuery esegui(const QString &sql, const QVariantList &valori)
+Lettura esegui(const QString &sql, const QVariantList &valori)
 {
-    QSqlQuery q(db());
+    Lettura q(db());
     // Every caller walks its rows once, forwards: no copy of the result is kept.
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
@@ -209,34 +212,145 @@ QSqlQuery esegui(const QString &sql, const QVariantList &valori)
 
 QVariant valore_singolo(const QString &sql, const QVariantList &valori)
 {
-    QSqlQuery q = esegui(sql, valori);
-    if (q.isActive() && q.next())
+    Lettura q = esegui(sql, valori);
+    if (q.next())
         return q.value(0);
     return QVariant();
 }
 
-QString messaggio_errore(const QSqlError &errore)
+QString rimedio_archivio(const QString &percorso)
 {
-    switch (errore.nativeErrorCode().toInt() & 0xff) {
+    return QStringLiteral("\nPer riprendere il lavoro si può mettere al suo posto l'ultima copia di backup "
+                          "(il file copia_backup.brv nella cartella dei backup scelta in \"Azienda\"), "
+                          "rinominata %1.")
+        .arg(QFileInfo(percorso).fileName());
+}
+
+QString messaggio_errore(int codice, const QString &testo_database, FileDati file)
+{
+    const QString testo_db = testo_database.trimmed();
+    // A refusing trigger speaks the program's words.
+    if (codice == SQLITE_CONSTRAINT_TRIGGER && !testo_db.isEmpty())
+        return QStringLiteral("Errore: ") + testo_db;
+    if (!testo_db.isEmpty())
+        qWarning("Archivio: errore %d: %s", codice, qPrintable(testo_db));
+    const QString archivio = db().databaseName();
+    const QString nome_archivio = QDir::toNativeSeparators(archivio);
+    const QString cartella_archivio = QDir::toNativeSeparators(QFileInfo(archivio).absolutePath());
+    const QString cartella_di_lavoro =
+        QDir::toNativeSeparators(cartella_lavoro(archivio, sessione_di_lavoro()).isEmpty()
+                                     ? cartella_sessioni(archivio)
+                                     : cartella_lavoro(archivio, sessione_di_lavoro()));
+    const bool lavoro = file == FileDati::Lavoro;
+    // The work files are scratch: whatever befalls them, the archive's data is untouched.
+    const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
+    switch (codice & 0xff) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Errore: il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: "
+                              "nulla è stato scritto.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        if (lavoro)
+            return QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli stessi "
+                                  "dati; riprovare tra qualche istante.");
         return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
     case SQLITE_READONLY:
-        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere.");
+        if (lavoro)
+            return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione: la cartella %1 è "
+                                  "in sola lettura.%2 Per lavorare servono i permessi di scrittura su quella cartella.")
+                .arg(cartella_di_lavoro, intatto);
+        if (codice == SQLITE_READONLY_DIRECTORY)
+            return QStringLiteral("Errore: la cartella %1 dell'archivio dati non si può scrivere: il programma non può "
+                                  "lavorare sull'archivio %2. I dati dell'archivio non sono danneggiati: per lavorare "
+                                  "servono i permessi di scrittura sulla cartella.")
+                .arg(cartella_archivio, nome_archivio);
+        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere nel file %1. I dati "
+                              "dell'archivio non sono danneggiati: per lavorare servono i permessi di scrittura sul "
+                              "file e sulla sua cartella.")
+            .arg(nome_archivio);
     case SQLITE_FULL:
-        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio.");
+        if (lavoro)
+            return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione "
+                                  "(cartella %1).%2 Liberare spazio sul disco e riprovare.")
+                .arg(cartella_di_lavoro, intatto);
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio %1. Liberare spazio sul "
+                              "disco e riprovare.")
+            .arg(nome_archivio);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        if (lavoro)
+            return QStringLiteral("Errore: un file di lavoro della sessione (cartella %1) è danneggiato.%2 Chiudendo "
+                                  "il programma e riaprendolo i file di lavoro sono rifatti.")
+                .arg(cartella_di_lavoro, intatto);
+        return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nome_archivio) +
+               rimedio_archivio(archivio);
+    case SQLITE_CANTOPEN:
+        if (lavoro)
+            return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione: la cartella %1 non è "
+                                  "accessibile.%2")
+                .arg(cartella_di_lavoro, intatto);
+        return QStringLiteral("Errore: impossibile aprire l'archivio dati %1, o un file che gli sta accanto: il file o "
+                              "la cartella %2 non sono accessibili.")
+            .arg(nome_archivio, cartella_archivio);
+    case SQLITE_IOERR:
+        if (lavoro)
+            return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della "
+                                  "sessione (cartella %1).%2 Controllare il disco e riprovare.")
+                .arg(cartella_di_lavoro, intatto);
+        return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere l'archivio dati %1. Controllare "
+                              "il disco (o la rete, per un archivio in una cartella condivisa) e riprovare.")
+            .arg(nome_archivio);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Errore: memoria esaurita. Chiudere qualche finestra e riprovare.");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Errore: elaborazione annullata.");
     default:
         break;
     }
-    // The database's own words (a refusing trigger's text), without the driver's.
+    return QStringLiteral("Errore: operazione sull'archivio non riuscita (codice %1).").arg(codice);
+}
+
+QString messaggio_errore(const QSqlError &errore, FileDati file)
+{
+    // The driver's own words ("Unable to fetch row") are never the cause.
     const QString t =
-        errore.databaseText().trimmed().isEmpty() ? errore.text().trimmed() : errore.databaseText().trimmed();
-    return QStringLiteral("Errore: ") + (t.isEmpty() ? QStringLiteral("scrittura nell'archivio non riuscita.") : t);
+        errore.databaseText().trimmed().isEmpty() ? errore.driverText().trimmed() : errore.databaseText().trimmed();
+    return messaggio_errore(errore.nativeErrorCode().toInt(), t, file);
+}
+
+ErroreLettura::ErroreLettura(const QSqlError &errore)
+    : ErroreLettura(errore.nativeErrorCode().toInt(), errore.databaseText().trimmed().isEmpty()
+                                                            ? errore.driverText()
+                                                            : errore.databaseText())
+{}
+
+ErroreLettura::ErroreLettura(int codice, const QString &testo_database)
+    : std::runtime_error("lettura dell'archivio interrotta")
+    , testo(messaggio_errore(codice, testo_database) +
+            QStringLiteral("\nLa lettura dei dati si è interrotta: quanto richiesto non è completo."))
+    , codice_errore(codice)
+{}
+
+void controlla_lettura(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    // Work no longer wanted was stopped on purpose: its result is dropped.
+    if (e.type() == QSqlError::NoError || lavoro_annullato())
+        return;
+    throw ErroreLettura(e);
+}
+
+bool Lettura::next()
+{
+    if (QSqlQuery::next())
+        return true;
+    controlla_lettura(*this);
+    return false;
 }
 
 Esito scrivi(const QString &sql, const QVariantList &valori)
 {
-    QSqlQuery q = esegui(sql, valori);
+    dati::Lettura q = esegui(sql, valori);
     if (!q.isActive())
         return Esito::fallito(messaggio_errore(q.lastError()));
     Esito e;
@@ -279,7 +393,7 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
 QList<Voce> voci(const QString &sql, const QVariantList &valori, bool maiuscolo)
 {
     QList<Voce> v;
-    QSqlQuery q = esegui(sql, valori);
+    dati::Lettura q = esegui(sql, valori);
     const bool con_id = q.record().count() > 1;
     while (q.next()) {
         const QString t = testo(q.value(con_id ? 1 : 0));
@@ -305,7 +419,7 @@ QString select_articoli_tipologie()
 
 std::optional<Cliente> leggi_cliente(qint64 id_cliente)
 {
-    QSqlQuery q = esegui(select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {id_cliente});
+    dati::Lettura q = esegui(select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {id_cliente});
     if (!q.next())
         return std::nullopt;
     Cliente c;

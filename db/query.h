@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <atomic>
 #include <optional>
+#include <stdexcept>
 
 struct sqlite3;
 
@@ -80,10 +81,51 @@ QString modello_like(const QString &testo, bool contiene = true);
 // The SQL text that goes with modello_like.
 inline constexpr const char *LIKE_ESCAPE = " LIKE ? ESCAPE '\\' ";
 
-// Prepares and runs `sql` with `valori` bound in order. The query is returned whatever happened;
-// check isActive() or lastError().
-QSqlQuery esegui(const QString &sql, const QVariantList &valori = {});
-// The first column of the first row, or an invalid QVariant.
+// ---- readings ----
+//
+// A reading that stops on an error of the database (a damaged archive, a disk that fails, a file
+// that cannot be opened) has not read the whole answer, and what it read so far never passes for
+// the whole: the reading throws ErroreLettura where it meets the error, and the program tells the
+// user where it handles events (app/applicazione) and where it runs background work
+// (app::CalcoloDiFondo), with the Italian message and what to do. A window that fills a list as it
+// reads therefore fills it from rows read whole, or empties it when the reading fails.
+class ErroreLettura : public std::runtime_error
+{
+public:
+    // The failure `errore` of a reading of the archive (or of the session's work files).
+    explicit ErroreLettura(const QSqlError &errore);
+    ErroreLettura(int codice, const QString &testo_database);
+    // What the user is told: the cause and what to do, then that the reading stopped.
+    const QString &messaggio() const { return testo; }
+    // The database's result code.
+    int codice() const { return codice_errore; }
+
+private:
+    QString testo;
+    int codice_errore = 0;
+};
+
+// A query whose next() throws ErroreLettura when the statement did not run or a row could not be
+// read, instead of ending as if the rows were over. Work no longer wanted (lavoro_annullato) ends
+// quietly: its result is dropped anyway.
+class Lettura : public QSqlQuery
+{
+public:
+    explicit Lettura(const QSqlDatabase &connessione)
+        : QSqlQuery(connessione)
+    {}
+    bool next();
+};
+
+// Throws ErroreLettura when `q` stopped on an error: for a reading walked with a plain QSqlQuery.
+void controlla_lettura(const QSqlQuery &q);
+
+// Prepares and runs `sql` with `valori` bound in order. The query is returned whatever happened:
+// a write checks isActive() or lastError(); a reading walks it with next(), which throws when the
+// reading fails.
+Lettura esegui(const QString &sql, const QVariantList &valori = {});
+// The first column of the first row, or an invalid QVariant when there is no row. Throws
+// ErroreLettura when the reading fails.
 QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 
 // ---- reads left open ----
@@ -135,9 +177,20 @@ struct Esito
     }
 };
 
-// The Italian message of a failed statement: the file busy with another copy, read-only or the
-// disk full explained in plain words; otherwise the database's own text.
-QString messaggio_errore(const QSqlError &errore);
+// Which files a failure of the database concerns: the shared archive, or this session's work files
+// (the folder "sessioni/<session>" beside it, thrown away at the end of the session).
+enum class FileDati { Archivio, Lavoro };
+
+// The one translation of the database's failures for the user, in Italian, each with what to do:
+// damaged, read-only (the file, or its folder), disk full, busy with another copy, cannot be
+// opened, the disk's own error. The database's own words reach the user only when they are the
+// program's (the text of a refusing trigger); otherwise they go to the log, never to a message
+// box. "Put the backup in its place" is said only of an archive that is not sound.
+QString messaggio_errore(const QSqlError &errore, FileDati file = FileDati::Archivio);
+QString messaggio_errore(int codice, const QString &testo_database, FileDati file = FileDati::Archivio);
+// What the user can do with an archive file (`percorso`) that is not a sound archive of the
+// program: put the last backup copy in its place.
+QString rimedio_archivio(const QString &percorso);
 
 // Runs one write statement and says how it went.
 Esito scrivi(const QString &sql, const QVariantList &valori = {});

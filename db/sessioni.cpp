@@ -5,11 +5,15 @@
 #include "db/query.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace dati {
@@ -42,6 +46,35 @@ void al_termine()
 
 } // namespace
 
+namespace {
+
+// A file of `cartella` made and locked under a name of its own (no other copy looks at it), for
+// blocca_sessione to give its session's name. nullptr when it cannot be made or locked.
+sqlite3 *file_bloccato(const QString &cartella, QString *nome)
+{
+    QTemporaryFile provvisorio(QDir(cartella).filePath(QStringLiteral("nuova_XXXXXX.tmp")));
+    provvisorio.setAutoRemove(false);
+    if (!provvisorio.open())
+        return nullptr;
+    *nome = provvisorio.fileName();
+    provvisorio.close();
+    sqlite3 *conn = nullptr;
+    // No journal beside the file: its one write only takes the lock. In exclusive locking mode the
+    // first write takes the file's lock and keeps it until the connection closes.
+    if (sqlite3_open_v2(QFile::encodeName(*nome).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(conn,
+                     "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; CREATE TABLE IF NOT EXISTS vivo "
+                     "(x); INSERT INTO vivo VALUES (1);",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(conn);
+        QFile::remove(*nome);
+        return nullptr;
+    }
+    return conn;
+}
+
+} // namespace
+
 bool blocca_sessione(const QString &id)
 {
     if (bloccate().contains(id))
@@ -49,18 +82,23 @@ bool blocca_sessione(const QString &id)
     const QString file = file_blocco(id);
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
-    sqlite3 *conn = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(conn);
+    // The lock file appears under its session's name already locked: made and locked under a
+    // name of its own, then linked to the session's name, which fails when the name exists. A
+    // copy that asks whether the session is alive never finds its file unlocked, so it never takes
+    // a running copy for ended and never removes its file.
+    QString provvisorio;
+    sqlite3 *conn = file_bloccato(QFileInfo(file).absolutePath(), &provvisorio);
+    if (!conn)
         return false;
-    }
-    // In exclusive locking mode the first write takes the file's lock and keeps it until the
-    // connection closes.
-    if (sqlite3_exec(conn,
-                     "PRAGMA locking_mode = EXCLUSIVE; CREATE TABLE IF NOT EXISTS vivo (x); "
-                     "INSERT INTO vivo VALUES (1);",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const QByteArray da = QFile::encodeName(provvisorio);
+    const QByteArray a = QFile::encodeName(file);
+    bool legato = ::link(da.constData(), a.constData()) == 0;
+    // The file of an ended session of the same name goes (sessione_attiva removes it), then the
+    // name is tried once more; a running copy's stays, and the session is not this copy's.
+    if (!legato && errno == EEXIST && !sessione_attiva(id))
+        legato = ::link(da.constData(), a.constData()) == 0;
+    ::unlink(da.constData());
+    if (!legato) {
         sqlite3_close(conn);
         return false;
     }
@@ -139,6 +177,11 @@ int pulisci_sessioni_terminate(const QString &corrente)
     if (corrente.isEmpty() || !blocca_sessione(corrente))
         return 0;
     const QString archivio = db().databaseName();
+    // A lock file a copy was killed in the middle of making (it lives for a moment only).
+    const QDir cartella(cartella_sessioni(archivio));
+    for (const QFileInfo &f : cartella.entryInfoList({QStringLiteral("nuova_*.tmp")}, QDir::Files))
+        if (f.lastModified().secsTo(QDateTime::currentDateTime()) > 60)
+            QFile::remove(f.absoluteFilePath());
     QStringList sessioni;
     const auto aggiungi = [&](const QString &s) {
         if (!s.isEmpty() && s != corrente && !sessioni.contains(s))
@@ -146,7 +189,7 @@ int pulisci_sessioni_terminate(const QString &corrente)
     };
     for (const char *sql :
          {"select distinct id_sessione from sessioni", "select distinct id_sessione from documenti_aperti"}) {
-        QSqlQuery q = esegui(QString::fromLatin1(sql));
+        dati::Lettura q = esegui(QString::fromLatin1(sql));
         while (q.next())
             aggiungi(testo(q.value(0)));
     }

@@ -778,7 +778,7 @@ void EditoreDocumento::List4_doppio_click()
     if (!List4->currentIndex().isValid())
         return;
     id_articolo_corrente = id_riga_corrente(List4);
-    QSqlQuery q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
+    dati::Lettura q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
                                         " prezzo_vendita, unita_misura, mov_magazzino from articoli join tipologie"
                                         " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
                          {id_articolo_corrente});
@@ -966,7 +966,7 @@ QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
 
 void EditoreDocumento::aggiorna_fattura()
 {
-    QSqlQuery q = esegui(QStringLiteral("select * from %1 where id_numero = ?").arg(tabella_testata(archivio())),
+    dati::Lettura q = esegui(QStringLiteral("select * from %1 where id_numero = ?").arg(tabella_testata(archivio())),
                          {id_numero_passato});
     if (!q.next()) {
         mostra_messaggio(QStringLiteral("Errore: Fattura non trovata."));
@@ -1312,7 +1312,7 @@ void EditoreDocumento::Command1_click()
 
 EditoreDocumento *apri_documento_uscita(qint64 id_numero)
 {
-    QSqlQuery q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
+    dati::Lettura q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
                                         " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
                                         " where f.id_numero = ?"),
                          {id_numero});

@@ -175,7 +175,7 @@ void Fatture_uscita::scegli_cliente(qint64 id_cliente)
 
 void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
 {
-    QSqlQuery q = esegui(QStringLiteral("select clienti.indirizzo_operativo, comuni.capcomune, comuni.nomcomune,"
+    dati::Lettura q = esegui(QStringLiteral("select clienti.indirizzo_operativo, comuni.capcomune, comuni.nomcomune,"
                                         " comuni.provcomune from clienti join comuni"
                                         " on comuni.id_comune = clienti.citta_operativo where id_cliente = ?"),
                          {id_cli});
@@ -200,6 +200,8 @@ void Fatture_uscita::mostra_giacenza(qint64 id_articolo)
     for (QWidget *w : std::initializer_list<QWidget *>{Label_giacenza, Text9, Command12})
         w->setVisible(g.movimenta);
     Text9->setText(g.testo());
+    if (!g.errore.isEmpty())
+        mostra_messaggio(g.errore);
 }
 
 void Fatture_uscita::Command12_click()
@@ -219,7 +221,7 @@ std::optional<qint64> Fatture_uscita::calcola_esistenza(qint64 id_articolo) cons
 void Fatture_uscita::carica_agenti()
 {
     QList<dati::Voce> v{dati::Voce{QString(), -1}};
-    QSqlQuery q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
+    dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
                                         " order by id_agente"));
     while (q.next())
         v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +

@@ -32,7 +32,7 @@ std::optional<RegolaPrezzi> regola_prezzi(int tipo)
 
 std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 id_cliente)
 {
-    QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
+    dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
                          {id_articolo});
     if (!q.next())
@@ -47,7 +47,7 @@ std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 i
         p.unita_misura = testo(q.value(0));
         p.prezzo_unitario = testo_numero(q.value(1));
         p.aliquota_iva = testo_numero(q.value(2));
-        QSqlQuery c = esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente});
+        dati::Lettura c = esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente});
         if (c.next())
             p.sconto = numero_testo(c.value(0).toDouble());
         break;
@@ -60,7 +60,7 @@ std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 i
 
 dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
 {
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
                               " fatture_uscita.cliente, fatture_uscita.note_fattura, fatture_uscita.id_fattura"
                               " from fatture_uscita, tipologie_documenti"
@@ -83,7 +83,7 @@ dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
         return dati::Esito::fallito(t.errore());
     // No row for the target type keeps the prices.
     const bool azzera_prezzi = regola_prezzi(presa.tipologia_destinazione) == RegolaPrezzi::NessunPrezzo;
-    QSqlQuery righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
+    dati::Lettura righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
                                             " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
                                             " articoli.unita_misura, elementi_fatturati.sconto,"
                                             " elementi_fatturati.perc_deducibile,"

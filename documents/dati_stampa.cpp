@@ -14,7 +14,7 @@ QueryStampa query_stampa_fattura(const QString &id_fattura)
     int verso = 1;
     Currency imponibile, iva, da_pagare;
     {
-        QSqlQuery h = dati::esegui(QStringLiteral("select coalesce(t.segno, 1), f.totale_imponibile, f.iva,"
+        dati::Lettura h = dati::esegui(QStringLiteral("select coalesce(t.segno, 1), f.totale_imponibile, f.iva,"
                                                   " f.totale_fattura from fatture_uscita f left join"
                                                   " tipologie_documenti t on t.tipo = f.tipologia_fattura"
                                                   " where f.id_fattura = ?"),

@@ -142,7 +142,7 @@ void pulisci_buffer_abbandonati()
 {
     QStringList terminate;
     {
-        QSqlQuery q = esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
+        dati::Lettura q = esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
                              {app::id_sessione_corrente});
         while (q.next())
             if (!dati::sessione_attiva(testo(q.value(0))))
@@ -173,7 +173,7 @@ void pulisci_buffer_abbandonati()
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
-    QSqlQuery q = esegui(QStringLiteral("select tipo, nome, numerazione, coalesce(segno, 1), magazzino,"
+    dati::Lettura q = esegui(QStringLiteral("select tipo, nome, numerazione, coalesce(segno, 1), magazzino,"
                                         " proponi_prezzi, report from tipologie_documenti where tipo = ?"),
                          {tipo});
     if (!q.next())
@@ -198,7 +198,7 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
     if (!importo_nei_limiti(riga.prezzo_unitario))
         return messaggio_prezzo_fuori_limiti();
     QList<RigaImporto> righe;
-    QSqlQuery q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+    dati::Lettura q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
                                         " where id_fattura = ? and id_elemento <> ?"),
                          {id_fattura, sostituisce});
     while (q.next())
@@ -299,7 +299,7 @@ Esito elimina_elemento(qint64 id_elemento)
 
 std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento)
 {
-    QSqlQuery q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
+    dati::Lettura q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
                                         " sconto from elementi where id_elemento = ?"),
                          {id_elemento});
     if (!q.next())
@@ -335,7 +335,7 @@ QString numero_riga(const QVariant &v)
 QList<ElementoLista> elementi_lista(const QString &id_fattura)
 {
     QList<ElementoLista> elementi;
-    QSqlQuery q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
+    dati::Lettura q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
                                         " articoli.modello, articoli.unita_misura, elementi.quantita,"
                                         " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
                                         " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
@@ -431,7 +431,7 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura)
 
 std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &id_fattura)
 {
-    QSqlQuery q = esegui(QStringLiteral("select id_numero, descrizione_tipologia, ragione_sociale_dest from %1"
+    dati::Lettura q = esegui(QStringLiteral("select id_numero, descrizione_tipologia, ragione_sociale_dest from %1"
                                         " where id_fattura = ?")
                              .arg(tabella_testata(archivio)),
                          {id_fattura});

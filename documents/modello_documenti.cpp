@@ -43,7 +43,7 @@ std::optional<ModelloRighe::Pagina> ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << ids.size();
-    QSqlQuery q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
+    dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
     if (!q.isActive()) {
         qWarning("Lista: %s", qPrintable(q.lastError().text()));
         altre = false;
@@ -112,7 +112,7 @@ QSqlRecord ModelloRighe::record(int riga) const
         return QSqlRecord();
     QVariantList v = valori;
     v << 1 << riga;
-    QSqlQuery q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
+    dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
     return q.next() ? q.record() : QSqlRecord();
 }
 

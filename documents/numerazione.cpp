@@ -42,7 +42,7 @@ QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
     // The series is the type's current one, not the series stored with each document. One query
     // reads the year's numbers in order from the (type, date, number) index; neighbours that do
     // not follow by 1 are the gaps.
-    QSqlQuery q = esegui(QStringLiteral("select numero from fatture_uscita"
+    dati::Lettura q = esegui(QStringLiteral("select numero from fatture_uscita"
                                         " where tipologia_fattura in"
                                         " (select tipo from tipologie_documenti where numerazione = ?)"
                                         " and data >= ? and data <= ? order by numero"),
@@ -137,7 +137,7 @@ Verifica controllo_fattura(const Documento &d)
     const QString dal = inizio_anno(anno), al = fine_anno(anno), il = data_iso(*data);
     // A stored document keeping its number, its series and its year is not its own duplicate;
     // one moved to another number or year (or series) is checked as a new one.
-    QSqlQuery salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
+    dati::Lettura salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
                                               " from fatture_uscita where id_fattura = ?"),
                                {d.id_fattura});
     const bool memorizzato = salvato.next();

@@ -117,13 +117,13 @@ Colonne colonne_uscita(const Documento &d, bool nuovo)
     if (d.scadenza.valore)
         c << Colonna{QStringLiteral("scadenza_fattura"), data_colonna(d.scadenza)};
 
-    QSqlQuery agente =
+    dati::Lettura agente =
         dati::esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {d.id_agente});
     if (agente.next())
         c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
                      agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
 
-    QSqlQuery conto = dati::esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
+    dati::Lettura conto = dati::esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
                                                   " coalesce(swift, '') from conti_bancari where id_conto = ?"),
                                    {d.id_conto_bancario});
     if (conto.next()) {
@@ -304,7 +304,7 @@ std::optional<int> segno(const Documento &d)
 QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
 {
     QList<RigaDocumento> righe;
-    QSqlQuery q = dati::esegui(
+    dati::Lettura q = dati::esegui(
         QStringLiteral("select %1 from %2 where id_fattura = ? order by %3").arg(COLONNE_RIGA, tabella, ordine),
         {id_fattura});
     while (q.next()) {
@@ -406,7 +406,7 @@ void calcola_documento(Documento &d)
 Cassa cassa_azienda()
 {
     Cassa c;
-    QSqlQuery q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
+    dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
                                               " from azienda order by id_azienda limit 1"));
     if (q.next()) {
         c.percentuale_cassa = q.value(0).toDouble();
@@ -425,7 +425,7 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
         uscita ? QStringLiteral("f.numerazione_fattura, f.magazzino_uscita, f.ult_perc_sconto, f.esigibilita_iva,"
                                 " f.cig, f.cup, f.fp_contributo_cassa, f.fp_importo_ritenuta")
                : QStringLiteral("t.numerazione, f.magazzino_entrata, null, null, null, null, null, null");
-    QSqlQuery q = dati::esegui(QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura,"
+    dati::Lettura q = dati::esegui(QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura,"
                                               " f.descrizione_tipologia, f.cliente, f.numero, f.data,"
                                               " f.scadenza_fattura, f.numero_ordine, %1 from %2 f"
                                               " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"

@@ -273,7 +273,7 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
 QList<RigaImporto> righe_buffer(const QString &id_fattura)
 {
     QList<RigaImporto> righe;
-    QSqlQuery q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+    dati::Lettura q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
                                               " where id_fattura = ? order by id_elemento"),
                                {id_fattura});
     while (q.next())

@@ -67,7 +67,7 @@ void controlla(bool fallito, const char *messaggio)
 // The first row of a query, or an empty record: a missing row reads as empty values.
 QSqlRecord prima_riga(const QString &sql, const QVariantList &valori)
 {
-    QSqlQuery q = esegui(sql, valori);
+    dati::Lettura q = esegui(sql, valori);
     return q.next() ? q.record() : QSqlRecord();
 }
 
@@ -534,7 +534,7 @@ void Composizione::leggi_destinatario()
 void Composizione::leggi_righe()
 {
     // A line whose article is gone is still read: it counts in the totals, so it must be written.
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
                               "e.sconto, e.aliquota_iva from elementi_fatturati e "
                               "left join articoli a on a.id_articolo = e.id_articolo "
@@ -640,7 +640,7 @@ void Composizione::scegli_nome()
     };
     QString p = data.at(3) + numero_documento;
     if (!conforme(p, "[0-9]{1,5}") || !libero(p)) {
-        QSqlQuery proprio = esegui(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
+        dati::Lettura proprio = esegui(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
                                                   "and progressivo glob '%1' order by progressivo desc")
                                        .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
                                    {id_numero});

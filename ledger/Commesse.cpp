@@ -146,7 +146,7 @@ void Commesse::carica_commesse(const QString &inizio_nome)
     }
     sql += QStringLiteral(" order by clienti.ragione_sociale, commesse.id_commessa");
     RigheLista righe;
-    QSqlQuery q = esegui(sql, valori);
+    dati::Lettura q = esegui(sql, valori);
     while (q.next())
         righe.aggiungi((colonna(q.value(1), 40) + QLatin1Char(' ') + colonna(q.value(2), 40) + QLatin1Char(' ') +
                         colonna(q.value(3), 20))
@@ -158,7 +158,7 @@ void Commesse::carica_commesse(const QString &inizio_nome)
 void Commesse::carica_clienti()
 {
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
+    dati::Lettura q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
                                         "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
                                         "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
                                         "order by clienti.ragione_sociale, clienti.id_cliente"));
@@ -173,7 +173,7 @@ void Commesse::carica_clienti()
 void Commesse::carica_combo_stati()
 {
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select id_stato, nome_stato from stati_commesse order by id_stato"));
+    dati::Lettura q = esegui(QStringLiteral("select id_stato, nome_stato from stati_commesse order by id_stato"));
     while (q.next())
         righe.aggiungi(testo(q.value(1)), q.value(0).toLongLong());
     riempi_combo(Combo2, righe);
@@ -233,7 +233,7 @@ void Commesse::modifica(qint64 id_commessa)
 void Commesse::aggiorna(qint64 id_commessa)
 {
     reset();
-    QSqlQuery q = esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
+    dati::Lettura q = esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
                                         "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
                                         "stati_commesse.nome_stato from commesse "
                                         "join clienti on commesse.cliente = clienti.id_cliente "

@@ -13,7 +13,7 @@ namespace {
 Prospetto leggi_prospetto(const QString &sql, const QVariantList &valori)
 {
     Prospetto p;
-    QSqlQuery q = esegui(sql, valori);
+    dati::Lettura q = esegui(sql, valori);
     while (q.next()) {
         RigaProspetto r{testo(q.value(0)), Currency::daDb(q.value(1).toLongLong()),
                         Currency::daDb(q.value(2).toLongLong())};
@@ -71,7 +71,7 @@ QStringList fatturato_per_contropartita(bool uscita)
 {
     // The lines are picked by the set of their documents' keys, then summed per counter-account
     // and only then named: quicker than looking each line's document up.
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select clienti.ragione_sociale, sum(per_conto.totale) from ("
                               " select contropartita, sum(imponibile_netto) as totale from v_elementi_fatturati"
                               " where id_fattura in (select testata.id_fattura from %1 testata"

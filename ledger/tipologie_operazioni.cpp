@@ -156,7 +156,7 @@ void tipologie_operazioni::carica_tipologie()
 {
     Text3->setText(colonna(QStringLiteral("Nome Tipologia"), 45).toUpper());
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
+    dati::Lettura q = esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
                                         "tipo_operazione from tipologie_operazioni order by nome_operazione, "
                                         "id_tipologia_operazione"));
     while (q.next())
@@ -188,7 +188,7 @@ void tipologie_operazioni::reset()
 
 void tipologie_operazioni::aggiorna(qint64 id)
 {
-    QSqlQuery q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
+    dati::Lettura q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
                                         "in_prima_nota, da_sommare_fc from tipologie_operazioni "
                                         "where id_tipologia_operazione = ?"),
                          {id});

@@ -127,7 +127,7 @@ Agenti::Agenti(QWidget *parent)
 void Agenti::carica_agenti()
 {
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione, nome_agente,"
+    dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione, nome_agente,"
                                         " cognome_agente, ragione_sociale_agente from agenti order by id_agente"));
     while (q.next()) {
         righe.aggiungi(colonna(testo(q.value(1)).toUpper(), 10) + QLatin1Char(' ') + testo_numero(q.value(2)) +
@@ -201,7 +201,7 @@ void Agenti::elimina_agente_corrente()
 
 void Agenti::aggiorna_agenti()
 {
-    QSqlQuery q = esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
+    dati::Lettura q = esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
                                         " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
                          {id_agente_selezionato});
     if (!q.next())
@@ -226,7 +226,7 @@ void Agenti::aggiorna_agenti()
 void Agenti::carica_fatture(qint64 agente)
 {
     RigheLista righe;
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
                        " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
                 .arg(QLatin1String(COLONNE_COMPENSO)) +

@@ -91,7 +91,7 @@ Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
 void Pagamenti_agenti::carica_agenti()
 {
     Combo1->clear();
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select id_agente, codice_agente, percentuale_provvigione from agenti order by codice_agente, id_agente"));
     while (q.next())
         Combo1->addItem(
@@ -104,7 +104,7 @@ void Pagamenti_agenti::carica_mezzi_pagamenti()
 {
     Combo2->clear();
     Combo2->addItem(QString());
-    QSqlQuery q = esegui(QStringLiteral("select nome_modalita from mezzi_pagamenti"
+    dati::Lettura q = esegui(QStringLiteral("select nome_modalita from mezzi_pagamenti"
                                         " where nome_modalita is not null and nome_modalita <> ''"
                                         " order by id_mezzo_pagamento"));
     while (q.next())
@@ -128,7 +128,7 @@ void Pagamenti_agenti::reset()
 void Pagamenti_agenti::carica_pagamenti()
 {
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
+    dati::Lettura q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
                                         " p.modalita_pagamento, p.importo_pagato"
                                         " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
                                         " order by p.data_pagamento desc, p.id_pagamento_agente desc"));
@@ -142,7 +142,7 @@ void Pagamenti_agenti::carica_pagamenti()
 
 void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
 {
-    QSqlQuery q = esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
+    dati::Lettura q = esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
                                         " a.codice_agente"
                                         " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
                                         " where p.id_pagamento_agente = ?"),

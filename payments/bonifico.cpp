@@ -16,7 +16,7 @@ namespace payments {
 
 std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
 {
-    QSqlQuery q = esegui(QStringLiteral("SELECT f.id_fattura, f.totale_fattura, f.data, f.numero, c.ragione_sociale,"
+    dati::Lettura q = esegui(QStringLiteral("SELECT f.id_fattura, f.totale_fattura, f.data, f.numero, c.ragione_sociale,"
                                         " c.indirizzo, comuni.capcomune, comuni.nomcomune, comuni.provcomune,"
                                         " c.abi_cab_cc"
                                         " FROM fatture_entrata f JOIN clienti c ON c.id_cliente = f.cliente"
@@ -42,7 +42,7 @@ std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
 
 QString testo_bonifico(const QString &beneficiario, const QString &righe, const QString &importo)
 {
-    QSqlQuery azienda = esegui(QStringLiteral("select ragione_sociale, indirizzo, abi_cab_cc from azienda"));
+    dati::Lettura azienda = esegui(QStringLiteral("select ragione_sociale, indirizzo, abi_cab_cc from azienda"));
     const bool c = azienda.next();
     const auto campo = [&](int i) { return c ? testo(azienda.value(i)) : QString(); };
     return beneficiario + QStringLiteral("\n\n") + QStringLiteral("CAUSALE: Pagamento eseguito da ") + campo(0) +

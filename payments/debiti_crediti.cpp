@@ -41,7 +41,7 @@ QString partite(const char *documenti, const char *pagamenti)
 dati::Esito leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebitoCredito> *righe,
                           Currency *totale)
 {
-    QSqlQuery q = esegui(partite(documenti, pagamenti));
+    dati::Lettura q = esegui(partite(documenti, pagamenti));
     if (!q.isActive())
         return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     *totale = Currency();
@@ -84,7 +84,7 @@ double SituazioneIva::ricarico() const
 SituazioneIva calcola_situazione_iva()
 {
     // Split payment: the customer pays that VAT to the State, so it is no debit of the firm.
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral(
             "SELECT"
             " (SELECT sum(f.iva) FROM fatture_entrata f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"

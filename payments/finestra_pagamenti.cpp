@@ -212,7 +212,7 @@ void FinestraPagamenti::scegli_documento(const ModelloPartite *modello, int riga
 
 void FinestraPagamenti::AGGIORNA_PAG()
 {
-    QSqlQuery q = esegui(QStringLiteral("SELECT f.totale_fattura, f.id_fattura, f.data, f.numero, c.ragione_sociale,"
+    dati::Lettura q = esegui(QStringLiteral("SELECT f.totale_fattura, f.id_fattura, f.data, f.numero, c.ragione_sociale,"
                                         " c.indirizzo FROM %1 f JOIN clienti c ON c.id_cliente = f.cliente"
                                         " WHERE f.id_numero = ?")
                              .arg(tabella_documenti(verso)),
@@ -241,7 +241,7 @@ void FinestraPagamenti::List2_click(int riga)
 
 void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
 {
-    QSqlQuery q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
+    dati::Lettura q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
                                         " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
                              .arg(tabella_pagamenti(verso)),
                          {pagamento_parametro});

@@ -117,7 +117,7 @@ bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
             break;
         QVariantList valori = query.valori;
         valori << c.valori << (quante < 0 ? -1 : quante - n);
-        QSqlQuery q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
+        dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
         if (!q.isActive()) {
             qWarning("Lista partite: %s", qPrintable(q.lastError().text()));
             altre = false;

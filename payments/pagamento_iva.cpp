@@ -69,7 +69,7 @@ void pagamento_iva::carica_pagamenti()
     Text3->setText(colonna(QStringLiteral("ID"), 10) + colonna(QStringLiteral("DATA"), 15) +
                    colonna(QStringLiteral("IMPORTO"), 15));
     RigheLista righe;
-    QSqlQuery q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
+    dati::Lettura q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
                                         " from pagamenti_iva order by id_pagamento_iva"));
     while (q.next())
         righe.aggiungi(colonna(q.value(0), 10) + colonna(data_testo(q.value(1)), 15) +
@@ -87,7 +87,7 @@ void pagamento_iva::reset()
 
 void pagamento_iva::aggiorna(qint64 id_pagamento_iva)
 {
-    QSqlQuery q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
+    dati::Lettura q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
                                         " where id_pagamento_iva = ?"),
                          {id_pagamento_iva});
     if (!q.next())

@@ -31,7 +31,7 @@ std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QV
 std::optional<Decimale> calcola_compensi(qint64 agente)
 {
     // Summed here, exactly: the database would add the commissions as floating values.
-    QSqlQuery q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+    dati::Lettura q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
                              QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
                          {agente});
     std::optional<Decimale> somma;
@@ -67,7 +67,7 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
     // Each commission as the agents window shows it, so the statement and the window agree; the
     // documents are read in full before the first write.
     QVariantList sessioni, date, compensi, esatti, agenti;
-    QSqlQuery documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+    dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
                                      QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
                                  {agente});
     if (!documenti.isActive())
@@ -104,7 +104,7 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
     // What is still due is summed once, exactly, over the session's rows and handed with them.
-    QSqlQuery q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
+    dati::Lettura q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
                                         " where agente = ? and sessione = ?"),
                          {agente, sessione});
     Decimale da_pagare;

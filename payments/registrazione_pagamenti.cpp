@@ -65,7 +65,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
     Transazione transazione;
     if (!transazione.iniziata())
         return dati::Esito::fallito(transazione.errore());
-    QSqlQuery documento =
+    dati::Lettura documento =
         esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
                {id_numero});
     if (!documento.next())
@@ -87,7 +87,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
 
 dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento)
 {
-    const QSqlQuery q = esegui(
+    const dati::Lettura q = esegui(
         QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});
     return q.lastError().isValid() ? dati::Esito::fallito(dati::messaggio_errore(q.lastError()))
                                    : dati::Esito::fatto(-1, q.numRowsAffected());

@@ -38,7 +38,7 @@ QLabel *etichetta(const QString &testo, QWidget *genitore)
 // The town's name, or nothing when no town has that id.
 std::optional<QString> nome_comune(qint64 id)
 {
-    QSqlQuery q = esegui(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
+    dati::Lettura q = esegui(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
     if (!q.next())
         return std::nullopt;
     return testo(q.value(0));
@@ -160,7 +160,7 @@ void Azienda::carica_lista_comuni()
     const QSignalBlocker b2(List2);
     List1->clear();
     List2->clear();
-    QSqlQuery q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
+    dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         for (QListWidget *lista : {List1, List2}) {
             auto *item = new QListWidgetItem(testo(q.value(1)), lista);
@@ -217,7 +217,7 @@ bool Azienda::mostra_comune(qint64 id, QLineEdit *ricerca, QLineEdit *nome, QLis
 
 void Azienda::aggiorna()
 {
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, telefono_uff, "
         "telefono_cell, email, sito, fax, data_registrazione, indirizzo_operativo, dir_backup, "
         "codice_fiscale_utilizzatore, regime_fiscale from azienda order by id_azienda limit 1"));

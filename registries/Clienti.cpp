@@ -248,7 +248,7 @@ void Clienti::carica_lista_comuni()
     comuni_caricati = true;
     QStringList legale, operativa;
     QList<qint64> id;
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select id_comune, nomcomune, provcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         id << q.value(0).toLongLong();
@@ -262,7 +262,7 @@ void Clienti::carica_lista_comuni()
 
 void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
 {
-    QSqlQuery q = qq.isEmpty()
+    dati::Lettura q = qq.isEmpty()
                       ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
                       : esegui(qq, valori);
     QStringList righe;
@@ -284,7 +284,7 @@ namespace {
 void riempi_combo(QComboBox *combo, const QString &sql)
 {
     combo->clear();
-    QSqlQuery q = esegui(sql);
+    dati::Lettura q = esegui(sql);
     while (q.next())
         combo->addItem(testo(q.value(1)), q.value(0));
     combo->setCurrentIndex(-1);
@@ -360,7 +360,7 @@ void Clienti::aggiorna()
         mostra_messaggio(QStringLiteral("Conto richiesto non trovato"));
         return;
     }
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, "
                               "telefono_uff, telefono_cell, email, sito, fax, abi_cab_cc, data_registrazione, "
                               "indirizzo_operativo, sconto_accordato, sconto_ulteriore_cliente, tipo_cf, "
@@ -457,7 +457,7 @@ void Clienti::modifica()
     if (id_cliente < 1)
         return;
     const qint64 id = id_cliente;
-    QSqlQuery q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
+    dati::Lettura q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
                                         "comuni.provcomune from clienti left join comuni on citta = id_comune "
                                         "where id_cliente = ?"),
                          {id});

@@ -67,7 +67,7 @@ void banche::carica_conti_bancari()
 {
     QStringList righe;
     QList<qint64> id;
-    QSqlQuery q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
+    dati::Lettura q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << testo(q.value(1)).toUpper();
@@ -77,7 +77,7 @@ void banche::carica_conti_bancari()
 
 void banche::aggiorna_banche()
 {
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"), {id_conto});
     if (!q.next())
         return;

@@ -61,7 +61,7 @@ void comuni::carica_lista_comuni()
 {
     QStringList righe;
     QList<qint64> id;
-    QSqlQuery q = esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
+    dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
                                         "where id_comune <> ? order by nomcomune, id_comune"),
                          {COMUNE_ESTERO});
     while (q.next()) {
@@ -74,7 +74,7 @@ void comuni::carica_lista_comuni()
 
 void comuni::aggiorna(qint64 id)
 {
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral("select provcomune, nomcomune, capcomune, nazione from comuni where id_comune = ?"), {id});
     if (!q.next())
         return;

@@ -61,7 +61,7 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
 {
     QStringList righe;
     QList<qint64> id;
-    QSqlQuery q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
+    dati::Lettura q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
                                         "order by codice, id_modalita"));
     while (q.next()) {
         id << q.value(0).toLongLong();
@@ -73,7 +73,7 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
 
 void tipologiepagamenti::aggiorna(qint64 id)
 {
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select modalita, priorita from modalita_pagamenti where id_modalita = ?"), {id});
     if (!q.next())
         return;

@@ -12,7 +12,7 @@ namespace {
 QList<RigaClassifica> leggi(const QString &sql)
 {
     QList<RigaClassifica> righe;
-    QSqlQuery q = esegui(sql);
+    dati::Lettura q = esegui(sql);
     while (q.next())
         righe.append({Currency::daDb(q.value(0).toLongLong()), testo(q.value(1))});
     return righe;

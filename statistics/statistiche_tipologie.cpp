@@ -98,7 +98,7 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
     }
 
     QList<RigaTipologia> righe;
-    QSqlQuery risultato = esegui(r.sql, r.valori);
+    dati::Lettura risultato = esegui(r.sql, r.valori);
     const auto importo = [&risultato](int i) { return Decimale(Currency::daDb(risultato.value(i).toLongLong())); };
     while (risultato.next()) {
         // netto - netto x ult / 1000000 over the lines, with every decimal: rounded only when shown.

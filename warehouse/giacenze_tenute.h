@@ -34,7 +34,7 @@ QString sql_giacenze_movimentate(bool un_articolo);
 // The stock of a stock-managed article over every deposit, a fraction cut toward zero; 0 for an
 // article that is not stock-managed or has no line. SenzaSegno: incoming minus outgoing
 // quantities (the stock on hand); ConSegno: each quantity times its type's segno first.
-// nullopt when the stock could not be read: never shown as a stock of 0.
+// Throws dati::ErroreLettura when the stock could not be read: never shown as a stock of 0.
 enum class Conteggio { SenzaSegno, ConSegno };
 std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio);
 

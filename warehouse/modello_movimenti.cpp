@@ -77,7 +77,7 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
         pagine.removeFirst();
     QStringList righe;
     // Another window's rows may follow this one's: the page stops at the last of them.
-    QSqlQuery q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
+    dati::Lettura q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
                          {primo_rowid + inizio, primo_rowid + std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1});
     while (q.next())
         righe << riga_movimento(q.record());

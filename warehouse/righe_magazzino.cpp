@@ -110,7 +110,7 @@ RigaGiacenza riga_giacenza(const QSqlQuery &q, Currency &valore)
 Giacenze leggi_giacenze(const QString &sessione)
 {
     Giacenze g;
-    QSqlQuery q = esegui(
+    dati::Lettura q = esegui(
         QStringLiteral("select sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
                        " from magazzino m cross join articoli a cross join tipologie tp"
                        " where m.id_sessione = ? and a.id_articolo = m.articolo and tp.id_tipologia = a.tipologia"
@@ -129,7 +129,7 @@ Giacenze leggi_giacenze(const QString &sessione)
 LetturaGiacenze::LetturaGiacenze()
 {
     // Names equal but for their case are one name, as in the grouping of the list.
-    QSqlQuery q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    dati::Lettura q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
     if (!q.isActive())
         errore_lettura = lettura_giacenze_fallita(q.lastError());
     while (q.next())
@@ -141,7 +141,7 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
     QList<RigaGiacenza> righe;
     if (finita())
         return righe;
-    QSqlQuery q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
+    dati::Lettura q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
                                         " a.prezzo_listino, g.deposito"
                                         " from tipologie tp cross join articoli a cross join giacenze g"
                                         " where tp.nome is ? and a.tipologia = tp.id_tipologia"

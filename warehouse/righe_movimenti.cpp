@@ -177,7 +177,7 @@ TotaliArticolo totali_articolo(const QString &sessione)
     // The rows of the last rebuild are a range of row ids in date order, holding nothing else.
     const app::QuerySql limiti = limiti_movimenti(sessione, QLatin1String(FINESTRA_ARTICOLO));
     TotaliArticolo tot;
-    QSqlQuery q = esegui(QStringLiteral("select total(verso * quantita) from mastro_articoli where 1") + limiti.sql,
+    dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from mastro_articoli where 1") + limiti.sql,
                          limiti.valori);
     if (q.next())
         tot.netto = q.value(0).toDouble();

@@ -415,7 +415,7 @@ void Fatture_Entrata::Combo1_click(int indice)
 void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
 {
     giacenza_di(id_articolo);
-    QSqlQuery q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
+    dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
                          {id_articolo});
     if (!q.next())
@@ -495,7 +495,10 @@ void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
 
 void Fatture_Entrata::mostra_giacenza(qint64 id_articolo)
 {
-    Text2->setText(giacenza_mostrata(id_articolo).testo());
+    const GiacenzaMostrata g = giacenza_mostrata(id_articolo);
+    Text2->setText(g.testo());
+    if (!g.errore.isEmpty())
+        mostra_messaggio(g.errore);
 }
 
 void Fatture_Entrata::cancella_elemento(qint64 id_elemento)

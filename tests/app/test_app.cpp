@@ -361,11 +361,12 @@ void TestApp::transazione()
         QVERIFY(!t.esegui(QStringLiteral("insert into tabella_che_non_esiste values (1)")));
         QVERIFY(t.errore().startsWith(QStringLiteral("Errore: ")));
         // Worded as a write outside a transaction words it: the database's words, not the driver's.
-        QCOMPARE(t.errore(), QStringLiteral("Errore: no such table: tabella_che_non_esiste"));
+        // The engine's English words never reach the user.
+        QCOMPARE(t.errore(), QStringLiteral("Errore: operazione sull'archivio non riuscita (codice 1)."));
         QCOMPARE(dati::scrivi(QStringLiteral("insert into tabella_che_non_esiste values (1)")).errore, t.errore());
         const dati::Esito rifiutata = t.esegui(QStringLiteral("insert into parametri (nome_parametro) values ('c')"));
         QVERIFY(!rifiutata);
-        QCOMPARE(rifiutata.errore, QStringLiteral("Errore: no such table: tabella_che_non_esiste"));
+        QCOMPARE(rifiutata.errore, t.errore());
         QVERIFY(!t.concludi(rifiutata));
     }
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from parametri where nome_parametro in ('b', 'c')")).toInt(),
@@ -378,7 +379,9 @@ void TestApp::transazione()
         Transazione t;
         QVERIFY(!t.esegui(QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('d', ?)"),
                           {QString(100000, QLatin1Char('x'))}));
-        QCOMPARE(t.errore(), QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio."));
+        QCOMPARE(t.errore(), QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio %1. "
+                                            "Liberare spazio sul disco e riprovare.")
+                                 .arg(QDir::toNativeSeparators(amb->file_db())));
     }
     esegui(QStringLiteral("PRAGMA max_page_count = 1073741823"));
 }
@@ -1920,14 +1923,19 @@ void TestApp::giacenza_non_letta_non_e_zero()
     QCOMPARE(calcola_giacenza(a), std::optional<qint64>(-3));
     amb->sql(QStringLiteral("drop table giacenze"));
 
-    QCOMPARE(calcola_giacenza(a), std::nullopt);
-    QCOMPARE(warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno), std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, calcola_giacenza(a));
+    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno));
+    // The editor goes on with its line: the box is empty, and the user is told why.
     for (const auto &[finestra, casella] :
          {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {
         auto *ed = apri<documenti::EditoreDocumento>(QString::fromLatin1(finestra));
         QVERIFY(ed);
+        amb->messaggi.svuota();
         QVERIFY(ed->scegli_articolo(a));
         QCOMPARE(controllo<QLineEdit>(ed, casella)->text(), QString());
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
+                 qPrintable(amb->messaggi.ultimo()));
     }
     amb->messaggi.svuota();
     QWidget *magazzino = apri_finestra(QStringLiteral("magazzino"));
