@@ -292,7 +292,7 @@ void TestProfessionista::cifre_salvate()
          {"<ImportoContributoCassa>40.00</ImportoContributoCassa>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
           "<ImponibileImporto>1040.00</ImponibileImporto>", "<Imposta>228.80</Imposta>",
           "<ImportoTotaleDocumento>1268.80</ImportoTotaleDocumento>", "<ImportoPagamento>1068.80</ImportoPagamento>"})
-        QVERIFY2(pa.xml.contains(elemento), pa.xml.constData());
+        QVERIFY2(pa.xml.contains(elemento), qPrintable(QLatin1String(elemento) + QLatin1Char('\n') + pa.xml));
 
     // The editor, opened on it again.
     EditoreDocumento *f = apri_editore();
