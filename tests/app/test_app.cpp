@@ -126,6 +126,7 @@ private slots:
     void uscita();
     void uscita_senza_azienda();
     void copia_di_backup_mentre_un_altra_copia_scrive();
+    void copia_di_backup_fallita_lascia_la_precedente_data();
     void copia_di_backup_fallita_lascia_la_precedente();
     void copia_di_backup_non_riuscita_data();
     void copia_di_backup_non_riuscita();
@@ -1195,6 +1196,23 @@ int crea_copia(const QString &cartella_programma, const QString &destinazione, c
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// Puts in `cartella` a stand-in for sqlite3 that, asked for the copy (VACUUM INTO), runs the shell
+// commands `su_copia` (a branch of a case, ended by ";;"), in which $VERO is the real sqlite3;
+// asked anything else, it hands over to the real one. False when it cannot.
+bool sqlite3_finto(const QString &cartella, const QString &su_copia)
+{
+    const QString vero = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QFile finto(QDir(cartella).filePath(QStringLiteral("sqlite3")));
+    if (vero.isEmpty() || !finto.open(QIODevice::WriteOnly))
+        return false;
+    finto.write(
+        QStringLiteral("#!/bin/sh\nVERO='%1'\ncase \"$*\" in *'VACUUM INTO'*)\n%2\nesac\nexec \"$VERO\" \"$@\"\n")
+            .arg(vero, su_copia)
+            .toUtf8());
+    finto.close();
+    return finto.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 QString leggi_copia(const QString &file, const QString &query)
 {
     QProcess p;
@@ -1259,8 +1277,18 @@ void TestApp::copia_di_backup_mentre_un_altra_copia_scrive()
              QStringList{QStringLiteral("copia_backup.brv")});
 }
 
+void TestApp::copia_di_backup_fallita_lascia_la_precedente_data()
+{
+    QTest::addColumn<bool>("copia_guastata"); // false: the archive itself cannot be read
+    QTest::newRow("archivio illeggibile") << false;
+    // The copy is made, then a page in its middle is lost before it is checked (a failing disk):
+    // only the check of the copy stands between it and the previous backup.
+    QTest::newRow("copia guastata") << true;
+}
+
 void TestApp::copia_di_backup_fallita_lascia_la_precedente()
 {
+    QFETCH(bool, copia_guastata);
     QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
                         QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
     const QString destinazione = QDir(amb->cartella()).filePath(QStringLiteral("copie/copia_backup.brv"));
@@ -1274,13 +1302,28 @@ void TestApp::copia_di_backup_fallita_lascia_la_precedente()
         QSqlDatabase d = db();
         d.close();
     }
-    // A database that cannot be read: the copy fails, the previous backup stays as it was.
-    {
+    QTemporaryDir programmi;
+    if (copia_guastata) {
+        // The copy's third page zeroed once the real sqlite3 has written it.
+        QVERIFY(sqlite3_finto(programmi.path(), QStringLiteral("  for a; do istruzione=$a; done\n"
+                                                               "  copia=${istruzione#*\"VACUUM INTO '\"}\n"
+                                                               "  copia=${copia%\"'\"*}\n"
+                                                               "  \"$VERO\" \"$@\" || exit\n"
+                                                               "  dd if=/dev/zero of=\"$copia\" bs=4096 seek=2 count=1 "
+                                                               "conv=notrunc 2>/dev/null\n"
+                                                               "  exit 0 ;;")));
+    } else {
         QFile f(amb->file_db());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
     }
-    QVERIFY(crea_copia(amb->cartella(), destinazione) != 0);
+    // The copy fails with a message of ours, never the engine's, and the previous backup stays as
+    // it was.
+    QString detto;
+    QVERIFY(crea_copia(amb->cartella(), destinazione, copia_guastata ? programmi.path() : QString(), &detto) != 0);
+    QVERIFY(!detto.isEmpty());
+    for (const char *inglese : {"malformed", "database disk image"})
+        QVERIFY2(!detto.contains(QLatin1String(inglese), Qt::CaseInsensitive), qPrintable(detto));
     QFile f(destinazione);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("copia precedente"));
@@ -1322,20 +1365,10 @@ void TestApp::copia_di_backup_non_riuscita()
     }
     QTemporaryDir programmi;
     if (!risposta.isEmpty()) {
-        const QString vero = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        QVERIFY(!vero.isEmpty());
-        QFile finto(programmi.filePath(QStringLiteral("sqlite3")));
-        QVERIFY(finto.open(QIODevice::WriteOnly));
         const QString una_volta = programmi.filePath(QStringLiteral("risposto"));
-        finto.write(QStringLiteral("#!/bin/sh\n"
-                                   "case \"$*\" in *'VACUUM INTO'*)\n"
-                                   "  if %1 [ ! -f '%2' ]; then touch '%2'; echo '%3' >&2; exit 1; fi ;;\n"
-                                   "esac\n"
-                                   "exec '%4' \"$@\"\n")
-                        .arg(sempre ? QStringLiteral("true ||") : QString(), una_volta, risposta, vero)
-                        .toUtf8());
-        finto.close();
-        QVERIFY(finto.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(sqlite3_finto(programmi.path(),
+                              QStringLiteral("  if %1 [ ! -f '%2' ]; then touch '%2'; echo '%3' >&2; exit 1; fi ;;")
+                                  .arg(sempre ? QStringLiteral("true ||") : QString(), una_volta, risposta)));
     }
     QString detto;
     const int esito =

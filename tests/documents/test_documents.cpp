@@ -2098,6 +2098,10 @@ void TestDocuments::prezzi_della_tipologia_data()
     QTest::newRow("regola vuota") << vuota << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
     QTest::newRow("regola testo vuoto") << QVariant(QString()) << QVariant(3) << QStringList{"1", "=", "=", "=", "="}
                                         << 2.5;
+    // The rule stored as an empty text, not as NULL (an older archive, or the types grid left
+    // blank): still no rule, never a rule of 0.
+    QTest::newRow("regola scritta vuota")
+        << QVariant(QStringLiteral("")) << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
     QTest::newRow("altra regola") << QVariant(2) << QVariant(3) << QStringList{"1", "=", "=", "=", "="} << 2.5;
     // No type chosen in the editor counts as no prices; a related document keeps its prices.
     QTest::newRow("tipologia assente") << QVariant() << QVariant(3) << QStringList{"1", "PZ", "0", "0", "="} << 2.5;

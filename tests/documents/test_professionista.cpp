@@ -1,7 +1,8 @@
 // The professional editor fattura_professionista: its totals with the fund contribution, its VAT
-// and the withholding, the save checks in their order, numbering across years (with the date
-// "Genera " puts first, in both outgoing editors), and a document saved, printed, opened again
-// from the list, saved again and deleted as a user would.
+// and the withholding, a stored document's figures after the firm's rates change, the save checks
+// in their order, numbering across years (with the date "Genera " puts first, in both outgoing
+// editors), and a document saved, printed, opened again from the list, saved again and deleted as
+// a user would.
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
@@ -10,6 +11,7 @@
 #include "documents/documento.h"
 #include "documents/modello_documenti.h"
 #include "documents/professional/fattura_professionista.h"
+#include "documents/stampa_documento.h"
 #include "einvoice/fattura_pa.h"
 #include "reports/report.h"
 #include "tests/documents/fixture_documents.h"
@@ -145,6 +147,8 @@ private slots:
     void totali_data();
     void totali();
     void percentuale_cassa_negativa();
+    void cifre_salvate_data();
+    void cifre_salvate();
     void controlli_data();
     void controlli();
     void numerazione_tra_anni_data();
@@ -242,6 +246,61 @@ void TestProfessionista::percentuale_cassa_negativa()
     QVERIFY(!amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita")).toInt(), 0);
     QCOMPARE(conta_elementi(f->id_fattura_corrente), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The firm's rates changed after a save: the stored document keeps its contribution and withholding
+
+void TestProfessionista::cifre_salvate_data()
+{
+    // What "Azienda" is set to after a fee of 1000 was saved with a 4 % fund and a 20 % withholding.
+    QTest::addColumn<QString>("azienda");
+    QTest::newRow("aliquote cambiate") << "update azienda set fp_al_cassa = 5, fp_aliquota_ritenuta = 23";
+    QTest::newRow("aliquote a zero") << "update azienda set fp_al_cassa = 0, fp_aliquota_ritenuta = 0";
+    QTest::newRow("altra cassa")
+        << "update azienda set fp_tipo_cassa = 'TC04', fp_al_cassa = 2, fp_aliquota_ritenuta = 4";
+}
+
+void TestProfessionista::cifre_salvate()
+{
+    QFETCH(QString, azienda);
+    prova::azienda();
+    prova::Documento d;
+    d.tipo = 6;
+    d.righe = {{1, 1000, 22, 0}};
+    d.colonne = prova::colonne_fattura_pa();
+    const qint64 id = prova::documento(d);
+    const QString chiave = prova::chiave(id);
+    QCOMPARE(importi_archiviati(*amb, chiave), (QList<qint64>{100000, 4000, 104000, 22880, 20000, 106880}));
+    amb->sql(azienda);
+
+    // The print.
+    ControlloReport stampa;
+    prepara_stampa_fattura(stampa, chiave);
+    QString testo;
+    QVERIFY2(stampa.stampa_su_pdf(QDir(amb->cartella()).filePath(QStringLiteral("stampa.pdf")), &testo),
+             qPrintable(stampa.errore()));
+    for (const char *riga : {"Compenso professionale € | 1000,00", "Contributo cassa previdenza € | 40,00",
+                             "Totale imponibile € | 1040,00", "IVA € | 228,80", "Ritenuta d'acconto € | 200,00",
+                             "NETTO A PAGARE € | 1068,80"})
+        QVERIFY2(testo.contains(QString::fromUtf8(riga)), qPrintable(testo));
+
+    // The electronic invoice.
+    const DocumentoFatturaPA pa = componi_fattura_pa(id);
+    QVERIFY2(!pa.xml.isEmpty(), qPrintable(pa.messaggio));
+    for (const char *elemento :
+         {"<ImportoContributoCassa>40.00</ImportoContributoCassa>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
+          "<ImponibileImporto>1040.00</ImponibileImporto>", "<Imposta>228.80</Imposta>",
+          "<ImportoTotaleDocumento>1268.80</ImportoTotaleDocumento>", "<ImportoPagamento>1068.80</ImportoPagamento>"})
+        QVERIFY2(pa.xml.contains(elemento), qPrintable(QLatin1String(elemento) + QLatin1Char('\n') + pa.xml));
+
+    // The editor, opened on it again.
+    EditoreDocumento *f = apri_editore();
+    QVERIFY(f);
+    f->id_numero_passato = id;
+    f->aggiorna_fattura();
+    QCOMPARE(f->id_fattura_corrente, chiave);
+    QCOMPARE(caselle_totali(f), (QStringList{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"}));
 }
 
 // ---------------------------------------------------------------------------------------------
