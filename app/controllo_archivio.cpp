@@ -34,14 +34,23 @@ void avvia_controllo_archivio(QMainWindow *finestra)
     controllo(finestra)->avvia<bool>(
         QStringLiteral("Controllo dell'archivio in corso..."),
         [] {
-            dati::Lettura q = dati::esegui(QStringLiteral("PRAGMA main.quick_check"));
             bool integro = true;
-            while (q.next()) {
-                const QString riga = dati::testo(q.value(0));
-                if (riga != QLatin1String("ok")) {
-                    qWarning("Controllo dell'archivio: %s", qPrintable(riga));
-                    integro = false;
+            try {
+                dati::Lettura q = dati::esegui(QStringLiteral("PRAGMA main.quick_check"));
+                while (q.next()) {
+                    const QString riga = dati::testo(q.value(0));
+                    if (riga != QLatin1String("ok")) {
+                        qWarning("Controllo dell'archivio: %s", qPrintable(riga));
+                        integro = false;
+                    }
                 }
+            } catch (const dati::ErroreLettura &e) {
+                // Damage the check could not even walk past is damage found; any other failure
+                // (a disk error, say) is told as such.
+                const int codice = e.codice() & 0xff;
+                if (codice != SQLITE_CORRUPT && codice != SQLITE_NOTADB)
+                    throw;
+                integro = false;
             }
             return integro;
         },

@@ -10,7 +10,9 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace dati {
 
@@ -85,6 +87,26 @@ Sguardo guarda_senza_scrivere(const QString &percorso)
     return s;
 }
 
+// True when the file can be opened for writing (its permissions, an immutable file, a read-only
+// disk). Asked before the database opens it: opening and closing another handle of the file
+// afterwards would let go of the database's locks on it.
+bool file_scrivibile(const QString &percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+QString file_non_scrivibile(const QString &percorso)
+{
+    return QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura: il programma non può lavorarci. "
+                          "I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di scrittura "
+                          "sul file.")
+        .arg(nativo(percorso));
+}
+
 Esito rifiuta(QSqlDatabase &d, const QString &messaggio)
 {
     d.close();
@@ -114,6 +136,20 @@ Esito apri_archivio(const QString &percorso, int versione)
                                              "(mancano i permessi di lettura). I dati dell'archivio non sono stati "
                                              "toccati.")
                                   .arg(nativo(percorso)));
+    // A file that cannot be written is only looked at: the database's usual connection would leave
+    // its log files beside it.
+    if (!file_scrivibile(percorso)) {
+        const Sguardo s = guarda_senza_scrivere(percorso);
+        if ((s.codice & 0xff) == SQLITE_NOTADB || (s.codice == SQLITE_OK && !s.del_programma))
+            return Esito::fallito(non_archivio(percorso));
+        if ((s.codice & 0xff) == SQLITE_CORRUPT)
+            return Esito::fallito(danneggiato(percorso));
+        if (s.codice == SQLITE_OK && s.versione > versione)
+            return Esito::fallito(archivio_piu_recente(percorso, s.versione, versione));
+        if (s.codice == SQLITE_OK)
+            return Esito::fallito(file_non_scrivibile(percorso));
+        return Esito::fallito(messaggio_errore(s.codice, QString()));
+    }
     const QString cartella = QFileInfo(percorso).absolutePath();
     QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
                          ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
@@ -167,10 +203,7 @@ Esito apri_archivio(const QString &percorso, int versione)
 
     // A sound archive the program could not write: told now, not at the first save.
     if (sqlite3 *conn = connessione_sqlite(d); conn && sqlite3_db_readonly(conn, "main") == 1)
-        return rifiuta(d, QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura: il programma non "
-                                         "può lavorarci. I dati dell'archivio non sono danneggiati: per lavorare "
-                                         "servono i permessi di scrittura sul file.")
-                              .arg(nativo(percorso)));
+        return rifiuta(d, file_non_scrivibile(percorso));
     if (!cartella_scrivibile(cartella))
         return rifiuta(d, cartella_non_scrivibile(cartella, percorso));
     // The sessions' locks and work files stand in a folder of their own beside the archive.

@@ -216,6 +216,16 @@ constexpr int ATTESA_TURNO_MS = 5000;
 
 } // namespace
 
+namespace {
+// Whether the write transaction open on this thread writes the session's work files.
+thread_local bool lavoro_in_scrittura = false;
+} // namespace
+
+dati::FileDati dati::file_in_scrittura()
+{
+    return lavoro_in_scrittura ? FileDati::Lavoro : FileDati::Archivio;
+}
+
 bool dati::turno_atteso(const QString &tabella)
 {
     return turno_tabella(tabella).in_attesa.load() > 0;
@@ -330,7 +340,9 @@ void Transazione::inizia()
         messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
         codice = q.lastError().nativeErrorCode().toInt();
         lascia_turno();
+        return;
     }
+    lavoro_in_scrittura = !tabelle_lavoro.isEmpty();
 }
 
 dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
@@ -380,6 +392,7 @@ bool Transazione::commit()
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
     if (q.exec(QStringLiteral("COMMIT"))) {
         aperta = false;
+        lavoro_in_scrittura = false;
         lascia_turno();
         return true;
     }
@@ -395,6 +408,7 @@ void Transazione::annulla()
         QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
         q.exec(QStringLiteral("ROLLBACK"));
         aperta = false;
+        lavoro_in_scrittura = false;
     }
     lascia_turno();
 }

@@ -41,6 +41,9 @@ struct Lavoro
 // True while a writer of this copy waits for its turn at the work table `tabella`: long work that
 // holds it (clearing rows nobody reads) lets it go first.
 bool turno_atteso(const QString &tabella);
+// The files the write transaction open on the calling thread writes (the archive when none is
+// open): what a failed write inside it names.
+FileDati file_in_scrittura();
 } // namespace dati
 
 // A write transaction that holds its file's write lock from its start: with a second copy of the

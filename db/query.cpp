@@ -352,7 +352,7 @@ Esito scrivi(const QString &sql, const QVariantList &valori)
 {
     dati::Lettura q = esegui(sql, valori);
     if (!q.isActive())
-        return Esito::fallito(messaggio_errore(q.lastError()));
+        return Esito::fallito(messaggio_errore(q.lastError(), file_in_scrittura()));
     Esito e;
     e.riuscito = true;
     e.righe = q.numRowsAffected();

@@ -11,7 +11,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 #include <sqlite3.h>
@@ -52,16 +53,18 @@ namespace {
 // blocca_sessione to give its session's name. nullptr when it cannot be made or locked.
 sqlite3 *file_bloccato(const QString &cartella, QString *nome)
 {
-    QTemporaryFile provvisorio(QDir(cartella).filePath(QStringLiteral("nuova_XXXXXX.tmp")));
-    provvisorio.setAutoRemove(false);
-    if (!provvisorio.open())
-        return nullptr;
-    *nome = provvisorio.fileName();
-    provvisorio.close();
+    // A name no other copy or thread uses. The file is made by SQLite alone: another handle of
+    // this process on it, closed after the lock is taken, would drop the lock with it.
+    static std::atomic_int contatore{0};
+    *nome = QDir(cartella).filePath(QStringLiteral("nuova_%1_%2_%3.tmp")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(++contatore)
+                                        .arg(QRandomGenerator::system()->generate()));
     sqlite3 *conn = nullptr;
     // No journal beside the file: its one write only takes the lock. In exclusive locking mode the
     // first write takes the file's lock and keeps it until the connection closes.
-    if (sqlite3_open_v2(QFile::encodeName(*nome).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(QFile::encodeName(*nome).constData(), &conn,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         sqlite3_exec(conn,
                      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; CREATE TABLE IF NOT EXISTS vivo "
                      "(x); INSERT INTO vivo VALUES (1);",

@@ -45,27 +45,6 @@
 #include <sqlite3.h>
 #include <thread>
 
-namespace {
-// The main window that a successful login opened, deleted without its unload.
-void elimina_principale()
-{
-    QList<QPointer<principale>> finestre;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<principale *>(w))
-            finestre << p;
-    for (const auto &p : finestre)
-        delete p.data();
-}
-
-// The program's connection closed, as before the program opens its archive.
-void chiudi_connessione_programma()
-{
-    app::CalcoloDiFondo::ferma_operai();
-    dati::chiudi_lavoro();
-    QSqlDatabase d = db();
-    d.close();
-}
-} // namespace
 
 class TestApp : public QObject
 {
@@ -1038,7 +1017,7 @@ void TestApp::login_archivio_danneggiato_data()
 void TestApp::login_archivio_danneggiato()
 {
     QFETCH(QByteArray, contenuto);
-    chiudi_connessione_programma();
+    chiudi_archivio();
     QVERIFY(QFile::remove(amb->file_db()));
     if (contenuto.isEmpty()) {
         QString errore;
@@ -1722,7 +1701,7 @@ void TestApp::archivio_compattato()
         QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
     const auto avvio = [&] {
         id_sessione_corrente.clear();
-        chiudi_connessione_programma();
+        chiudi_archivio();
         frmLogin f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(f.carica());

@@ -3,15 +3,18 @@
 #include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "app/principale.h"
 #include "db/database.h"
 #include "db/lavoro.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
 #include "reports/report.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,9 +63,6 @@ AmbienteTest::AmbienteTest()
     registra_anteprime(true);
 }
 
-namespace {
-
-// Nothing reads the test's archive or work files any more: the workers end, the files are let go.
 void chiudi_archivio()
 {
     app::CalcoloDiFondo::ferma_operai();
@@ -71,7 +71,15 @@ void chiudi_archivio()
     d.close();
 }
 
-} // namespace
+void elimina_principale()
+{
+    QList<QPointer<principale>> finestre;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<principale *>(w))
+            finestre << p;
+    for (const auto &p : finestre)
+        delete p.data();
+}
 
 AmbienteTest::~AmbienteTest()
 {

@@ -45,6 +45,12 @@ private:
     bool ok = false;
 };
 
+// Nothing reads the program's archive or work files any more: the workers end, the work files are
+// let go, the program's connection closes (as before the program opens its archive).
+void chiudi_archivio();
+// The main windows that a successful login opened, deleted without their unload.
+void elimina_principale();
+
 // A control of a window by its objectName; fails (returns nullptr and warns) when missing.
 template <class T> T *controllo(QWidget *finestra, const char *nome)
 {
