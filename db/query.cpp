@@ -49,7 +49,7 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &f, const QString &o, const s
         d.setConnectOptions(opzioni);
         QString errore;
         if (!d.open())
-            errore_apertura = QStringLiteral("Errore: impossibile aprire l'archivio dati: ") + d.lastError().text();
+            errore_apertura = messaggio_errore(d.lastError());
         else if (!prepara_connessione(d))
             errore_apertura = QStringLiteral("Errore: impossibile preparare l'archivio dati.");
         else if (!collega_lavoro(d, &errore))
