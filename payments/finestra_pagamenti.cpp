@@ -84,6 +84,9 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     chiuse = new ModelloPartite(intestazione_chiuse(direzione), formato_chiusa, this);
     List1 = lista_partite(this, QStringLiteral("List1"), aperte);
     List3 = lista_partite(this, QStringLiteral("List3"), chiuse);
+    // Said once the view that asked for the rows is done.
+    for (ModelloPartite *m : {aperte, chiuse})
+        connect(m, &ModelloPartite::lettura_interrotta, this, &app::mostra_messaggio, Qt::QueuedConnection);
     List2 = nuova_lista(this, QStringLiteral("List2"));
 
     auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Aggiorna"));
