@@ -1974,7 +1974,7 @@ void TestApp::giacenza_non_letta_non_e_zero()
     QWidget *magazzino = apri_finestra(QStringLiteral("magazzino"));
     QVERIFY(magazzino);
     QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile leggere le giacenze")),
+    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(controllo<QListWidget>(magazzino, "List1")->count(), 0);
 }
