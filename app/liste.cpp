@@ -152,8 +152,13 @@ SvuotaSeInterrotta::~SvuotaSeInterrotta()
         else if (auto *etichetta = qobject_cast<QLabel *>(w))
             etichetta->clear();
     }
-    if (svuota)
-        svuota();
+    // It runs while the error goes on: a second one would end the program.
+    try {
+        if (svuota)
+            svuota();
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
 }
 
 void mostra_messaggio_dopo(const QString &messaggio)

@@ -54,7 +54,8 @@ void riempi_combo(QComboBox *combo, const QList<dati::Voce> &voci);
 // left (the previous filter's rows, the previous record's boxes).
 
 // Empties the controls it is given (lists, combos, boxes, labels), or runs `svuota`, when the
-// scope it guards is left by an exception: the error goes on to whoever tells it.
+// scope it guards is left by an exception: the error goes on to whoever tells it. `svuota` only
+// empties, it reads nothing (what it throws is logged, not told).
 //
 //     app::SvuotaSeInterrotta guardia{List1, Text1};
 //     ... readings that fill List1 and Text1 ...
