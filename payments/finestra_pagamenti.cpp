@@ -207,6 +207,8 @@ void FinestraPagamenti::scegli_documento(const ModelloPartite *modello, int riga
     const qint64 id = modello->id_riga(riga);
     if (id == -1)
         return;
+    // A document that could not be read is not the chosen one.
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     id_numero_selezionato = id;
     if (!documento_scelto(id))
         return;
@@ -244,6 +246,8 @@ void FinestraPagamenti::List2_click(int riga)
 
 void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
 {
+    // Never the payment chosen before in the boxes.
+    app::SvuotaSeInterrotta guardia{Text1, Text2, Text3, Text5, Text6};
     dati::Lettura q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
                                         " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
                              .arg(tabella_pagamenti(verso)),
