@@ -187,25 +187,29 @@ void TestApplicazione::letture_interrotte_data()
     QTest::addColumn<QString>("finestra"); // opened as a hand does; empty: the affected invoice
     QTest::addColumn<QString>("scelta");   // then in its combo the first class of documents,
     QTest::addColumn<QString>("pulsante"); // and its button pressed
+    QTest::addColumn<QString>("digita");   // the box where the affected invoice's number is typed
     QTest::addColumn<QStringList>("incomplete"); // lists read as scrolled: they end saying so
     QTest::addColumn<QStringList>("vuoti");      // lists and boxes that show nothing
     QTest::newRow("Lista Documenti Uscita, scorsa fino in fondo")
-        << "fatture_uscita" << "Zoom_fatture_uscita" << "" << "" << QStringList{"List1"} << QStringList{};
+        << "fatture_uscita" << "Zoom_fatture_uscita" << "" << "" << "" << QStringList{"List1"} << QStringList{};
+    // The rows the list showed before are not the answer to the search.
+    QTest::newRow("Lista Documenti Uscita, cercato il numero di una fattura colpita")
+        << "fatture_uscita" << "Zoom_fatture_uscita" << "" << "" << "Text20" << QStringList{} << QStringList{"List1"};
     QTest::newRow("Lista Documenti Entrata, scorsa fino in fondo")
-        << "fatture_entrata" << "zoom_fatture_entrata" << "" << "" << QStringList{"List1"} << QStringList{};
-    QTest::newRow("fattura colpita aperta nell'editore")
-        << "fatture_uscita" << "" << "" << "" << QStringList{} << QStringList{"List1", "Text14", "Text15", "Label17"};
+        << "fatture_entrata" << "zoom_fatture_entrata" << "" << "" << "" << QStringList{"List1"} << QStringList{};
+    QTest::newRow("fattura colpita aperta nell'editore") << "fatture_uscita" << "" << "" << "" << "" << QStringList{}
+                                                         << QStringList{"List1", "Text14", "Text15", "Label17"};
     QTest::newRow("Statistiche Clienti / Fornitori")
-        << "fatture_uscita" << "statistiche_vendite" << "" << "" << QStringList{}
+        << "fatture_uscita" << "statistiche_vendite" << "" << "" << "" << QStringList{}
         << QStringList{"List1", "List2", "Text1", "Text4", "Text6"};
-    QTest::newRow("Mastrini Clienti, fatture") << "fatture_uscita" << "Mastrini_clienti" << "Combo2" << "Command1"
+    QTest::newRow("Mastrini Clienti, fatture") << "fatture_uscita" << "Mastrini_clienti" << "Combo2" << "Command1" << ""
                                                << QStringList{} << QStringList{"List1", "Text3", "Text4", "Text5"};
-    QTest::newRow("Visualizza Magazzino") << "giacenze" << "magazzino" << "" << "" << QStringList{}
+    QTest::newRow("Visualizza Magazzino") << "giacenze" << "magazzino" << "" << "" << "" << QStringList{}
                                           << QStringList{"List1"};
-    QTest::newRow("Debiti, Crediti") << "fatture_uscita" << "Statistiche1" << "" << "" << QStringList{}
+    QTest::newRow("Debiti, Crediti") << "fatture_uscita" << "Statistiche1" << "" << "" << "" << QStringList{}
                                      << QStringList{"List1", "List2", "Text1", "Text3", "Text9", "Text10", "Text11"};
     QTest::newRow("Pagamenti da riscuotere")
-        << "fatture_uscita" << "Pagamenti_uscita" << "" << "" << QStringList{"List1"} << QStringList{};
+        << "fatture_uscita" << "Pagamenti_uscita" << "" << "" << "" << QStringList{"List1"} << QStringList{};
 }
 
 // An archive with one page in the middle of a table overwritten: each reading a person makes of
@@ -218,24 +222,30 @@ void TestApplicazione::letture_interrotte()
     QFETCH(QString, finestra);
     QFETCH(QString, scelta);
     QFETCH(QString, pulsante);
+    QFETCH(QString, digita);
     QFETCH(QStringList, incomplete);
     QFETCH(QStringList, vuoti);
     registra_tutte_le_finestre();
     documenti_di_prova(*amb);
+    QHash<qint64, QString> numeri;
+    for (qint64 id = 1; id <= 600; ++id)
+        numeri.insert(id, amb->valore(QStringLiteral("select numero from fatture_uscita where id_numero = ?"), {id})
+                              .toString());
     QVERIFY(danneggia(*amb, tabella));
     amb->messaggi.svuota();
+    // The first invoice whose header stood on the damaged page.
+    qint64 colpita = 0;
+    for (qint64 id = 1; id <= 600 && !colpita && tabella == QLatin1String("fatture_uscita"); ++id) {
+        QSqlQuery q(dati::db());
+        q.prepare(QStringLiteral("select * from fatture_uscita where id_numero = ?"));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            colpita = id;
+    }
 
     QWidget *w = nullptr;
     if (finestra.isEmpty()) {
-        // The first invoice whose header stood on the damaged page, opened as the list opens it.
-        qint64 colpita = 0;
-        for (qint64 id = 1; id <= 600 && !colpita; ++id) {
-            QSqlQuery q(dati::db());
-            q.prepare(QStringLiteral("select * from fatture_uscita where id_numero = ?"));
-            q.addBindValue(id);
-            if (!q.exec() || !q.next())
-                colpita = id;
-        }
+        // Opened as the list opens it.
         QVERIFY(colpita > 0);
         a_mano([colpita] { documenti::apri_documento_uscita(colpita); });
         w = finestra_aperta(QStringLiteral("Fatture_uscita"));
@@ -250,6 +260,12 @@ void TestApplicazione::letture_interrotte()
             app::seleziona_combo(controllo<QComboBox>(w, scelta.toLatin1().constData()), 1);
             controllo<QPushButton>(w, pulsante.toLatin1().constData())->click();
         });
+    if (w && !digita.isEmpty()) {
+        QVERIFY(colpita > 0);
+        QVERIFY(controllo<QListView>(w, "List1")->model()->rowCount() > 0);
+        QTest::keyClicks(controllo<QLineEdit>(w, digita.toLatin1().constData()), numeri.value(colpita));
+        QTest::qWait(200);
+    }
     if (w) {
         for (const QString &nome : incomplete)
             if (auto *lista = controllo<QListView>(w, nome.toLatin1().constData()))
