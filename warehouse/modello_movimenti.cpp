@@ -91,7 +91,8 @@ void ModelloMovimenti::interrompi(qint64 primo_non_letto, const QString &messagg
             return;
         modello->beginResetModel();
         modello->movimenti = std::min(modello->movimenti, primo_non_letto);
-        modello->pagine.clear();
+        // The pages read whole stay: their lines are shown as they were.
+        modello->pagine.removeIf([primo_non_letto](const auto &p) { return p.first >= primo_non_letto; });
         modello->interrotta = true;
         modello->da_interrompere = false;
         modello->endResetModel();

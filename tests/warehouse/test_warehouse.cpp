@@ -2,6 +2,7 @@
 // per-session work tables, the windows that show them and their prints.
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "app/righe.h"
 #include "articles/giacenza_articolo.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
@@ -303,6 +304,7 @@ private slots:
     void limiti_del_periodo_data();
     void limiti_del_periodo();
     void lista_movimenti_lunga();
+    void lista_movimenti_interrotta();
     void scrittura_fallita();
     void movimenti_di_molti_anni_data();
     void movimenti_di_molti_anni();
@@ -1120,6 +1122,32 @@ void TestWarehouse::lista_movimenti_lunga()
         QCOMPARE(t.mid(104, 10).trimmed(), QString::number(n));
     }
     QCOMPARE(m.testo_riga(602), QString());
+}
+
+// A page the view asks for that cannot be read: the view meets no error, the list ends before that
+// page with a line saying it is incomplete, and the user is told once.
+void TestWarehouse::lista_movimenti_interrotta()
+{
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
+    QList<Riga> righe;
+    for (int i = 0; i < 600; ++i)
+        righe.append({a, double(i + 1)});
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
+    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, FINESTRA_TOTALI, {}).riuscito);
+    ModelloMovimenti m;
+    m.carica(SESSIONE, FINESTRA_TOTALI, intestazione_movimenti("Articolo"));
+    QCOMPARE(m.rowCount(), 602);
+    QVERIFY(!m.testo_riga(2).isEmpty());
+    amb->sql("alter table lavoro_mastro_articoli.mastro_articoli rename to altre_righe");
+    amb->messaggi.svuota();
+    QCOMPARE(m.data(m.index(300, 0)).toString(), QString());
+    QCOMPARE(m.data(m.index(301, 0)).toString(), QString());
+    QTRY_VERIFY(m.incompleta());
+    QCOMPARE(m.rowCount(), 2 + 256 + 1);
+    QCOMPARE(m.testo_riga(2 + 256), riga_elenco_incompleto());
+    QVERIFY(!m.testo_riga(2).isEmpty());
+    QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().contains("La lettura dei dati si è interrotta"), qPrintable(amb->messaggi.ultimo()));
 }
 
 void TestWarehouse::scrittura_fallita()
