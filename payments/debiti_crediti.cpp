@@ -45,8 +45,7 @@ dati::Esito leggi_partite(const char *documenti, const char *pagamenti, QList<Ri
     *totale = Currency();
     try {
         while (q.next()) {
-            const Currency residuo =
-                Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
+            const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
             *totale += residuo;
             if (residuo > Currency())
                 righe->append({colonna(q.value(0), 50), residuo.arrotondato(2, Arrotondamento::MetaLontanoDaZero)});

@@ -1,6 +1,7 @@
 // Nothing thrown ends the program without a word: an exception out of a window's handling of a
 // click, out of the work a window runs off the interface thread, or out of that work's
-// follow-up, is told (or, for the follow-up, logged) and the program goes on.
+// follow-up, is told (or, for the follow-up, logged) and the program goes on. A reading of a
+// damaged archive is one such: told once, in Italian, with what to do, and never shown in part.
 #include "app/applicazione.h"
 #include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
@@ -10,10 +11,10 @@
 #include "db/lavoro.h"
 #include "db/query.h"
 #include "documents/EditoreDocumento.h"
-#include "warehouse/magazzino.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 #include "tests/support/mano.h"
+#include "warehouse/magazzino.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -183,33 +184,34 @@ void TestApplicazione::eccezioni_dette()
 
 void TestApplicazione::letture_interrotte_data()
 {
-    QTest::addColumn<QString>("tabella");  // whose leaf page in the middle is overwritten
-    QTest::addColumn<QString>("finestra"); // opened as a hand does; empty: the affected invoice
-    QTest::addColumn<QString>("scelta");   // then in its combo the first class of documents,
-    QTest::addColumn<QString>("pulsante"); // and its button pressed
-    QTest::addColumn<QString>("digita");   // the box where the affected invoice's number is typed
+    QTest::addColumn<QString>("tabella");        // whose leaf page in the middle is overwritten
+    QTest::addColumn<QString>("finestra");       // opened as a hand does; empty: the affected invoice
     QTest::addColumn<QStringList>("incomplete"); // lists read as scrolled: they end saying so
     QTest::addColumn<QStringList>("vuoti");      // lists and boxes that show nothing
-    QTest::newRow("Lista Documenti Uscita, scorsa fino in fondo")
-        << "fatture_uscita" << "Zoom_fatture_uscita" << "" << "" << "" << QStringList{"List1"} << QStringList{};
+    QTest::addColumn<QString>("scelta");         // then in this combo the first class of documents,
+    QTest::addColumn<QString>("pulsante");       // and this button pressed;
+    QTest::addColumn<QString>("digita");         // or the affected invoice's number typed in this box
+    const auto riga = [](const char *nome, const char *tabella, const char *finestra, const QStringList &incomplete,
+                         const QStringList &vuoti, const char *scelta = "", const char *pulsante = "",
+                         const char *digita = "") {
+        QTest::newRow(nome) << QString::fromLatin1(tabella) << QString::fromLatin1(finestra) << incomplete << vuoti
+                            << QString::fromLatin1(scelta) << QString::fromLatin1(pulsante)
+                            << QString::fromLatin1(digita);
+    };
+    riga("Lista Documenti Uscita, scorsa fino in fondo", "fatture_uscita", "Zoom_fatture_uscita", {"List1"}, {});
     // The rows the list showed before are not the answer to the search.
-    QTest::newRow("Lista Documenti Uscita, cercato il numero di una fattura colpita")
-        << "fatture_uscita" << "Zoom_fatture_uscita" << "" << "" << "Text20" << QStringList{} << QStringList{"List1"};
-    QTest::newRow("Lista Documenti Entrata, scorsa fino in fondo")
-        << "fatture_entrata" << "zoom_fatture_entrata" << "" << "" << "" << QStringList{"List1"} << QStringList{};
-    QTest::newRow("fattura colpita aperta nell'editore") << "fatture_uscita" << "" << "" << "" << "" << QStringList{}
-                                                         << QStringList{"List1", "Text14", "Text15", "Label17"};
-    QTest::newRow("Statistiche Clienti / Fornitori")
-        << "fatture_uscita" << "statistiche_vendite" << "" << "" << "" << QStringList{}
-        << QStringList{"List1", "List2", "Text1", "Text4", "Text6"};
-    QTest::newRow("Mastrini Clienti, fatture") << "fatture_uscita" << "Mastrini_clienti" << "Combo2" << "Command1" << ""
-                                               << QStringList{} << QStringList{"List1", "Text3", "Text4", "Text5"};
-    QTest::newRow("Visualizza Magazzino") << "giacenze" << "magazzino" << "" << "" << "" << QStringList{}
-                                          << QStringList{"List1"};
-    QTest::newRow("Debiti, Crediti") << "fatture_uscita" << "Statistiche1" << "" << "" << "" << QStringList{}
-                                     << QStringList{"List1", "List2", "Text1", "Text3", "Text9", "Text10", "Text11"};
-    QTest::newRow("Pagamenti da riscuotere")
-        << "fatture_uscita" << "Pagamenti_uscita" << "" << "" << "" << QStringList{"List1"} << QStringList{};
+    riga("Lista Documenti Uscita, cercato il numero di una fattura colpita", "fatture_uscita", "Zoom_fatture_uscita",
+         {}, {"List1"}, "", "", "Text20");
+    riga("Lista Documenti Entrata, scorsa fino in fondo", "fatture_entrata", "zoom_fatture_entrata", {"List1"}, {});
+    riga("fattura colpita aperta nell'editore", "fatture_uscita", "", {}, {"List1", "Text14", "Text15", "Label17"});
+    riga("Statistiche Clienti / Fornitori", "fatture_uscita", "statistiche_vendite", {},
+         {"List1", "List2", "Text1", "Text4", "Text6"});
+    riga("Mastrini Clienti, fatture", "fatture_uscita", "Mastrini_clienti", {}, {"List1", "Text3", "Text4", "Text5"},
+         "Combo2", "Command1");
+    riga("Visualizza Magazzino", "giacenze", "magazzino", {}, {"List1"});
+    riga("Debiti, Crediti", "fatture_uscita", "Statistiche1", {},
+         {"List1", "List2", "Text1", "Text3", "Text9", "Text10", "Text11"});
+    riga("Pagamenti da riscuotere", "fatture_uscita", "Pagamenti_uscita", {"List1"}, {});
 }
 
 // An archive with one page in the middle of a table overwritten: each reading a person makes of
@@ -220,17 +222,17 @@ void TestApplicazione::letture_interrotte()
 {
     QFETCH(QString, tabella);
     QFETCH(QString, finestra);
+    QFETCH(QStringList, incomplete);
+    QFETCH(QStringList, vuoti);
     QFETCH(QString, scelta);
     QFETCH(QString, pulsante);
     QFETCH(QString, digita);
-    QFETCH(QStringList, incomplete);
-    QFETCH(QStringList, vuoti);
     registra_tutte_le_finestre();
     documenti_di_prova(*amb);
     QHash<qint64, QString> numeri;
     for (qint64 id = 1; id <= 600; ++id)
-        numeri.insert(id, amb->valore(QStringLiteral("select numero from fatture_uscita where id_numero = ?"), {id})
-                              .toString());
+        numeri.insert(
+            id, amb->valore(QStringLiteral("select numero from fatture_uscita where id_numero = ?"), {id}).toString());
     QVERIFY(danneggia(*amb, tabella));
     amb->messaggi.svuota();
     // The first invoice whose header stood on the damaged page.

@@ -1147,7 +1147,8 @@ void TestWarehouse::lista_movimenti_interrotta()
     QCOMPARE(m.testo_riga(2 + 256), riga_elenco_incompleto());
     QVERIFY(!m.testo_riga(2).isEmpty());
     QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY2(amb->messaggi.ultimo().contains("La lettura dei dati si è interrotta"), qPrintable(amb->messaggi.ultimo()));
+    QVERIFY2(amb->messaggi.ultimo().contains("La lettura dei dati si è interrotta"),
+             qPrintable(amb->messaggi.ultimo()));
 }
 
 void TestWarehouse::scrittura_fallita()
