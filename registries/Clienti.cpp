@@ -323,8 +323,9 @@ void Clienti::cerca_testo(const QString &col, const QString &t, bool contiene)
 
 void Clienti::click_comune(qint64 id, QLineEdit *nome, qint64 *corrente)
 {
+    // Read first: a town that could not be read is not chosen.
+    const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
     *corrente = id;
-    const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {*corrente});
     if (n.isValid())
         nome->setText(testo(n));
 }
