@@ -304,7 +304,6 @@ private slots:
     void limiti_del_periodo_data();
     void limiti_del_periodo();
     void lista_movimenti_lunga();
-    void lista_movimenti_interrotta();
     void scrittura_fallita();
     void movimenti_di_molti_anni_data();
     void movimenti_di_molti_anni();
@@ -1122,21 +1121,10 @@ void TestWarehouse::lista_movimenti_lunga()
         QCOMPARE(t.mid(104, 10).trimmed(), QString::number(n));
     }
     QCOMPARE(m.testo_riga(602), QString());
-}
 
-// A page the view asks for that cannot be read: the view meets no error, the list ends before that
-// page with a line saying it is incomplete, and the user is told once.
-void TestWarehouse::lista_movimenti_interrotta()
-{
-    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "M", "X");
-    QList<Riga> righe;
-    for (int i = 0; i < 600; ++i)
-        righe.append({a, double(i + 1)});
-    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-01", 1, righe);
-    QVERIFY(ricostruisci_mastro_articoli(SESSIONE, FINESTRA_TOTALI, {}).riuscito);
-    ModelloMovimenti m;
+    // A page the view asks for that cannot be read: the view meets no error, the list ends before
+    // that page with a line saying it is incomplete (the pages read stay), and the user is told once.
     m.carica(SESSIONE, FINESTRA_TOTALI, intestazione_movimenti("Articolo"));
-    QCOMPARE(m.rowCount(), 602);
     QVERIFY(!m.testo_riga(2).isEmpty());
     amb->sql("alter table lavoro_mastro_articoli.mastro_articoli rename to altre_righe");
     amb->messaggi.svuota();
