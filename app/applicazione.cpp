@@ -3,7 +3,6 @@
 #include "app/calcolo_di_fondo.h"
 #include "app/modulo.h"
 
-#include <QTimer>
 #include <exception>
 
 Applicazione::Applicazione(int &argc, char **argv)
@@ -22,6 +21,6 @@ bool Applicazione::notify(QObject *destinatario, QEvent *evento)
     }
     qWarning("%s", qPrintable(errore));
     // Said once the event's handling is over, not from inside it.
-    QTimer::singleShot(0, this, [errore] { mostra_messaggio(errore); });
+    app::mostra_messaggio_dopo(errore);
     return false;
 }

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSqlError>
 #include <QVBoxLayout>
+#include <memory>
 #include <sodium.h>
 #include <thread>
 
@@ -244,7 +245,8 @@ void frmLogin::cmdOK_Click()
         valido = hash_valido(hash, chiaro);
         QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    auto *p = new principale;
+    // Never left behind, hidden, when the start stops.
+    std::unique_ptr<principale> p(new principale);
     attesa.exec(QEventLoop::ExcludeUserInputEvents);
     verifica.join();
     if (valido >= 0) {
@@ -255,37 +257,47 @@ void frmLogin::cmdOK_Click()
         // killed with the same id may have left goes first.
         dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
         if (const dati::Esito lavoro = dati::apri_lavoro(id_sessione_corrente); !lavoro) {
-            delete p;
+            p.reset();
             dati::sblocca_sessione(id_sessione_corrente);
             piattaforma::errore_critico(lavoro.errore, QStringLiteral("Brivao"));
             close();
             return;
         }
-        // The session's row, before the user works: a session that could not record itself would
-        // fail later with a wrong cause.
-        if (const dati::Esito registrata = registra_sessione(id_sessione_corrente); !registrata) {
-            delete p;
+        // A session made that cannot go on: its work files and its lock go with the main window.
+        const auto interrompi = [&](const QString &errore) {
+            p.reset();
             dati::chiudi_lavoro();
             dati::rimuovi_lavoro(db().databaseName(), id_sessione_corrente);
             dati::sblocca_sessione(id_sessione_corrente);
-            piattaforma::errore_critico(registrata.errore, QStringLiteral("Brivao"));
+            piattaforma::errore_critico(errore, QStringLiteral("Brivao"));
             close();
+        };
+        // The session's row, before the user works: a session that could not record itself would
+        // fail later with a wrong cause.
+        if (const dati::Esito registrata = registra_sessione(id_sessione_corrente); !registrata) {
+            interrompi(registrata.errore);
             return;
         }
-        p->carica();
+        // A reading that stops as the main window loads ends the start: no main window in part.
+        try {
+            p->carica();
+        } catch (const dati::ErroreLettura &e) {
+            interrompi(e.messaggio());
+            return;
+        }
         // Sized to the screen first, for window systems that do not maximise.
         if (const QScreen *schermo = screen())
             p->setGeometry(schermo->availableGeometry());
         p->showMaximized();
         p->raise();
         p->activateWindow();
-        app::avvia_controllo_archivio(p);
+        app::avvia_controllo_archivio(p.release());
         // What copies that were killed or lost their power left behind goes now.
         dati::pulisci_sessioni_terminate(id_sessione_corrente);
         close();
         return;
     }
-    delete p;
+    p.reset();
     if (piattaforma::domanda_si_no(QStringLiteral("Password non valida. Riprovare."), QStringLiteral("Brivao 2005"))) {
         txtPassword->setFocus();
         return;

@@ -5,8 +5,13 @@
 #include "platform/messaggi.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 namespace app {
 
@@ -119,6 +124,46 @@ void riempi_combo(QComboBox *combo, const QList<dati::Voce> &voci)
     for (const dati::Voce &v : voci)
         combo->addItem(v.testo, v.id);
     combo->setCurrentIndex(-1);
+}
+
+SvuotaSeInterrotta::SvuotaSeInterrotta(std::initializer_list<QWidget *> c)
+{
+    for (QWidget *w : c)
+        controlli << w;
+}
+
+SvuotaSeInterrotta::SvuotaSeInterrotta(std::function<void()> s)
+    : svuota(std::move(s))
+{}
+
+SvuotaSeInterrotta::~SvuotaSeInterrotta()
+{
+    if (std::uncaught_exceptions() <= eccezioni)
+        return;
+    for (const QPointer<QWidget> &w : std::as_const(controlli)) {
+        if (auto *lista = qobject_cast<QListWidget *>(w))
+            lista->clear();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->clear();
+        else if (auto *casella = qobject_cast<QLineEdit *>(w))
+            casella->clear();
+        else if (auto *righe = qobject_cast<QPlainTextEdit *>(w))
+            righe->clear();
+        else if (auto *etichetta = qobject_cast<QLabel *>(w))
+            etichetta->clear();
+    }
+    // It runs while the error goes on: a second one would end the program.
+    try {
+        if (svuota)
+            svuota();
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+}
+
+void mostra_messaggio_dopo(const QString &messaggio)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [messaggio] { mostra_messaggio(messaggio); });
 }
 
 } // namespace app

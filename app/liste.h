@@ -4,11 +4,16 @@
 #include "db/query.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <exception>
+#include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QListView;
 class QListWidget;
+class QWidget;
 
 namespace app {
 
@@ -40,5 +45,38 @@ bool seleziona_combo(QComboBox *combo, qint64 id);
 
 // Empties the combo and adds the entries (text and item data), choosing none.
 void riempi_combo(QComboBox *combo, const QList<dati::Voce> &voci);
+
+// ---- readings stopped by an error ----
+//
+// A reading of the archive that stops on an error (dati::ErroreLettura) throws out of the
+// window's handler, and the program tells the user (app/applicazione). What the window showed
+// must then not stand for the answer: neither the part read so far nor what an earlier reading
+// left (the previous filter's rows, the previous record's boxes).
+
+// Empties the controls it is given (lists, combos, boxes, labels), or runs `svuota`, when the
+// scope it guards is left by an exception: the error goes on to whoever tells it. `svuota` only
+// empties, it reads nothing (what it throws is logged, not told).
+//
+//     app::SvuotaSeInterrotta guardia{List1, Text1};
+//     ... readings that fill List1 and Text1 ...
+class SvuotaSeInterrotta
+{
+public:
+    SvuotaSeInterrotta(std::initializer_list<QWidget *> controlli);
+    explicit SvuotaSeInterrotta(std::function<void()> svuota);
+    ~SvuotaSeInterrotta();
+    SvuotaSeInterrotta(const SvuotaSeInterrotta &) = delete;
+    SvuotaSeInterrotta &operator=(const SvuotaSeInterrotta &) = delete;
+
+private:
+    int eccezioni = std::uncaught_exceptions();
+    QList<QPointer<QWidget>> controlli;
+    std::function<void()> svuota;
+};
+
+// Tells the user `messaggio` once the code running now is over: from inside a view's own code (a
+// list asking for more rows, a paint), which an exception must not cross and a message box must
+// not interrupt.
+void mostra_messaggio_dopo(const QString &messaggio);
 
 } // namespace app

@@ -13,3 +13,8 @@ QString testo_numero(const QVariant &valore)
     const double n = valore.toDouble(&ok);
     return ok ? numero_testo(n) : t;
 }
+
+QString riga_elenco_incompleto()
+{
+    return QStringLiteral("*** Elenco incompleto: lettura dell'archivio interrotta ***");
+}

@@ -21,3 +21,7 @@ struct RigheLista
         id << id_riga;
     }
 };
+
+// The last row of a list read a page at a time whose reading stopped on an error: it stands for
+// no record, and says that the rows above it are not all there are.
+QString riga_elenco_incompleto();

@@ -257,6 +257,8 @@ void articoli::cerca_per_id(const QString &t)
 
 void articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
+    // Never the rows of the search before.
+    app::SvuotaSeInterrotta guardia{List1, Text14};
     dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
     // Columns by name, looked up once: the searches give them in different orders.
     const QSqlRecord r = q.record();
@@ -280,6 +282,7 @@ void articoli::carica_tipologie()
 {
     Combo1->clear();
     Combo2->clear();
+    app::SvuotaSeInterrotta guardia{Combo1, Combo2};
     dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next()) {
         const QString nome = testo(q.value(1)).toUpper();
@@ -343,6 +346,9 @@ void articoli::aggiorna()
 {
     Label8->clear();
     sblocca_articolo();
+    // Never a part of the article in the boxes, nor one whose lock could not be read: a change
+    // would write it back.
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
                                         " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
                                         " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"

@@ -104,6 +104,7 @@ InserimentoArticolo::InserimentoArticolo(const Testi &testi, QWidget *parent)
 void InserimentoArticolo::carica_tipologie()
 {
     Combo1->clear();
+    app::SvuotaSeInterrotta guardia{Combo1};
     dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());

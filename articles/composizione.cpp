@@ -107,6 +107,14 @@ void composizione::carica()
     if (caricata)
         return;
     caricata = true;
+    // Nothing read in part, and a kit that could not be checked is not changed.
+    app::SvuotaSeInterrotta guardia([this] {
+        List1->clear();
+        List2->clear();
+        Combo2->clear();
+        Command1->setEnabled(false);
+        Command2->setEnabled(false);
+    });
     // A kit already on stored document lines keeps its composition.
     if (valore_singolo(QStringLiteral("select 1 from elementi_fatturati where id_articolo = ? limit 1"),
                        {id_articolo_master})
@@ -131,6 +139,7 @@ void composizione::cerca_pezzi(const char *colonna_ricerca, QString testo_cercat
 
 void composizione::carica_pezzi(const QString &query, const QVariantList &valori)
 {
+    app::SvuotaSeInterrotta guardia{List1};
     dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE_PEZZI + ORDINE_PEZZI) : esegui(query, valori);
     RigheLista righe;
     while (q.next())
@@ -143,6 +152,7 @@ void composizione::carica_pezzi(const QString &query, const QVariantList &valori
 
 void composizione::carica_componenti()
 {
+    app::SvuotaSeInterrotta guardia{List2};
     dati::Lettura q =
         esegui(QStringLiteral("select componenti.id_rel, pezzi.unita_misura, componenti.quantita, tipologie.nome,"
                               " componenti.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello"
@@ -165,6 +175,7 @@ void composizione::carica_componenti()
 void composizione::carica_tipologie()
 {
     Combo2->clear();
+    app::SvuotaSeInterrotta guardia{Combo2};
     dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0));

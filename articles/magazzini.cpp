@@ -65,6 +65,7 @@ magazzini::magazzini(QWidget *parent)
 
 void magazzini::carica_lista_depositi()
 {
+    app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
     righe.aggiungi(colonna(QStringLiteral("Id"), 5) + QLatin1Char(' ') + QStringLiteral("Priorità").left(5) +
                        QLatin1Char(' ') + colonna(QStringLiteral("Località"), 30) + QLatin1Char(' ') +
@@ -115,6 +116,10 @@ void magazzini::reset()
 
 void magazzini::aggiorna(qint64 id)
 {
+    app::SvuotaSeInterrotta guardia([this] {
+        reset();
+        id_magazzino = 0;
+    });
     dati::Lettura q =
         esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"), {id});
     if (!q.next())

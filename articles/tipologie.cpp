@@ -64,6 +64,7 @@ tipologie::tipologie(QWidget *parent)
 
 void tipologie::carica_lista()
 {
+    app::SvuotaSeInterrotta guardia{List1};
     dati::Lettura q = esegui(QStringLiteral(
         "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita, id_tipologia"));
     RigheLista righe;
@@ -95,6 +96,10 @@ void tipologie::reset()
 
 void tipologie::aggiorna()
 {
+    app::SvuotaSeInterrotta guardia([this] {
+        reset();
+        id_tipologia = 0;
+    });
     dati::Lettura q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
                                         " where id_tipologia = ?"),
                          {id_tipologia});

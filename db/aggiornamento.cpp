@@ -389,10 +389,16 @@ Esito aggiorna_archivio(const QString &schema)
     Transazione t;
     if (!t.iniziata())
         return Esito::fallito(fallimento(t.errore()));
-    // Another copy may have brought the archive up while this one waited to write.
-    if (versione_archivio() >= versione)
-        return t.concludi(Esito::fatto());
-    Esito e = porta_allo_schema(t, *nuovo);
+    Esito e;
+    try {
+        // Another copy may have brought the archive up while this one waited to write.
+        if (versione_archivio() >= versione)
+            return t.concludi(Esito::fatto());
+        e = porta_allo_schema(t, *nuovo);
+    } catch (const ErroreLettura &errore) {
+        // The archive's schema could not be read: nothing changed (the transaction goes back).
+        e = Esito::fallito(errore.messaggio());
+    }
     if (e)
         e = t.esegui(QStringLiteral("PRAGMA user_version = %1").arg(nuovo->versione));
     e = t.concludi(e);

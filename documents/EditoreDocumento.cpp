@@ -565,6 +565,11 @@ void EditoreDocumento::List1_click()
 
 void EditoreDocumento::aggiorna_elementi(qint64 id_elemento)
 {
+    // Never the line chosen before in the boxes, under this line's id.
+    app::SvuotaSeInterrotta guardia([this] {
+        reset_elemento();
+        id_elemento_corrente = -1;
+    });
     const auto e = leggi_elemento(id_elemento);
     if (!e)
         return;
@@ -608,6 +613,11 @@ void EditoreDocumento::carica_elementi()
 
 void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 {
+    // Never the figures of the article chosen before, under this article's id.
+    app::SvuotaSeInterrotta guardia([this] {
+        reset_elemento();
+        id_articolo_corrente = -1;
+    });
     giacenza_di(id_articolo);
     const auto p = proposta_riga(id_articolo, tipologia_fattura, id_cliente_corrente);
     if (!p)
@@ -669,7 +679,8 @@ void EditoreDocumento::Text40_change()
 
 void EditoreDocumento::List3_click()
 {
-    if (!List3->currentIndex().isValid())
+    // The last row of a list whose reading stopped stands for no party.
+    if (!List3->currentIndex().isValid() || id_riga_corrente(List3) <= 0)
         return;
     scegli_cliente(id_riga_corrente(List3));
 }
@@ -683,6 +694,11 @@ QString EditoreDocumento::pannello_cliente(const DatiCliente &c) const
 
 void EditoreDocumento::scegli_cliente(qint64 id_cliente)
 {
+    // Never the party chosen before in the panel, under this party's id.
+    app::SvuotaSeInterrotta guardia([this] {
+        Label25->clear();
+        id_cliente_corrente = -1;
+    });
     id_cliente_corrente = id_cliente;
     const auto c = leggi_cliente(id_cliente);
     if (!c)
@@ -767,7 +783,8 @@ void EditoreDocumento::carica_tipologie()
 
 void EditoreDocumento::List4_click()
 {
-    if (!List4->currentIndex().isValid())
+    // The last row of a list whose reading stopped stands for no article.
+    if (!List4->currentIndex().isValid() || id_riga_corrente(List4) <= 0)
         return;
     id_articolo_corrente = id_riga_corrente(List4);
     riempi_celle_elemento(id_articolo_corrente);
@@ -775,7 +792,7 @@ void EditoreDocumento::List4_click()
 
 void EditoreDocumento::List4_doppio_click()
 {
-    if (!List4->currentIndex().isValid())
+    if (!List4->currentIndex().isValid() || id_riga_corrente(List4) <= 0)
         return;
     id_articolo_corrente = id_riga_corrente(List4);
     dati::Lettura q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
@@ -844,6 +861,10 @@ void EditoreDocumento::Combo6_click(int indice)
 {
     if (indice < 0)
         return;
+    app::SvuotaSeInterrotta guardia([this] {
+        Label22->clear();
+        id_conto_bancario = 0;
+    });
     id_conto_bancario = Combo6->itemData(indice).toLongLong();
     const QVariant iban = valore_singolo(
         QStringLiteral("select coordinate_conto from conti_bancari where id_conto = ?"), {id_conto_bancario});
@@ -991,6 +1012,17 @@ void EditoreDocumento::aggiorna_fattura()
     id_cliente_corrente = -1;
     azzera_campi();
     id_fattura_corrente = chiave;
+    // A reading that stops from here on leaves no document in part in the editor (a save would
+    // write it back as the whole): the document is let go and the boxes emptied. Nothing that
+    // reads runs then.
+    app::SvuotaSeInterrotta guardia([this] {
+        lascia_documento();
+        id_fattura_corrente.clear();
+        id_cliente_corrente = -1;
+        List1->clear();
+        List1->setVisible(false);
+        azzera_campi();
+    });
     carica_elementi();
     List1->setVisible(true);
 

@@ -165,6 +165,11 @@ void Fatture_uscita::riempi_documento(Documento &d) const
 void Fatture_uscita::scegli_cliente(qint64 id_cliente)
 {
     Text32->clear();
+    // Never the party chosen before in the panel, under this party's id.
+    app::SvuotaSeInterrotta guardia([this] {
+        Label25->clear();
+        id_cliente_corrente = -1;
+    });
     id_cliente_corrente = id_cliente;
     const auto c = leggi_cliente(id_cliente);
     if (!c)

@@ -133,6 +133,7 @@ void Zoom_fatture_uscita::carica_combo_anni()
 void Zoom_fatture_uscita::carica_combo_tipologie_da_stampare()
 {
     Combo2->clear();
+    app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QStringLiteral("Tutti i tipi di documenti"), 1000);
     dati::Lettura q = esegui(
         QStringLiteral("select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine, tipo"));

@@ -125,17 +125,22 @@ Esito prendi_chiave(const QString &id_fattura)
 
 Esito lascia_chiave(const QString &id_fattura)
 {
-    // Nothing held and nothing in the buffer (after a save, say): no write to make.
-    if (id_fattura.isEmpty() ||
-        !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
-                                       " or exists (select 1 from elementi where id_fattura = ?)"),
-                        {id_fattura, id_fattura})
-             .isValid())
-        return Esito::fatto();
-    Transazione t;
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    return t.concludi(lascia(id_fattura));
+    // Run as a window closes: a reading that fails is its outcome, as a write's is.
+    try {
+        // Nothing held and nothing in the buffer (after a save, say): no write to make.
+        if (id_fattura.isEmpty() ||
+            !valore_singolo(QStringLiteral("select 1 where exists (select 1 from documenti_aperti where id_fattura = ?)"
+                                           " or exists (select 1 from elementi where id_fattura = ?)"),
+                            {id_fattura, id_fattura})
+                 .isValid())
+            return Esito::fatto();
+        Transazione t;
+        if (!t.iniziata())
+            return Esito::fallito(t.errore());
+        return t.concludi(lascia(id_fattura));
+    } catch (const dati::ErroreLettura &e) {
+        return Esito::fallito(e.messaggio());
+    }
 }
 
 void pulisci_buffer_abbandonati()

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 namespace documenti {
@@ -22,33 +20,33 @@ ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
     , colonna_id(id)
 {}
 
-bool ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
+void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
 {
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
     ids.clear();
     testi.clear();
-    const auto prima = pagina();
-    if (prima) {
-        ids = prima->id;
-        for (const QString &t : prima->testi)
+    interrotta = false;
+    try {
+        const Pagina prima = pagina();
+        ids = prima.id;
+        for (const QString &t : prima.testi)
             testi << t;
+    } catch (const dati::ErroreLettura &) {
+        // Nothing of this query, and nothing of the one before.
+        altre = false;
+        endResetModel();
+        throw;
     }
     endResetModel();
-    return prima.has_value();
 }
 
-std::optional<ModelloRighe::Pagina> ModelloRighe::pagina()
+ModelloRighe::Pagina ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << ids.size();
     dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
-    if (!q.isActive()) {
-        qWarning("Lista: %s", qPrintable(q.lastError().text()));
-        altre = false;
-        return std::nullopt;
-    }
     QSqlRecord r = q.record();
     const int indice_id = r.indexOf(colonna_id);
     const int n = r.count();
@@ -90,13 +88,22 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
 {
     if (genitore.isValid() || !altre)
         return;
-    const auto nuove = pagina();
-    if (!nuove || nuove->id.isEmpty())
+    Pagina nuove;
+    try {
+        nuove = pagina();
+    } catch (const dati::ErroreLettura &e) {
+        // The rows read so far stay, and the list says that they are not all.
+        altre = false;
+        interrotta = true;
+        nuove = Pagina{{0}, {riga_elenco_incompleto()}};
+        app::mostra_messaggio_dopo(e.messaggio());
+    }
+    if (nuove.id.isEmpty())
         return;
     const int inizio = static_cast<int>(ids.size());
-    beginInsertRows({}, inizio, inizio + static_cast<int>(nuove->id.size()) - 1);
-    ids << nuove->id;
-    for (const QString &t : nuove->testi)
+    beginInsertRows({}, inizio, inizio + static_cast<int>(nuove.id.size()) - 1);
+    ids << nuove.id;
+    for (const QString &t : nuove.testi)
         testi << t;
     endInsertRows();
 }
@@ -108,7 +115,8 @@ qint64 ModelloRighe::id(int riga) const
 
 QSqlRecord ModelloRighe::record(int riga) const
 {
-    if (riga < 0 || riga >= ids.size())
+    // The incomplete list's last row stands for no record.
+    if (riga < 0 || riga >= ids.size() || (interrotta && riga == ids.size() - 1))
         return QSqlRecord();
     QVariantList v = valori;
     v << 1 << riga;
@@ -135,6 +143,7 @@ void ModelloRighe::clear()
     ids.clear();
     testi.clear();
     altre = false;
+    interrotta = false;
     endResetModel();
 }
 

@@ -12,7 +12,6 @@
 #include <QSqlRecord>
 #include <QVariantList>
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QHBoxLayout;
@@ -37,23 +36,31 @@ public:
     // The query must give `colonna_id` and hold no LIMIT of its own, and its order must be total,
     // ending with the row's own key: each page is read again by its place in that order, so rows
     // that tie could otherwise come twice, or not at all, and differ from one reading to the next.
-    // False when it fails (the list is empty then).
-    bool carica(const QString &sql, const QVariantList &valori = {});
+    // A first page that cannot be read throws dati::ErroreLettura, the list left empty (never
+    // with the rows of the query before).
+    void carica(const QString &sql, const QVariantList &valori = {});
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
     // Display role: the row's text; Qt::UserRole: its record id.
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &genitore) const override;
+    // A page that cannot be read ends the list there, with a last row saying that it is
+    // incomplete (record id 0), and the user is told once the view's code is over: the view that
+    // asks for the rows never meets the error.
     void fetchMore(const QModelIndex &genitore) override;
 
-    // The record id of a row, 0 when there is no such row.
+    // True when a reading stopped on an error: the last row is then riga_elenco_incompleto.
+    bool incompleta() const { return interrotta; }
+
+    // The record id of a row, 0 when there is no such row (or it is the incomplete list's row).
     qint64 id(int riga) const;
     // The record of a row, read again from the query (the list keeps only id and text); empty
     // when there is no such row.
     QSqlRecord record(int riga) const;
     // The text of a row as the list shows it.
     QString testo_riga(int riga) const;
-    // Reads every row of the query (tests and range operations; the view reads lazily).
+    // Reads every row of the query (tests and range operations; the view reads lazily); stops
+    // where a reading fails, as fetchMore does.
     void carica_tutto();
     // Empties the list.
     void clear();
@@ -70,8 +77,8 @@ private:
         QList<qint64> id;
         QStringList testi;
     };
-    // The next page of the query; nullopt when the query fails.
-    std::optional<Pagina> pagina();
+    // The next page of the query. Throws dati::ErroreLettura when it cannot be read whole.
+    Pagina pagina();
 
     FormatoRiga formato;
     QString colonna_id;
@@ -81,6 +88,7 @@ private:
     QList<qint64> ids;
     app::TestiCompatti testi;
     bool altre = false;
+    bool interrotta = false;
 };
 
 // The lists of stored outgoing documents: the id of a row is its id_numero.

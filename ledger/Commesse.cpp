@@ -145,6 +145,8 @@ void Commesse::carica_commesse(const QString &inizio_nome)
         valori << modello_like(inizio_nome, false);
     }
     sql += QStringLiteral(" order by clienti.ragione_sociale, commesse.id_commessa");
+    // Never the rows of the search before.
+    app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
     dati::Lettura q = esegui(sql, valori);
     while (q.next())
@@ -233,6 +235,15 @@ void Commesse::modifica(qint64 id_commessa)
 void Commesse::aggiorna(qint64 id_commessa)
 {
     reset();
+    // Never the job chosen before, or a part of this one, in the boxes and its statements.
+    app::SvuotaSeInterrotta guardia([this] {
+        reset();
+        id_commessa_scelta = 0;
+        for (QListWidget *lista : {List2, List3})
+            lista->clear();
+        for (QLineEdit *totale : {Text7, Text8, Text9, Text10, Text11})
+            totale->clear();
+    });
     dati::Lettura q = esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
                                         "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
                                         "stati_commesse.nome_stato from commesse "

@@ -224,12 +224,23 @@ Mastro::Mastro(QWidget *parent)
 void Mastro::carica_utenti(const QString &condizione)
 {
     Text10->setText(intestazione_conti());
+    // Never the rows of the search before.
+    app::SvuotaSeInterrotta guardia{List2};
     riempi_lista(List2, righe_conti(condizione));
     aggiorna_saldi(id_utente_selezionato);
 }
 
 void Mastro::scegli_utente(qint64 id)
 {
+    // Never the account chosen before, its card or its entry, under this account's id.
+    app::SvuotaSeInterrotta guardia([this] {
+        id_utente_selezionato = 0;
+        id_scrittura_selezionata = 0;
+        Label1->clear();
+        List1->clear();
+        Text25->clear();
+        reset_scrittura();
+    });
     id_utente_selezionato = id;
     // The entry chosen on the previous account is no longer the one the buttons act on.
     id_scrittura_selezionata = 0;
@@ -279,6 +290,11 @@ void Mastro::scegli_scrittura(qint64 id)
 {
     id_scrittura_selezionata = id;
     reset_scrittura();
+    // Never a part of the entry in the boxes, which a change would write back.
+    app::SvuotaSeInterrotta guardia([this] {
+        id_scrittura_selezionata = 0;
+        reset_scrittura();
+    });
     scrittura_a_text(id_scrittura_selezionata);
     // The stored amounts are not kept: "Calcola" (or saving) works them out again.
     scrittura.dare->setText(QStringLiteral("0"));
@@ -388,6 +404,7 @@ void Mastro::aggiorna_saldi(qint64 i)
 
 void Mastro::carica_mastrino(qint64 i)
 {
+    app::SvuotaSeInterrotta guardia{List1, Text25};
     aggiorna_saldi(i);
     Text1->setText(riga_scheda({QStringLiteral("Id"), QStringLiteral("Data"), QStringLiteral("Tipologia Operazione"),
                                 QStringLiteral("Descrizione"), QStringLiteral("Imponibile"), QStringLiteral("IVA"),
@@ -435,6 +452,7 @@ void Mastro::carica_mastrino_msgbox(qint64 i)
     auto *zoom = apri<zoom_mastrino>(QStringLiteral("zoom_mastrino"));
     if (!zoom)
         return;
+    app::SvuotaSeInterrotta guardia{zoom->lista()};
     // Newest first; the balances are those stored.
     const Mastrino m = leggi_mastrino(i, limite_dal(), limite_al(), true);
     QStringList righe;

@@ -127,6 +127,8 @@ void profitti_perdite::carica_prospetto()
 {
     const QString dal = data_iso(Text1->text());
     const QString al = data_iso(Text2->text());
+    // Never the figures of the period before, nor the costs without the revenues.
+    app::SvuotaSeInterrotta guardia{List1, List2, Text3, Text4, Text5, Text6, Text7, Text8, Text9};
     const Prospetto costi = prospetto_macrocategoria(MACRO_COSTI, dal, al);
     riempi_lista(List1, righe_prospetto(costi), {});
     Text5->setText(numero_testo(costi.dare));
@@ -148,6 +150,7 @@ void profitti_perdite::carica_fatturato()
 {
     // Ten years of invoiced lines take a while: a busy box says so and the window keeps painting.
     const app::Avanzamento avanzamento(this, QStringLiteral("Calcolo del fatturato per contropartita in corso..."));
+    app::SvuotaSeInterrotta guardia{List1, List2};
     riempi_lista(List1, fatturato_per_contropartita(false), {});
     riempi_lista(List2, fatturato_per_contropartita(true), {});
 }

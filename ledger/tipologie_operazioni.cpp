@@ -188,6 +188,8 @@ void tipologie_operazioni::reset()
 
 void tipologie_operazioni::aggiorna(qint64 id)
 {
+    // Never a part of the type in the boxes, which a change would write back.
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
                                         "in_prima_nota, da_sommare_fc from tipologie_operazioni "
                                         "where id_tipologia_operazione = ?"),

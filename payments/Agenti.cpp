@@ -201,6 +201,11 @@ void Agenti::elimina_agente_corrente()
 
 void Agenti::aggiorna_agenti()
 {
+    // Never the agent chosen before, or a part of this one, in the boxes, totals and documents.
+    app::SvuotaSeInterrotta guardia([this] {
+        reset_agenti();
+        List2->clear();
+    });
     dati::Lettura q = esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
                                         " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
                          {id_agente_selezionato});

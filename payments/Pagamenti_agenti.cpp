@@ -91,6 +91,7 @@ Pagamenti_agenti::Pagamenti_agenti(QWidget *parent)
 void Pagamenti_agenti::carica_agenti()
 {
     Combo1->clear();
+    app::SvuotaSeInterrotta guardia{Combo1};
     dati::Lettura q = esegui(QStringLiteral(
         "select id_agente, codice_agente, percentuale_provvigione from agenti order by codice_agente, id_agente"));
     while (q.next())
@@ -103,6 +104,7 @@ void Pagamenti_agenti::carica_agenti()
 void Pagamenti_agenti::carica_mezzi_pagamenti()
 {
     Combo2->clear();
+    app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QString());
     dati::Lettura q = esegui(QStringLiteral("select nome_modalita from mezzi_pagamenti"
                                         " where nome_modalita is not null and nome_modalita <> ''"
@@ -127,6 +129,7 @@ void Pagamenti_agenti::reset()
 
 void Pagamenti_agenti::carica_pagamenti()
 {
+    app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
     dati::Lettura q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
                                         " p.modalita_pagamento, p.importo_pagato"
@@ -142,6 +145,15 @@ void Pagamenti_agenti::carica_pagamenti()
 
 void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
 {
+    // Never the payment chosen before, or a part of this one, in the boxes.
+    app::SvuotaSeInterrotta guardia([this] {
+        Text1->clear();
+        Text2->clear();
+        Combo1->setEditText(QString());
+        Combo2->setEditText(QString());
+        id_agente_selezionato = -1;
+        id_pagamento_agente_selezionato = -1;
+    });
     dati::Lettura q = esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
                                         " a.codice_agente"
                                         " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"

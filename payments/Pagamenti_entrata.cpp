@@ -126,8 +126,9 @@ void Pagamenti_entrata::List1_DblClick(int riga)
     const qint64 id = aperte->id_riga(riga);
     if (id == -1)
         return;
-    id_numero_selezionato = id;
+    // Read first: a document that could not be read is not chosen.
     const std::optional<DocumentoBonifico> d = documento_bonifico(id);
+    id_numero_selezionato = id;
     if (!d)
         return;
     Label7->setText(d->didascalia);

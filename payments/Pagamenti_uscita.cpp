@@ -37,9 +37,12 @@ Pagamenti_uscita::Pagamenti_uscita(QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &Pagamenti_uscita::Command2_click);
     connect(Command8, &QPushButton::clicked, this, [this] { stampa_fattura(id_fattura_selezionata); });
     connect(Command9, &QPushButton::clicked, this, [this] { stampa_pagamento(id_pagamento_selezionato); });
-    // The click that comes first has chosen the row's document.
-    for (QListView *lista : {List1, List3})
-        connect(lista, &QListView::doubleClicked, this, [this] { stampa_fattura(id_fattura_selezionata); });
+    // The click that comes first has chosen the row's document; a row of no document prints none.
+    for (const auto &[lista, modello] : {std::pair{List1, aperte}, std::pair{List3, chiuse}})
+        connect(lista, &QListView::doubleClicked, this, [this, m = modello](const QModelIndex &i) {
+            if (m->id_riga(i.row()) != -1)
+                stampa_fattura(id_fattura_selezionata);
+        });
 
     reset();
     carica_partite_chiuse();

@@ -42,14 +42,19 @@ dati::Esito leggi_partite(const char *documenti, const char *pagamenti, QList<Ri
                           Currency *totale)
 {
     dati::Lettura q = esegui(partite(documenti, pagamenti));
-    if (!q.isActive())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
     *totale = Currency();
-    while (q.next()) {
-        const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
-        *totale += residuo;
-        if (residuo > Currency())
-            righe->append({colonna(q.value(0), 50), residuo.arrotondato(2, Arrotondamento::MetaLontanoDaZero)});
+    try {
+        while (q.next()) {
+            const Currency residuo = Currency::daDb(q.value(1).toLongLong()) - Currency::daDb(q.value(2).toLongLong());
+            *totale += residuo;
+            if (residuo > Currency())
+                righe->append({colonna(q.value(0), 50), residuo.arrotondato(2, Arrotondamento::MetaLontanoDaZero)});
+        }
+    } catch (const dati::ErroreLettura &e) {
+        // What was read of the parties is no figure at all.
+        righe->clear();
+        *totale = Currency();
+        return dati::Esito::fallito(e.messaggio());
     }
     return dati::Esito::fatto();
 }

@@ -84,6 +84,9 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     chiuse = new ModelloPartite(intestazione_chiuse(direzione), formato_chiusa, this);
     List1 = lista_partite(this, QStringLiteral("List1"), aperte);
     List3 = lista_partite(this, QStringLiteral("List3"), chiuse);
+    // Said once the view that asked for the rows is done.
+    for (ModelloPartite *m : {aperte, chiuse})
+        connect(m, &ModelloPartite::lettura_interrotta, this, &app::mostra_messaggio, Qt::QueuedConnection);
     List2 = nuova_lista(this, QStringLiteral("List2"));
 
     auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Aggiorna"));
@@ -204,6 +207,8 @@ void FinestraPagamenti::scegli_documento(const ModelloPartite *modello, int riga
     const qint64 id = modello->id_riga(riga);
     if (id == -1)
         return;
+    // A document that could not be read is not the chosen one.
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     id_numero_selezionato = id;
     if (!documento_scelto(id))
         return;
@@ -241,6 +246,8 @@ void FinestraPagamenti::List2_click(int riga)
 
 void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
 {
+    // Never the payment chosen before in the boxes.
+    app::SvuotaSeInterrotta guardia{Text1, Text2, Text3, Text5, Text6};
     dati::Lettura q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
                                         " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
                              .arg(tabella_pagamenti(verso)),

@@ -135,8 +135,9 @@ void FinestraMastro::carica_mastro()
                 mostra_messaggio(s.errore);
                 return;
             }
-            mostra_saldi(s.totali);
+            // The list first: a card whose rows cannot be read shows no totals either.
             carica_lista();
+            mostra_saldi(s.totali);
         },
         [d] { pulisci_mastro(d); });
 }
@@ -216,6 +217,8 @@ Mastrini_clienti::Mastrini_clienti(QWidget *parent)
 
 void Mastrini_clienti::carica_clienti(const std::optional<QString> &ricerca)
 {
+    // Never the parties of the search before.
+    app::SvuotaSeInterrotta guardia{List2};
     if (ricerca)
         riempi_lista(List2, righe_combo_parti(QStringLiteral("clienti.ragione_sociale") + QLatin1String(LIKE_ESCAPE),
                                               {modello_like(*ricerca)}));

@@ -1,8 +1,7 @@
 #include "payments/modello_partite.h"
 
 #include "app/nucleo.h"
-
-#include <QSqlError>
+#include "app/righe.h"
 
 namespace payments {
 
@@ -88,7 +87,7 @@ ModelloPartite::ModelloPartite(QStringList intestazione, FormatoRiga f, QObject 
     id.fill(-1, righe_intestazione);
 }
 
-bool ModelloPartite::carica(const QueryPartite &q)
+void ModelloPartite::carica(const QueryPartite &q)
 {
     beginResetModel();
     righe.tronca(righe_intestazione);
@@ -96,18 +95,27 @@ bool ModelloPartite::carica(const QueryPartite &q)
     query = q;
     ultima.clear();
     altre = true;
+    interrotta = false;
     QStringList prime;
-    const bool ok = leggi(BLOCCO, prime, id);
+    QList<qint64> prime_id;
+    try {
+        leggi(BLOCCO, prime, prime_id);
+    } catch (const dati::ErroreLettura &) {
+        // The heading rows only: nothing of this query, nothing of the one before.
+        altre = false;
+        endResetModel();
+        throw;
+    }
     for (const QString &t : std::as_const(prime))
         righe << t;
+    id += prime_id;
     endResetModel();
-    return ok;
 }
 
-bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids)
+void ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids)
 {
     if (!altre)
-        return true;
+        return;
     // With no order to go on from, the whole list at once.
     if (query.ordine.isEmpty())
         quante = -1;
@@ -118,11 +126,6 @@ bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
         QVariantList valori = query.valori;
         valori << c.valori << (quante < 0 ? -1 : quante - n);
         dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
-        if (!q.isActive()) {
-            qWarning("Lista partite: %s", qPrintable(q.lastError().text()));
-            altre = false;
-            return false;
-        }
         while (q.next()) {
             testi << formato(q);
             ids << id_numero_partita(q);
@@ -133,7 +136,6 @@ bool ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
         }
     }
     altre = quante >= 0 && n == quante;
-    return true;
 }
 
 int ModelloPartite::rowCount(const QModelIndex &genitore) const
@@ -171,7 +173,16 @@ void ModelloPartite::aggiungi(qsizetype quante)
     const int prima = static_cast<int>(righe.size());
     QStringList nuove_righe;
     QList<qint64> nuovi_id;
-    leggi(quante, nuove_righe, nuovi_id);
+    try {
+        leggi(quante, nuove_righe, nuovi_id);
+    } catch (const dati::ErroreLettura &e) {
+        // The rows before the failed batch stay, and the list says that they are not all.
+        altre = false;
+        interrotta = true;
+        nuove_righe = {riga_elenco_incompleto()};
+        nuovi_id = {-1};
+        emit lettura_interrotta(e.messaggio());
+    }
     if (nuove_righe.isEmpty())
         return;
     beginInsertRows(QModelIndex(), prima, prima + static_cast<int>(nuove_righe.size()) - 1);

@@ -26,24 +26,36 @@ public:
 
     ModelloPartite(QStringList intestazione, FormatoRiga formato, QObject *parent = nullptr);
 
-    // Replaces the rows with those of the query (the heading rows stay). False when the query
-    // fails: the list then holds the heading rows only.
-    bool carica(const QueryPartite &query);
+    // Replaces the rows with those of the query (the heading rows stay). A first batch that cannot
+    // be read throws dati::ErroreLettura, the list left with the heading rows only.
+    void carica(const QueryPartite &query);
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
     // Display role: the row's text; Qt::UserRole: its id (id_numero, -1 for the heading rows).
     QVariant data(const QModelIndex &indice, int ruolo = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &genitore) const override;
+    // A batch that cannot be read ends the list there, with a last row saying that it is
+    // incomplete (id -1, as the heading rows), and lettura_interrotta is signalled: the view that
+    // asks for the rows never meets the error.
     void fetchMore(const QModelIndex &genitore) override;
 
     qint64 id_riga(int riga) const;
     QString testo_riga(int riga) const;
-    // Reads every remaining row (tests, and whoever needs the whole list).
+    // Reads every remaining row (tests, and whoever needs the whole list); stops where a reading
+    // fails, as fetchMore does.
     void carica_tutto();
+    // True when a reading stopped on an error: the last row is then riga_elenco_incompleto.
+    bool incompleta() const { return interrotta; }
+
+signals:
+    // A reading after the first batch stopped on an error: `messaggio` says why, for the user. It is
+    // signalled from inside the view's code: the window tells the user once that code is over.
+    void lettura_interrotta(const QString &messaggio);
 
 private:
     // Reads up to `quante` more rows of the query (every one left with -1) into the two lists.
-    bool leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids);
+    // Throws dati::ErroreLettura when they cannot be read whole (the lists then hold a part).
+    void leggi(qsizetype quante, QStringList &testi, QList<qint64> &ids);
     // Reads them and adds them to the model's rows.
     void aggiungi(qsizetype quante);
 
@@ -54,6 +66,7 @@ private:
     QueryPartite query;
     QVariantList ultima; // the last row read: its values of the order's terms (empty: none yet)
     bool altre = false;  // the query may have rows not read yet
+    bool interrotta = false;
 };
 
 } // namespace payments

@@ -68,6 +68,7 @@ void pagamento_iva::carica_pagamenti()
 {
     Text3->setText(colonna(QStringLiteral("ID"), 10) + colonna(QStringLiteral("DATA"), 15) +
                    colonna(QStringLiteral("IMPORTO"), 15));
+    app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
     dati::Lettura q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
                                         " from pagamenti_iva order by id_pagamento_iva"));
@@ -87,6 +88,7 @@ void pagamento_iva::reset()
 
 void pagamento_iva::aggiorna(qint64 id_pagamento_iva)
 {
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
                                         " where id_pagamento_iva = ?"),
                          {id_pagamento_iva});

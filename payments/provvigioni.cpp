@@ -70,15 +70,18 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
     dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
                                      QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
                                  {agente});
-    if (!documenti.isActive())
-        return tr.concludi(dati::Esito::fallito(dati::messaggio_errore(documenti.lastError())));
-    while (documenti.next()) {
-        const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
-        sessioni << sessione;
-        date << documenti.value(0);
-        compensi << (c ? QVariant(c->importo(Arrotondamento::MetaPari).db()) : QVariant(QMetaType::fromType<qint64>()));
-        esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
-        agenti << agente;
+    try {
+        while (documenti.next()) {
+            const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
+            sessioni << sessione;
+            date << documenti.value(0);
+            compensi << (c ? QVariant(c->importo(Arrotondamento::MetaPari).db())
+                           : QVariant(QMetaType::fromType<qint64>()));
+            esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
+            agenti << agente;
+        }
+    } catch (const dati::ErroreLettura &e) {
+        return tr.concludi(dati::Esito::fallito(e.messaggio()));
     }
     documenti.finish();
 

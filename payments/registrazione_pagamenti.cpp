@@ -68,9 +68,14 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
     dati::Lettura documento =
         esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
                {id_numero});
-    if (!documento.next())
-        return dati::Esito::fallito(documento.lastError().isValid() ? dati::messaggio_errore(documento.lastError())
-                                                                    : QStringLiteral("Errore: FATTURA NON TROVATA!"));
+    bool trovato = false;
+    try {
+        trovato = documento.next();
+    } catch (const dati::ErroreLettura &e) {
+        return dati::Esito::fallito(e.messaggio());
+    }
+    if (!trovato)
+        return dati::Esito::fallito(QStringLiteral("Errore: FATTURA NON TROVATA!"));
     const Currency totale = Currency::daDb(documento.value(0).toLongLong());
     documento.finish();
     if (pagamento_eccessivo(totale, somma_pagata(direzione, id_numero), importo))

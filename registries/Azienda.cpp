@@ -160,6 +160,7 @@ void Azienda::carica_lista_comuni()
     const QSignalBlocker b2(List2);
     List1->clear();
     List2->clear();
+    app::SvuotaSeInterrotta guardia{List1, List2};
     dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         for (QListWidget *lista : {List1, List2}) {
@@ -217,6 +218,8 @@ bool Azienda::mostra_comune(qint64 id, QLineEdit *ricerca, QLineEdit *nome, QLis
 
 void Azienda::aggiorna()
 {
+    // Never a part of the firm's data in the boxes, which a change would write back.
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(QStringLiteral(
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, telefono_uff, "
         "telefono_cell, email, sito, fax, data_registrazione, indirizzo_operativo, dir_backup, "

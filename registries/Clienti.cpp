@@ -245,7 +245,7 @@ void Clienti::assicura_comuni()
 
 void Clienti::carica_lista_comuni()
 {
-    comuni_caricati = true;
+    app::SvuotaSeInterrotta guardia{List1, List2};
     QStringList legale, operativa;
     QList<qint64> id;
     dati::Lettura q =
@@ -258,10 +258,13 @@ void Clienti::carica_lista_comuni()
     // The current towns stay current; a reload only loses the highlight.
     riempi_lista(List1, legale, id);
     riempi_lista(List2, operativa, id);
+    comuni_caricati = true;
 }
 
 void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
 {
+    // Never the rows of the search before.
+    app::SvuotaSeInterrotta guardia{List3};
     dati::Lettura q = qq.isEmpty()
                       ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
                       : esegui(qq, valori);
@@ -283,11 +286,8 @@ namespace {
 // A combo from a query of (id, text), nothing chosen.
 void riempi_combo(QComboBox *combo, const QString &sql)
 {
-    combo->clear();
-    dati::Lettura q = esegui(sql);
-    while (q.next())
-        combo->addItem(testo(q.value(1)), q.value(0));
-    combo->setCurrentIndex(-1);
+    app::SvuotaSeInterrotta guardia{combo};
+    app::riempi_combo(combo, dati::voci(sql));
 }
 } // namespace
 
@@ -323,8 +323,9 @@ void Clienti::cerca_testo(const QString &col, const QString &t, bool contiene)
 
 void Clienti::click_comune(qint64 id, QLineEdit *nome, qint64 *corrente)
 {
+    // Read first: a town that could not be read is not chosen.
+    const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
     *corrente = id;
-    const QVariant n = valore_singolo(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {*corrente});
     if (n.isValid())
         nome->setText(testo(n));
 }
@@ -360,6 +361,8 @@ void Clienti::aggiorna()
         mostra_messaggio(QStringLiteral("Conto richiesto non trovato"));
         return;
     }
+    // Never a part of the party in the boxes, which a change would write back.
+    app::SvuotaSeInterrotta guardia([this] { svuota_campi(); });
     dati::Lettura q =
         esegui(QStringLiteral("select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, "
                               "telefono_uff, telefono_cell, email, sito, fax, abi_cab_cc, data_registrazione, "

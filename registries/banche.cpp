@@ -65,6 +65,7 @@ banche::banche(QWidget *parent)
 
 void banche::carica_conti_bancari()
 {
+    app::SvuotaSeInterrotta guardia{List3};
     QStringList righe;
     QList<qint64> id;
     dati::Lettura q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
@@ -77,6 +78,7 @@ void banche::carica_conti_bancari()
 
 void banche::aggiorna_banche()
 {
+    app::SvuotaSeInterrotta guardia([this] { reset_conti_bancari(); });
     dati::Lettura q = esegui(
         QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"), {id_conto});
     if (!q.next())

@@ -59,6 +59,7 @@ comuni::comuni(QWidget *parent)
 
 void comuni::carica_lista_comuni()
 {
+    app::SvuotaSeInterrotta guardia{List1};
     QStringList righe;
     QList<qint64> id;
     dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
@@ -74,6 +75,7 @@ void comuni::carica_lista_comuni()
 
 void comuni::aggiorna(qint64 id)
 {
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(
         QStringLiteral("select provcomune, nomcomune, capcomune, nazione from comuni where id_comune = ?"), {id});
     if (!q.next())

@@ -39,10 +39,29 @@ ModelloTipologie::ModelloTipologie(QObject *parent)
     : QSqlTableModel(parent, db())
 {
     setObjectName(QStringLiteral("adodc1"));
+    imposta();
+    rileggi();
+}
+
+void ModelloTipologie::imposta()
+{
     setTable(QStringLiteral("tipologie_documenti"));
     setEditStrategy(QSqlTableModel::OnFieldChange);
     setSort(fieldIndex(QStringLiteral("ordine")), Qt::AscendingOrder);
-    select();
+}
+
+void ModelloTipologie::rileggi()
+{
+    // The model stops quietly where a row cannot be read: the query says why.
+    const bool letto = select();
+    while (letto && canFetchMore())
+        fetchMore();
+    const QSqlError errore = letto ? query().lastError() : lastError();
+    if (errore.type() == QSqlError::NoError)
+        return;
+    clear();
+    imposta();
+    throw dati::ErroreLettura(errore);
 }
 
 Qt::ItemFlags ModelloTipologie::flags(const QModelIndex &indice) const
@@ -76,7 +95,12 @@ bool ModelloTipologie::setData(const QModelIndex &indice, const QVariant &valore
     }
     if (const dati::Esito e = t.concludi(dati::Esito::fatto()); !e) {
         mostra_messaggio(e.errore);
-        select();
+        // Called from inside the grid's own code: a reading that fails is said here.
+        try {
+            rileggi();
+        } catch (const dati::ErroreLettura &errore) {
+            mostra_messaggio(errore.messaggio());
+        }
         return false;
     }
     return true;

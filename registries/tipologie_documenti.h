@@ -11,10 +11,17 @@ class ModelloTipologie : public QSqlTableModel
 {
     Q_OBJECT
 public:
+    // The rows are read at once: a reading stopped by an error throws dati::ErroreLettura.
     explicit ModelloTipologie(QObject *parent = nullptr);
+    // Reads every row again (a few tens). A reading stopped by an error leaves the grid empty and
+    // throws dati::ErroreLettura: never a part of the types shown as all of them.
+    void rileggi();
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
     // A change the database refuses is reported and undone.
     bool setData(const QModelIndex &indice, const QVariant &valore, int ruolo = Qt::EditRole) override;
+
+private:
+    void imposta();
 };
 
 // Numbers are typed and shown the Italian way; a text that is not a number is refused, so no

@@ -59,6 +59,7 @@ tipologiepagamenti::tipologiepagamenti(QWidget *parent)
 
 void tipologiepagamenti::carica_tipologie_pagamenti()
 {
+    app::SvuotaSeInterrotta guardia{List1};
     QStringList righe;
     QList<qint64> id;
     dati::Lettura q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
@@ -73,6 +74,7 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
 
 void tipologiepagamenti::aggiorna(qint64 id)
 {
+    app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q =
         esegui(QStringLiteral("select modalita, priorita from modalita_pagamenti where id_modalita = ?"), {id});
     if (!q.next())

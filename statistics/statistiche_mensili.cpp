@@ -127,6 +127,13 @@ void statistiche_mensili::aggiorna()
         mostra_messaggio(errore_anno());
         return;
     }
+    // Never the figures of the year before under this one.
+    app::SvuotaSeInterrotta guardia([this, a = *anno] {
+        List1->clear();
+        List2->clear();
+        disegna(a, {}, {});
+        grafico->chart()->setTitle(QString());
+    });
     const QList<Mese> vendite = totali_mensili(Lato::Vendite, *anno);
     const QList<Mese> acquisti = totali_mensili(Lato::Acquisti, *anno);
     calcola_max_mese(vendite, acquisti);

@@ -159,6 +159,7 @@ void Movimenti_articoli::filtra(const QString &condizione, const QVariantList &v
 
 void Movimenti_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
+    app::SvuotaSeInterrotta guardia{List1};
     dati::Lettura q =
         query.isEmpty()
             ? esegui(QLatin1String(SELECT_ARTICOLI) +
@@ -181,6 +182,7 @@ void Movimenti_articoli::carica_articoli(const QString &query, const QVariantLis
 
 void Movimenti_articoli::carica_tipologie()
 {
+    app::SvuotaSeInterrotta guardia{Combo1};
     dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());

@@ -42,13 +42,6 @@ dati::Esito ricostruisci_giacenze()
     return t.concludi(giacenze_in_regola_o_ricostruite());
 }
 
-QString lettura_giacenze_fallita(const QSqlError &errore)
-{
-    QString motivo = dati::messaggio_errore(errore);
-    motivo.remove(0, QStringLiteral("Errore: ").size());
-    return QStringLiteral("Errore: impossibile leggere le giacenze dall'archivio (%1).").arg(motivo);
-}
-
 QString sql_giacenze_movimentate(bool un_articolo)
 {
     QString sql = QStringLiteral("select g.articolo, g.giacenza / %1.0 as giacenza, g.deposito"

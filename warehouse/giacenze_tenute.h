@@ -38,7 +38,4 @@ QString sql_giacenze_movimentate(bool un_articolo);
 enum class Conteggio { SenzaSegno, ConSegno };
 std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio);
 
-// The message of a reading of the kept stock that failed.
-QString lettura_giacenze_fallita(const QSqlError &errore);
-
 } // namespace warehouse

@@ -76,6 +76,7 @@ magazzino::magazzino(QWidget *parent)
 void magazzino::carica_tipologie()
 {
     Combo1->clear();
+    app::SvuotaSeInterrotta guardia{Combo1};
     Combo1->addItem(QStringLiteral("Tutte le tipologie"), 0);
     dati::Lettura q =
         esegui(QStringLiteral("select distinct tipologie.id_tipologia, tipologie.nome"

@@ -6,8 +6,8 @@
 #include "warehouse/righe_movimenti.h"
 
 #include <QListView>
-#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <algorithm>
 
 namespace warehouse {
@@ -24,10 +24,19 @@ ModelloMovimenti::ModelloMovimenti(QObject *parent)
 
 void ModelloMovimenti::carica(const QString &sessione, const QString &finestra, const QStringList &intestazione)
 {
+    app::QuerySql limiti;
+    try {
+        limiti = limiti_movimenti(sessione, finestra);
+    } catch (const dati::ErroreLettura &) {
+        svuota();
+        throw;
+    }
     beginResetModel();
     testa = intestazione;
     pagine.clear();
-    const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
+    interrotta = false;
+    da_interrompere = false;
+    ++caricamento;
     primo_rowid = limiti.valori.value(0).toLongLong();
     movimenti = std::max<qint64>(0, limiti.valori.value(1).toLongLong() - primo_rowid + 1);
     endResetModel();
@@ -39,6 +48,9 @@ void ModelloMovimenti::svuota()
     testa.clear();
     movimenti = 0;
     pagine.clear();
+    interrotta = false;
+    da_interrompere = false;
+    ++caricamento;
     endResetModel();
 }
 
@@ -46,7 +58,7 @@ int ModelloMovimenti::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return static_cast<int>(testa.size() + movimenti);
+    return static_cast<int>(testa.size() + movimenti) + (interrotta ? 1 : 0);
 }
 
 QVariant ModelloMovimenti::data(const QModelIndex &indice, int ruolo) const
@@ -63,9 +75,28 @@ QString ModelloMovimenti::testo_riga(int riga) const
     if (riga < testa.size())
         return testa.at(riga);
     const int n = riga - static_cast<int>(testa.size());
+    if (interrotta && n == movimenti)
+        return riga_elenco_incompleto();
     const int inizio = n - n % RIGHE_PAGINA;
     const QStringList &righe = pagina(inizio);
     return n - inizio < righe.size() ? righe.at(n - inizio) : QString();
+}
+
+void ModelloMovimenti::interrompi(qint64 primo_non_letto, const QString &messaggio) const
+{
+    app::mostra_messaggio_dopo(messaggio);
+    auto *modello = const_cast<ModelloMovimenti *>(this);
+    QTimer::singleShot(0, modello, [modello, primo_non_letto, c = caricamento] {
+        if (c != modello->caricamento)
+            return;
+        modello->beginResetModel();
+        modello->movimenti = std::min(modello->movimenti, primo_non_letto);
+        // The pages read whole stay: their lines are shown as they were.
+        modello->pagine.removeIf([primo_non_letto](const auto &p) { return p.first >= primo_non_letto; });
+        modello->interrotta = true;
+        modello->da_interrompere = false;
+        modello->endResetModel();
+    });
 }
 
 const QStringList &ModelloMovimenti::pagina(int inizio) const
@@ -76,11 +107,21 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     if (pagine.size() >= PAGINE_TENUTE)
         pagine.removeFirst();
     QStringList righe;
-    // Another window's rows may follow this one's: the page stops at the last of them.
-    dati::Lettura q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
-                         {primo_rowid + inizio, primo_rowid + std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1});
-    while (q.next())
-        righe << riga_movimento(q.record());
+    const qint64 ultima = std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1;
+    try {
+        // Another window's rows may follow this one's: the page stops at the last of them.
+        dati::Lettura q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
+                                 {primo_rowid + inizio, primo_rowid + ultima});
+        while (q.next())
+            righe << riga_movimento(q.record());
+    } catch (const dati::ErroreLettura &e) {
+        // Blank until the list is cut; said once.
+        righe = QStringList(ultima - inizio + 1, QString());
+        if (!da_interrompere) {
+            da_interrompere = true;
+            interrompi(inizio, e.messaggio());
+        }
+    }
     pagine.append({inizio, righe});
     return pagine.last().second;
 }

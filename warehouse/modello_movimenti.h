@@ -16,7 +16,8 @@ class ModelloMovimenti : public QAbstractListModel
 public:
     explicit ModelloMovimenti(QObject *parent = nullptr);
 
-    // The heading lines and the window's rows, as its last rebuild left them.
+    // The heading lines and the window's rows, as its last rebuild left them. When their count
+    // cannot be read it throws dati::ErroreLettura, the list left with no line.
     void carica(const QString &sessione, const QString &finestra, const QStringList &intestazione);
     // No line at all (while a rebuild runs).
     void svuota();
@@ -26,9 +27,15 @@ public:
 
     // The text of a line as the list shows it; empty past the end.
     QString testo_riga(int riga) const;
+    // True when a page could not be read: the list then ends before it, with a last line saying
+    // that it is incomplete.
+    bool incompleta() const { return interrotta; }
 
 private:
+    // A page that cannot be read is asked for by the view, from inside its own code: it shows
+    // blank, and once that code is over the list is cut before it and the user told why.
     const QStringList &pagina(int inizio) const;
+    void interrompi(qint64 primo_non_letto, const QString &messaggio) const;
 
     QStringList testa;
     qint64 movimenti = 0;
@@ -39,6 +46,11 @@ private:
     // they straddle two pages, so a repaint reads nothing (another window's long statement may
     // be repainting the program while it runs).
     mutable QList<std::pair<int, QStringList>> pagine;
+    bool interrotta = false;
+    // A page failed and the list is not cut yet.
+    mutable bool da_interrompere = false;
+    // Counts the loads: a cut meant for the rows of an earlier one is dropped.
+    int caricamento = 0;
 };
 
 // The movement list of a window: monospace bold of `punti` points, uniform lines (only the lines

@@ -86,6 +86,7 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
 void movimenti_totali_articoli::carica_magazzini()
 {
     Combo1->clear();
+    app::SvuotaSeInterrotta guardia{Combo1};
     Combo1->addItem(QStringLiteral("TUTTI I DEPOSITI"), TUTTI);
     dati::Lettura q = esegui(QStringLiteral("select id_magazzino, nome from magazzini order by id_magazzino"));
     while (q.next())
@@ -97,6 +98,7 @@ void movimenti_totali_articoli::carica_magazzini()
 void movimenti_totali_articoli::carica_tipologie()
 {
     Combo2->clear();
+    app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QStringLiteral("TUTTE LE TIPOLOGIE"), TUTTI);
     dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())

@@ -117,12 +117,12 @@ Giacenze leggi_giacenze(const QString &sessione)
                        " group by tp.nome, a.marca, a.modello, m.magazzino, a.prezzo_listino"
                        " order by tp.nome desc, a.marca, a.modello, m.magazzino, a.prezzo_listino"),
         {sessione});
-    if (!q.isActive()) {
-        g.errore = lettura_giacenze_fallita(q.lastError());
-        return g;
+    try {
+        while (q.next())
+            g.righe.append(riga_giacenza(q, g.valore));
+    } catch (const dati::ErroreLettura &e) {
+        return Giacenze{{}, {}, e.messaggio()};
     }
-    while (q.next())
-        g.righe.append(riga_giacenza(q, g.valore));
     return g;
 }
 
@@ -130,10 +130,12 @@ LetturaGiacenze::LetturaGiacenze()
 {
     // Names equal but for their case are one name, as in the grouping of the list.
     dati::Lettura q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
-    if (!q.isActive())
-        errore_lettura = lettura_giacenze_fallita(q.lastError());
-    while (q.next())
-        nomi << q.value(0);
+    try {
+        while (q.next())
+            nomi << q.value(0);
+    } catch (const dati::ErroreLettura &e) {
+        errore_lettura = e.messaggio();
+    }
 }
 
 QList<RigaGiacenza> LetturaGiacenze::prossime()
@@ -150,12 +152,13 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
                                         " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
                              .arg(MILIONESIMI_GIACENZE),
                          {nomi.at(prossimo++)});
-    if (!q.isActive()) {
-        errore_lettura = lettura_giacenze_fallita(q.lastError());
-        return righe;
+    try {
+        while (q.next())
+            righe.append(riga_giacenza(q, somma));
+    } catch (const dati::ErroreLettura &e) {
+        errore_lettura = e.messaggio();
+        return {};
     }
-    while (q.next())
-        righe.append(riga_giacenza(q, somma));
     return righe;
 }
 

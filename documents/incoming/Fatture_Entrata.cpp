@@ -414,6 +414,7 @@ void Fatture_Entrata::Combo1_click(int indice)
 
 void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
 {
+    app::SvuotaSeInterrotta guardia([this] { reset_elemento(); });
     giacenza_di(id_articolo);
     dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
                                         " where id_articolo = ?"),
@@ -475,6 +476,10 @@ void Fatture_Entrata::reset_elemento()
 
 void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
 {
+    app::SvuotaSeInterrotta guardia([this] {
+        reset_elemento();
+        id_elemento_corrente = -1;
+    });
     const auto e = leggi_elemento(id_elemento);
     if (!e)
         return;

@@ -97,6 +97,7 @@ private slots:
     void login_fallito_si_riprova();
     void login_hash_vecchio_riscritto();
     void login_database_mancante();
+    void login_principale_non_letta();
     void login_archivio_danneggiato_data();
     void login_archivio_danneggiato();
     void avvio_pulisce_le_sessioni_terminate();
@@ -1003,6 +1004,28 @@ void TestApp::login_database_mancante()
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: archivio dati non trovato")));
     QVERIFY(!QFile::exists(amb->file_db())); // never created by opening it
+}
+
+// A reading that stops as the main window loads ends the start as a session that cannot be made
+// does: said once, no main window in part, the session's lock and work files gone.
+void TestApp::login_principale_non_letta()
+{
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    amb->sql(QStringLiteral("drop table giacenze_regola"));
+    f->txtUserName->setText(QStringLiteral("admin"));
+    f->txtPassword->setText(QStringLiteral("tuvmek"));
+    id_sessione_corrente.clear();
+    premi(f, "cmdOK");
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
+    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
+             qPrintable(amb->messaggi.ultimo()));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<principale *>(w));
+    QVERIFY(!id_sessione_corrente.isEmpty());
+    QVERIFY(!dati::sessione_attiva(id_sessione_corrente));
+    QVERIFY(!QFileInfo::exists(dati::cartella_lavoro(amb->file_db(), id_sessione_corrente)));
 }
 
 void TestApp::login_archivio_danneggiato_data()
@@ -1953,7 +1976,7 @@ void TestApp::giacenza_non_letta_non_e_zero()
     QWidget *magazzino = apri_finestra(QStringLiteral("magazzino"));
     QVERIFY(magazzino);
     QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY2(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile leggere le giacenze")),
+    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
              qPrintable(amb->messaggi.ultimo()));
     QCOMPARE(controllo<QListWidget>(magazzino, "List1")->count(), 0);
 }

@@ -1,13 +1,114 @@
 // Nothing thrown ends the program without a word: an exception out of a window's handling of a
 // click, out of the work a window runs off the interface thread, or out of that work's
-// follow-up, is told (or, for the follow-up, logged) and the program goes on.
+// follow-up, is told (or, for the follow-up, logged) and the program goes on. A reading of a
+// damaged archive is one such: told once, in Italian, with what to do, and never shown in part.
 #include "app/applicazione.h"
 #include "app/calcolo_di_fondo.h"
 #include "app/currency.h"
+#include "app/finestre.h"
+#include "app/liste.h"
+#include "app/righe.h"
+#include "db/lavoro.h"
+#include "db/query.h"
+#include "documents/EditoreDocumento.h"
 #include "tests/support/ambiente_test.h"
+#include "tests/support/costruttori.h"
+#include "tests/support/mano.h"
+#include "warehouse/magazzino.h"
 
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <functional>
 #include <memory>
+
+namespace {
+
+// Runs `azione` as the program runs what a hand asks for: inside the handling of an event, where
+// what it throws is told (Applicazione::notify); then every figure worked out off the interface
+// thread arrives, and the messages said once the event's handling was over are shown.
+void a_mano(const std::function<void()> &azione)
+{
+    bool fatto = false;
+    QTimer::singleShot(0, qApp, [&] {
+        fatto = true;
+        azione();
+    });
+    QTRY_VERIFY(fatto);
+    attendi_calcoli();
+    QTest::qWait(10);
+}
+
+// Scrolls the list to its end as a hand does, page after page, until it reads no more rows.
+void scorri_fino_in_fondo(QListView *lista)
+{
+    for (int volte = 0; volte < 100 && lista->model()->canFetchMore({}); ++volte) {
+        lista->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(10);
+}
+
+// A firm's six hundred outgoing documents, from 2016 on, each with a line of an article moving
+// stock, and six hundred incoming ones.
+void documenti_di_prova(AmbienteTest &amb)
+{
+    const qint64 articolo = prova::articolo();
+    const qint64 cliente = prova::cliente();
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
+    f.tipo_cf = 2;
+    const qint64 fornitore = prova::cliente(f);
+    for (int i = 1; i <= 600; ++i) {
+        prova::Documento d;
+        d.numero = i;
+        d.data = QDate(2016, 1, 1).addDays(i * 4).toString(Qt::ISODate);
+        d.cliente = cliente;
+        d.righe = {prova::Riga{1, 100, 22, 0, articolo}};
+        prova::documento(d);
+    }
+    amb.sql(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 600)"
+                           " insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura, cliente,"
+                           " ragione_sociale_dest, magazzino_entrata, totale_imponibile, iva, totale_fattura)"
+                           " select 'E' || i, i, date('2016-01-02', '+' || (i * 4) || ' days'), 7, ?, 'FORNITORE SPA',"
+                           " 1, 1000000, 220000, 1220000 from n"),
+            {fornitore});
+}
+
+// Overwrites with garbage the leaf page in the middle of `tabella`, the program's connection
+// closed meanwhile, and opens the archive again.
+bool danneggia(AmbienteTest &amb, const QString &tabella)
+{
+    amb.sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QList<qint64> foglie;
+    QSqlQuery q(dati::db());
+    q.prepare(QStringLiteral("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno"));
+    q.addBindValue(tabella);
+    if (!q.exec())
+        return false;
+    while (q.next())
+        foglie << q.value(0).toLongLong();
+    q.finish();
+    const qint64 pagina = amb.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (foglie.isEmpty() || pagina <= 0)
+        return false;
+    app::CalcoloDiFondo::ferma_operai();
+    dati::chiudi_lavoro();
+    {
+        QSqlDatabase d = dati::db();
+        d.close();
+    }
+    QFile file(amb.file_db());
+    if (!file.open(QIODevice::ReadWrite) || !file.seek((foglie.at(foglie.size() / 2) - 1) * pagina))
+        return false;
+    if (file.write(QByteArray("pagina rovinata ").repeated(int(pagina / 16))) != pagina)
+        return false;
+    file.close();
+    return amb.riapri();
+}
+
+} // namespace
 
 class TestApplicazione : public QObject
 {
@@ -24,6 +125,8 @@ private slots:
 
     void eccezioni_dette_data();
     void eccezioni_dette();
+    void letture_interrotte_data();
+    void letture_interrotte();
 };
 
 void TestApplicazione::eccezioni_dette_data()
@@ -77,6 +180,138 @@ void TestApplicazione::eccezioni_dette()
     QTest::mouseClick(pulsante, Qt::LeftButton);
     attendi_calcoli();
     QCOMPARE(risultati, nel_seguito ? 2 : 1);
+}
+
+void TestApplicazione::letture_interrotte_data()
+{
+    QTest::addColumn<QString>("tabella");        // whose leaf page in the middle is overwritten
+    QTest::addColumn<QString>("finestra");       // opened as a hand does; empty: the affected invoice
+    QTest::addColumn<QStringList>("incomplete"); // lists read as scrolled: they end saying so
+    QTest::addColumn<QStringList>("vuoti");      // lists and boxes that show nothing
+    QTest::addColumn<QString>("scelta");         // then in this combo the first class of documents,
+    QTest::addColumn<QString>("pulsante");       // and this button pressed;
+    QTest::addColumn<QString>("digita");         // or the affected invoice's number typed in this box
+    const auto riga = [](const char *nome, const char *tabella, const char *finestra, const QStringList &incomplete,
+                         const QStringList &vuoti, const char *scelta = "", const char *pulsante = "",
+                         const char *digita = "") {
+        QTest::newRow(nome) << QString::fromLatin1(tabella) << QString::fromLatin1(finestra) << incomplete << vuoti
+                            << QString::fromLatin1(scelta) << QString::fromLatin1(pulsante)
+                            << QString::fromLatin1(digita);
+    };
+    riga("Lista Documenti Uscita, scorsa fino in fondo", "fatture_uscita", "Zoom_fatture_uscita", {"List1"}, {});
+    // The rows the list showed before are not the answer to the search.
+    riga("Lista Documenti Uscita, cercato il numero di una fattura colpita", "fatture_uscita", "Zoom_fatture_uscita",
+         {}, {"List1"}, "", "", "Text20");
+    riga("Lista Documenti Entrata, scorsa fino in fondo", "fatture_entrata", "zoom_fatture_entrata", {"List1"}, {});
+    riga("fattura colpita aperta nell'editore", "fatture_uscita", "", {}, {"List1", "Text14", "Text15", "Label17"});
+    riga("Statistiche Clienti / Fornitori", "fatture_uscita", "statistiche_vendite", {},
+         {"List1", "List2", "Text1", "Text4", "Text6"});
+    riga("Mastrini Clienti, fatture", "fatture_uscita", "Mastrini_clienti", {}, {"List1", "Text3", "Text4", "Text5"},
+         "Combo2", "Command1");
+    riga("Visualizza Magazzino", "giacenze", "magazzino", {}, {"List1"});
+    riga("Debiti, Crediti", "fatture_uscita", "Statistiche1", {},
+         {"List1", "List2", "Text1", "Text3", "Text9", "Text10", "Text11"});
+    riga("Pagamenti da riscuotere", "fatture_uscita", "Pagamenti_uscita", {"List1"}, {});
+}
+
+// An archive with one page in the middle of a table overwritten: each reading a person makes of
+// it says, once, in Italian, that the archive is damaged and what to do, and no window shows what
+// it read before the damage as if it were all (a list read as scrolled ends saying that it is
+// incomplete; a list, a figure or a document read at once shows nothing).
+void TestApplicazione::letture_interrotte()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QString, finestra);
+    QFETCH(QStringList, incomplete);
+    QFETCH(QStringList, vuoti);
+    QFETCH(QString, scelta);
+    QFETCH(QString, pulsante);
+    QFETCH(QString, digita);
+    registra_tutte_le_finestre();
+    documenti_di_prova(*amb);
+    QHash<qint64, QString> numeri;
+    for (qint64 id = 1; id <= 600; ++id)
+        numeri.insert(
+            id, amb->valore(QStringLiteral("select numero from fatture_uscita where id_numero = ?"), {id}).toString());
+    QVERIFY(danneggia(*amb, tabella));
+    amb->messaggi.svuota();
+    // The first invoice whose header stood on the damaged page.
+    qint64 colpita = 0;
+    for (qint64 id = 1; id <= 600 && !colpita && tabella == QLatin1String("fatture_uscita"); ++id) {
+        QSqlQuery q(dati::db());
+        q.prepare(QStringLiteral("select * from fatture_uscita where id_numero = ?"));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            colpita = id;
+    }
+
+    QWidget *w = nullptr;
+    if (finestra.isEmpty()) {
+        // Opened as the list opens it.
+        QVERIFY(colpita > 0);
+        a_mano([colpita] { documenti::apri_documento_uscita(colpita); });
+        w = finestra_aperta(QStringLiteral("Fatture_uscita"));
+    } else {
+        a_mano([finestra] { apri_finestra(finestra); });
+        w = finestra_aperta(finestra);
+        if (w && finestra == QLatin1String("magazzino"))
+            QTRY_VERIFY(!static_cast<warehouse::magazzino *>(w)->caricamento_in_corso());
+    }
+    if (w && !scelta.isEmpty())
+        a_mano([w, scelta, pulsante] {
+            app::seleziona_combo(controllo<QComboBox>(w, scelta.toLatin1().constData()), 1);
+            controllo<QPushButton>(w, pulsante.toLatin1().constData())->click();
+        });
+    if (w && !digita.isEmpty()) {
+        QVERIFY(colpita > 0);
+        QVERIFY(controllo<QListView>(w, "List1")->model()->rowCount() > 0);
+        QTest::keyClicks(controllo<QLineEdit>(w, digita.toLatin1().constData()), numeri.value(colpita));
+        QTest::qWait(200);
+    }
+    if (w) {
+        for (const QString &nome : incomplete)
+            if (auto *lista = controllo<QListView>(w, nome.toLatin1().constData()))
+                scorri_fino_in_fondo(lista);
+        attendi_calcoli();
+    }
+
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    const QString detto = amb->messaggi.ultimo();
+    QVERIFY2(detto.contains(QStringLiteral("è danneggiato")) && detto.contains(QStringLiteral("copia di backup")),
+             qPrintable(detto));
+    for (const char *inglese : {"malformed", "database disk image", "Unable to fetch"})
+        QVERIFY2(!detto.contains(QLatin1String(inglese)), qPrintable(detto));
+
+    // A window that did not open shows nothing at all.
+    if (!w)
+        return;
+    for (QWidget *indicatore : w->findChildren<QWidget *>(QStringLiteral("calcolo_in_corso")))
+        QVERIFY(!indicatore->isVisible());
+    for (const QString &nome : incomplete) {
+        auto *lista = controllo<QListView>(w, nome.toLatin1().constData());
+        QVERIFY(lista);
+        QAbstractItemModel *m = lista->model();
+        const int ultima = m->rowCount() - 1;
+        QVERIFY(ultima >= 0);
+        QCOMPARE(m->index(ultima, 0).data().toString(), riga_elenco_incompleto());
+        QVERIFY(m->index(ultima, 0).data(Qt::UserRole).toLongLong() <= 0);
+        // Chosen and double-clicked, it opens nothing and says nothing more.
+        const QList<QWidget *> prima = QApplication::topLevelWidgets();
+        QVERIFY(clicca_riga(lista, ultima, true));
+        QTest::qWait(10);
+        QCOMPARE(QApplication::topLevelWidgets().size(), prima.size());
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    }
+    for (const QString &nome : vuoti) {
+        QWidget *c = controllo<QWidget>(w, nome.toLatin1().constData());
+        QVERIFY(c);
+        if (auto *l = qobject_cast<QAbstractItemView *>(c))
+            QVERIFY2(l->model()->rowCount() == 0, qPrintable(nome));
+        else if (auto *e = qobject_cast<QLineEdit *>(c))
+            QVERIFY2(e->text().isEmpty(), qPrintable(nome + ": " + e->text()));
+        else if (auto *t = qobject_cast<QLabel *>(c))
+            QVERIFY2(t->text().isEmpty(), qPrintable(nome + ": " + t->text()));
+    }
 }
 
 int main(int argc, char **argv)

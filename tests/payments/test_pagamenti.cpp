@@ -361,7 +361,7 @@ void TestPagamenti::liste_scorse_a_blocchi()
     QCOMPARE(tutta.size(), 700);
 
     ModelloPartite m({}, [d](const QSqlQuery &r) { return riga_aperta(d, r); });
-    QVERIFY(m.carica(q));
+    m.carica(q);
     QVERIFY(m.rowCount() < 700);
     // A document of the first batch paid in full meanwhile.
     pagamento(*a, d, m.id_riga(10), QStringLiteral("1220"));

@@ -2,6 +2,7 @@
 // per-session work tables, the windows that show them and their prints.
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "app/righe.h"
 #include "articles/giacenza_articolo.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
@@ -1120,6 +1121,22 @@ void TestWarehouse::lista_movimenti_lunga()
         QCOMPARE(t.mid(104, 10).trimmed(), QString::number(n));
     }
     QCOMPARE(m.testo_riga(602), QString());
+
+    // A page the view asks for that cannot be read: the view meets no error, the list ends before
+    // that page with a line saying it is incomplete (the pages read stay), and the user is told once.
+    m.carica(SESSIONE, FINESTRA_TOTALI, intestazione_movimenti("Articolo"));
+    QVERIFY(!m.testo_riga(2).isEmpty());
+    amb->sql("alter table lavoro_mastro_articoli.mastro_articoli rename to altre_righe");
+    amb->messaggi.svuota();
+    QCOMPARE(m.data(m.index(300, 0)).toString(), QString());
+    QCOMPARE(m.data(m.index(301, 0)).toString(), QString());
+    QTRY_VERIFY(m.incompleta());
+    QCOMPARE(m.rowCount(), 2 + 256 + 1);
+    QCOMPARE(m.testo_riga(2 + 256), riga_elenco_incompleto());
+    QVERIFY(!m.testo_riga(2).isEmpty());
+    QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().contains("La lettura dei dati si è interrotta"),
+             qPrintable(amb->messaggi.ultimo()));
 }
 
 void TestWarehouse::scrittura_fallita()
