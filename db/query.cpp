@@ -241,7 +241,12 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
         QDir::toNativeSeparators(cartella_lavoro(archivio, sessione_di_lavoro()).isEmpty()
                                      ? cartella_sessioni(archivio)
                                      : cartella_lavoro(archivio, sessione_di_lavoro()));
-    const bool lavoro = file == FileDati::Lavoro;
+    // A write of the work files takes its rows from the archive: a damaged page, or a read the
+    // disk refused, is the archive's (the work files are new with the session); what the write
+    // itself meets (full, read-only, cannot open) is the work files'.
+    const bool dell_archivio = (codice & 0xff) == SQLITE_CORRUPT || (codice & 0xff) == SQLITE_NOTADB ||
+                               codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
+    const bool lavoro = file == FileDati::Lavoro && !dell_archivio;
     // The work files are scratch: whatever befalls them, the archive's data is untouched.
     const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
     switch (codice & 0xff) {
@@ -278,10 +283,6 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
             .arg(nome_archivio);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        if (lavoro)
-            return QStringLiteral("Errore: un file di lavoro della sessione (cartella %1) è danneggiato.%2 Chiudendo "
-                                  "il programma e riaprendolo i file di lavoro sono rifatti.")
-                .arg(cartella_di_lavoro, intatto);
         return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nome_archivio) +
                rimedio_archivio(archivio);
     case SQLITE_CANTOPEN:
