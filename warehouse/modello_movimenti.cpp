@@ -15,7 +15,7 @@ namespace warehouse {
 namespace {
 constexpr int RIGHE_PAGINA = 256;
 constexpr int PAGINE_TENUTE = 4;
-const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from mastro_articoli";
+const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from ";
 } // namespace
 
 ModelloMovimenti::ModelloMovimenti(QObject *parent)
@@ -26,6 +26,7 @@ void ModelloMovimenti::carica(const QString &sessione, const QString &finestra, 
 {
     beginResetModel();
     testa = intestazione;
+    tabella = tabella_movimenti(finestra);
     pagine.clear();
     const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
     primo_rowid = limiti.valori.value(0).toLongLong();
@@ -76,9 +77,10 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     if (pagine.size() >= PAGINE_TENUTE)
         pagine.removeFirst();
     QStringList righe;
-    // Another window's rows may follow this one's: the page stops at the last of them.
-    QSqlQuery q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
-                         {primo_rowid + inizio, primo_rowid + std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1});
+    // A later rebuild's rows may follow these: the page stops at the last of them.
+    QSqlQuery q =
+        esegui(QLatin1String(COLONNE) + tabella + QStringLiteral(" where rowid between ? and ? order by rowid"),
+               {primo_rowid + inizio, primo_rowid + std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1});
     while (q.next())
         righe << riga_movimento(q.record());
     pagine.append({inizio, righe});
