@@ -300,8 +300,9 @@ std::optional<int> segno(const Documento &d)
 }
 
 // The lines of `id_fattura` in `tabella` (the edit buffer or the stored lines), in the order
-// they were written.
-QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
+// they were written. A reading that stops on an error says so in `errore`: its lines are not all.
+QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura,
+                                 QString *errore = nullptr)
 {
     QList<RigaDocumento> righe;
     QSqlQuery q = dati::esegui(
@@ -323,6 +324,8 @@ QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, 
         r.commessa = intero(q.value(10));
         righe << r;
     }
+    if (errore && q.lastError().isValid())
+        *errore = dati::messaggio_errore(q.lastError());
     return righe;
 }
 
@@ -403,7 +406,7 @@ void calcola_documento(Documento &d)
         d.errore_totali = errore;
 }
 
-Cassa cassa_azienda()
+Cassa cassa_azienda(QString *errore)
 {
     Cassa c;
     QSqlQuery q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
@@ -412,6 +415,8 @@ Cassa cassa_azienda()
         c.percentuale_cassa = q.value(0).toDouble();
         c.aliquota_iva_cassa = q.value(1).toDouble();
         c.aliquota_ritenuta = q.value(2).toDouble();
+    } else if (errore && q.lastError().isValid()) {
+        *errore = dati::messaggio_errore(q.lastError());
     }
     return c;
 }
@@ -434,11 +439,13 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
                                {id_fattura});
     if (!q.next()) {
         if (errore)
-            *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")
-                             : QStringLiteral("Errore: Documento non trovato.");
+            *errore = q.lastError().isValid() ? dati::messaggio_errore(q.lastError())
+                      : uscita                ? QStringLiteral("Errore: Fattura non trovata.")
+                                              : QStringLiteral("Errore: Documento non trovato.");
         return std::nullopt;
     }
     const auto v = [&q](int i) { return q.value(i); };
+    QString errore_lettura;
     Documento d;
     d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
     d.id_fattura = id_fattura;
@@ -461,13 +468,21 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
     if (d.genere == Genere::Professionista) {
         // The rates of today, and the contribution and withholding as they were saved: a rate
         // changed since does not change a stored document's figures.
-        Cassa c = cassa_azienda();
+        Cassa c = cassa_azienda(&errore_lettura);
         c.contributo = Currency::daDb(v(14).toLongLong());
         c.ritenuta = Currency::daDb(v(15).toLongLong());
         d.cassa = c;
     }
     q.finish();
-    d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura);
+    if (errore_lettura.isEmpty())
+        d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura,
+                              &errore_lettura);
+    // Rates or lines read in part would give other figures than the stored ones.
+    if (!errore_lettura.isEmpty()) {
+        if (errore)
+            *errore = errore_lettura;
+        return std::nullopt;
+    }
     calcola_documento(d);
     return d;
 }

@@ -58,10 +58,14 @@ bool crea_fattura_pa(qint64 id_numero)
         return false;
     }
 
-    if (!esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero}).next()) {
-        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
+    QSqlQuery documento =
+        esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero});
+    if (!documento.next()) {
+        mostra_messaggio(documento.lastError().isValid() ? dati::messaggio_errore(documento.lastError())
+                                                         : QStringLiteral("ERRORE: Dcoumento non trovato."));
         return true;
     }
+    documento.finish();
     // The file is written and its name taken for good: a name the document cannot record is said,
     // and the file still shown.
     const dati::Esito e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),
