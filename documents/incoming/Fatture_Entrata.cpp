@@ -495,7 +495,7 @@ void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
 
 void Fatture_Entrata::mostra_giacenza(qint64 id_articolo)
 {
-    Text2->setText(giacenza_mostrata(id_articolo).testo());
+    Text2->setText(giacenza_mostrata(id_articolo, EditoreGiacenza::Entrata).testo());
 }
 
 void Fatture_Entrata::cancella_elemento(qint64 id_elemento)
