@@ -353,10 +353,19 @@ Verifica controllo_pagamenti(const Documento &d)
         archivio == Archivio::Uscita ? payments::Verso::uscita : payments::Verso::entrata, id_numero.toLongLong());
     if (!payments::pagamenti_oltre_il_totale(d.totali->da_pagare, pagato))
         return Verifica{};
+    // In split payment what is due is less than the "Totale generale" the editor shows: the
+    // message says which figure it names, and shows the other beside it.
+    const QString dovuto = formato_importo_migliaia(d.totali->da_pagare);
+    const QString oltre =
+        scissione_pagamenti(d)
+            ? QStringLiteral("il nuovo importo da pagare del documento (%1: il totale generale di %2 meno l'IVA, "
+                             "versata dal cliente all'Erario con la scissione dei pagamenti)")
+                  .arg(dovuto, formato_importo_migliaia(d.totali->totale))
+            : QStringLiteral("il nuovo totale del documento (%1)").arg(dovuto);
     return Verifica::fallita(
         QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per quest'ultimo "
-                       "(%1) superano il nuovo totale del documento (%2).")
-            .arg(formato_importo_migliaia(*pagato), formato_importo_migliaia(d.totali->da_pagare)));
+                       "(%1) superano %2.")
+            .arg(formato_importo_migliaia(*pagato), oltre));
 }
 
 } // namespace

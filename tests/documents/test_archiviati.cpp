@@ -347,8 +347,8 @@ void TestArchiviati::pagamenti_e_nuovo_totale_data()
     QTest::addColumn<double>("prezzo");   // the line's new price
     QTest::addColumn<QString>("rifiuto"); // empty: saved
     const QList<prova::Riga> riga{{1, 100, 22, 0}};
-    const Caso fattura{Archivio::Uscita, 11, riga}, entrata{Archivio::Entrata, 7, riga},
-        professionista{Archivio::Uscita, 6, riga}, nota{Archivio::Uscita, 4, riga},
+    const Caso fattura{Archivio::Uscita, 11, riga}, scissione{Archivio::Uscita, 11, riga, 0, true},
+        entrata{Archivio::Entrata, 7, riga}, professionista{Archivio::Uscita, 6, riga}, nota{Archivio::Uscita, 4, riga},
         nota_entrata{Archivio::Entrata, 8, riga};
     const auto rifiuto = [](const char *pagato, const char *totale) {
         return QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per "
@@ -361,6 +361,14 @@ void TestArchiviati::pagamenti_e_nuovo_totale_data()
     QTest::newRow("pagato, totale sopra") << fattura << QStringList{"122,00"} << 150.0 << QString();
     QTest::newRow("due acconti, totale sotto")
         << fattura << QStringList{"60,00", "40,00"} << 80.0 << rifiuto("100,00", "97,60");
+    // In split payment the amount due is the taxable amount, below the "Totale generale" shown.
+    QTest::newRow("scissione dei pagamenti, totale pari") << scissione << QStringList{"100,00"} << 100.0 << QString();
+    QTest::newRow("scissione dei pagamenti, totale sotto")
+        << scissione << QStringList{"100,00"} << 99.99
+        << QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per "
+                          "quest'ultimo (100,00) superano il nuovo importo da pagare del documento (99,99: il totale "
+                          "generale di 121,99 meno l'IVA, versata dal cliente all'Erario con la scissione dei "
+                          "pagamenti).");
     QTest::newRow("entrata, totale pari") << entrata << QStringList{"122,00"} << 100.0 << QString();
     QTest::newRow("entrata, totale sotto") << entrata << QStringList{"122,00"} << 99.99 << rifiuto("122,00", "121,99");
     // Fee 100, contribution 4, VAT 22,88, withholding 20: 106,88 due; at 99, 105,81.
