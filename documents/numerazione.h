@@ -40,10 +40,10 @@ bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi);
 
 // The save checks of the outgoing documents in their fixed order: the first failure's message, and
 // the year-start warning, which lets the save go on. The order number goes with the tender codes as
-// manca_numero_ordine says for the save. Last, the VAT chargeability: a business document's must be D, I or S, a
-// professional's D or I (a fee subject to withholding is never split payment). Run inside the
-// save's transaction (salva_documento), so the numbering checks see what is stored at the moment
-// the document is written.
+// manca_numero_ordine says for the save. Last, the VAT chargeability: a business document's must
+// be D, I or S, a professional's D or I (a fee subject to withholding is never split payment). Run
+// inside the save's transaction (salva_documento), so the numbering checks see what is stored at
+// the moment the document is written.
 Verifica controllo_fattura(const Documento &d);
 
 // The checks every save makes first, in this order: a type, a key, a party (`senza_parte` is the

@@ -32,10 +32,10 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
 // send never has a name that another document can be given later.
 dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f);
 
-// Writes the FatturaPA file of the stored outgoing document with record number `id_numero`
-// into fatture_pa of the application folder, only once the whole document is read, checked and
-// built in memory (and then whole or not at all), stores its name in fatture_uscita.nome_file, tells
-// the user and opens it. False when a check or the writing failed (the user has been told).
+// Writes the FatturaPA file of the stored outgoing document with record number `id_numero` into
+// fatture_pa of the application folder, only once the whole document is read, checked and built in
+// memory (and then whole or not at all), stores its name in fatture_uscita.nome_file, tells the
+// user and opens it. False when a check or the writing failed (the user has been told).
 bool crea_fattura_pa(qint64 id_numero);
 
 } // namespace fatturapa
