@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QSqlQuery>
 
+#include <memory>
+
 namespace {
 // The telephone number of the help item's caption.
 const QString TELEFONO_ASSISTENZA = QStringLiteral("02 1234567");
@@ -236,8 +238,11 @@ void principale::scarica()
                                            "Percorso: ") +
                             destinazione;
     const bool copia = piattaforma::domanda_si_no(domanda, titolo_programma + QStringLiteral(" - Copia di Backup"));
+    // The copy's box is there from the answer on: the session takes a moment to close before the
+    // copy can start.
+    std::unique_ptr<piattaforma::AttesaProgramma> attesa;
     if (copia)
-        mostra_messaggio(destinazione);
+        attesa = std::make_unique<piattaforma::AttesaProgramma>(QStringLiteral("Chiusura della sessione in corso..."));
 
     // The session's row in the archive (what other running copies hold stays); its work rows go
     // with its own work files, once nothing of the program reads them any more.
@@ -249,16 +254,19 @@ void principale::scarica()
     }
 
     // The copy starts only once the database is closed, so it never copies a file being written;
-    // the program waits for it, so that a copy that failed is said before the program ends.
+    // the program waits for it, its box showing how far the script says it is, so that a copy
+    // that failed is said before the program ends.
     if (copia) {
-        const QString attesa = QStringLiteral("Copia di backup in corso...");
+        const QString testo = QStringLiteral("Copia di backup in corso in:\n") + destinazione;
 #ifdef Q_OS_WIN
         const piattaforma::EsitoProgramma esito = piattaforma::esegui_e_attendi(
-            percorso_applicazione(QStringLiteral("crea_copia.bat")), {destinazione}, attesa);
+            percorso_applicazione(QStringLiteral("crea_copia.bat")), {destinazione}, testo, attesa.get());
 #else
         const piattaforma::EsitoProgramma esito = piattaforma::esegui_e_attendi(
-            QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione}, attesa);
+            QStringLiteral("/bin/sh"), {percorso_applicazione(QStringLiteral("crea_copia.sh")), destinazione}, testo,
+            attesa.get());
 #endif
+        attesa.reset();
         if (!esito.avviato)
             piattaforma::errore_critico(QStringLiteral("Errore: impossibile avviare la copia di backup."),
                                         titolo_programma);

@@ -12,9 +12,10 @@ std::optional<qint64> calcola_giacenza(qint64 id_articolo)
     return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::SenzaSegno);
 }
 
-GiacenzaMostrata giacenza_mostrata(qint64 id_articolo)
+GiacenzaMostrata giacenza_mostrata(qint64 id_articolo, EditoreGiacenza editore)
 {
     GiacenzaMostrata g;
+    g.editore = editore;
     try {
         g.movimenta =
             valore_singolo(QStringLiteral("select mov_magazzino from articoli where id_articolo = ?"), {id_articolo})
@@ -30,7 +31,11 @@ GiacenzaMostrata giacenza_mostrata(qint64 id_articolo)
 
 QString GiacenzaMostrata::testo() const
 {
-    return movimenta && giacenza ? QString::number(*giacenza) : QString();
+    if (!errore.isEmpty())
+        return QString();
+    if (!movimenta)
+        return editore == EditoreGiacenza::Entrata ? QStringLiteral("0") : QString();
+    return giacenza ? QString::number(*giacenza) : QString();
 }
 
 MagazzinoPredefinito magazzino_predefinito()

@@ -1,7 +1,7 @@
 // Benchmarks of the warehouse: the stock view's rebuild, the choice of an article in its
-// movements window, the movements of a year and of every year, and how long another running
-// copy's save waits while every year's are written. Each rebuild writes the session's work rows;
-// the plain SQL writes the same rows under a session of its own, and the two sets of rows are
+// movements window (also while the period window reads every year), the movements of a year and
+// of every year, and how long another running copy's save waits while every year's are written. Each rebuild writes the
+// session's work rows; the plain SQL writes the same rows under a session of its own, and the two sets of rows are
 // compared.
 #include "bench/banco_finanze.h"
 
@@ -170,10 +170,17 @@ std::string finestra_movimenti(bool articolo)
     return articolo ? warehouse::FINESTRA_ARTICOLO : warehouse::FINESTRA_TOTALI;
 }
 
+// The work table the window's rows go to (each window has its own).
+std::string tabella_movimenti(bool articolo)
+{
+    return warehouse::tabella_movimenti(QString::fromStdString(finestra_movimenti(articolo))).toStdString();
+}
+
 std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
 {
     const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
-    return "INSERT INTO mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
+    return "INSERT INTO " + tabella_movimenti(articolo) +
+           " (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
            "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, printf('%!-30.30s', m.et), "
            "printf('%!-10.10s', " +
            num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
@@ -242,13 +249,13 @@ bool movimentato_programma()
 qint64 periodo_sql(bool anno)
 {
     sql("BEGIN");
-    sql("DELETE FROM mastro_articoli WHERE id_sessione = 'sql' AND finestra = 'movimenti_totali_articoli'");
+    sql("DELETE FROM mastro_articoli_periodo WHERE id_sessione = 'sql' AND finestra = 'movimenti_totali_articoli'");
     Istruzione ins(inserisci_movimenti(false, anno ? " AND f.data >= ?1 AND f.data <= ?2" : "").c_str());
     if (anno)
         ins.t(inizio_anno()).t(fine_anno());
     ins.esegui();
     sql("COMMIT");
-    Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli "
+    Istruzione righe("SELECT mag, nome, numero, rag_soc, data, rif, dare, avere, pu FROM mastro_articoli_periodo "
                      "WHERE id_sessione = 'sql' AND finestra = 'movimenti_totali_articoli' ORDER BY rowid LIMIT 256");
     while (righe.riga())
         righe.leggi_tutto();
@@ -347,7 +354,7 @@ void salvataggio_sql(benchmark::State &stato)
     const QByteArray file = QFile::encodeName(percorso_applicazione(QStringLiteral("db.mdb")));
     const QByteArray lavoro =
         QFile::encodeName(dati::cartella_lavoro(percorso_applicazione(QStringLiteral("db.mdb")), SESSIONE) +
-                          QStringLiteral("/mastro_articoli.db"));
+                          QStringLiteral("/mastro_articoli_periodo.db"));
     std::thread ricostruzione;
     std::atomic_bool finita{true};
     salvataggi_durante(
@@ -360,10 +367,11 @@ void salvataggio_sql(benchmark::State &stato)
                 sqlite3 *c = nullptr;
                 sqlite3_open_v2(file.constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
                 sqlite3_busy_timeout(c, 5000);
-                char *attacca = sqlite3_mprintf("ATTACH DATABASE %Q AS lavoro_mastro_articoli", lavoro.constData());
+                char *attacca =
+                    sqlite3_mprintf("ATTACH DATABASE %Q AS lavoro_mastro_articoli_periodo", lavoro.constData());
                 sqlite3_exec(c, attacca, nullptr, nullptr, nullptr);
                 sqlite3_free(attacca);
-                const std::string testo = "BEGIN; DELETE FROM mastro_articoli WHERE id_sessione = 'sql'"
+                const std::string testo = "BEGIN; DELETE FROM mastro_articoli_periodo WHERE id_sessione = 'sql'"
                                           " AND finestra = 'movimenti_totali_articoli'; " +
                                           inserisci_movimenti(false, "") + "; COMMIT";
                 sqlite3_exec(c, testo.c_str(), nullptr, nullptr, nullptr);
@@ -373,6 +381,34 @@ void salvataggio_sql(benchmark::State &stato)
         });
     if (ricostruzione.joinable())
         ricostruzione.join();
+}
+
+// ---- an article chosen while every year's movements are written ----
+
+// The busiest article chosen in its window while the period window reads every year, timed from
+// the choice to its result; the period window's reading is started again (untimed) whenever it
+// has ended. Each window writes a work table of its own, so the choice never waits for the
+// reading. The plain SQL is the same choice with nothing else running.
+void scelta_durante_programma(benchmark::State &stato)
+{
+    finestra_periodo->Text7->clear();
+    finestra_periodo->Text8->clear();
+    bool avviata = false;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        QCoreApplication::processEvents();
+        if (!avviata || finestra_periodo->movimenti()->rowCount() != 0) {
+            finestra_periodo->carica_documenti();
+            std::this_thread::sleep_for(DOPO);
+            avviata = true;
+        }
+        stato.ResumeTiming();
+        if (!scelta_programma(articolo_movimentato)) {
+            stato.SkipWithError("scelta non riuscita");
+            break;
+        }
+    }
+    app::CalcoloDiFondo::attendi_tutti();
 }
 
 // The program's rows and the plain SQL's rows of a work table are the same (those of `finestra`,
@@ -411,6 +447,9 @@ std::vector<Operazione> operazioni()
         {"movimenti_anno", "Movimenti di Magazzino: un anno", al_risultato<anno_programma>, ogni_volta<anno_sql>},
         {"movimenti_tutti", "Movimenti di Magazzino: tutti gli anni", al_risultato<tutti_programma>,
          ogni_volta<tutti_sql>},
+        {"movimenti_articolo_durante",
+         "Movimenti per Articolo: scelta dell'articolo più movimentato durante la lettura di tutti gli anni",
+         scelta_durante_programma, ogni_volta<movimentato_sql>},
         {"movimenti_salvataggio",
          "Movimenti di Magazzino, tutti gli anni: salvataggio di un'altra copia durante la scrittura (attesa)",
          salvataggio_programma, salvataggio_sql, false, 15},
@@ -477,12 +516,12 @@ bool prepara()
         periodo_programma(anno);
         app::CalcoloDiFondo::attendi_tutti();
         periodo_sql(anno);
-        if (!stesse_righe_lavoro(anno ? "movimenti dell'anno" : "movimenti di tutti gli anni", "mastro_articoli",
-                                 COLONNE_MASTRO, true, finestra_movimenti(false)))
+        if (!stesse_righe_lavoro(anno ? "movimenti dell'anno" : "movimenti di tutti gli anni",
+                                 tabella_movimenti(false).c_str(), COLONNE_MASTRO, true, finestra_movimenti(false)))
             return false;
     }
     // Every timing starts from empty work rows, not from the million rows the checks left.
-    for (const char *tabella : {"mastro_articoli", "magazzino"})
+    for (const char *tabella : {"mastro_articoli", "mastro_articoli_periodo", "magazzino"})
         Istruzione((std::string("DELETE FROM ") + tabella + " WHERE id_sessione IN (?1, 'sql')").c_str())
             .t(s(SESSIONE))
             .esegui();

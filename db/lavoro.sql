@@ -28,8 +28,8 @@ CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
 
 -- Movements of articles. Every column but id_articolo, data, id_sessione and finestra holds
 -- fixed-width display text; of dare and avere a row fills exactly one, the other keeps its empty
--- default. finestra names the window that wrote the row (Movimenti_articoli, one article, or
--- movimenti_totali_articoli, every article over a period): each keeps its own rows.
+-- default. finestra names the window that wrote the row: here Movimenti_articoli, one article;
+-- the period window (movimenti_totali_articoli, every article) writes mastro_articoli_periodo.
 CREATE TABLE mastro_articoli (
     id_articolo INTEGER,
     nome        TEXT COLLATE NOCASE,
@@ -51,6 +51,29 @@ CREATE TABLE mastro_articoli (
 );
 
 CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, finestra, data);
+
+-- The movements of every article over a period, with the columns of mastro_articoli, in a file of
+-- their own: a writer holds its table's file until it commits, and a reading of every year takes
+-- seconds, so with one table for both windows an article chosen meanwhile would wait for it.
+CREATE TABLE mastro_articoli_periodo (
+    id_articolo INTEGER,
+    nome        TEXT COLLATE NOCASE,
+    numero      TEXT COLLATE NOCASE,
+    rag_soc     TEXT COLLATE NOCASE,
+    data        TEXT COLLATE NOCASE,
+    rif         TEXT COLLATE NOCASE,
+    pu          TEXT COLLATE NOCASE,
+    dare        TEXT COLLATE NOCASE DEFAULT '',
+    avere       TEXT COLLATE NOCASE DEFAULT '',
+    mag         TEXT COLLATE NOCASE,
+    id_sessione TEXT COLLATE NOCASE,
+    finestra    TEXT COLLATE NOCASE,
+    verso       INTEGER,
+    quantita    REAL,
+    prezzo
+);
+
+CREATE INDEX ix_mastro_articoli_periodo_id_sessione ON mastro_articoli_periodo (id_sessione, finestra, data);
 
 
 -- The customers' and suppliers' ledger cards. finestra names the card

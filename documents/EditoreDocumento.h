@@ -27,9 +27,9 @@
 //    no further discount (Documento::sconto_ulteriore left nullopt), the type query (uscita = 2);
 //  - incoming: genere() Entrata, its own load (carica_finestra), con_totale_riga() false (no net
 //    amount on buffer rows), controllo_elementi with its own order and texts,
-//    riempi_celle_elemento with the purchase price, its stock box always shown (mostra_giacenza),
-//    riga_cliente and the list rows its own, no number proposed, no due date proposed, the party
-//    kept at the reset, no print.
+//    riempi_celle_elemento with the purchase price, its stock box always shown (0 for an article
+//    that moves none: mostra_giacenza), riga_cliente and the list rows its own, no number
+//    proposed, no due date proposed, the party kept at the reset, no print.
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"

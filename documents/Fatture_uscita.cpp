@@ -201,7 +201,7 @@ void Fatture_uscita::Command8_click()
 
 void Fatture_uscita::mostra_giacenza(qint64 id_articolo)
 {
-    const GiacenzaMostrata g = giacenza_mostrata(id_articolo);
+    const GiacenzaMostrata g = giacenza_mostrata(id_articolo, EditoreGiacenza::Uscita);
     for (QWidget *w : std::initializer_list<QWidget *>{Label_giacenza, Text9, Command12})
         w->setVisible(g.movimenta);
     Text9->setText(g.testo());

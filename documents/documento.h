@@ -256,8 +256,9 @@ QString indirizzo_destinazione(const QString &indirizzo);
 void calcola_documento(Documento &d);
 
 // The company's rates of a professional's fund and withholding (its first row; an empty rate
-// counts as 0): what the professional editor reads when it opens.
-Cassa cassa_azienda();
+// counts as 0): what the professional editor reads when it opens. A reading that stopped on an
+// error sets `errore`.
+Cassa cassa_azienda(QString *errore = nullptr);
 
 // A stored document read back as the document value its editor holds once it has opened it: its
 // kind (an outgoing document whose type is the professional editor's, uscita = 2, is a
@@ -266,8 +267,9 @@ Cassa cassa_azienda();
 // its stored lines; a professional's company rates with the contribution and withholding it was
 // saved with (so that it reads back as saved whatever the rates are now: a caller that changes its
 // lines drops them, as the editor holds none); and the figures calcola_documento computes from
-// them. nullopt, with `errore`, when no such header is stored; a document whose type is gone has no
-// figures, as in its editor.
+// them. nullopt, with `errore`, when no such header is stored or a reading of it stopped on an
+// error (a document read in part is none); a document whose type is gone has no figures, as in its
+// editor.
 std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
 
 // ---- save and delete, each one writer transaction ----

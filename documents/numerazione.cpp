@@ -75,11 +75,12 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
     return avvisi;
 }
 
-bool manca_numero_ordine(const Documento &d)
+bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi)
 {
     if (!d.numero_ordine.isEmpty())
         return false;
-    return !d.cig.isEmpty() || (d.genere == Genere::Impresa && !d.cup.isEmpty());
+    const bool cup_con_ordine = chi == RichiestaOrdine::FatturaElettronica || d.genere == Genere::Impresa;
+    return !d.cig.isEmpty() || (cup_con_ordine && !d.cup.isEmpty());
 }
 
 std::optional<qint64> numero_documento(const QString &testo)
@@ -130,7 +131,7 @@ Verifica controllo_fattura(const Documento &d)
     // An empty due date is none; one typed must be a date.
     if (!d.scadenza.valore && !d.scadenza.vuoto())
         return fallito("Avvertimento: Inserire una data di scadenza fattura corretta. ");
-    if (manca_numero_ordine(d))
+    if (manca_numero_ordine(d, RichiestaOrdine::Salvataggio))
         return fallito("Errore: Inserire un numero d'ordine da associare al CIG/CUP. ");
 
     const int anno = data->year();

@@ -26,17 +26,24 @@ QString messaggio_discontinuita(const Discontinuita &d);
 // The warnings of the gap scan of "Genera ", one per pair.
 QStringList avvisi_discontinuita(int numerazione, int anno);
 
-// The order number a tender code asks for, by the document's kind: a business document's CIG or
-// CUP, a professional's CIG only (its CUP alone is saved). True when the document's codes ask for
-// one and it has none. The save checks it, and so does the electronic invoice of a stored document.
-bool manca_numero_ordine(const Documento &d);
+// Who asks for the order number that goes with the tender codes (CIG, CUP).
+enum class RichiestaOrdine {
+    // The save, by the document's kind: a business document's CIG or CUP, a professional's CIG
+    // only (its CUP alone is saved).
+    Salvataggio,
+    // The electronic invoice, for every kind: its schema carries a CUP or a CIG only inside an
+    // order reference, whose number is mandatory, and a code left out is lost without a word.
+    FatturaElettronica,
+};
+// True when the document's tender codes ask `chi` for an order number and it has none.
+bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi);
 
 // The save checks of the outgoing documents in their fixed order: the first failure's message, and
 // the year-start warning, which lets the save go on. The order number goes with the tender codes as
-// manca_numero_ordine says. Last, the VAT chargeability: a business document's must be D, I or S, a
-// professional's D or I (a fee subject to withholding is never split payment). Run inside the
-// save's transaction (salva_documento), so the numbering checks see what is stored at the moment
-// the document is written.
+// manca_numero_ordine says for the save. Last, the VAT chargeability: a business document's must
+// be D, I or S, a professional's D or I (a fee subject to withholding is never split payment). Run
+// inside the save's transaction (salva_documento), so the numbering checks see what is stored at
+// the moment the document is written.
 Verifica controllo_fattura(const Documento &d);
 
 // The checks every save makes first, in this order: a type, a key, a party (`senza_parte` is the

@@ -300,8 +300,9 @@ std::optional<int> segno(const Documento &d)
 }
 
 // The lines of `id_fattura` in `tabella` (the edit buffer or the stored lines), in the order
-// they were written.
-QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura)
+// they were written. A reading that stops on an error says so in `errore`: its lines are not all.
+QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura,
+                                 QString *errore = nullptr)
 {
     QList<RigaDocumento> righe;
     dati::Lettura q = dati::esegui(
@@ -323,6 +324,8 @@ QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, 
         r.commessa = intero(q.value(10));
         righe << r;
     }
+    if (errore && q.lastError().isValid())
+        *errore = dati::messaggio_errore(q.lastError());
     return righe;
 }
 
@@ -350,10 +353,19 @@ Verifica controllo_pagamenti(const Documento &d)
         archivio == Archivio::Uscita ? payments::Verso::uscita : payments::Verso::entrata, id_numero.toLongLong());
     if (!payments::pagamenti_oltre_il_totale(d.totali->da_pagare, pagato))
         return Verifica{};
+    // In split payment what is due is less than the "Totale generale" the editor shows: the
+    // message says which figure it names, and shows the other beside it.
+    const QString dovuto = formato_importo_migliaia(d.totali->da_pagare);
+    const QString oltre =
+        scissione_pagamenti(d)
+            ? QStringLiteral("il nuovo importo da pagare del documento (%1: il totale generale di %2 meno l'IVA, "
+                             "versata dal cliente all'Erario con la scissione dei pagamenti)")
+                  .arg(dovuto, formato_importo_migliaia(d.totali->totale))
+            : QStringLiteral("il nuovo totale del documento (%1)").arg(dovuto);
     return Verifica::fallita(
         QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per quest'ultimo "
-                       "(%1) superano il nuovo totale del documento (%2).")
-            .arg(formato_importo_migliaia(*pagato), formato_importo_migliaia(d.totali->da_pagare)));
+                       "(%1) superano %2.")
+            .arg(formato_importo_migliaia(*pagato), oltre));
 }
 
 } // namespace
@@ -403,7 +415,7 @@ void calcola_documento(Documento &d)
         d.errore_totali = errore;
 }
 
-Cassa cassa_azienda()
+Cassa cassa_azienda(QString *errore)
 {
     Cassa c;
     dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
@@ -412,6 +424,8 @@ Cassa cassa_azienda()
         c.percentuale_cassa = q.value(0).toDouble();
         c.aliquota_iva_cassa = q.value(1).toDouble();
         c.aliquota_ritenuta = q.value(2).toDouble();
+    } else if (errore && q.lastError().isValid()) {
+        *errore = dati::messaggio_errore(q.lastError());
     }
     return c;
 }
@@ -434,11 +448,13 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
                                {id_fattura});
     if (!q.next()) {
         if (errore)
-            *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")
-                             : QStringLiteral("Errore: Documento non trovato.");
+            *errore = q.lastError().isValid() ? dati::messaggio_errore(q.lastError())
+                      : uscita                ? QStringLiteral("Errore: Fattura non trovata.")
+                                              : QStringLiteral("Errore: Documento non trovato.");
         return std::nullopt;
     }
     const auto v = [&q](int i) { return q.value(i); };
+    QString errore_lettura;
     Documento d;
     d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
     d.id_fattura = id_fattura;
@@ -461,13 +477,21 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
     if (d.genere == Genere::Professionista) {
         // The rates of today, and the contribution and withholding as they were saved: a rate
         // changed since does not change a stored document's figures.
-        Cassa c = cassa_azienda();
+        Cassa c = cassa_azienda(&errore_lettura);
         c.contributo = Currency::daDb(v(14).toLongLong());
         c.ritenuta = Currency::daDb(v(15).toLongLong());
         d.cassa = c;
     }
     q.finish();
-    d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura);
+    if (errore_lettura.isEmpty())
+        d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura,
+                              &errore_lettura);
+    // Rates or lines read in part would give other figures than the stored ones.
+    if (!errore_lettura.isEmpty()) {
+        if (errore)
+            *errore = errore_lettura;
+        return std::nullopt;
+    }
     calcola_documento(d);
     return d;
 }

@@ -53,15 +53,22 @@ bool crea_fattura_pa(qint64 id_numero)
     const QString percorso = QDir(cartella).filePath(f.nome_file);
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly) || file.write(f.xml) != f.xml.size() || !file.commit()) {
-        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: %2")
-                               .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+        // The system's own words (English) go to the log; the user is told what to look at.
+        qWarning("Fattura elettronica: %s: %s", qPrintable(percorso), qPrintable(file.errorString()));
+        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: la cartella non si può scrivere "
+                                          "o il disco è pieno. Nessun file è stato creato.")
+                               .arg(QDir::toNativeSeparators(percorso)));
         return false;
     }
 
-    if (!esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero}).next()) {
-        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
+    QSqlQuery documento =
+        esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero});
+    if (!documento.next()) {
+        mostra_messaggio(documento.lastError().isValid() ? dati::messaggio_errore(documento.lastError())
+                                                         : QStringLiteral("ERRORE: Dcoumento non trovato."));
         return true;
     }
+    documento.finish();
     // The file is written and its name taken for good: a name the document cannot record is said,
     // and the file still shown.
     const dati::Esito e = dati::scrivi(QStringLiteral("update fatture_uscita set nome_file = ? where id_numero = ?"),

@@ -23,7 +23,6 @@ namespace {
 
 using dati::esegui;
 using dati::testo;
-using dati::valore_singolo;
 
 const QString NS_FATTURA = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
 const QString NS_FIRMA = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
@@ -67,8 +66,16 @@ void controlla(bool fallito, const char *messaggio)
 // The first row of a query, or an empty record: a missing row reads as empty values.
 QSqlRecord prima_riga(const QString &sql, const QVariantList &valori)
 {
+    // A reading that stops on an error throws (dati::ErroreLettura): a file is never made of part
+    // of a document.
     dati::Lettura q = esegui(sql, valori);
     return q.next() ? q.record() : QSqlRecord();
+}
+
+// True when the query has a row.
+bool trovata(const QString &sql, const QVariantList &valori)
+{
+    return !prima_riga(sql, valori).isEmpty();
 }
 
 QString campo(const QSqlRecord &r, const char *nome)
@@ -435,8 +442,12 @@ void Composizione::leggi_e_controlla()
     controlla(campo(doc, "codice_destinatario").isEmpty(), "Codice Ufficio destinatario NON impostato");
     controlla(campo(doc, "cf_dest").isEmpty(), "Codice Fiscale del destinatario NON impostato");
     // The stored document as its editor holds it: its kind, codes and figures.
-    documento = documenti::leggi_documento(documenti::Archivio::Uscita, campo(doc, "id_fattura"));
-    controlla(documento && documenti::manca_numero_ordine(*documento),
+    QString errore;
+    documento = documenti::leggi_documento(documenti::Archivio::Uscita, campo(doc, "id_fattura"), &errore);
+    if (!documento)
+        interrompi(errore);
+    // Whatever the kind: the file carries a CUP or a CIG only with an order number.
+    controlla(documenti::manca_numero_ordine(*documento, documenti::RichiestaOrdine::FatturaElettronica),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
@@ -448,7 +459,7 @@ void Composizione::leggi_e_controlla()
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
     segno = numero(tipo, "segno") < 0 ? -1 : 1;
     // The further discount as the document's totals took it (a business document's only).
-    if (documento && documento->sconto_ulteriore)
+    if (documento->sconto_ulteriore)
         sconto_ulteriore = documenti::sconto_ulteriore_effettivo(documento->sconto_ulteriore->valore.value_or(0));
 
     // The exchange system refuses an invoice dated after the day it receives it.
@@ -585,8 +596,8 @@ void Composizione::leggi_totali()
     if (esente)
         natura_iva = natura_ammessa("natura_esenzione_iva", QStringLiteral("la natura di esenzione IVA dell'azienda"));
 
-    if (!documento || !documento->totali)
-        interrompi(documento && !documento->errore_totali.isEmpty()
+    if (!documento->totali)
+        interrompi(!documento->errore_totali.isEmpty()
                        ? documento->errore_totali
                        : QStringLiteral("Errore: Selezionare la tipologia del documento."));
     totali = *documento->totali;
@@ -631,26 +642,27 @@ void Composizione::scegli_nome()
 {
     const QString testa = QStringLiteral("IT") + pi_prestatore + QLatin1Char('_');
     const auto libero = [&](const QString &p) {
-        return !esegui(QStringLiteral("select 1 from fatture_pa_progressivi where progressivo = ? and id_numero <> ?"),
-                       {p, id_numero})
-                    .next() &&
-               !esegui(QStringLiteral("select 1 from fatture_uscita where nome_file = ? and id_numero <> ?"),
-                       {testa + p + QStringLiteral(".xml"), id_numero})
-                    .next();
+        return !trovata(QStringLiteral("select 1 from fatture_pa_progressivi where progressivo = ? and id_numero <> ?"),
+                        {p, id_numero}) &&
+               !trovata(QStringLiteral("select 1 from fatture_uscita where nome_file = ? and id_numero <> ?"),
+                        {testa + p + QStringLiteral(".xml"), id_numero});
     };
     QString p = data.at(3) + numero_documento;
     if (!conforme(p, "[0-9]{1,5}") || !libero(p)) {
-        dati::Lettura proprio = esegui(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
-                                                  "and progressivo glob '%1' order by progressivo desc")
-                                       .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
-                                   {id_numero});
-        if (proprio.next()) {
+        const QSqlRecord proprio =
+            prima_riga(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
+                                      "and progressivo glob '%1' order by progressivo desc")
+                           .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
+                       {id_numero});
+        if (!proprio.isEmpty()) {
             p = proprio.value(0).toString();
         } else {
             const QString ultimo =
-                dati::testo(valore_singolo(QStringLiteral("select max(progressivo) from fatture_pa_progressivi "
-                                                          "where progressivo glob '%1'")
-                                               .arg(QLatin1String(PROGRESSIVO_ASSEGNATO))));
+                dati::testo(prima_riga(QStringLiteral("select max(progressivo) from fatture_pa_progressivi "
+                                                      "where progressivo glob '%1'")
+                                           .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
+                                       {})
+                                .value(0));
             p = ultimo.isEmpty() ? QStringLiteral("A0000") : successivo(ultimo);
             while (!p.isEmpty() && !libero(p))
                 p = successivo(p);
@@ -977,6 +989,8 @@ DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
     } catch (const Interruzione &i) {
         f.messaggio = i.messaggio;
         f.messaggio_programma = i.programma;
+    } catch (const dati::ErroreLettura &e) {
+        f.messaggio = e.messaggio();
     } catch (const app::ImportoFuoriLimiti &) {
         f.messaggio = QStringLiteral("Errore: gli importi del documento sono fuori dai limiti ammessi.");
     }
@@ -993,10 +1007,15 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
             {f.progressivo, id_numero});
         !e)
         return e;
-    if (valore_singolo(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"),
-                       {f.progressivo})
-            .toLongLong() != id_numero)
+    // A failed reading is this write's outcome, as a failed write is.
+    QSqlQuery q =
+        esegui(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"), {f.progressivo});
+    const bool letto = q.next();
+    if (!letto && q.lastError().isValid())
+        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+    if (!letto || q.value(0).toLongLong() != id_numero)
         return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
+    q.finish();
     return t.concludi(dati::Esito::fatto());
 }
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QProgressDialog;
+
 namespace piattaforma {
 
 struct ProgrammaAvviato
@@ -18,15 +22,41 @@ bool avvia_programma(const QString &programma, const QStringList &argomenti);
 // How a program run to its end went.
 struct EsitoProgramma
 {
-    bool avviato = false; // false: it could not be started at all
-    int codice = -1;      // its exit code; -1 when it crashed or was not started
-    QString messaggi;     // what it wrote on its error output, trimmed
+    bool avviato = false;        // false: it could not be started at all
+    int codice = -1;             // its exit code; -1 when it crashed or was not started
+    QString messaggi;            // what it wrote on its error output, trimmed
+    QList<int> avanzamenti = {}; // the percents it reported done, in order, each once
     bool riuscito() const { return avviato && codice == 0; }
 };
-// Runs the program and waits for its end. Meanwhile the windows keep painting and, once it has
-// taken half a second, a busy box without buttons shows `testo`; no click or key reaches the
-// program's windows until it ends.
-EsitoProgramma esegui_e_attendi(const QString &programma, const QStringList &argomenti, const QString &testo);
+
+// The box of a wait for a program: no buttons, titled with the program's title, a text and a bar,
+// shown from the moment it is made (so a caller with work to do before the program starts makes
+// it first, and the user never looks at an empty screen). No click or key reaches the program's
+// windows while it is there. Without a graphical interface there is no box.
+class AttesaProgramma
+{
+public:
+    explicit AttesaProgramma(const QString &testo);
+    ~AttesaProgramma();
+    AttesaProgramma(const AttesaProgramma &) = delete;
+    AttesaProgramma &operator=(const AttesaProgramma &) = delete;
+
+    void imposta_testo(const QString &testo);
+    // The bar at `percento` (0 to 100); a negative one: nothing to count, a bar moving on its own.
+    void imposta_avanzamento(int percento);
+
+private:
+    std::unique_ptr<QProgressDialog> dialogo;
+};
+
+// Runs the program and waits for its end. Meanwhile the windows keep painting, and a box shows
+// `testo`: `attesa` when given (its text becomes `testo`), otherwise one of its own once the
+// program has taken half a second. The program may report how far it is on its standard output,
+// one line at a time: "avanzamento DONE TOTAL" (whole numbers; the bar at DONE / TOTAL, moving on
+// its own while TOTAL is 0) and "fase TEXT" (the box shows TEXT, the bar moving on its own until
+// the next "avanzamento"); other lines are ignored.
+EsitoProgramma esegui_e_attendi(const QString &programma, const QStringList &argomenti, const QString &testo,
+                                AttesaProgramma *attesa = nullptr);
 
 // Opens a file with the system's default program for it; false when that failed.
 bool apri_file(const QString &percorso);

@@ -7,6 +7,10 @@
 # goes into a temporary file that replaces the previous backup only once it is complete and
 # checked, so a failed copy never destroys the previous one. A failure ends with a non-zero status
 # and one line in Italian on the error output, which the program shows to the user.
+#
+# Meanwhile it tells the program how far it is, one line at a time on its standard output:
+#   avanzamento FATTI TOTALE   the copy's bytes so far against the archive's live size (0: unknown)
+#   fase TESTO                 what it does now, in Italian, with nothing to count (the check)
 set -u
 fallito() {
   echo "$*" >&2
@@ -25,15 +29,37 @@ cartella=$(dirname -- "$destinazione")
 mkdir -p -- "$cartella" 2>/dev/null || fallito "Impossibile creare la cartella $cartella."
 temporaneo=$(mktemp -- "$cartella/.copia_backup.XXXXXX" 2>/dev/null) ||
   fallito "Impossibile scrivere nella cartella $cartella: è di sola lettura, piena o non accessibile."
-trap 'rm -f -- "$temporaneo" "$temporaneo-journal"' EXIT
+sorvegliante=
+trap 'rm -f -- "$temporaneo" "$temporaneo-journal"; [ -z "$sorvegliante" ] || kill "$sorvegliante" 2>/dev/null' EXIT
 # The backup command reads its file name itself: from inside the target folder the temporary
 # name (letters and digits only) needs no quoting, whatever the user's folder is called.
 cd -- "$cartella" || fallito "Impossibile entrare nella cartella $cartella."
 nome=./$(basename -- "$temporaneo")
+# The live pages of the archive (what the copy holds, about: the copy packs them a little tighter).
+totale=$(sqlite3 -cmd ".timeout 30000" "$db" "SELECT (page_count - freelist_count) * page_size
+  FROM pragma_page_count, pragma_freelist_count, pragma_page_size" 2>/dev/null) || totale=0
+case $totale in '' | *[!0-9]*) totale=0 ;; esac
+# The copy's size, ten times a second, while the copy is written.
+sorveglia() {
+  while :; do
+    echo "avanzamento $(stat -c %s -- "$nome" 2>/dev/null || echo 0) $totale"
+    sleep 0.1
+  done
+}
+copia() {
+  sorveglia &
+  sorvegliante=$!
+  errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" "VACUUM INTO '$nome'" 2>&1)
+  esito=$?
+  kill "$sorvegliante" 2>/dev/null
+  wait "$sorvegliante" 2>/dev/null
+  sorvegliante=
+  return $esito
+}
 # Each attempt waits up to 30 seconds for another copy's write; a database still locked after it
 # (a long save, or a lock the wait did not see go) is tried again a few times before giving up.
 tentativo=1
-while ! errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" "VACUUM INTO '$nome'" 2>&1); do
+while ! copia; do
   case $errore in
     *locked* | *busy*)
       [ "$tentativo" -lt 5 ] || fallito "L'archivio è rimasto occupato da un'altra copia del programma: riprovare più tardi."
@@ -43,11 +69,17 @@ while ! errore=$(sqlite3 -bail -cmd ".timeout 30000" "$db" "VACUUM INTO '$nome'"
     *full* | *"No space"*) fallito "Spazio esaurito nella cartella $cartella." ;;
     *readonly* | *"read-only"* | *"unable to open"*)
       fallito "Impossibile scrivere nella cartella $cartella: è di sola lettura o non accessibile." ;;
-    *) fallito "Copia dell'archivio non riuscita ($errore)." ;;
+    # The source itself cannot be read whole: copying it again would not help.
+    *malformed* | *"not a database"* | *corrupt*)
+      fallito "L'archivio è danneggiato: la copia non è stata fatta, quella precedente è stata lasciata com'era." ;;
+    # The engine's own words are no use to the user (and they are in English).
+    *) fallito "Copia dell'archivio non riuscita: quella precedente è stata lasciata com'era." ;;
   esac
 done
+echo "avanzamento $totale $totale"
 # The structure of every page of the copy, read back from the disk (the whole cross-check of
 # indexes against tables would take ten times as long on a large archive).
+echo "fase Verifica della copia in corso..."
 [ "$(sqlite3 -bail "$nome" 'PRAGMA quick_check;' 2>/dev/null)" = ok ] ||
   fallito "La copia non è integra: quella precedente è stata lasciata com'era."
 mv -f -- "$nome" "$destinazione" 2>/dev/null || fallito "Impossibile sostituire la copia precedente $destinazione."

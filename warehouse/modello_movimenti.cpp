@@ -15,7 +15,7 @@ namespace warehouse {
 namespace {
 constexpr int RIGHE_PAGINA = 256;
 constexpr int PAGINE_TENUTE = 4;
-const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from mastro_articoli";
+const char *const COLONNE = "select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from ";
 } // namespace
 
 ModelloMovimenti::ModelloMovimenti(QObject *parent)
@@ -33,6 +33,7 @@ void ModelloMovimenti::carica(const QString &sessione, const QString &finestra, 
     }
     beginResetModel();
     testa = intestazione;
+    tabella = tabella_movimenti(finestra);
     pagine.clear();
     interrotta = false;
     da_interrompere = false;
@@ -109,8 +110,8 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     QStringList righe;
     const qint64 ultima = std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1;
     try {
-        // Another window's rows may follow this one's: the page stops at the last of them.
-        dati::Lettura q = esegui(QLatin1String(COLONNE) + QStringLiteral(" where rowid between ? and ? order by rowid"),
+        // A later rebuild's rows may follow these: the page stops at the last of them.
+        dati::Lettura q = esegui(QLatin1String(COLONNE) + tabella + QStringLiteral(" where rowid between ? and ? order by rowid"),
                                  {primo_rowid + inizio, primo_rowid + ultima});
         while (q.next())
             righe << riga_movimento(q.record());

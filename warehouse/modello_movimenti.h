@@ -1,6 +1,6 @@
 #pragma once
-// The movement list of the two movement windows: its heading lines, then the window's rows of
-// `mastro_articoli` in date order. A whole-history rebuild holds a million rows, so the list
+// The movement list of the two movement windows: its heading lines, then the window's rows of its
+// movements table (tabella_movimenti) in date order. A whole-history rebuild holds a million rows, so the list
 // keeps none of them: it knows how many there are and reads the page being looked at.
 #include <QAbstractListModel>
 #include <QStringList>
@@ -38,6 +38,7 @@ private:
     void interrompi(qint64 primo_non_letto, const QString &messaggio) const;
 
     QStringList testa;
+    QString tabella;
     qint64 movimenti = 0;
     // A rebuild writes the window's rows in date order in one transaction, so their row ids
     // follow one another: a page is a range of ids.

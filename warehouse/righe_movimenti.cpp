@@ -119,19 +119,26 @@ Esito inserisci_movimenti(const QString &sessione, const QString &finestra, cons
                  sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
                  sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
     QVariantList valori{sessione, finestra};
-    const QString sql = QStringLiteral("insert into mastro_articoli (id_articolo, nome, numero, rag_soc, data, rif,"
-                                       " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ") +
+    const QString sql = QStringLiteral("insert into %1 (id_articolo, nome, numero, rag_soc, data, rif,"
+                                       " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ")
+                            .arg(tabella_movimenti(finestra)) +
                         sql_movimenti(colonne, richiesta, valori);
     return dati::scrivi(sql, valori);
 }
 
 app::RigheDiLavoro righe_mastro(const QString &sessione, const QString &finestra)
 {
-    return app::RigheDiLavoro(QStringLiteral("mastro_articoli"), QStringLiteral("id_sessione = ? and finestra = ?"),
+    return app::RigheDiLavoro(tabella_movimenti(finestra), QStringLiteral("id_sessione = ? and finestra = ?"),
                               {sessione, finestra});
 }
 
 } // namespace
+
+QString tabella_movimenti(const QString &finestra)
+{
+    return finestra == QLatin1String(FINESTRA_TOTALI) ? QStringLiteral("mastro_articoli_periodo")
+                                                      : QStringLiteral("mastro_articoli");
+}
 
 Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
                                    const RichiestaMovimenti &richiesta)
@@ -175,13 +182,15 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
 TotaliArticolo totali_articolo(const QString &sessione)
 {
     // The rows of the last rebuild are a range of row ids in date order, holding nothing else.
-    const app::QuerySql limiti = limiti_movimenti(sessione, QLatin1String(FINESTRA_ARTICOLO));
+    const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
+    const QString tabella = tabella_movimenti(finestra);
+    const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
     TotaliArticolo tot;
-    dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from mastro_articoli where 1") + limiti.sql,
+    dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from %1 where 1").arg(tabella) + limiti.sql,
                          limiti.valori);
     if (q.next())
         tot.netto = q.value(0).toDouble();
-    const QString ultimo = QStringLiteral("select prezzo from mastro_articoli where verso = ?") + limiti.sql +
+    const QString ultimo = QStringLiteral("select prezzo from %1 where verso = ?").arg(tabella) + limiti.sql +
                            QStringLiteral(" order by rowid desc limit 1");
     for (const int verso : {1, -1}) {
         q = esegui(ultimo, QVariantList{verso} + limiti.valori);
@@ -218,8 +227,9 @@ QueryStampa query_stampa_movimenti(const QString &sessione, const QString &fines
     // The fixed-width texts lose their trailing blanks, so the numbers stand right-aligned.
     app::QuerySql q{QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
                                    " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
-                                   " rtrim(avere) as avere, rtrim(pu) as pu from mastro_articoli"
-                                   " where +id_sessione = ? and +finestra = ?"),
+                                   " rtrim(avere) as avere, rtrim(pu) as pu from %1"
+                                   " where +id_sessione = ? and +finestra = ?")
+                        .arg(tabella_movimenti(finestra)),
                     {sessione, finestra}};
     // The window's rows by their ids (a rebuild writes them in date order), never the earlier
     // rebuilds' still being cleared.

@@ -1,8 +1,8 @@
 #pragma once
-// Movements of articles: the session's rows of the work table `mastro_articoli`, rebuilt from
-// the stored lines of both directions, for one article (its movements window) or for every
-// article over a period (the period movements window); the list lines both windows show and
-// the query of their print. No widget here.
+// Movements of articles: the session's rows of the work tables `mastro_articoli` (one article, its
+// movements window) and `mastro_articoli_periodo` (every article over a period, the period
+// movements window), rebuilt from the stored lines of both directions; the list lines both windows
+// show and the query of their print. No widget here.
 #include "warehouse/righe_magazzino.h"
 
 #include <QString>
@@ -34,10 +34,16 @@ struct RichiestaMovimenti
 // otherwise.
 QString data_periodo(const QString &testo);
 
-// The windows that write movements, each keeping its own rows (mastro_articoli.finestra): the
-// movements of one article, and those of every article over a period.
+// The windows that write movements, each keeping its own rows: the movements of one article, and
+// those of every article over a period.
 inline constexpr const char *FINESTRA_ARTICOLO = "Movimenti_articoli";
 inline constexpr const char *FINESTRA_TOTALI = "movimenti_totali_articoli";
+
+// The work table of the window `finestra`'s movements: mastro_articoli for one article,
+// mastro_articoli_periodo (the same columns) for the period. Each stands in a file of its own, and
+// a rebuild holds its table's file until it commits: with one table for both, an article chosen
+// while the period window reads every year would wait for that whole reading.
+QString tabella_movimenti(const QString &finestra);
 
 // Replaces the session's movement rows of the window `finestra` with the movements asked for, in
 // date order (so the rows read back in insertion order interleave incoming and outgoing movements
@@ -49,8 +55,8 @@ Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &fines
                                    const RichiestaMovimenti &richiesta);
 // The rows of the window's earlier rebuilds go (after its result, off the interface thread).
 Esito pulisci_movimenti(const QString &sessione, const QString &finestra);
-// What keeps a reading of mastro_articoli to the window's last rebuild: " and rowid between ? and
-// ?" with its values.
+// What keeps a reading of the window's table to its last rebuild: " and rowid between ? and ?"
+// with its values.
 app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra);
 
 // The selection of an article in its movements window: its movements in the period replace the
@@ -74,7 +80,7 @@ TotaliArticolo totali_articolo(const QString &sessione);
 // The two lines over the movements: the headings (the second one names the label column:
 // "Tipo Documento" or "Articolo") and a rule of 148 dashes.
 QStringList intestazione_movimenti(const QString &titolo_nome);
-// A movement line from a row of `mastro_articoli`.
+// A movement line from a row of a movements table.
 QString riga_movimento(const QSqlRecord &riga);
 
 // The print of the window's movements, in date order.

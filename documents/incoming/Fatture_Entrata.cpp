@@ -500,7 +500,7 @@ void Fatture_Entrata::aggiorna_elementi(qint64 id_elemento)
 
 void Fatture_Entrata::mostra_giacenza(qint64 id_articolo)
 {
-    const GiacenzaMostrata g = giacenza_mostrata(id_articolo);
+    const GiacenzaMostrata g = giacenza_mostrata(id_articolo, EditoreGiacenza::Entrata);
     Text2->setText(g.testo());
     if (!g.errore.isEmpty())
         mostra_messaggio(g.errore);

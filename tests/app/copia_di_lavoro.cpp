@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     }
     sqlite3 *conn = dati::connessione_sqlite(d);
     sqlite3_create_function(conn, "lento", 0, SQLITE_UTF8, nullptr, lento, nullptr, nullptr);
-    if (!dati::scrivi(QStringLiteral("create temp trigger lento after insert on mastro_articoli"
+    if (!dati::scrivi(QStringLiteral("create temp trigger lento after insert on mastro_articoli_periodo"
                                      " begin select lento(); end"))) {
         std::fprintf(stderr, "copia_di_lavoro: trigger non creato\n");
         return 1;

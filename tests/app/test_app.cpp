@@ -110,6 +110,7 @@ private slots:
     void copia_di_backup_fallita_lascia_la_precedente();
     void copia_di_backup_non_riuscita_data();
     void copia_di_backup_non_riuscita();
+    void copia_di_backup_con_avanzamento();
     void testi_compatti();
     void calcolo_di_fondo_interrotto_data();
     void calcolo_di_fondo_interrotto();
@@ -1142,11 +1143,10 @@ void TestApp::uscita()
     QCOMPARE(amb->messaggi.mostrati.first().titolo, QStringLiteral("DaxnelSoftware - Brivao -  - Copia di Backup"));
     QVERIFY(amb->messaggi.mostrati.first().testo.endsWith(QStringLiteral("\r\nPercorso: ") + destinazione));
     QCOMPARE(piattaforma::programmi_avviati().size(), risposta ? 1 : 0);
-    if (risposta) {
-        QCOMPARE(amb->messaggi.mostrati.at(1).testo, destinazione);
+    // The question names the path: no box of the path alone follows it.
+    if (risposta)
         QCOMPARE(piattaforma::programmi_avviati().first().argomenti.last(), destinazione);
-    }
-    QCOMPARE(amb->messaggi.mostrati.size(), (risposta ? 2 : 1) + (errore.isEmpty() ? 0 : 1));
+    QCOMPARE(amb->messaggi.mostrati.size(), 1 + (errore.isEmpty() ? 0 : 1));
     if (!errore.isEmpty()) {
         QCOMPARE(amb->messaggi.ultimo(), errore);
         QCOMPARE(amb->messaggi.mostrati.last().icona, piattaforma::Icona::Critica);
@@ -1326,6 +1326,9 @@ void TestApp::copia_di_backup_fallita_lascia_la_precedente()
     QVERIFY(!detto.isEmpty());
     for (const char *inglese : {"malformed", "database disk image"})
         QVERIFY2(!detto.contains(QLatin1String(inglese), Qt::CaseInsensitive), qPrintable(detto));
+    if (!copia_guastata)
+        QCOMPARE(detto, QStringLiteral("L'archivio è danneggiato: la copia non è stata fatta, quella precedente è "
+                                       "stata lasciata com'era."));
     QFile f(destinazione);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("copia precedente"));
@@ -1349,6 +1352,12 @@ void TestApp::copia_di_backup_non_riuscita_data()
     // Another copy's write outlasted the wait: the copy is tried again, and made.
     QTest::newRow("archivio occupato una volta") << "Error: database is locked" << false << "@/copie/copia_backup.brv"
                                                  << "";
+    QTest::newRow("archivio danneggiato")
+        << "Error: database disk image is malformed" << true << "@/copie/copia_backup.brv"
+        << "L'archivio è danneggiato: la copia non è stata fatta, quella precedente è stata lasciata com'era.";
+    // Whatever else the database says, the user is never shown its English words.
+    QTest::newRow("altro errore") << "Error: disk I/O error" << true << "@/copie/copia_backup.brv"
+                                  << "Copia dell'archivio non riuscita: quella precedente è stata lasciata com'era.";
 }
 
 void TestApp::copia_di_backup_non_riuscita()
@@ -1386,6 +1395,36 @@ void TestApp::copia_di_backup_non_riuscita()
     if (cartella.exists())
         QCOMPARE(cartella.entryList(QDir::Files | QDir::Hidden),
                  errore.isEmpty() ? QStringList{QStringLiteral("copia_backup.brv")} : QStringList{});
+}
+
+// The exit backup of an archive large enough to take a while: the program hears how far the copy
+// is, step by step, not just its start and its end, and the box shows it.
+void TestApp::copia_di_backup_con_avanzamento()
+{
+    QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
+                        QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
+    amb->sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
+                            " INSERT INTO parametri (nome_parametro, valore_parametro)"
+                            " SELECT 'riga ' || i, hex(randomblob(400)) FROM n"));
+    {
+        QSqlDatabase d = db();
+        d.close();
+    }
+    piattaforma::registra_programmi(false);
+    const QString destinazione = QDir(amb->cartella()).filePath(QStringLiteral("copie/copia_backup.brv"));
+    piattaforma::AttesaProgramma attesa(QStringLiteral("Chiusura della sessione in corso..."));
+    const piattaforma::EsitoProgramma esito = piattaforma::esegui_e_attendi(
+        QStringLiteral("/bin/sh"), {QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh")), destinazione},
+        QStringLiteral("Copia di backup in corso..."), &attesa);
+    QVERIFY2(esito.riuscito(), qPrintable(esito.messaggi));
+    const QList<int> &passi = esito.avanzamenti;
+    QVERIFY2(std::any_of(passi.cbegin(), passi.cend(), [](int p) { return p > 0 && p < 100; }),
+             qPrintable(QString::number(passi.size())));
+    QVERIFY(std::is_sorted(passi.cbegin(), passi.cend()));
+    QCOMPARE(passi.last(), 100);
+    QCOMPARE(leggi_copia(destinazione, QStringLiteral("select count(*) from parametri where nome_parametro like "
+                                                      "'riga %'")),
+             QStringLiteral("60000"));
 }
 
 // Rows packed as a long list keeps them come back as they went in: accents, the euro sign, empty

@@ -207,7 +207,7 @@ void TestArchivio::disco_pieno_nei_file_di_lavoro()
     const QByteArray prima = contenuto(amb->file_db());
     QVERIFY(amb->riapri());
     // The disk full under the movements' work file: it cannot grow by a page.
-    const QString schema = dati::schema_lavoro(QStringLiteral("mastro_articoli"));
+    const QString schema = dati::schema_lavoro(warehouse::tabella_movimenti(QLatin1String(warehouse::FINESTRA_TOTALI)));
     const int pagine = amb->valore(QStringLiteral("PRAGMA %1.page_count").arg(schema)).toInt();
     amb->valore(QStringLiteral("PRAGMA %1.max_page_count = %2").arg(schema).arg(pagine));
 

@@ -172,8 +172,11 @@ void TestArticles::calcola_giacenza()
     amb->sql(QStringLiteral("insert into elementi (id_fattura, id_articolo, quantita) values ('APERTO', ?, 1000)"),
              {id});
     QCOMPARE(::calcola_giacenza(id), atteso);
-    // What the editors' stock box shows: the stock, or nothing for an article that moves none.
-    QCOMPARE(giacenza_mostrata(id).testo(), mov_magazzino == 1 ? QString::number(atteso) : QString());
+    // What the editors' stock box shows: the stock; for an article that moves none, nothing in the
+    // business editor and 0 in the incoming one.
+    QCOMPARE(giacenza_mostrata(id, EditoreGiacenza::Uscita).testo(),
+             mov_magazzino == 1 ? QString::number(atteso) : QString());
+    QCOMPARE(giacenza_mostrata(id, EditoreGiacenza::Entrata).testo(), QString::number(atteso));
 }
 
 void TestArticles::magazzino_predefinito_data()

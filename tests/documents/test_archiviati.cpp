@@ -265,24 +265,48 @@ void TestArchiviati::editore_e_archivio()
     QCOMPARE(memorizzati(*amb, caso.archivio, id), memorizzati(*aperto.totali, caso.archivio));
 }
 
-// A further discount typed with more decimals than the totals take (33,33335 %): the list, its
-// prints, the ledger card and the electronic invoice read the figures of the totals, also from an
-// archive that already holds the long percent.
+// A further discount typed with more decimals than the totals take: the list, its prints, the
+// ledger card and the electronic invoice read the figures of the totals, also from an archive that
+// already holds the long percent. The totals take the percent to four decimals half to even, as
+// Currency rounds: 33,33335 is 33,3334, and 33,33325 (a tie: its double times 10000 is exactly
+// 333332,5) is 33,3332, never 33,3333.
 void TestArchiviati::sconto_ulteriore_lungo_data()
 {
+    QTest::addColumn<QString>("digitato");    // the percent typed
     QTest::addColumn<QVariant>("archiviato"); // the percent an earlier version stored; Null: as saved now
     QTest::addColumn<QString>("memorizzato"); // the stored percent
-    QTest::newRow("digitato e salvato") << QVariant() << "33.3334";
-    QTest::newRow("archivio con la percentuale lunga") << QVariant(33.33335) << "33.33335";
+    QTest::addColumn<QString>("applicato");   // the percent the totals take
+    QTest::addColumn<QString>("imponibile");  // 1.000.000 less that percent
+    QTest::addColumn<QString>("mastrino");    // the ledger card: taxable amount and its 22 % VAT
+    QTest::newRow("digitato e salvato") << "33,33335" << QVariant() << "33.3334"
+                                        << "33.3334"
+                                        << "666666.00"
+                                        << "813332.52";
+    QTest::newRow("archivio con la percentuale lunga") << "33,33335" << QVariant(33.33335) << "33.33335"
+                                                       << "33.3334"
+                                                       << "666666.00"
+                                                       << "813332.52";
+    QTest::newRow("metà del quinto decimale, digitato e salvato") << "33,33325" << QVariant() << "33.3332"
+                                                                  << "33.3332"
+                                                                  << "666668.00"
+                                                                  << "813334.96";
+    QTest::newRow("metà del quinto decimale, in archivio") << "33,33325" << QVariant(33.33325) << "33.33325"
+                                                           << "33.3332"
+                                                           << "666668.00"
+                                                           << "813334.96";
 }
 
 void TestArchiviati::sconto_ulteriore_lungo()
 {
+    QFETCH(QString, digitato);
     QFETCH(QVariant, archiviato);
     QFETCH(QString, memorizzato);
+    QFETCH(QString, applicato);
+    QFETCH(QString, imponibile);
+    QFETCH(QString, mastrino);
     prova::Documento d;
     d.righe = {prova::Riga{1, 1000000, 22, 0}};
-    d.sconto_ulteriore = *leggi_numero(QStringLiteral("33,33335"));
+    d.sconto_ulteriore = *leggi_numero(digitato);
     d.colonne = prova::colonne_fattura_pa();
     if (!archiviato.isNull())
         d.colonne.insert(QStringLiteral("ult_perc_sconto"), archiviato);
@@ -325,16 +349,14 @@ void TestArchiviati::sconto_ulteriore_lungo()
     leggi("fattura elettronica", somma_xml(fattura.xml, QStringLiteral("ImponibileImporto")).testoPunto(2));
     leggi("righe della fattura elettronica", somma_xml(fattura.xml, QStringLiteral("PrezzoTotale")).testoPunto(2));
 
-    // 1.000.000 less 33,3334 %, and its 22 % VAT on the card.
-    const QString imponibile = QStringLiteral("666666.00");
-    QCOMPARE(
-        letti,
-        QStringList({QStringLiteral("editore: ") + imponibile, QStringLiteral("documento archiviato: ") + imponibile,
-                     QStringLiteral("testata: ") + imponibile, QStringLiteral("lista per tipologia: ") + imponibile,
-                     QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: 33.3334"),
-                     QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: 33.3334"),
-                     QStringLiteral("scheda cliente: 813332.52"), QStringLiteral("fattura elettronica: ") + imponibile,
-                     QStringLiteral("righe della fattura elettronica: ") + imponibile}));
+    QCOMPARE(letti,
+             QStringList(
+                 {QStringLiteral("editore: ") + imponibile, QStringLiteral("documento archiviato: ") + imponibile,
+                  QStringLiteral("testata: ") + imponibile, QStringLiteral("lista per tipologia: ") + imponibile,
+                  QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: ") + applicato,
+                  QStringLiteral("stampa: ") + imponibile, QStringLiteral("percentuale della stampa: ") + applicato,
+                  QStringLiteral("scheda cliente: ") + mastrino, QStringLiteral("fattura elettronica: ") + imponibile,
+                  QStringLiteral("righe della fattura elettronica: ") + imponibile}));
 }
 
 // A stored document saved again with another total: refused while the payments recorded on it
@@ -347,8 +369,8 @@ void TestArchiviati::pagamenti_e_nuovo_totale_data()
     QTest::addColumn<double>("prezzo");   // the line's new price
     QTest::addColumn<QString>("rifiuto"); // empty: saved
     const QList<prova::Riga> riga{{1, 100, 22, 0}};
-    const Caso fattura{Archivio::Uscita, 11, riga}, entrata{Archivio::Entrata, 7, riga},
-        professionista{Archivio::Uscita, 6, riga}, nota{Archivio::Uscita, 4, riga},
+    const Caso fattura{Archivio::Uscita, 11, riga}, scissione{Archivio::Uscita, 11, riga, 0, true},
+        entrata{Archivio::Entrata, 7, riga}, professionista{Archivio::Uscita, 6, riga}, nota{Archivio::Uscita, 4, riga},
         nota_entrata{Archivio::Entrata, 8, riga};
     const auto rifiuto = [](const char *pagato, const char *totale) {
         return QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per "
@@ -361,6 +383,14 @@ void TestArchiviati::pagamenti_e_nuovo_totale_data()
     QTest::newRow("pagato, totale sopra") << fattura << QStringList{"122,00"} << 150.0 << QString();
     QTest::newRow("due acconti, totale sotto")
         << fattura << QStringList{"60,00", "40,00"} << 80.0 << rifiuto("100,00", "97,60");
+    // In split payment the amount due is the taxable amount, below the "Totale generale" shown.
+    QTest::newRow("scissione dei pagamenti, totale pari") << scissione << QStringList{"100,00"} << 100.0 << QString();
+    QTest::newRow("scissione dei pagamenti, totale sotto")
+        << scissione << QStringList{"100,00"} << 99.99
+        << QStringLiteral("Errore: Il documento non può essere salvato perchè i pagamenti registrati per "
+                          "quest'ultimo (100,00) superano il nuovo importo da pagare del documento (99,99: il totale "
+                          "generale di 121,99 meno l'IVA, versata dal cliente all'Erario con la scissione dei "
+                          "pagamenti).");
     QTest::newRow("entrata, totale pari") << entrata << QStringList{"122,00"} << 100.0 << QString();
     QTest::newRow("entrata, totale sotto") << entrata << QStringList{"122,00"} << 99.99 << rifiuto("122,00", "121,99");
     // Fee 100, contribution 4, VAT 22,88, withholding 20: 106,88 due; at 99, 105,81.

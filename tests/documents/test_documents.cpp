@@ -1186,7 +1186,8 @@ void TestDocuments::giacenza_come_sta_data()
     // In the business and the incoming editor: what the stock box shows (nothing: hidden or
     // empty) after a save that moved the stock, or after the article `prima` is picked in an
     // opened stored document and then its line of article `riga` is clicked. Stock on hand: CON
-    // -4, ALTRO -1; SENZA moves no stock.
+    // -4, ALTRO -1; SENZA moves no stock (the business editor hides the box, the incoming one
+    // shows 0).
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("prima");
     QTest::addColumn<QString>("riga"); // empty: a new document of `prima` saved
@@ -1199,7 +1200,7 @@ void TestDocuments::giacenza_come_sta_data()
             << finestra << "con" << QString() << (uscita ? "-6" : "6");
         QTest::newRow(qPrintable(nome + QStringLiteral("riga senza giacenza dopo un articolo con")))
             << finestra << "altro"
-            << "senza" << QString();
+            << "senza" << (uscita ? QString() : QStringLiteral("0"));
         QTest::newRow(qPrintable(nome + QStringLiteral("riga con giacenza dopo un articolo senza")))
             << finestra << "senza"
             << "con"

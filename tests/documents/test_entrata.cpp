@@ -613,8 +613,8 @@ void TestEntrata::scelta_articolo()
         QCOMPARE(testo_di(ed, "Text21"), QStringLiteral("NUOVA-VITE"));
     }
     QCOMPARE(ed->id_articolo_corrente, scelto);
-    // The new article moves no stock: its box shows nothing.
-    QCOMPARE(testo_di(ed, "Text2"), scelto == a ? QStringLiteral("6") : QString());
+    // The new article moves no stock: its box shows 0.
+    QCOMPARE(testo_di(ed, "Text2"), scelto == a ? QStringLiteral("6") : QStringLiteral("0"));
     QCOMPARE((QStringList{testo_di(ed, "Text19"), testo_di(ed, "Text6"), testo_di(ed, "Text7")}), caselle);
     QCOMPARE(testo_di(ed, "Text5"), QStringLiteral("3"));
     QCOMPARE(testo_di(ed, "Text31"), QStringLiteral("5"));

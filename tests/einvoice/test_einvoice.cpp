@@ -6,6 +6,8 @@
 #include "documents/Fatture_uscita.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/dati_stampa.h"
+#include "documents/documento.h"
+#include "documents/numerazione.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 #include "platform/orologio.h"
@@ -93,6 +95,10 @@ private slots:
     void documenti_casuali();
     void controlli_in_ordine();
     void controlli_su_dati_mancanti();
+    void codici_di_gara_data();
+    void codici_di_gara();
+    void lettura_interrotta_data();
+    void lettura_interrotta();
     void dati_obbligatori_data();
     void dati_obbligatori();
     void anagrafica_prestatore_data();
@@ -326,15 +332,6 @@ void TestEinvoice::documenti_data()
                                               riep + "Imposta=228.80",
                                               gen + "ImportoTotaleDocumento=1268.80"}
                                     << QStringList{gen + "Causale", gen + "DatiCassaPrevidenziale/Natura"};
-
-    // A professional's CUP without an order number is saved, and so written: an order alone takes
-    // the codes into the file.
-    QTest::newRow("professionista, CUP senza ordine")
-        << QStringList{}
-        << QVariantMap(
-               {{QStringLiteral("tipologia_fattura"), 6}, {QStringLiteral("cup"), QStringLiteral("J11B12000000001")}})
-        << QList<RigaDoc>{{1, 1000, 22, 0}} << Attesi{}
-        << QStringList{"FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto"};
 
     // The contribution at a VAT rate no line has gets its own summary.
     QTest::newRow("professionista, cassa esente")
@@ -837,6 +834,131 @@ void TestEinvoice::controlli_su_dati_mancanti()
              QStringLiteral("Il codice fiscale dell'utilizzatore non è esatto"));
 }
 
+void TestEinvoice::codici_di_gara_data()
+{
+    // The tender codes and the order number of a business invoice (type 1) or a professional's
+    // (type 6), whether the save takes them (it asks a professional's CIG only for an order), and
+    // whether the electronic invoice is written: its schema carries either code only inside an
+    // order reference, so it refuses either without an order, whatever the kind.
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("cig");
+    QTest::addColumn<QString>("cup");
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<bool>("salvabile");
+    QTest::addColumn<bool>("scritta");
+    const QString cig = QStringLiteral("Z1234567890"), cup = QStringLiteral("J11B12000000001"),
+                  ordine = QStringLiteral("ORD-7");
+    for (const auto &[tipo, genere] : {std::pair{1, "impresa"}, std::pair{6, "professionista"}}) {
+        const bool impresa = tipo == 1;
+        const auto riga = [genere](const char *caso) { return QByteArray(genere) + ", " + caso; };
+        QTest::newRow(riga("CIG senza ordine")) << tipo << cig << ""
+                                                << "" << false << false;
+        QTest::newRow(riga("CUP senza ordine")) << tipo << "" << cup << "" << !impresa << false;
+        QTest::newRow(riga("CIG e CUP senza ordine")) << tipo << cig << cup << "" << false << false;
+        QTest::newRow(riga("CIG con ordine")) << tipo << cig << "" << ordine << true << true;
+        QTest::newRow(riga("CUP con ordine")) << tipo << "" << cup << ordine << true << true;
+        QTest::newRow(riga("CIG e CUP con ordine")) << tipo << cig << cup << ordine << true << true;
+        QTest::newRow(riga("solo ordine")) << tipo << ""
+                                           << "" << ordine << true << true;
+        QTest::newRow(riga("nessun codice")) << tipo << ""
+                                             << ""
+                                             << "" << true << true;
+    }
+}
+
+void TestEinvoice::codici_di_gara()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, cig);
+    QFETCH(QString, cup);
+    QFETCH(QString, ordine);
+    QFETCH(bool, salvabile);
+    QFETCH(bool, scritta);
+    crea_cartella();
+    const qint64 id = documento({{QStringLiteral("tipologia_fattura"), tipo},
+                                 {QStringLiteral("cig"), cig},
+                                 {QStringLiteral("cup"), cup},
+                                 {QStringLiteral("numero_ordine"), ordine}},
+                                {{1, 1000, 22, 0}});
+    const std::optional<documenti::Documento> d =
+        documenti::leggi_documento(documenti::Archivio::Uscita, prova::chiave(id));
+    QVERIFY(d);
+    QCOMPARE(!documenti::manca_numero_ordine(*d, documenti::RichiestaOrdine::Salvataggio), salvabile);
+
+    QCOMPARE(crea_fattura_pa(id), scritta);
+    const QDir cartella(amb->cartella() + QStringLiteral("/fatture_pa"));
+    if (!scritta) {
+        QCOMPARE(amb->messaggi.testi(),
+                 QStringList{QStringLiteral("Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine")});
+        QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
+        QVERIFY(cartella.isEmpty());
+        QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+        return;
+    }
+    QFile file(cartella.filePath(
+        amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).toString()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    // Every code given is in the file, with its order.
+    const QString ordine_xml = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/");
+    const auto attesi = [](const QString &v) { return v.isEmpty() ? QStringList{} : QStringList{v}; };
+    QCOMPARE(valori(xml, ordine_xml + "IdDocumento"), attesi(ordine));
+    QCOMPARE(valori(xml, ordine_xml + "CodiceCIG"), attesi(cig));
+    QCOMPARE(valori(xml, ordine_xml + "CodiceCUP"), attesi(cup));
+    valida(xml);
+}
+
+void TestEinvoice::lettura_interrotta_data()
+{
+    // A table the building reads, shadowed by a view that reads its first row and stops on an
+    // error at the next (as a damaged archive does half-way), or at once.
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<bool>("subito");
+    QTest::newRow("righe del documento") << "elementi_fatturati" << false;
+    QTest::newRow("articoli delle righe") << "articoli" << false;
+    QTest::newRow("azienda") << "azienda" << true;
+    QTest::newRow("testata") << "fatture_uscita" << true;
+    QTest::newRow("modalità di pagamento") << "modalita_pagamenti" << true;
+    QTest::newRow("progressivi dei nomi") << "fatture_pa_progressivi" << true;
+}
+
+void TestEinvoice::lettura_interrotta()
+{
+    // The document is refused with the database's message: no file, not even a part of one, no
+    // progressive taken, no name stored.
+    QFETCH(QString, tabella);
+    QFETCH(bool, subito);
+    crea_cartella();
+    const qint64 id = documento();
+    // The second line on an article of its own, so that the articles read stop at it.
+    const qint64 altro =
+        amb->sql(QStringLiteral("insert into articoli (codice_articolo, marca, modello, stato) values ('CHV', 'ACME', "
+                                "'Chiave', 1)"));
+    amb->sql(QStringLiteral("update elementi_fatturati set id_articolo = ? where id_elemento_fatturato = "
+                            "(select max(id_elemento_fatturato) from elementi_fatturati)"),
+             {altro});
+    // The name of year and number is another document's: the progressives are read for another.
+    amb->sql(QStringLiteral("insert into fatture_pa_progressivi (progressivo, id_numero) values ('412', 0)"));
+    const QString primo =
+        subito ? QStringLiteral("null") : QStringLiteral("(select min(rowid) from main.%1)").arg(tabella);
+    amb->sql(QStringLiteral("create temp view %1 as select * from main.%1 where case when rowid = %2 then 1 "
+                            "else abs(-9223372036854775808) end")
+                 .arg(tabella, primo));
+
+    QVERIFY(!crea_fattura_pa(id));
+    // Said in Italian, never in the engine's words.
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().startsWith(
+                 QStringLiteral("Errore: operazione sull'archivio non riuscita (codice 1).")),
+             qPrintable(amb->messaggi.ultimo()));
+    amb->sql(QStringLiteral("drop view temp.%1").arg(tabella));
+    QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_pa_progressivi")).toInt(), 1);
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+    // Read whole, the same document is written.
+    QVERIFY(crea_fattura_pa(id));
+}
+
 void TestEinvoice::dati_obbligatori_data()
 {
     QTest::addColumn<QString>("modifica"); // SQL, ? = the document's record number
@@ -868,18 +990,6 @@ void TestEinvoice::dati_obbligatori_data()
     QTest::newRow("natura") << "update azienda set natura_esenzione_iva = '' where ? > 0; "
                                "update elementi_fatturati set aliquota_iva = 0"
                             << "Errore: manca la natura di esenzione IVA dell'azienda.";
-    // The tender codes ask for the order number by the rule of the save (a business document's CIG
-    // or CUP; a professional's CIG alone: see the table of documents).
-    QTest::newRow("CIG senza ordine") << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' "
-                                         "where id_numero = ?"
-                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
-    QTest::newRow("CUP senza ordine") << "update fatture_uscita set cup = 'J11B12000000001', numero_ordine = '' "
-                                         "where id_numero = ?"
-                                      << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
-    QTest::newRow("CIG senza ordine, professionista")
-        << "update fatture_uscita set cig = 'Z1234567890', numero_ordine = '' where id_numero = ?; "
-           "update tipologie_documenti set uscita = 2 where tipo = 1"
-        << "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine";
     QTest::newRow("IBAN")
         << "update fatture_uscita set id_modalita_pagamento = 4, abi_cab_cc = 'XYZ' where id_numero = ?"
         << "Errore: valore non valido per l'IBAN del documento: \"XYZ\".";

@@ -89,7 +89,8 @@ int righe_finestra(AmbienteTest &amb, const QString &finestra)
 {
     const app::QuerySql limiti = limiti_movimenti(SESSIONE, finestra);
     return amb
-        .valore(QStringLiteral("select count(*) from mastro_articoli where id_sessione = ? and finestra = ?") +
+        .valore(QStringLiteral("select count(*) from %1 where id_sessione = ? and finestra = ?")
+                        .arg(tabella_movimenti(finestra)) +
                     limiti.sql,
                 QVariantList{SESSIONE, finestra} + limiti.valori)
         .toInt();
@@ -216,8 +217,8 @@ Negozio negozio(FixtureMagazzino &fx)
 }
 
 // Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
-// of one line of `articolo`; and each movement row written made slow, so that writing them all
-// takes seconds, as ten years of a busy firm's do.
+// of one line of `articolo`; and each movement row the period window writes made slow, so that
+// writing them all takes seconds, as ten years of a busy firm's do.
 void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
 {
     const QString giorni_sql = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n"
@@ -234,15 +235,16 @@ void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
                          " ragione_sociale_dest, magazzino_uscita) select k || i, i, date('2015-01-01', '+' || i"
                          " || ' days'), ?, 'CLIENTE', 1 from n, (select 'U' as k union all select 'V')",
             {giorni, FixtureMagazzino::FATTURA});
-    amb.sql(trigger_lento(QStringLiteral("mastro_articoli"), QStringLiteral("rowid")));
+    amb.sql(trigger_lento(tabella_movimenti(FINESTRA_TOTALI), QStringLiteral("rowid")));
 }
 
-// The session's movement rows in the order they were written: day, number, in/out.
+// The session's movement rows of the period window in the order they were written: day, number,
+// in/out.
 QString movimenti_scritti()
 {
     return valore_singolo("select group_concat(r, ';') from (select data || ' ' || trim(numero) || ' '"
-                          " || trim(dare) || '/' || trim(avere) as r from mastro_articoli where id_sessione = ?"
-                          " order by rowid)",
+                          " || trim(dare) || '/' || trim(avere) as r from " +
+                              tabella_movimenti(FINESTRA_TOTALI) + " where id_sessione = ? order by rowid)",
                           {SESSIONE})
         .toString();
 }
@@ -309,6 +311,7 @@ private slots:
     void movimenti_di_molti_anni();
     void righe_tolte_a_tratti_data();
     void righe_tolte_a_tratti();
+    void articolo_durante_tutti_gli_anni();
     void giacenze_tenute_casuali();
     void giacenze_dopo_un_arresto();
     void giacenze_fuori_regola_data();
@@ -376,7 +379,7 @@ void TestWarehouse::segni()
         QCOMPARE(righe_finestra(*amb, finestra), muove ? 1 : 0);
         if (!muove)
             continue;
-        const QString dove = QStringLiteral(" from mastro_articoli where finestra = ?");
+        const QString dove = QStringLiteral(" from %1 where finestra = ?").arg(tabella_movimenti(finestra));
         QCOMPARE(amb->valore("select trim(" + colonna_mov + ")" + dove, {finestra}).toString(), atteso);
         QCOMPARE(amb->valore("select " + colonna_vuota + dove, {finestra}).toString(), QString());
     }
@@ -732,8 +735,9 @@ void TestWarehouse::finestre_di_movimenti_separate()
     }
     QCOMPARE(righe_finestra(*amb, totali), 3);
     QCOMPARE(righe_finestra(*amb, articolo), 2);
-    // Nothing but the two lists' rows is left.
-    QCOMPARE(amb->valore("select count(*) from mastro_articoli").toInt(), 5);
+    // Nothing but the two lists' rows is left, each window's in its own table.
+    QCOMPARE(amb->valore("select count(*) from mastro_articoli").toInt(), 2);
+    QCOMPARE(amb->valore("select count(*) from mastro_articoli_periodo").toInt(), 3);
     for (const auto &[finestra, righe] : {std::pair{totali, 3}, std::pair{articolo, 2}}) {
         ModelloMovimenti m;
         m.carica(SESSIONE, finestra, {"T"});
@@ -1094,11 +1098,12 @@ void TestWarehouse::limiti_del_periodo()
     r.dal = dal;
     r.al = al;
     QVERIFY(ricostruisci_mastro_articoli(SESSIONE, FINESTRA_TOTALI, r).riuscito);
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), righe);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli_periodo", SESSIONE), righe);
     // Written in date order: insertion order is the order every reader uses.
-    QCOMPARE(amb->valore("select group_concat(data, ',') from (select data from mastro_articoli order by rowid)"),
-             amb->valore("select group_concat(data, ',') from (select data from mastro_articoli"
-                         " order by data, rowid)"));
+    QCOMPARE(
+        amb->valore("select group_concat(data, ',') from (select data from mastro_articoli_periodo order by rowid)"),
+        amb->valore("select group_concat(data, ',') from (select data from mastro_articoli_periodo"
+                    " order by data, rowid)"));
 }
 
 void TestWarehouse::lista_movimenti_lunga()
@@ -1126,7 +1131,7 @@ void TestWarehouse::lista_movimenti_lunga()
     // that page with a line saying it is incomplete (the pages read stay), and the user is told once.
     m.carica(SESSIONE, FINESTRA_TOTALI, intestazione_movimenti("Articolo"));
     QVERIFY(!m.testo_riga(2).isEmpty());
-    amb->sql("alter table lavoro_mastro_articoli.mastro_articoli rename to altre_righe");
+    amb->sql("alter table lavoro_mastro_articoli_periodo.mastro_articoli_periodo rename to altre_righe");
     amb->messaggi.svuota();
     QCOMPARE(m.data(m.index(300, 0)).toString(), QString());
     QCOMPARE(m.data(m.index(301, 0)).toString(), QString());
@@ -1148,7 +1153,7 @@ void TestWarehouse::scrittura_fallita()
     attendi_calcoli();
     QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
     QCOMPARE(w.movimenti()->rowCount(), 3);
-    amb->sql("create trigger lavoro_mastro_articoli.blocca_mastro before insert on mastro_articoli"
+    amb->sql("create trigger lavoro_mastro_articoli_periodo.blocca_mastro before insert on mastro_articoli_periodo"
              " begin select raise(abort, 'bloccato'); end");
     amb->sql("create trigger lavoro_magazzino.blocca_magazzino before insert on magazzino"
              " begin select raise(abort, 'bloccato'); end");
@@ -1161,7 +1166,7 @@ void TestWarehouse::scrittura_fallita()
     QVERIFY(!e);
     QVERIFY(e.errore.startsWith("Errore: "));
     // Nothing half-written: the rows of the last good rebuilds are still there.
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli", SESSIONE), 1);
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli_periodo", SESSIONE), 1);
     QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 1);
     QVERIFY(magazzino_completo(SESSIONE));
 }
@@ -1239,10 +1244,11 @@ void TestWarehouse::righe_tolte_a_tratti()
     fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{a, 4}});
     fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{a, 1}});
     amb->sql("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999)"
-             " insert into mastro_articoli (id_articolo, data, id_sessione, finestra) select ?, date('2015-01-01', '+'"
+             " insert into mastro_articoli_periodo (id_articolo, data, id_sessione, finestra) select ?, "
+             "date('2015-01-01', '+'"
              " || (i / 10) || ' days'), ?, ? from n",
              {a, SESSIONE, FINESTRA_TOTALI});
-    amb->sql("create trigger lavoro_mastro_articoli.lento after delete on mastro_articoli"
+    amb->sql("create trigger lavoro_mastro_articoli_periodo.lento after delete on mastro_articoli_periodo"
              " begin select length(replace(hex(zeroblob(150000 + old.rowid % 2)), '0', '1')); end");
 
     AltraCopia altra(amb->file_db(), 100);
@@ -1254,8 +1260,9 @@ void TestWarehouse::righe_tolte_a_tratti()
         attendi_calcoli();
         QCOMPARE(w.movimenti()->rowCount(), 2 + 2);
         QCOMPARE(righe_finestra(*amb, FINESTRA_ARTICOLO), 2);
-        QCOMPARE(amb->valore("select count(*) from mastro_articoli where finestra = ?", {FINESTRA_TOTALI}).toInt(),
-                 20000);
+        QCOMPARE(
+            amb->valore("select count(*) from mastro_articoli_periodo where finestra = ?", {FINESTRA_TOTALI}).toInt(),
+            20000);
     } else {
         amb->messaggi.risposte.enqueue(false); // no backup copy
         principale p;
@@ -1267,6 +1274,36 @@ void TestWarehouse::righe_tolte_a_tratti()
     QVERIFY2(tempo.elapsed() < 3000, qPrintable(QString::number(tempo.elapsed())));
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
+}
+
+// An article chosen while the period window reads every year (a reading of seconds, as ten years
+// of a busy firm's are) shows its movements at once: the two windows never wait for each other's
+// reading, and the long one still ends with all its rows.
+void TestWarehouse::articolo_durante_tutti_gli_anni()
+{
+    const int giorni = giorni_lenti(*amb, 3);
+    const qint64 cat = fx->tipologia("CAT");
+    movimenti_lenti(*amb, fx->articolo("A1", cat, "M", "X"), giorni);
+    const qint64 b = fx->articolo("B1", cat, "M", "Y");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", 1, {{b, 4}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", 1, {{b, 1}});
+
+    movimenti_totali_articoli periodo;
+    Movimenti_articoli articolo;
+    QTest::mouseClick(periodo.Command2, Qt::LeftButton);
+    // The long reading under way, none of its rows seen yet.
+    QTest::qWait(400);
+    QCOMPARE(periodo.movimenti()->rowCount(), 0);
+    QElapsedTimer tempo;
+    tempo.start();
+    seleziona_riga(articolo.List1, indice_articolo(articolo.List1, b));
+    QTRY_COMPARE_WITH_TIMEOUT(articolo.movimenti()->rowCount(), 2 + 2, ATTESA_RIGHE_LENTE_MS);
+    const qint64 scelta = tempo.elapsed();
+    QVERIFY2(periodo.movimenti()->rowCount() == 0, qPrintable(QString::number(scelta)));
+    QVERIFY2(scelta < RILASCIO_MASSIMO_MS, qPrintable(QString::number(scelta)));
+    QCOMPARE(articolo.Text4->text(), QStringLiteral("3"));
+    attendi_calcoli();
+    QCOMPARE(periodo.movimenti()->rowCount(), 2 + 3 * giorni + 2);
 }
 
 // ---- the stock kept up to date ----
