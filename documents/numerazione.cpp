@@ -77,10 +77,12 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
 
 bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi)
 {
-    if (!d.numero_ordine.isEmpty())
+    // Blanks are no order number: the electronic invoice writes the order only when its number
+    // has something in it, and would drop the code with it.
+    if (!d.numero_ordine.trimmed().isEmpty())
         return false;
     const bool cup_con_ordine = chi == RichiestaOrdine::FatturaElettronica || d.genere == Genere::Impresa;
-    return !d.cig.isEmpty() || (cup_con_ordine && !d.cup.isEmpty());
+    return !d.cig.trimmed().isEmpty() || (cup_con_ordine && !d.cup.trimmed().isEmpty());
 }
 
 std::optional<qint64> numero_documento(const QString &testo)

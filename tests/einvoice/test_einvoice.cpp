@@ -855,6 +855,7 @@ void TestEinvoice::codici_di_gara_data()
                                                 << "" << false << false;
         QTest::newRow(riga("CUP senza ordine")) << tipo << "" << cup << "" << !impresa << false;
         QTest::newRow(riga("CIG e CUP senza ordine")) << tipo << cig << cup << "" << false << false;
+        QTest::newRow(riga("CUP con un ordine di soli spazi")) << tipo << "" << cup << "   " << !impresa << false;
         QTest::newRow(riga("CIG con ordine")) << tipo << cig << "" << ordine << true << true;
         QTest::newRow(riga("CUP con ordine")) << tipo << "" << cup << ordine << true << true;
         QTest::newRow(riga("CIG e CUP con ordine")) << tipo << cig << cup << ordine << true << true;
