@@ -366,8 +366,7 @@ bool AnteprimaStampa::attendi_righe()
         if (impaginato->completo())
             return avanzamento.concluso();
     }
-    mostra_messaggio(impaginato->interrotto() +
-                     QStringLiteral("\nLa stampa non è completa: non può essere stampata né salvata."));
+    mostra_messaggio(impaginato->interrotto() + QStringLiteral("\nLa stampa non può essere stampata né salvata."));
     return false;
 }
 
