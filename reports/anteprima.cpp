@@ -252,9 +252,6 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     })->setObjectName(QStringLiteral("salva_pdf"));
     barra->addSeparator();
     azione(QStringLiteral("Chiudi"), QKeySequence(), [this] { reject(); })->setObjectName(QStringLiteral("chiudi"));
-    avviso = new QLabel(barra);
-    avviso->setObjectName(QStringLiteral("avviso"));
-    barra->addWidget(avviso);
 
     vista = new VistaPagina(this);
     scorrimento = new QScrollArea(this);
@@ -266,6 +263,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     l->setSpacing(0);
     l->addWidget(barra);
     l->addWidget(scorrimento, 1);
+    // Under the page, where it moves nothing when it comes and goes: the reading's state while
+    // the rows still arrive, or that it stopped.
+    avviso = new QLabel(this);
+    avviso->setObjectName(QStringLiteral("avviso"));
+    avviso->setContentsMargins(6, 2, 6, 2);
+    l->addWidget(avviso);
 
     connect(numero, &QSpinBox::valueChanged, this, [this](int n) { vai_a(n - 1); });
     // The rest of the pages are counted a slice at a time, the window answering in between.
@@ -345,9 +348,10 @@ void AnteprimaStampa::aggiorna_stato()
         di->setText(impaginato->contata() ? QStringLiteral(" di %1 ").arg(conteggio)
                                           : QStringLiteral(" di %1... ").arg(conteggio));
     avviso->setText(!interrotto.isEmpty()
-                        ? QStringLiteral("  Lettura dei dati interrotta: stampa incompleta")
-                        : (impaginato->completo() ? QString() : QStringLiteral("  Lettura dei dati in corso...")));
+                        ? QStringLiteral("Lettura dei dati interrotta: stampa incompleta, non si può stampare")
+                        : (impaginato->completo() ? QString() : QStringLiteral("Lettura dei dati in corso...")));
     avviso->setStyleSheet(interrotto.isEmpty() ? QString() : QStringLiteral("color: #B00000; font-weight: bold;"));
+    avviso->setVisible(!avviso->text().isEmpty());
 }
 
 bool AnteprimaStampa::attendi_righe()

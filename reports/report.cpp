@@ -369,11 +369,12 @@ private:
 
 void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
 {
-    // The settings as they are now: the window may change them while the rows are read.
-    const ControlloReport impostato = *this;
+    // A print of this control still being read gives way.
     if (in_lettura)
         in_lettura->lasciata = true;
     in_lettura.reset();
+    // The settings as they are now: the window may change them while the rows are read.
+    const ControlloReport impostato = *this;
     if (anteprime_in_registrazione) {
         calcolo.avvia<Letta>(
             QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
