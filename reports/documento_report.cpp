@@ -398,7 +398,8 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     QFile f(percorso);
     if (percorso.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         fine.errore =
-            QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.").arg(nome);
+            QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
+                .arg(nome);
         return fine;
     }
     QString motivo;
@@ -455,9 +456,10 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
         s.nomi << QString::fromUtf8(sqlite3_column_name(q, i)).toLower();
     for (const QString &campo : s.layout.campi_usati()) {
         if (!s.nomi.contains(campo)) {
-            fine.errore = QStringLiteral(
-                              "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
-                              .arg(nome, campo);
+            fine.errore =
+                QStringLiteral(
+                    "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+                    .arg(nome, campo);
             return fine;
         }
     }

@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
@@ -401,7 +401,8 @@ void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
                 impostato.file_report, impostato.sql, impostato.valori, impostato.titolo_report, {},
                 [stato, c](StampaPronta &&s) {
                     auto pronta = std::make_shared<StampaPronta>(std::move(s));
-                    QMetaObject::invokeMethod(c, [stato, pronta] { stato->inizio(pronta); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        c, [stato, pronta] { stato->inizio(pronta); }, Qt::QueuedConnection);
                 },
                 [stato, c](std::shared_ptr<const report::RigheCompatte> p) {
                     QMetaObject::invokeMethod(

@@ -3,10 +3,10 @@
 // going through at once; a run of all of them leaves the archive's size and free pages as they
 // were; a killed copy's work files go at the next start, a live copy's stay.
 #include "app/calcolo_di_fondo.h"
-#include "app/righe_di_lavoro.h"
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "app/righe_di_lavoro.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "payments/Agenti.h"
@@ -379,9 +379,9 @@ void TestLavoro::ricostruzione_a_meta()
                                             " from mastro_ex where id_sessione = ? and finestra = ?") +
                                  l.sql,
                              QVariantList{sessione, QStringLiteral("prova")} + l.valori);
-        return q.next() ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(),
-                                                         q.value(2).toString())
-                        : QString();
+        return q.next()
+                   ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
+                   : QString();
     };
     QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }));
     QCOMPARE(lette(), QStringLiteral("3000 PRIMA PRIMA"));

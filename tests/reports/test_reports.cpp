@@ -791,8 +791,8 @@ void TestReports::errori_data()
         << QStringLiteral(
                "Errore: il file di stampa \"prova.rpt\" usa il campo \"uno\", che i dati della stampa non hanno.");
     QTest::newRow("query errata") << valido << QStringLiteral("select uno from tabella_che_non_esiste")
-                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\": no "
-                                                    "such table: tabella_che_non_esiste Unable to execute statement");
+                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\".\n"
+                                                    "Errore: no such table: tabella_che_non_esiste");
     QTest::newRow("non una select") << valido << QStringLiteral("delete from comuni")
                                     << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
     QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
@@ -1169,18 +1169,24 @@ void TestReports::lettura_interrotta()
     piattaforma::registra_dialoghi_stampa(true, true, pdf);
     bool vista = false, contata = true, salvata = true;
     QString conteggio, avviso;
-    quando_aperta([&](report::AnteprimaStampa *a) {
-        vista = true;
-        const bool interrotta = QTest::qWaitFor([a] { return !a->lavoro().interrotto().isEmpty(); }, 10000);
-        vista = interrotta;
-        QTest::qWait(100);
-        contata = a->lavoro().contata();
-        conteggio = a->findChild<QLabel *>(QStringLiteral("pagine"))->text();
-        avviso = a->findChild<QLabel *>(QStringLiteral("avviso"))->text();
-        a->salva_pdf();
-        salvata = QFile::exists(pdf);
-        a->reject();
-    });
+    // Read at once: the hand only looks for a preview, which must not come.
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] { vista = vista || anteprima_aperta(); });
+    if (!a_pezzi)
+        guarda.start(20);
+    else
+        quando_aperta([&](report::AnteprimaStampa *a) {
+            vista = true;
+            const bool interrotta = QTest::qWaitFor([a] { return !a->lavoro().interrotto().isEmpty(); }, 10000);
+            vista = interrotta;
+            QTest::qWait(100);
+            contata = a->lavoro().contata();
+            conteggio = a->findChild<QLabel *>(QStringLiteral("pagine"))->text();
+            avviso = a->findChild<QLabel *>(QStringLiteral("avviso"))->text();
+            a->salva_pdf();
+            salvata = QFile::exists(pdf);
+            a->reject();
+        });
     FinestraConLavoro f;
     if (a_pezzi) {
         r.stampa(f.calcolo);
