@@ -99,21 +99,30 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
         if (quante > RIGHE_PER_VOLTA)
             via_ora.clear();
     }
-    dati::Esito e = dati::Esito::fatto();
+    // The new rows go above every row there is; the few earlier ones go only once all the new
+    // ones are written. The file keeps no journal: a rebuild that fails or is dropped after some
+    // of its rows reached the file keeps them (Transazione::rimasto), outside the range readers
+    // keep to, and never takes away the rows that count.
+    Intervallo nuove;
+    nuove.primo = ultimo_rowid(tabella) + 1;
+    dati::Esito e = scrivi();
     for (const Intervallo &i : std::as_const(via_ora))
         if (e)
             e = togli(tabella, i.primo, i.ultimo);
-    // The new rows' ids are known once the earlier rows are gone (ids freed at the top are taken
-    // again).
-    Intervallo nuove;
-    if (e) {
-        nuove.primo = ultimo_rowid(tabella) + 1;
-        e = scrivi();
-    }
-    if (e)
-        nuove.ultimo = ultimo_rowid(tabella);
+    const bool scritte = bool(e);
+    nuove.ultimo = ultimo_rowid(tabella);
     e = t.concludi(e);
-    if (!e)
+    if (!e && t.rimasto() && !scritte) {
+        // Half a rebuild: its rows are to go, like an earlier rebuild's.
+        if (!nuove.vuoto()) {
+            const std::lock_guard<std::mutex> l(stati_mutex);
+            stati[chiave].da_togliere << nuove;
+        }
+        return e;
+    }
+    // A whole rebuild that was dropped only at its commit, kept in the file with the earlier
+    // rows it took away, counts as done; its outcome still says it was not wanted.
+    if (!e && !t.rimasto())
         return e;
     // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
     // other's are to go.

@@ -1,7 +1,7 @@
 // stampa_lunga FILE.mdb
 // Runs "Grafico Vendite x Cliente" of the whole history from the statistics window, as a user
-// would: the rows read off the interface thread, the preview's first page painted, every page
-// counted, the preview walked from the first page to the last, closed. Prints the times, the
+// would: the rows read off the interface thread, the preview's first page painted while they
+// come, every page counted, the preview walked from the first page to the last, closed. Prints the times, the
 // pages and the program's memory: before the print, at its peak and after the preview is closed.
 // Works on a copy: the data set is never changed. With STAMPA_LUNGA_A_MANO set (and a display),
 // the preview is left to the user once its first page is painted, to try it by hand.
@@ -99,15 +99,16 @@ int main(int argc, char **argv)
         orologio.start();
         guarda.start();
         w->Command6->click();
-        // The reading runs off the interface thread; the preview opens when it is done and
-        // returns when closed.
+        // The reading runs off the interface thread; the preview opens once its first page is
+        // full, counts the pages as the rows come, and returns when closed.
         if (!QTest::qWaitFor([&] { return vista && !QApplication::activeModalWidget(); }, 3600000))
             std::fprintf(stderr, "stampa_lunga: anteprima non chiusa in tempo\n");
         app::CalcoloDiFondo::attendi_tutti();
         QCoreApplication::processEvents();
         const double dopo = memoria_mb("VmRSS");
-        std::printf("dati letti: %.1f s, prima pagina: %.2f s dopo i dati, pagine contate: %.1f s dopo i dati\n",
-                    dati_ms / 1000.0, (prima_pagina_ms - dati_ms) / 1000.0, (contate_ms - dati_ms) / 1000.0);
+        std::printf("dal clic: anteprima aperta %.2f s, prima pagina dipinta %.2f s, righe lette e pagine contate "
+                    "%.1f s\n",
+                    dati_ms / 1000.0, prima_pagina_ms / 1000.0, contate_ms / 1000.0);
         std::printf("pagine: %d, blocchi tenuti al massimo: %d, pagine disegnate tenute: %lld\n", pagine,
                     massimo_blocchi, static_cast<long long>(massimo_immagini));
         std::printf("memoria: prima %.0f MB, picco %.0f MB, dopo la chiusura %.0f MB\n", prima, memoria_mb("VmHWM"),

@@ -323,6 +323,11 @@ void Transazione::inizia()
             prese << QStringLiteral("DELETE FROM main.\"%1\" WHERE 0")
                          .arg(QString(tabella).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
     }
+    // What a work transaction sends to its file before its end is counted from here.
+    if (conn && !tabelle_lavoro.isEmpty()) {
+        int riversate = 0, massimo = 0;
+        sqlite3_db_status(conn, SQLITE_DBSTATUS_CACHE_SPILL, &riversate, &massimo, 1);
+    }
     QSqlQuery q(connessione);
     aperta = q.exec(prese.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     for (const QString &sql : std::as_const(prese))
@@ -405,8 +410,19 @@ bool Transazione::commit()
 void Transazione::annulla()
 {
     if (aperta) {
-        QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
-        q.exec(QStringLiteral("ROLLBACK"));
+        const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
+        QSqlQuery q(connessione);
+        // A work file keeps no journal (db/lavoro.h): a rollback can only drop the writes still in
+        // memory, and would leave half of those already in the file. Once some went to the file,
+        // what was written stays and is committed; the work rows' writers keep their readers to
+        // the rows that count (app/righe_di_lavoro.h).
+        int riversate = 0, massimo = 0;
+        if (sqlite3 *conn = dati::connessione_sqlite(connessione); conn && !tabelle_lavoro.isEmpty())
+            sqlite3_db_status(conn, SQLITE_DBSTATUS_CACHE_SPILL, &riversate, &massimo, 0);
+        if (riversate > 0 && q.exec(QStringLiteral("COMMIT")))
+            scritto_comunque = true;
+        else
+            q.exec(QStringLiteral("ROLLBACK"));
         aperta = false;
         lavoro_in_scrittura = false;
     }

@@ -88,8 +88,12 @@ public:
     // outcome returned, or the commit's failure), rolled back otherwise (their failure returned).
     // Work whose result is no longer wanted (dati::lavoro_annullato) never commits.
     dati::Esito concludi(dati::Esito esito);
-    // Rolls back now (also done by the destructor).
+    // Rolls back now (also done by the destructor). A transaction of work tables whose writes
+    // already went in part to their file (it keeps no journal) commits them instead: rimasto().
     void annulla();
+    // True when the transaction ended without its result but what it wrote stayed in its work
+    // file: the writer keeps readers away from those rows.
+    bool rimasto() const { return scritto_comunque; }
     // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
     QString errore() const { return messaggio; }
 
@@ -118,6 +122,7 @@ private:
     QStringList tabelle_lavoro; // sorted; empty for the archive
     bool turno = false;
     bool aperta = false;
+    bool scritto_comunque = false;
     QString messaggio;
     int codice = 0;
 };

@@ -86,16 +86,17 @@ QString errore_file_di_lavoro(sqlite3 *conn)
                             FileDati::Lavoro);
 }
 
-// Makes one table's file, whole or not at all. Its log is written ahead (so that the session's
-// readings go on while a rebuild writes) and never waits for the disk: the rows are thrown away
-// with the session, and a lost write only means a reading done again.
+// Makes one table's file, whole or not at all. The file is scratch: no journal and no wait for
+// the disk, the rows being rebuilt or thrown away with the session (a lost write only means a
+// reading done again); what a reading may see is kept by the rebuilds' row-id ranges instead
+// (app/righe_di_lavoro.h).
 bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
 {
     sqlite3 *conn = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
     if (ok) {
-        const QString sql = QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF; BEGIN; ") +
+        const QString sql = QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF; BEGIN; ") +
                             f.istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
         ok = sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
@@ -133,11 +134,14 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
         ok = ok && sqlite3_bind_text(q, 1, file.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
              sqlite3_step(q) == SQLITE_DONE;
         sqlite3_finalize(q);
-        // A deleted row's place is not overwritten (the rows are the session's own, thrown away
-        // with it), and the write-ahead log is cut back after a large rebuild.
+        // Scratch on every connection: no journal, no wait for the disk, and a deleted row's place
+        // not overwritten (the rows are the session's own, thrown away with it). Without a journal
+        // only writes still in memory can be rolled back: a transaction of a few thousand rows
+        // stays there whole (16 MB of pages) before any goes to the file.
         ok = ok && sqlite3_exec(conn,
                                 ("PRAGMA " + schema + ".synchronous = OFF; PRAGMA " + schema +
-                                 ".secure_delete = OFF; PRAGMA " + schema + ".journal_size_limit = 67108864;")
+                                 ".journal_mode = OFF; PRAGMA " + schema + ".secure_delete = OFF; PRAGMA " + schema +
+                                 ".cache_spill = 4096;")
                                     .constData(),
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {

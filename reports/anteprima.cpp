@@ -263,6 +263,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     l->setSpacing(0);
     l->addWidget(barra);
     l->addWidget(scorrimento, 1);
+    // Under the page, where it moves nothing when it comes and goes: the reading's state while
+    // the rows still arrive, or that it stopped.
+    avviso = new QLabel(this);
+    avviso->setObjectName(QStringLiteral("avviso"));
+    avviso->setContentsMargins(6, 2, 6, 2);
+    l->addWidget(avviso);
 
     connect(numero, &QSpinBox::valueChanged, this, [this](int n) { vai_a(n - 1); });
     // The rest of the pages are counted a slice at a time, the window answering in between.
@@ -302,21 +308,70 @@ void AnteprimaStampa::occupa(bool si)
 
 void AnteprimaStampa::conta_ancora()
 {
+    const int prima = impaginato->pagine();
     if (impaginato->conta(FETTA_MS)) {
         contatore->stop();
         // The footers now read "Pagina N di M".
+        cache.clear();
+        vista->update();
+    } else if (impaginato->in_attesa()) {
+        // Nothing more to count until more rows are in (righe_arrivate).
+        contatore->stop();
+    }
+    // The page on screen was shown before the rows that fill it were in.
+    if (prima <= corrente && impaginato->pagine() > corrente) {
         cache.clear();
         vista->update();
     }
     aggiorna_stato();
 }
 
+bool AnteprimaStampa::righe_arrivate()
+{
+    if (!impaginato->contata()) {
+        contatore->start();
+        conta_ancora();
+    }
+    aggiorna_stato();
+    return impaginato->pagine() > 0;
+}
+
 void AnteprimaStampa::aggiorna_stato()
 {
     const int tutte = impaginato->pagine();
     const QString conteggio = QLocale().toString(tutte);
-    di->setText(impaginato->contata() ? QStringLiteral(" di %1 ").arg(conteggio)
-                                      : QStringLiteral(" di %1... ").arg(conteggio));
+    const QString interrotto = impaginato->interrotto();
+    // A print whose reading stopped is never shown as whole: no count of its pages.
+    if (!interrotto.isEmpty())
+        di->setText(QStringLiteral(" "));
+    else
+        di->setText(impaginato->contata() ? QStringLiteral(" di %1 ").arg(conteggio)
+                                          : QStringLiteral(" di %1... ").arg(conteggio));
+    avviso->setText(!interrotto.isEmpty()
+                        ? QStringLiteral("Lettura dei dati interrotta: stampa incompleta, non si può stampare")
+                        : (impaginato->completo() ? QString() : QStringLiteral("Lettura dei dati in corso...")));
+    avviso->setStyleSheet(interrotto.isEmpty() ? QString() : QStringLiteral("color: #B00000; font-weight: bold;"));
+    avviso->setVisible(!avviso->text().isEmpty());
+}
+
+bool AnteprimaStampa::attendi_righe()
+{
+    if (impaginato->completo())
+        return true;
+    if (impaginato->interrotto().isEmpty()) {
+        constexpr int passi = 1000;
+        Avanzamento avanzamento(QStringLiteral("Lettura dei dati della stampa..."), passi, this);
+        while (!impaginato->completo() && impaginato->interrotto().isEmpty()) {
+            // The rows come through the event loop.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!avanzamento.avanti(int(impaginato->avanzamento() * passi / 2)))
+                return false;
+        }
+        if (impaginato->completo())
+            return avanzamento.concluso();
+    }
+    mostra_messaggio(impaginato->interrotto() + QStringLiteral("\nLa stampa non può essere stampata né salvata."));
+    return false;
 }
 
 void AnteprimaStampa::vai_a(int n)
@@ -425,7 +480,7 @@ void AnteprimaStampa::imposta_pagina()
 
 void AnteprimaStampa::stampa()
 {
-    if (!piattaforma::chiedi_stampa(stampante, this))
+    if (!attendi_righe() || !piattaforma::chiedi_stampa(stampante, this))
         return;
     occupa(true);
     QString errore;
@@ -454,6 +509,8 @@ void AnteprimaStampa::stampa()
 
 void AnteprimaStampa::salva_pdf()
 {
+    if (!attendi_righe())
+        return;
     const QString file = piattaforma::chiedi_file_pdf(this, stampante.docName());
     if (file.isEmpty())
         return;

@@ -55,6 +55,10 @@ public:
     // Rendered pages kept for painting again.
     qsizetype pagine_in_memoria() const { return cache.size(); }
 
+    // A print whose rows still arrive: more rows are in, or the reading ended (whole or
+    // stopped, as its reports say). The count goes on; true once the first page is full.
+    bool righe_arrivate();
+
     void vai_a(int n);
     // "Stampa": the print dialog, then the pages to the printer.
     void stampa();
@@ -75,6 +79,10 @@ protected:
 private:
     // While the pages go to a printer or a file, the window waits: no page moves, nothing closes.
     void occupa(bool si);
+    // Printing and writing a PDF take the whole print: they wait for the rows still to come, with
+    // progress and "Annulla"; false, after saying why, when the reading stopped on an error or
+    // the user cancelled.
+    bool attendi_righe();
 
     void conta_ancora();
     void aggiorna_stato();
@@ -92,6 +100,7 @@ private:
     QToolBar *barra = nullptr;
     QSpinBox *numero = nullptr;
     QLabel *di = nullptr;
+    QLabel *avviso = nullptr; // the reading's state while it is not whole
     QScrollArea *scorrimento = nullptr;
     VistaPagina *vista = nullptr;
     int corrente = 0;

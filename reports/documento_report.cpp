@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <deque>
+#include <sqlite3.h>
 
 namespace report {
 
@@ -193,6 +194,27 @@ public:
                 totali[size_t(t)].aggiungi(valore(nomi, riga, layout.totali[t].campo_somma));
     }
 
+    // The columns aggiungi() reads: the other values of its rows may be left null.
+    std::vector<int> colonne() const
+    {
+        QStringList campi;
+        for (qsizetype i = 0; i < colonne_barra.size(); ++i)
+            if (colonne_barra[i] >= 0)
+                campi << nomi[colonne_barra[i]];
+        for (const Riepilogo &rp : layout.riepiloghi) {
+            campi << rp.raggruppa;
+            for (const ColonnaRiepilogo &c : rp.colonne)
+                campi << c.campo << (c.espressione ? c.espressione->campi() : QStringList());
+        }
+        for (const RigaTotale &rt : layout.totali)
+            campi << rt.campo_somma;
+        std::vector<int> indici;
+        for (qsizetype i = 0; i < nomi.size(); ++i)
+            if (campi.contains(nomi[i]))
+                indici.push_back(int(i));
+        return indici;
+    }
+
     std::shared_ptr<const Riassunto> concludi()
     {
         auto r = std::make_shared<Riassunto>();
@@ -292,93 +314,271 @@ QString StampaPronta::intestazione() const
     return layout.nome;
 }
 
-std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
-                                    const QString &titolo, QString *errore, const std::function<bool()> &annullato)
+std::optional<Layout> layout_del_file(const QString &file)
 {
-    const auto fermata = [&annullato] { return dati::lavoro_annullato() || (annullato && annullato()); };
+    QFile f(trova_file(nome_file_nudo(file)));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString motivo;
+    return leggi_layout(QString::fromUtf8(f.readAll()), &motivo);
+}
+
+bool serve_ogni_riga(const Layout &layout)
+{
+    return std::any_of(layout.colonne.begin(), layout.colonne.end(),
+                       [](const Colonna &c) { return c.barra && !c.scala; });
+}
+
+namespace {
+
+// The Italian message of a reading that SQLite refused or stopped (`codice`, with its text on
+// `conn`): the program's one translation of the engine's failures.
+QString errore_sqlite(sqlite3 *conn, int codice)
+{
+    return dati::messaggio_errore(QSqlError(QString(), conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString(),
+                                            QSqlError::StatementError, QString::number(codice)));
+}
+
+bool lega(sqlite3_stmt *q, int i, const QVariant &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(q, i) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(q, i, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(q, i, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(q, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text64(q, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+               SQLITE_OK;
+    }
+    }
+}
+
+// A finished statement, whatever way the reading leaves.
+struct Istruzione
+{
+    sqlite3_stmt *q = nullptr;
+    ~Istruzione() { sqlite3_finalize(q); }
+};
+
+// The rows of a piece: few at first, so that the first page comes at once, then more at a time.
+constexpr qsizetype PRIMO_PEZZO = 128;
+constexpr qsizetype PEZZO_MASSIMO = 32768;
+
+} // namespace
+
+FineLettura leggi_report(const QString &file, const QString &sql, const QVariantList &valori, const QString &titolo,
+                         const std::function<bool()> &annullato, const std::function<void(StampaPronta &&)> &inizio,
+                         const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo)
+{
+    FineLettura fine;
+    const auto fermata = [&annullato, &fine] {
+        fine.annullata = dati::lavoro_annullato() || (annullato && annullato());
+        return fine.annullata;
+    };
     const QString nome = nome_file_nudo(file);
     if (nome.isEmpty()) {
-        *errore = file.trimmed().isEmpty()
-                      ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
-                      : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
-        return std::nullopt;
+        fine.errore = file.trimmed().isEmpty()
+                          ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
+                          : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+        return fine;
     }
     const QString percorso = trova_file(nome);
     QFile f(percorso);
     if (percorso.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
-                      .arg(nome);
-        return std::nullopt;
+        fine.errore =
+            QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
+                .arg(nome);
+        return fine;
     }
     QString motivo;
     std::optional<Layout> layout = leggi_layout(QString::fromUtf8(f.readAll()), &motivo);
     if (!layout) {
-        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(nome, motivo);
-        return std::nullopt;
+        fine.errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(nome, motivo);
+        return fine;
     }
     const bool propria = sql.trimmed().isEmpty();
     const QString testo_query = propria ? layout->query : sql;
     static const QRegularExpression select(QStringLiteral("^\\s*(select|with)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (testo_query.trimmed().isEmpty()) {
-        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non indica i dati da stampare.").arg(nome);
-        return std::nullopt;
+        fine.errore = QStringLiteral("Errore: il file di stampa \"%1\" non indica i dati da stampare.").arg(nome);
+        return fine;
     }
     // A report only reads: anything but a SELECT is refused before it runs.
     if (!select.match(testo_query).hasMatch()) {
-        *errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
-        return std::nullopt;
+        fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+        return fine;
     }
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(testo_query);
-    if (ok && !propria)
-        for (const QVariant &v : valori)
-            q.addBindValue(v);
-    ok = ok && q.exec();
-    if (fermata()) {
-        errore->clear();
-        return std::nullopt;
+    // Straight through SQLite: each value as it is stored, texts in UTF-8, packed as they come,
+    // with no Qt value made of it in between.
+    const auto non_letta = [&nome](const QString &perche) {
+        return QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\".\n%2").arg(nome, perche);
+    };
+    sqlite3 *conn = dati::connessione_sqlite(db());
+    if (!conn) {
+        fine.errore = non_letta(QStringLiteral("Errore: archivio non aperto."));
+        return fine;
     }
-    if (!ok) {
-        *errore = QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\": %2")
-                      .arg(nome, q.lastError().text());
-        return std::nullopt;
+    Istruzione istruzione;
+    const QByteArray testo = testo_query.toUtf8();
+    int rc = sqlite3_prepare_v2(conn, testo.constData(), int(testo.size()), &istruzione.q, nullptr);
+    if (rc == SQLITE_OK && !istruzione.q)
+        rc = SQLITE_MISUSE; // no statement in the text
+    if (rc == SQLITE_OK && !sqlite3_stmt_readonly(istruzione.q))
+        rc = SQLITE_READONLY;
+    if (rc == SQLITE_READONLY) {
+        fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+        return fine;
     }
-    const QSqlRecord record = q.record();
-    StampaPronta s{*std::move(layout), {}, RigheCompatte(record.count()), {}, {}, titolo, nome};
-    for (int i = 0; i < record.count(); ++i)
-        s.nomi << record.fieldName(i).toLower();
+    for (int i = 0; rc == SQLITE_OK && !propria && i < valori.size(); ++i)
+        if (!lega(istruzione.q, i + 1, valori[i]))
+            rc = sqlite3_errcode(conn);
+    if (rc != SQLITE_OK) {
+        fine.errore = non_letta(errore_sqlite(conn, rc));
+        return fine;
+    }
+    sqlite3_stmt *q = istruzione.q;
+    const int colonne = sqlite3_column_count(q);
+    StampaPronta s{*std::move(layout), {}, RigheAPezzi(colonne), {}, {}, titolo, nome, true, {}};
+    for (int i = 0; i < colonne; ++i)
+        s.nomi << QString::fromUtf8(sqlite3_column_name(q, i)).toLower();
     for (const QString &campo : s.layout.campi_usati()) {
         if (!s.nomi.contains(campo)) {
-            *errore = QStringLiteral(
-                          "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
-                          .arg(nome, campo);
-            return std::nullopt;
+            fine.errore =
+                QStringLiteral(
+                    "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+                    .arg(nome, campo);
+            return fine;
         }
     }
-    Raccolta raccolta(s.layout, s.nomi);
-    QVariantList riga;
-    while (q.next()) {
+    // What the layout needs of every row is gathered from the few columns it names, as Qt values.
+    // (its own copy of the layout and the names: the report goes to `inizio` with its first row)
+    const Layout disposizione = s.layout;
+    const QStringList nomi_colonne = s.nomi;
+    Raccolta raccolta(disposizione, nomi_colonne);
+    const std::vector<int> per_raccolta = raccolta.colonne();
+    // Until every row is in, the fixed scales stand.
+    s.riassunto = Raccolta(disposizione, nomi_colonne).concludi();
+    std::vector<ValoreGrezzo> riga(static_cast<size_t>(colonne));
+    QVariantList valori_riga;
+    const auto valore_qt = [](const ValoreGrezzo &v) {
+        switch (v.tipo) {
+        case ValoreGrezzo::Intero:
+            return QVariant(v.intero);
+        case ValoreGrezzo::Reale:
+            return QVariant(v.reale);
+        case ValoreGrezzo::Testo:
+            return QVariant(QString::fromUtf8(v.dati, v.lunghezza));
+        case ValoreGrezzo::Byte:
+            return QVariant(QByteArray(v.dati, v.lunghezza));
+        case ValoreGrezzo::Nullo:
+            break;
+        }
+        return QVariant();
+    };
+    qsizetype misura = PRIMO_PEZZO;
+    auto corrente = std::make_shared<RigheCompatte>(colonne);
+    qsizetype lette = 0;
+    bool iniziata = false;
+    const auto comincia = [&] {
+        iniziata = true;
+        s.completa = false;
+        inizio(std::move(s));
+    };
+    for (;;) {
         // A long reading stops within a few hundred rows of a cancel.
-        if (s.righe.size() % 256 == 0 && fermata()) {
-            errore->clear();
-            return std::nullopt;
+        if (lette % 256 == 0 && fermata())
+            return fine;
+        rc = sqlite3_step(q);
+        if (rc != SQLITE_ROW)
+            break;
+        for (int c = 0; c < colonne; ++c) {
+            ValoreGrezzo &v = riga[size_t(c)];
+            switch (sqlite3_column_type(q, c)) {
+            case SQLITE_INTEGER:
+                v.tipo = ValoreGrezzo::Intero;
+                v.intero = sqlite3_column_int64(q, c);
+                break;
+            case SQLITE_FLOAT:
+                v.tipo = ValoreGrezzo::Reale;
+                v.reale = sqlite3_column_double(q, c);
+                break;
+            case SQLITE_TEXT:
+                v.tipo = ValoreGrezzo::Testo;
+                v.dati = reinterpret_cast<const char *>(sqlite3_column_text(q, c));
+                v.lunghezza = sqlite3_column_bytes(q, c);
+                break;
+            case SQLITE_BLOB:
+                v.tipo = ValoreGrezzo::Byte;
+                v.dati = static_cast<const char *>(sqlite3_column_blob(q, c));
+                v.lunghezza = sqlite3_column_bytes(q, c);
+                break;
+            default:
+                v.tipo = ValoreGrezzo::Nullo;
+                break;
+            }
         }
-        riga.clear();
-        for (int i = 0; i < record.count(); ++i)
-            riga << q.value(i);
-        if (s.righe.isEmpty())
-            s.prima = riga;
-        s.righe.aggiungi(riga);
-        raccolta.aggiungi(riga);
+        if (lette == 0) {
+            for (const ValoreGrezzo &v : riga)
+                s.prima << valore_qt(v);
+            valori_riga = QVariantList(colonne);
+            comincia();
+        }
+        for (const int c : per_raccolta)
+            valori_riga[c] = valore_qt(riga[size_t(c)]);
+        raccolta.aggiungi(valori_riga);
+        corrente->aggiungi(riga.data());
+        ++lette;
+        if (corrente->size() >= misura) {
+            corrente->concludi();
+            pezzo(std::move(corrente));
+            corrente = std::make_shared<RigheCompatte>(colonne);
+            misura = std::min(PEZZO_MASSIMO, 2 * misura);
+        }
     }
-    if (fermata()) {
-        errore->clear();
+    if (fermata())
+        return fine;
+    if (!iniziata)
+        comincia();
+    if (!corrente->isEmpty()) {
+        corrente->concludi();
+        pezzo(std::move(corrente));
+    }
+    // A reading that stops on anything but its end never passes for a whole one.
+    if (rc != SQLITE_DONE) {
+        fine.errore = QStringLiteral("Errore: la lettura dei dati della stampa \"%1\" si è interrotta: la stampa non "
+                                     "è completa.\n%2")
+                          .arg(nome, errore_sqlite(conn, rc));
+        return fine;
+    }
+    fine.riassunto = raccolta.concludi();
+    return fine;
+}
+
+std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
+                                    const QString &titolo, QString *errore, const std::function<bool()> &annullato)
+{
+    std::optional<StampaPronta> s;
+    const FineLettura fine = leggi_report(
+        file, sql, valori, titolo, annullato, [&s](StampaPronta &&pronta) { s = std::move(pronta); },
+        [&s](std::shared_ptr<const RigheCompatte> p) { s->righe.aggiungi(std::move(p)); });
+    *errore = fine.errore;
+    if (fine.annullata || !fine.errore.isEmpty())
         return std::nullopt;
-    }
-    s.righe.concludi();
-    s.riassunto = raccolta.concludi();
+    s->riassunto = fine.riassunto;
+    s->completa = true;
     return s;
 }
 
@@ -443,7 +643,6 @@ struct Impaginazione::Generatore
         , normale(carattere(8.5))
         , grassetto(carattere(8.5, true))
     {
-        nessun_dato = s.righe.isEmpty() && !layout.righe_vuote;
         if (layout.gruppo)
             gruppi << &*layout.gruppo;
         if (layout.gruppo && layout.sottogruppo)
@@ -461,14 +660,19 @@ struct Impaginazione::Generatore
         for (const Gruppo *g : std::as_const(gruppi))
             indici_gruppi << int(s.nomi.indexOf(g->campo));
         con_tabella = !layout.colonne.isEmpty();
-        prima_riga = 2;
-        fine_tabella = prima_riga + s.righe.size();
-        primo_riepilogo = con_tabella ? fine_tabella + 1 : 1;
         tabella_riepiloghi = con_tabella ? 1 : 0;
-        unita_totali = primo_riepilogo + layout.riepiloghi.size();
-        unita_piede = unita_totali + 1;
-        n_unita = nessun_dato ? 1 : unita_piede + 1;
     }
+
+    // The units that can be made now: every one once all the rows are in; before, the front and
+    // the rows there are (the rest needs them all).
+    qsizetype n_unita() const
+    {
+        if (!stampa.completa)
+            return stampa.righe.isEmpty() || !con_tabella ? 0 : fine_tabella();
+        return nessun_dato() ? 1 : unita_totali() + 2;
+    }
+    // No more units will come than n_unita() gives now.
+    bool finito() const { return stampa.completa; }
 
     StatoTabella stato_iniziale() const
     {
@@ -484,7 +688,7 @@ struct Impaginazione::Generatore
     void genera(qsizetype u, StatoTabella &stato, Blocchi &b, QStringList *testo) const
     {
         Uscita o{b, testo};
-        if (nessun_dato) {
+        if (nessun_dato()) {
             paragrafo(o, QStringLiteral("Nessun dato da stampare"), carattere(11, true), Qt::AlignHCenter, 0, 0);
             riga_testo(o, QStringLiteral("Nessun dato da stampare"));
             return;
@@ -496,17 +700,17 @@ struct Impaginazione::Generatore
         } else if (con_tabella && u == 1) {
             spazio(o, 4);
             aggiungi_riga(o, riga_titoli());
-        } else if (con_tabella && u < fine_tabella) {
+        } else if (con_tabella && u < fine_tabella()) {
             riga_dati(o, u - prima_riga, stato);
-        } else if (con_tabella && u == fine_tabella) {
+        } else if (con_tabella && u == fine_tabella()) {
             if (!stampa.righe.isEmpty())
                 for (int l = int(gruppi.size()) - 1; l >= 0; --l)
                     chiudi(o, l, stato);
             if (layout.totale_generale && somme_presenti)
                 aggiungi_riga(o, riga_somme(RigaTabella::Tipo::Totale, QStringLiteral("Totale"), stato.generali));
-        } else if (u < unita_totali) {
-            riepilogo(o, int(u - primo_riepilogo));
-        } else if (u == unita_totali) {
+        } else if (u < unita_totali()) {
+            riepilogo(o, int(u - primo_riepilogo()));
+        } else if (u == unita_totali()) {
             totali(o);
         } else {
             piede(o);
@@ -526,8 +730,6 @@ struct Impaginazione::Generatore
         return b.empty() ? nullptr : std::move(b.back());
     }
 
-    qsizetype n_unita = 0;
-
 private:
     struct Uscita
     {
@@ -545,10 +747,14 @@ private:
     QList<int> indici;      // per column: its field in the rows
     QList<int> indici_gruppi;
     bool somme_presenti = false;
-    bool nessun_dato = false;
     bool con_tabella = false;
-    qsizetype prima_riga = 0, fine_tabella = 0, primo_riepilogo = 0, unita_totali = 0, unita_piede = 0;
+    static constexpr qsizetype prima_riga = 2;
     int tabella_riepiloghi = 0;
+
+    bool nessun_dato() const { return stampa.completa && stampa.righe.isEmpty() && !layout.righe_vuote; }
+    qsizetype fine_tabella() const { return prima_riga + stampa.righe.size(); }
+    qsizetype primo_riepilogo() const { return con_tabella ? fine_tabella() + 1 : 1; }
+    qsizetype unita_totali() const { return primo_riepilogo() + layout.riepiloghi.size(); }
 
     static void riga_testo(Uscita &o, const QString &t)
     {
@@ -974,11 +1180,16 @@ public:
         return e;
     }
 
+    // The stream reached the rows read so far, and more are still to come: what it placed from
+    // there on may be wrong.
+    bool in_attesa() const { return attesa; }
+
 private:
-    // Makes the next unit that has blocks; false at the end of the report.
+    // Makes the next unit that has blocks; false at the end of the report, or of the rows there
+    // are yet (in_attesa()).
     bool riempi()
     {
-        while (prossima < generatore.n_unita) {
+        while (prossima < generatore.n_unita()) {
             auto prima = std::make_shared<const StatoTabella>(stato);
             Blocchi b;
             generatore.genera(prossima, stato, b, nullptr);
@@ -988,6 +1199,7 @@ private:
             if (!b.empty())
                 return true;
         }
+        attesa = attesa || !generatore.finito();
         return false;
     }
 
@@ -996,6 +1208,7 @@ private:
     qsizetype prossima;
     StatoTabella stato;
     std::deque<Voce> coda;
+    bool attesa = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1085,22 +1298,32 @@ bool Impaginazione::conta(int ms)
         return true;
     QElapsedTimer orologio;
     orologio.start();
-    if (!conteggio)
-        conteggio = std::make_unique<Flusso>(*generatore, ctx, inizi.front());
     do {
-        if (!una_pagina(*conteggio, inizi.size() == 1, nullptr, nullptr)) {
+        if (!conteggio)
+            conteggio = std::make_unique<Flusso>(*generatore, ctx, inizi.back());
+        const bool altra = una_pagina(*conteggio, inizi.size() == 1, nullptr, nullptr);
+        const Flusso::Voce *dopo = altra ? conteggio->voce(0) : nullptr;
+        if (conteggio->in_attesa()) {
+            // The page needs rows not read yet: it is laid out again from its start once they are in.
+            conteggio.reset();
+            aspetta = true;
+            return false;
+        }
+        aspetta = false;
+        if (!altra) {
             finita = true;
             conteggio.reset();
             return true;
         }
-        inizi.push_back(conteggio->voce(0)->punto);
+        inizi.push_back(dopo->punto);
     } while (ms <= 0 || orologio.elapsed() < ms);
     return false;
 }
 
 int Impaginazione::pagine() const
 {
-    return int(inizi.size());
+    // While rows still arrive, the last page begun may not be full yet.
+    return int(inizi.size()) - (finita || dati->completa ? 0 : 1);
 }
 
 double Impaginazione::avanzamento() const
@@ -1108,7 +1331,7 @@ double Impaginazione::avanzamento() const
     if (finita)
         return 1;
     const Punto &ultimo = inizi.back();
-    return double(ultimo.unita) / double(std::max<qsizetype>(1, generatore->n_unita));
+    return double(ultimo.unita) / double(std::max<qsizetype>(1, generatore->n_unita()));
 }
 
 void Impaginazione::disegna(QPainter &painter, int n, int totale) const
@@ -1152,7 +1375,7 @@ QString Impaginazione::testo() const
 {
     QStringList righe;
     StatoTabella stato = generatore->stato_iniziale();
-    for (qsizetype u = 0; u < generatore->n_unita; ++u) {
+    for (qsizetype u = 0; u < generatore->n_unita(); ++u) {
         Blocchi b;
         generatore->genera(u, stato, b, &righe);
     }
@@ -1163,7 +1386,7 @@ Blocchi Impaginazione::tutti_i_blocchi() const
 {
     Blocchi tutti;
     StatoTabella stato = generatore->stato_iniziale();
-    for (qsizetype u = 0; u < generatore->n_unita; ++u)
+    for (qsizetype u = 0; u < generatore->n_unita(); ++u)
         generatore->genera(u, stato, tutti, nullptr);
     return tutti;
 }
@@ -1191,6 +1414,27 @@ bool Lavoro::conta(int ms)
             return false;
     }
     return true;
+}
+
+bool Lavoro::in_attesa() const
+{
+    for (const auto &p : impaginate)
+        if (!p->contata())
+            return p->in_attesa();
+    return false;
+}
+
+bool Lavoro::completo() const
+{
+    return std::all_of(impaginate.begin(), impaginate.end(), [](const auto &p) { return p->stampa().completa; });
+}
+
+QString Lavoro::interrotto() const
+{
+    for (const auto &p : impaginate)
+        if (!p->stampa().interrotta.isEmpty())
+            return p->stampa().interrotta;
+    return QString();
 }
 
 bool Lavoro::contata() const

@@ -32,11 +32,16 @@ struct StampaPronta
 {
     Layout layout;
     QStringList nomi; // the query's column names, lower case
-    RigheCompatte righe;
+    RigheAPezzi righe;
     QVariantList prima; // the first row, for the placeholders
     std::shared_ptr<const Riassunto> riassunto;
     QString titolo;
     QString file;
+    // Every row is in. A print whose rows still arrive (ControlloReport::stampa with a window's
+    // work) lays out only the pages its rows fill; its summary comes with the last row.
+    bool completa = true;
+    // The reading stopped on this error (Italian): the rows are not all there, and never will be.
+    QString interrotta;
 
     // The report's heading: its document heading filled from the first row, or its name.
     QString intestazione() const;
@@ -48,11 +53,34 @@ QString nome_file_nudo(const QString &file);
 
 // Reads the layout `file` from the application folder and runs its query (or `sql` with
 // `valori`), checking that it gives every field the layout uses. Nullopt, with the reason in
-// `errore`, when it cannot; nullopt and no reason when `annullato` (or the work's own cancel
-// flag off the interface thread) asked to stop while the rows were read.
+// `errore`, when it cannot, also when the reading stops on an error half-way; nullopt and no
+// reason when `annullato` (or the work's own cancel flag off the interface thread) asked to stop
+// while the rows were read.
 std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
                                     const QString &titolo, QString *errore,
                                     const std::function<bool()> &annullato = {});
+
+// How a reading of a report ended.
+struct FineLettura
+{
+    std::shared_ptr<const Riassunto> riassunto; // what the layout needs of every row, when all were read
+    QString errore;                             // why it stopped (Italian), empty when it did not
+    bool annullata = false;                     // `annullato` (or the work's cancel) stopped it
+};
+
+// The reading prepara() makes, handed out as it goes: `inizio` once, with the report and its
+// first row (no row in its `righe` yet, `completa` false) as soon as that row is read, or at the
+// end when there is none; then `pezzo` with each piece of rows in order, a small one first. The
+// query runs straight through SQLite, on the calling thread's connection. An error before the
+// first row (layout, query) comes without `inizio`; one half-way after some pieces.
+FineLettura leggi_report(const QString &file, const QString &sql, const QVariantList &valori, const QString &titolo,
+                         const std::function<bool()> &annullato, const std::function<void(StampaPronta &&)> &inizio,
+                         const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo);
+
+// True when the layout needs every row before its first page: a bar scaled to the largest value.
+bool serve_ogni_riga(const Layout &layout);
+// The layout `file` of the application folder; nullopt when it is missing or not valid.
+std::optional<Layout> layout_del_file(const QString &file);
 
 // The pages of a device: the one the text is measured on, its resolution and the printable area
 // of a page in its pixels.
@@ -75,9 +103,11 @@ public:
     // every page is known.
     bool conta(int ms = 0);
     bool contata() const { return finita; }
+    // The count stopped at the rows read so far: it goes on once more are in.
+    bool in_attesa() const { return aspetta; }
     // How far the count has gone through the report, 0 to 1.
     double avanzamento() const;
-    // The pages counted so far (at least the first).
+    // The pages counted so far (at least the first, once the rows that fill it are in).
     int pagine() const;
     // Paints page `n` (0 <= n < pagine()) on `painter`, open on a device with the Foglio's
     // resolution, its top left at the printable area's; "Pagina N di M" with `totale` pages, or
@@ -113,6 +143,7 @@ private:
     std::vector<Punto> inizi;
     std::unique_ptr<Flusso> conteggio;
     bool finita = false;
+    bool aspetta = false;
 };
 
 // Several reports as one print job, one after another on the same pages, each numbered on its
@@ -125,6 +156,12 @@ public:
     // As Impaginazione::conta, report after report.
     bool conta(int ms = 0);
     bool contata() const;
+    // The count waits for rows still to be read.
+    bool in_attesa() const;
+    // Every report's rows are in.
+    bool completo() const;
+    // Why a report's reading stopped half-way (Italian), empty when none did.
+    QString interrotto() const;
     double avanzamento() const;
     // The pages counted so far.
     int pagine() const;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -87,28 +88,45 @@ private:
     std::unique_ptr<QProgressDialog> dialogo;
 };
 
+QString titolo_lavoro(const Parti &parti)
+{
+    const QString intestazione = parti.front()->intestazione();
+    return intestazione.isEmpty() ? parti.front()->file : intestazione;
+}
+
+// The shared printer set for a job laid out as its first report asks. Returns the file name the
+// print dialog proposes for a PDF.
+QString prepara_stampante(QPrinter &stampante, const Parti &parti)
+{
+    imposta_pagina(stampante, parti.front()->layout.orizzontale);
+    // The print dialog proposes the document's name for a PDF: it must be a name a file can have.
+    const QString nome = ControlloReport::nome_documento_pdf(titolo_lavoro(parti));
+    stampante.setDocName(nome);
+    return nome;
+}
+
+void prepara_finestra(report::AnteprimaStampa &anteprima, const Parti &parti, bool massimizzata)
+{
+    anteprima.setWindowTitle(titolo_lavoro(parti));
+    // The whole screen when maximised, also where no window manager honours the state.
+    const QRect schermo = anteprima.screen()->availableGeometry();
+    if (massimizzata) {
+        anteprima.setGeometry(schermo);
+        anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
+    } else {
+        anteprima.resize(schermo.size() * 0.8);
+    }
+}
+
 // The print preview of one job: every report's pages one after another, on the shared printer,
 // laid out as the first report asks. Returns the file name the print dialog proposes for a PDF.
 QString mostra_anteprima(const Parti &parti, bool massimizzata, int *pagine)
 {
     QPrinter &stampante = piattaforma::stampante_condivisa();
-    imposta_pagina(stampante, parti.front()->layout.orizzontale);
-    const QString intestazione = parti.front()->intestazione();
-    const QString titolo = intestazione.isEmpty() ? parti.front()->file : intestazione;
-    // The print dialog proposes the document's name for a PDF: it must be a name a file can have.
-    const QString nome = ControlloReport::nome_documento_pdf(titolo);
-    stampante.setDocName(nome);
+    const QString nome = prepara_stampante(stampante, parti);
     {
         report::AnteprimaStampa anteprima(parti, stampante, QApplication::activeWindow());
-        anteprima.setWindowTitle(titolo);
-        // The whole screen when maximised, also where no window manager honours the state.
-        const QRect schermo = anteprima.screen()->availableGeometry();
-        if (massimizzata) {
-            anteprima.setGeometry(schermo);
-            anteprima.setWindowState(anteprima.windowState() | Qt::WindowMaximized);
-        } else {
-            anteprima.resize(schermo.size() * 0.8);
-        }
+        prepara_finestra(anteprima, parti, massimizzata);
         anteprima.exec();
         *pagine = anteprima.lavoro().contata() ? anteprima.lavoro().pagine() : 0;
     }
@@ -246,16 +264,152 @@ bool ControlloReport::stampa()
     return mostrata;
 }
 
+// A print whose rows are read off the interface thread while its preview shows the pages they
+// fill. Lives on the interface thread; the worker only hands it the report and its pieces of
+// rows, through the window's CalcoloDiFondo (so nothing reaches it once the window is gone).
+struct ControlloReport::InLettura
+{
+    ControlloReport *controllo = nullptr;
+    app::CalcoloDiFondo *calcolo = nullptr;
+    std::shared_ptr<StampaPronta> stampa;
+    QPointer<report::AnteprimaStampa> anteprima;
+    QString nome_pdf;
+    bool lasciata = false; // the preview closed, or a newer print began: nothing more is shown
+
+    void inizio(std::shared_ptr<StampaPronta> s)
+    {
+        if (lasciata)
+            return;
+        stampa = std::move(s);
+        // A layout that scales its bars to the largest value shows nothing before its last row.
+        if (report::serve_ogni_riga(stampa->layout))
+            return;
+        crea_anteprima();
+        righe();
+    }
+
+    void pezzo(std::shared_ptr<const report::RigheCompatte> p)
+    {
+        if (lasciata || !stampa)
+            return;
+        stampa->righe.aggiungi(std::move(p));
+        righe();
+    }
+
+    // On the interface thread, once the worker is done: the summary of every row, or why the
+    // reading stopped.
+    void fine(const report::FineLettura &f)
+    {
+        if (lasciata || f.annullata)
+            return lascia();
+        if (stampa && f.errore.isEmpty()) {
+            stampa->riassunto = f.riassunto;
+            stampa->completa = true;
+            if (!anteprima)
+                crea_anteprima();
+            righe();
+            if (!anteprima->isVisible())
+                anteprima->show();
+            return;
+        }
+        controllo->ultimo_errore = f.errore;
+        if (stampa)
+            stampa->interrotta = f.errore;
+        // The preview of the rows read stays, saying it is incomplete; without one there is only
+        // the message.
+        if (anteprima && anteprima->isVisible())
+            anteprima->righe_arrivate();
+        else
+            lascia();
+        mostra_messaggio(f.errore);
+    }
+
+private:
+    // The preview, not shown yet: it counts the pages as the rows come. Modal, as the preview of
+    // a print read at once, but the rows go on arriving through the event loop.
+    void crea_anteprima()
+    {
+        QPrinter &stampante = piattaforma::stampante_condivisa();
+        nome_pdf = prepara_stampante(stampante, {stampa});
+        anteprima = new report::AnteprimaStampa({stampa}, stampante, QApplication::activeWindow());
+        anteprima->setWindowModality(Qt::ApplicationModal);
+        prepara_finestra(*anteprima, {stampa}, controllo->finestra_massimizzata);
+        QObject::connect(anteprima, &QDialog::finished, calcolo, [this] { chiusa(); });
+    }
+
+    // More rows are in: the preview opens once its first page is full.
+    void righe()
+    {
+        if (anteprima && anteprima->righe_arrivate() && !anteprima->isVisible())
+            anteprima->show();
+    }
+
+    void chiusa()
+    {
+        controllo->documento = nome_pdf;
+        controllo->pagine_stampate =
+            anteprima && anteprima->lavoro().contata() && stampa && stampa->completa ? anteprima->lavoro().pagine() : 0;
+        // A preview closed while its rows are still read stops the reading.
+        if (!lasciata && stampa && !stampa->completa && stampa->interrotta.isEmpty())
+            calcolo->annulla();
+        lascia();
+    }
+
+    void lascia()
+    {
+        lasciata = true;
+        if (anteprima) {
+            anteprima->deleteLater();
+            anteprima.clear();
+        }
+        stampa.reset();
+        QTimer::singleShot(0, [] { restituisci_memoria(); });
+    }
+};
+
 void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
 {
+    // A print of this control still being read gives way.
+    if (in_lettura)
+        in_lettura->lasciata = true;
+    in_lettura.reset();
     // The settings as they are now: the window may change them while the rows are read.
     const ControlloReport impostato = *this;
-    calcolo.avvia<Letta>(
-        QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
-        [this](const Letta &l) {
-            mostra(l);
-            QTimer::singleShot(0, [] { restituisci_memoria(); });
-        });
+    if (anteprime_in_registrazione) {
+        calcolo.avvia<Letta>(
+            QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
+            [this](const Letta &l) {
+                mostra(l);
+                QTimer::singleShot(0, [] { restituisci_memoria(); });
+            });
+        return;
+    }
+    auto stato = std::make_shared<InLettura>();
+    stato->controllo = this;
+    stato->calcolo = &calcolo;
+    in_lettura = stato;
+    // The rows come in the print's order, a piece at a time, and the preview opens with its
+    // first page; a layout that needs every row first says so while they are read.
+    const std::optional<report::Layout> layout = report::layout_del_file(file_report);
+    const bool tutte = layout && report::serve_ogni_riga(*layout);
+    app::CalcoloDiFondo *c = &calcolo;
+    calcolo.avvia<report::FineLettura>(
+        tutte ? QStringLiteral("Lettura di tutti i dati: la scala delle barre viene dal valore più grande...")
+              : QStringLiteral("Preparazione della stampa..."),
+        [impostato, stato, c] {
+            return report::leggi_report(
+                impostato.file_report, impostato.sql, impostato.valori, impostato.titolo_report, {},
+                [stato, c](StampaPronta &&s) {
+                    auto pronta = std::make_shared<StampaPronta>(std::move(s));
+                    QMetaObject::invokeMethod(
+                        c, [stato, pronta] { stato->inizio(pronta); }, Qt::QueuedConnection);
+                },
+                [stato, c](std::shared_ptr<const report::RigheCompatte> p) {
+                    QMetaObject::invokeMethod(
+                        c, [stato, p = std::move(p)]() mutable { stato->pezzo(std::move(p)); }, Qt::QueuedConnection);
+                });
+        },
+        [stato](const report::FineLettura &f) { stato->fine(f); });
 }
 
 QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace app {
 class CalcoloDiFondo;
@@ -29,10 +30,15 @@ public:
     // prints or saves a PDF. A missing or malformed layout, or a failing query, is reported in
     // an Italian message box naming the file, and false returned.
     bool stampa();
-    // The same, the report's rows read off the interface thread by the window's `calcolo`: the
-    // window stays usable while a long report is read, and the preview opens once the rows are
-    // in, unless the window asked for something else meanwhile. A failure shows as stampa()'s.
-    // The report runs with the settings it has now.
+    // The same, the report's rows read off the interface thread by the window's `calcolo`, in
+    // pieces, in the print's order: the window stays usable, and the preview opens as soon as
+    // its first page is full, counting the pages as the rows come ("Pagina N" until the total is
+    // known). Closing it stops the reading; printing or saving a PDF waits for the last row. A
+    // layout that needs every row first (bars scaled to the largest value) opens once all are
+    // read and says so meanwhile. A reading that stops on an error is never shown as whole: the
+    // message, and the preview of what was read marked incomplete, which prints nothing. A
+    // failure before the first page shows as stampa()'s. The report runs with the settings it
+    // has now; a newer print of the same control drops this one.
     void stampa(app::CalcoloDiFondo &calcolo);
 
     // Several reports as one print job: one preview holding every report's pages, in the order
@@ -82,6 +88,9 @@ private:
     QString ultimo_errore;
     QString documento;
     int pagine_stampate = 0;
+    // The print whose rows are being read (stampa with a CalcoloDiFondo).
+    struct InLettura;
+    std::shared_ptr<InLettura> in_lettura;
 };
 
 // Tests: while recording, stampa() lays the report out headless and records it instead of

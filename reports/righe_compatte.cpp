@@ -1,6 +1,9 @@
 #include "reports/righe_compatte.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace report {
 
@@ -8,6 +11,7 @@ namespace {
 
 // A block holds some thousands of rows; a row never spans two, so no block is ever copied.
 constexpr qsizetype BLOCCO = 1024 * 1024;
+constexpr qsizetype BLOCCO_PRIMO = 16 * 1024;
 // Past this many distinct texts a column's texts are not worth a table (notes, descriptions).
 constexpr qsizetype TESTI_PER_COLONNA = 65536;
 
@@ -39,12 +43,117 @@ void scrivi_byte(QByteArray &b, const QByteArray &dati)
     b.append(dati);
 }
 
+std::atomic<qsizetype> memoria_di_tutte{0};
+
 } // namespace
 
 RigheCompatte::RigheCompatte(int colonne)
     : n_colonne(colonne)
     , colonne_testi(size_t(colonne))
 {}
+
+RigheCompatte::~RigheCompatte()
+{
+    memoria_di_tutte -= contati;
+}
+
+RigheCompatte::RigheCompatte(RigheCompatte &&altre) noexcept
+    : n_colonne(altre.n_colonne)
+    , blocchi(std::move(altre.blocchi))
+    , usato(altre.usato)
+    , capacita(altre.capacita)
+    , posizioni(std::move(altre.posizioni))
+    , colonne_testi(std::move(altre.colonne_testi))
+    , riga_corrente(std::move(altre.riga_corrente))
+    , contati(std::exchange(altre.contati, 0))
+{}
+
+RigheCompatte &RigheCompatte::operator=(RigheCompatte &&altre) noexcept
+{
+    if (this != &altre) {
+        memoria_di_tutte -= contati;
+        n_colonne = altre.n_colonne;
+        blocchi = std::move(altre.blocchi);
+        usato = altre.usato;
+        capacita = altre.capacita;
+        posizioni = std::move(altre.posizioni);
+        colonne_testi = std::move(altre.colonne_testi);
+        riga_corrente = std::move(altre.riga_corrente);
+        contati = std::exchange(altre.contati, 0);
+    }
+    return *this;
+}
+
+qsizetype RigheCompatte::memoria_viva()
+{
+    return memoria_di_tutte.load();
+}
+
+void RigheCompatte::conta_blocchi(qsizetype delta)
+{
+    contati += delta;
+    memoria_di_tutte += delta;
+}
+
+void RigheCompatte::testo(int c, const char *dati, qsizetype n)
+{
+    QByteArray &b = riga_corrente;
+    Colonna &col = colonne_testi[size_t(c)];
+    // Looked up without a copy; copied once, when the text is new to the column.
+    const QByteArray chiave = QByteArray::fromRawData(dati, n);
+    auto trovato = col.numeri.constFind(chiave);
+    if (trovato == col.numeri.cend() && !col.piena) {
+        if (qsizetype(col.testi.size()) >= TESTI_PER_COLONNA) {
+            col.piena = true;
+        } else {
+            trovato = col.numeri.insert(QByteArray(dati, n), quint32(col.testi.size()));
+            col.testi.push_back(QString::fromUtf8(dati, n));
+        }
+    }
+    if (trovato != col.numeri.cend()) {
+        b.append(Testo);
+        scrivi_numero(b, *trovato);
+    } else {
+        b.append(TestoInLinea);
+        scrivi_numero(b, quint64(n));
+        b.append(dati, n);
+    }
+}
+
+void RigheCompatte::chiudi_riga()
+{
+    const QByteArray &b = riga_corrente;
+    if (blocchi.empty() || usato + b.size() > capacita) {
+        // A few rows take a small block; the blocks grow with the rows, up to BLOCCO.
+        capacita = std::max(b.size(), blocchi.empty() ? BLOCCO_PRIMO : std::min(BLOCCO, 2 * capacita));
+        const qsizetype misura = capacita;
+        blocchi.push_back(std::make_unique<char[]>(size_t(misura)));
+        conta_blocchi(misura);
+        usato = 0;
+    }
+    std::memcpy(blocchi.back().get() + usato, b.constData(), size_t(b.size()));
+    posizioni.push_back(quint64(blocchi.size() - 1) << 32 | quint64(usato));
+    usato += b.size();
+}
+
+namespace {
+
+void scrivi_intero(QByteArray &b, qint64 n)
+{
+    b.append(Intero);
+    // Small negative numbers stay short too.
+    scrivi_numero(b, (quint64(n) << 1) ^ quint64(n >> 63));
+}
+
+void scrivi_reale(QByteArray &b, double d)
+{
+    char buffer[sizeof d];
+    std::memcpy(buffer, &d, sizeof d);
+    b.append(Reale);
+    b.append(buffer, sizeof d);
+}
+
+} // namespace
 
 void RigheCompatte::aggiungi(const QVariantList &riga)
 {
@@ -58,21 +167,12 @@ void RigheCompatte::aggiungi(const QVariantList &riga)
         }
         switch (v.typeId()) {
         case QMetaType::Int:
-        case QMetaType::LongLong: {
-            const qint64 n = v.toLongLong();
-            b.append(Intero);
-            // Small negative numbers stay short too.
-            scrivi_numero(b, (quint64(n) << 1) ^ quint64(n >> 63));
+        case QMetaType::LongLong:
+            scrivi_intero(b, v.toLongLong());
             continue;
-        }
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            char buffer[sizeof d];
-            std::memcpy(buffer, &d, sizeof d);
-            b.append(Reale);
-            b.append(buffer, sizeof d);
+        case QMetaType::Double:
+            scrivi_reale(b, v.toDouble());
             continue;
-        }
         case QMetaType::QByteArray:
             b.append(Byte);
             scrivi_byte(b, v.toByteArray());
@@ -80,32 +180,39 @@ void RigheCompatte::aggiungi(const QVariantList &riga)
         default:
             break;
         }
-        const QString t = v.toString();
-        Colonna &col = colonne_testi[size_t(c)];
-        auto trovato = col.numeri.constFind(t);
-        if (trovato == col.numeri.cend() && !col.piena) {
-            if (qsizetype(col.testi.size()) >= TESTI_PER_COLONNA) {
-                col.piena = true;
-            } else {
-                trovato = col.numeri.insert(t, quint32(col.testi.size()));
-                col.testi.push_back(t);
-            }
-        }
-        if (trovato != col.numeri.cend()) {
-            b.append(Testo);
-            scrivi_numero(b, *trovato);
-        } else {
-            b.append(TestoInLinea);
-            scrivi_byte(b, t.toUtf8());
+        const QByteArray t = v.toString().toUtf8();
+        testo(c, t.constData(), t.size());
+    }
+    chiudi_riga();
+}
+
+void RigheCompatte::aggiungi(const ValoreGrezzo *riga)
+{
+    QByteArray &b = riga_corrente;
+    b.clear();
+    for (int c = 0; c < n_colonne; ++c) {
+        const ValoreGrezzo &v = riga[c];
+        switch (v.tipo) {
+        case ValoreGrezzo::Nullo:
+            b.append(Nullo);
+            break;
+        case ValoreGrezzo::Intero:
+            scrivi_intero(b, v.intero);
+            break;
+        case ValoreGrezzo::Reale:
+            scrivi_reale(b, v.reale);
+            break;
+        case ValoreGrezzo::Testo:
+            testo(c, v.dati, v.lunghezza);
+            break;
+        case ValoreGrezzo::Byte:
+            b.append(Byte);
+            scrivi_numero(b, quint64(v.lunghezza));
+            b.append(v.dati, v.lunghezza);
+            break;
         }
     }
-    if (blocchi.empty() || usato + b.size() > BLOCCO) {
-        blocchi.push_back(std::make_unique<char[]>(size_t(std::max(BLOCCO, b.size()))));
-        usato = 0;
-    }
-    std::memcpy(blocchi.back().get() + usato, b.constData(), size_t(b.size()));
-    posizioni.push_back(quint64(blocchi.size() - 1) << 32 | quint64(usato));
-    usato += b.size();
+    chiudi_riga();
 }
 
 QVariantList RigheCompatte::riga(qsizetype i) const
@@ -154,7 +261,7 @@ QVariantList RigheCompatte::riga(qsizetype i) const
 void RigheCompatte::concludi()
 {
     for (Colonna &c : colonne_testi) {
-        c.numeri = QHash<QString, quint32>();
+        c.numeri = QHash<QByteArray, quint32>();
         c.testi.shrink_to_fit();
     }
     posizioni.shrink_to_fit();
@@ -163,12 +270,40 @@ void RigheCompatte::concludi()
 
 qsizetype RigheCompatte::memoria() const
 {
-    qsizetype m = qsizetype(blocchi.size()) * BLOCCO + qsizetype(posizioni.capacity() * sizeof(quint64));
+    qsizetype m = contati + qsizetype(posizioni.capacity() * sizeof(quint64));
     for (const Colonna &c : colonne_testi) {
         m += qsizetype(c.testi.capacity() * sizeof(QString)) + c.numeri.capacity() * 2 * qsizetype(sizeof(void *));
         for (const QString &t : c.testi)
             m += t.size() * 2 + 24;
     }
+    return m;
+}
+
+} // namespace report
+
+namespace report {
+
+void RigheAPezzi::aggiungi(std::shared_ptr<const RigheCompatte> pezzo)
+{
+    if (!pezzo || pezzo->isEmpty())
+        return;
+    inizi.push_back(totale);
+    totale += pezzo->size();
+    pezzi.push_back(std::move(pezzo));
+}
+
+QVariantList RigheAPezzi::riga(qsizetype i) const
+{
+    if (ultimo >= pezzi.size() || i < inizi[ultimo] || i >= inizi[ultimo] + pezzi[ultimo]->size())
+        ultimo = size_t(std::upper_bound(inizi.begin(), inizi.end(), i) - inizi.begin()) - 1;
+    return pezzi[ultimo]->riga(i - inizi[ultimo]);
+}
+
+qsizetype RigheAPezzi::memoria() const
+{
+    qsizetype m = 0;
+    for (const auto &p : pezzi)
+        m += p->memoria();
     return m;
 }
 

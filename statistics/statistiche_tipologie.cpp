@@ -26,6 +26,25 @@ QString documenti_e_righe(Lato lato)
                           " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
 }
 
+// The same lines, walked from the parties: each party's documents through the index on the party,
+// then their types and lines. A print that groups by party gets its rows in party order straight
+// away, SQLite sorting only each party's lines, so the first rows come at once instead of after
+// every line of the selection has been read and sorted. Over a short period the class's
+// documents by date stay the quicker way in.
+QString parti_documenti_e_righe(Lato lato)
+{
+    return QStringLiteral(" clienti c cross join ") + tabella(lato) +
+           QStringLiteral(" f on f.cliente = c.id_cliente"
+                          " cross join tipologie_documenti td on td.tipo = f.tipologia_fattura"
+                          " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
+}
+
+// Whether a selection over `periodo` reads most of the history: more than a year, or open.
+bool periodo_lungo(const Intervallo &periodo)
+{
+    return !periodo.dal || !periodo.al || periodo.dal->daysTo(*periodo.al) > 366;
+}
+
 // The document's further-discount percent in ten-thousandths of a percent, as its totals take it.
 QString sconto_ulteriore()
 {
@@ -152,9 +171,12 @@ Query query_analisi(Analisi analisi, const Filtro &filtro, qint64 id_tipologia)
       << (lato == Lato::Vendite ? QStringLiteral("case when f.ult_perc_sconto is null then null else ") +
                                       sconto_ulteriore() + QStringLiteral(" / 10000.0 end as ult_perc_sconto")
                                 : QStringLiteral("null as ult_perc_sconto"))
-      << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from") << documenti_e_righe(lato)
-      << QStringLiteral(" join clienti c on c.id_cliente = f.cliente"
-                        " join articoli a on a.id_articolo = e.id_articolo"
+      << QStringLiteral(", ") << importo_riga(lato) << QStringLiteral(" as importo from");
+    if (per_parte && (filtro.id_cliente != -1 || periodo_lungo(filtro.periodo)))
+        q << parti_documenti_e_righe(lato);
+    else
+        q << documenti_e_righe(lato) << QStringLiteral(" join clienti c on c.id_cliente = f.cliente");
+    q << QStringLiteral(" join articoli a on a.id_articolo = e.id_articolo"
                         " join tipologie t on t.id_tipologia = a.tipologia");
     condizioni(q, filtro, QStringLiteral("c.id_cliente"));
     if (id_tipologia != -1)

@@ -6,6 +6,7 @@
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "app/principale.h"
+#include "app/righe_di_lavoro.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "payments/Agenti.h"
@@ -222,6 +223,8 @@ private slots:
     void salvataggi_mai_attesi();
     void archivio_intatto();
     void copia_uccisa_durante_una_lettura();
+    void ricostruzione_a_meta_data();
+    void ricostruzione_a_meta();
 };
 
 void TestLavoro::salvataggi_mai_attesi_data()
@@ -344,3 +347,70 @@ void TestLavoro::copia_uccisa_durante_una_lettura()
 
 QTEST_MAIN(TestLavoro)
 #include "test_lavoro.moc"
+
+void TestLavoro::ricostruzione_a_meta_data()
+{
+    QTest::addColumn<bool>("nel_file"); // some of its rows already went to the file (no journal)
+    QTest::addColumn<bool>("fallita");  // the writing failed, or went through
+    QTest::newRow("fallita, ancora in memoria") << false << true;
+    QTest::newRow("fallita, in parte nel file") << true << true;
+    QTest::newRow("intera, in parte nel file") << true << false;
+}
+
+// The work files keep no journal: a rebuild that stops half-way after some of its rows reached
+// the file cannot take them back. Readers keep to the last whole rebuild's rows all the same,
+// and the half rebuild's rows go with the next clearing.
+void TestLavoro::ricostruzione_a_meta()
+{
+    QFETCH(bool, nel_file);
+    QFETCH(bool, fallita);
+    const QString sessione = QStringLiteral("MEZZA");
+    const app::RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"),
+                                   {sessione, QStringLiteral("prova")});
+    const auto scrivi = [&](int quante, const QString &tipo) {
+        return dati::scrivi(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
+                                           " with recursive k(i) as (select 1 union all select i + 1 from k"
+                                           " where i < ?) select ?, 'prova', ?, i from k"),
+                            {quante, sessione, tipo});
+    };
+    const auto lette = [&] {
+        const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
+        QSqlQuery q = esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
+                                            " from mastro_ex where id_sessione = ? and finestra = ?") +
+                                 l.sql,
+                             QVariantList{sessione, QStringLiteral("prova")} + l.valori);
+        return q.next()
+                   ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
+                   : QString();
+    };
+    QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }));
+    QCOMPARE(lette(), QStringLiteral("3000 PRIMA PRIMA"));
+    // A cache this small sends a rebuild's pages to the file long before its end.
+    if (nel_file) {
+        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).isActive());
+        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).isActive());
+    }
+    const dati::Esito e = righe.ricostruisci([&] {
+        const dati::Esito scritte = scrivi(20000, QStringLiteral("SECONDA"));
+        if (!fallita)
+            return scritte;
+        return scritte ? dati::Esito::fallito(QStringLiteral("Errore: disco pieno.")) : scritte;
+    });
+    if (fallita) {
+        QVERIFY(!e);
+        QCOMPARE(lette(), QStringLiteral("3000 PRIMA PRIMA"));
+        const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
+        QCOMPARE(tutte, nel_file ? 23000 : 3000);
+    } else {
+        QVERIFY(e);
+        QCOMPARE(lette(), QStringLiteral("20000 SECONDA SECONDA"));
+    }
+    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).isActive());
+    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).isActive());
+    // A later rebuild, then the clearing: what is left is that rebuild's rows alone.
+    QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }));
+    QCOMPARE(lette(), QStringLiteral("10 TERZA TERZA"));
+    QVERIFY(righe.pulisci());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10);
+    QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
+}

@@ -1,4 +1,5 @@
 // The report control and its layouts, the company letterhead and the company window.
+#include "app/calcolo_di_fondo.h"
 #include "app/modulo.h"
 #include "platform/stampante.h"
 #include "registries/Azienda.h"
@@ -169,7 +170,7 @@ totale = somma
 campo = importo
 titolo = Grafico
 larghezza = 16
-formato = barra
+formato = barra{scala}
 
 [riepilogo]
 titolo = Riepilogo per parte
@@ -192,10 +193,12 @@ const char *query_lunga = "with recursive n(i) as (select 1 union all select i +
                           "substr(replace(hex(zeroblob(?)), '00', 'parola '), 1, 10 + (i * 37) % ?) as descrizione, "
                           "((i * 7919) % 100000) / 100.0 as importo, (i % 11) * 0.5 as quantita from n";
 
-// The long report's layout as a file of the application folder.
-void scrivi_layout_lungo(bool orizzontale, bool sottogruppo, int larghezza = 40)
+// The long report's layout as a file of the application folder; its bars scaled to the largest
+// amount (which needs every row before the first page), or to a fixed `scala`.
+void scrivi_layout_lungo(bool orizzontale, bool sottogruppo, int larghezza = 40, int scala = 0)
 {
     QString t = QString::fromUtf8(layout_lungo);
+    t.replace(QStringLiteral("{scala}"), scala > 0 ? QStringLiteral("\nscala = %1").arg(scala) : QString());
     t.replace(QStringLiteral("{orientamento}"),
               orizzontale ? QStringLiteral("orizzontale") : QStringLiteral("verticale"));
     t.replace(QStringLiteral("{sottogruppo}"),
@@ -326,6 +329,10 @@ private slots:
     void memoria_segue_lo_schermo();
     void annullata_nella_lettura();
     void annullata_nell_impaginazione();
+    void a_pezzi_come_intera();
+    void a_pezzi_chiusa_nella_lettura();
+    void lettura_interrotta_data();
+    void lettura_interrotta();
     void annullata_nella_scrittura_data();
     void annullata_nella_scrittura();
     void zoom_cliente_data();
@@ -784,8 +791,8 @@ void TestReports::errori_data()
         << QStringLiteral(
                "Errore: il file di stampa \"prova.rpt\" usa il campo \"uno\", che i dati della stampa non hanno.");
     QTest::newRow("query errata") << valido << QStringLiteral("select uno from tabella_che_non_esiste")
-                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\": no "
-                                                    "such table: tabella_che_non_esiste Unable to execute statement");
+                                  << QStringLiteral("Errore: impossibile leggere i dati della stampa \"prova.rpt\".\n"
+                                                    "Errore: operazione sull'archivio non riuscita (codice 1).");
     QTest::newRow("non una select") << valido << QStringLiteral("delete from comuni")
                                     << QStringLiteral("Errore: la stampa \"prova.rpt\" può solo leggere i dati.");
     QTest::newRow("senza query") << QStringLiteral("[report]\n[colonna]\ncampo = uno\n") << QString()
@@ -1022,6 +1029,188 @@ void TestReports::annullata_nell_impaginazione()
     QVERIFY(!anteprima_aperta());
     QCOMPARE(r.pagine(), 0);
     QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+}
+
+namespace {
+
+// A window with its work thread, as the statistics windows print.
+struct FinestraConLavoro
+{
+    QWidget finestra;
+    app::CalcoloDiFondo calcolo{&finestra};
+};
+
+} // namespace
+
+void TestReports::a_pezzi_come_intera()
+{
+    // Read in pieces while the preview shows the first page: once the last row is in, the same
+    // pages, page count, sums and summary as the whole reading laid out at once.
+    scrivi_layout_lungo(true, true, 40, 500);
+    ControlloReport r = report_lungo(12000);
+    registra_anteprime(false);
+    FinestraConLavoro f;
+    bool contata = false;
+    int pagine = 0, pagine_intera = 0;
+    QString testo, testo_intero, errore;
+    QStringList diverse;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        contata = QTest::qWaitFor([a] { return a->lavoro().contata(); }, 120000);
+        std::optional<report::StampaPronta> s =
+            report::prepara(r.file(), r.query(), r.valori_query(), r.titolo(), &errore);
+        if (contata && s) {
+            const report::Impaginazione &a_pezzi = *a->lavoro().parti().front();
+            report::Impaginazione intera(std::make_shared<const report::StampaPronta>(*std::move(s)),
+                                         a->lavoro().foglio());
+            intera.conta();
+            pagine = a_pezzi.pagine();
+            pagine_intera = intera.pagine();
+            testo = a_pezzi.testo();
+            testo_intero = intera.testo();
+            for (const int n : {0, 1, pagine / 2, pagine - 1}) {
+                const auto dipinta = [&](const report::Impaginazione &i) {
+                    return pagina_dipinta(a->lavoro().foglio(), [&](QPainter &p) { i.disegna(p, n, pagine); });
+                };
+                if (dipinta(a_pezzi) != dipinta(intera))
+                    diverse << QString::number(n + 1);
+            }
+        }
+        a->reject();
+    });
+    r.stampa(f.calcolo);
+    QVERIFY(QTest::qWaitFor([&] { return (pagine > 0 || !errore.isEmpty()) && !anteprima_aperta(); }, 120000));
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti());
+    QVERIFY2(errore.isEmpty(), qPrintable(errore));
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    QVERIFY(contata);
+    QVERIFY(pagine > 100);
+    QCOMPARE(pagine, pagine_intera);
+    QCOMPARE(r.pagine(), pagine);
+    QCOMPARE(testo, testo_intero);
+    QVERIFY(testo.contains(QStringLiteral("Totale | ")));
+    QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char(' '))));
+}
+
+void TestReports::a_pezzi_chiusa_nella_lettura()
+{
+    // Some ten million rows, seconds to read: the preview opens with the first page, and closing
+    // it stops the reading at once and lets its rows go.
+    scrivi_layout_lungo(true, false, 40, 500);
+    ControlloReport r = report_lungo(10000000, 20);
+    registra_anteprime(false);
+    const qsizetype prima = report::RigheCompatte::memoria_viva();
+    FinestraConLavoro f;
+    bool in_lettura = false;
+    qint64 aperta_dopo = -1;
+    QElapsedTimer orologio;
+    quando_aperta([&](report::AnteprimaStampa *a) {
+        aperta_dopo = orologio.elapsed();
+        in_lettura = QTest::qWaitFor([a] { return a->pagine_disegnate() > 0; }, 10000) && !a->lavoro().completo();
+        a->reject();
+        orologio.restart();
+    });
+    orologio.start();
+    r.stampa(f.calcolo);
+    QVERIFY(QTest::qWaitFor([&] { return aperta_dopo >= 0 && !anteprima_aperta(); }, 60000));
+    QVERIFY2(aperta_dopo < 3000, qPrintable(QString::number(aperta_dopo)));
+    QVERIFY(in_lettura);
+    // The reading ends within moments, not after its ten million rows.
+    QVERIFY(app::CalcoloDiFondo::attendi_tutti(5000));
+    QVERIFY2(orologio.elapsed() < 2000, qPrintable(QString::number(orologio.elapsed())));
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(report::RigheCompatte::memoria_viva(), prima);
+    QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+    QCOMPARE(r.pagine(), 0);
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+void TestReports::lettura_interrotta_data()
+{
+    QTest::addColumn<bool>("a_pezzi"); // read off the interface thread, or at once
+    QTest::newRow("a pezzi") << true;
+    QTest::newRow("intera") << false;
+}
+
+void TestReports::lettura_interrotta()
+{
+    // A page of the table the print reads is damaged: the reading stops there. The user is told
+    // in Italian, and nothing passes for the whole print: no preview, or one that says the print
+    // is incomplete, counts no total and neither prints nor saves.
+    QFETCH(bool, a_pezzi);
+    amb->sql(QStringLiteral("create table danno (n integer, testo text)"));
+    const qint64 prima_pagina = amb->valore(QStringLiteral("pragma page_count")).toLongLong();
+    amb->sql(QStringLiteral("insert into danno with recursive k(i) as (select 1 union all select i + 1 from k "
+                            "where i < 8000) select i, printf('%0200d', i) from k"));
+    amb->sql(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    const qint64 ultima_pagina = amb->valore(QStringLiteral("pragma page_count")).toLongLong();
+    const qint64 dimensione = amb->valore(QStringLiteral("pragma page_size")).toLongLong();
+    QVERIFY(ultima_pagina - prima_pagina > 100);
+    {
+        // A leaf well inside the table: its page type made one that no page has.
+        QFile file(amb->file_db());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 guasta = (prima_pagina + ultima_pagina) / 2 + 5;
+        QVERIFY(file.seek((guasta - 1) * dimensione));
+        QVERIFY(file.write(QByteArray(64, '\x7f')) == 64);
+    }
+    // The program's connection holds none of the table's pages from before the damage.
+    QVERIFY(amb->riapri());
+    scrivi_file(percorso_applicazione(QStringLiteral("danno.rpt")),
+                QStringLiteral("[report]\nnome = Danno\n[colonna]\ncampo = n\ntitolo = N\nformato = intero\n"
+                               "totale = somma\n[colonna]\ncampo = testo\ntitolo = Testo\n[totali]\n"
+                               "totale_generale = si\n"));
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("select n, testo from danno order by rowid"));
+    r.imposta_file(QStringLiteral("danno.rpt"));
+    registra_anteprime(false);
+    QTemporaryDir cartella;
+    const QString pdf = QDir(cartella.path()).filePath(QStringLiteral("danno.pdf"));
+    piattaforma::registra_dialoghi_stampa(true, true, pdf);
+    bool vista = false, contata = true, salvata = true;
+    QString conteggio, avviso;
+    // Read at once: the hand only looks for a preview, which must not come.
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] { vista = vista || anteprima_aperta(); });
+    if (!a_pezzi)
+        guarda.start(20);
+    else
+        quando_aperta([&](report::AnteprimaStampa *a) {
+            vista = true;
+            const bool interrotta = QTest::qWaitFor([a] { return !a->lavoro().interrotto().isEmpty(); }, 10000);
+            vista = interrotta;
+            QTest::qWait(100);
+            contata = a->lavoro().contata();
+            conteggio = a->findChild<QLabel *>(QStringLiteral("pagine"))->text();
+            avviso = a->findChild<QLabel *>(QStringLiteral("avviso"))->text();
+            a->salva_pdf();
+            salvata = QFile::exists(pdf);
+            a->reject();
+        });
+    FinestraConLavoro f;
+    if (a_pezzi) {
+        r.stampa(f.calcolo);
+        QVERIFY(QTest::qWaitFor([&] { return !amb->messaggi.mostrati.isEmpty() && !anteprima_aperta(); }, 60000));
+        QVERIFY(app::CalcoloDiFondo::attendi_tutti());
+    } else {
+        QVERIFY(!r.stampa());
+    }
+    piattaforma::registra_dialoghi_stampa(false);
+    QVERIFY(!amb->messaggi.mostrati.isEmpty());
+    const QString messaggio = amb->messaggi.mostrati.first().testo;
+    QVERIFY2(messaggio.startsWith(QStringLiteral("Errore: ")) && messaggio.contains(QStringLiteral("\"danno.rpt\"")),
+             qPrintable(messaggio));
+    QVERIFY2(messaggio.contains(QStringLiteral("si è interrotta")), qPrintable(messaggio));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(r.pagine(), 0);
+    if (vista) {
+        QVERIFY(!contata);
+        QVERIFY2(!conteggio.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(conteggio));
+        QVERIFY(avviso.contains(QStringLiteral("interrotta")));
+        QVERIFY(!salvata);
+    }
+    // Read in pieces, the pages before the damage are on screen (marked); read at once, none is.
+    QCOMPARE(vista, a_pezzi);
 }
 
 void TestReports::annullata_nella_scrittura_data()
