@@ -733,29 +733,31 @@ void programma_stampa(benchmark::State &stato)
     }
 }
 
-void sql_stampa(benchmark::State &stato)
+// The 50-line document's print as plain SQL reads it.
+DatiStampa stampa_sql()
 {
-    for (auto _ : stato) {
-        const documenti::QueryStampa q = query_stampa_fattura(dati.chiave_50);
-        QSqlQuery righe = esegui(q.sql, q.valori);
-        while (righe.next())
-            benchmark::DoNotOptimize(righe.value(0));
-    }
+    return stampa_documenti_sql(
+        "f.id_fattura = ?1", [](Istruzione &q) { q.t(s(dati.chiave_50)); }, "e.id_elemento_fatturato");
+}
+
+// The 100 invoices numbered in a row in the year, as the list's range print reads them first.
+QStringList cento_fatture()
+{
+    dati::Lettura q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
+                                            " and numero between ? and ? and data between ? and ? order by numero"),
+                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
+                              QString::fromStdString(fine_anno())});
+    QStringList chiavi;
+    while (q.next())
+        chiavi << q.value(0).toString();
+    return chiavi;
 }
 
 // 100 invoices in a row as one job, every page laid out and rendered.
 void programma_stampa_intervallo(benchmark::State &stato)
 {
     for (auto _ : stato) {
-        QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
-                                            " and numero between ? and ? and data between ? and ? order by numero"),
-                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
-                              QString::fromStdString(fine_anno())});
-        QList<ControlloReport> stampe;
-        while (q.next()) {
-            stampe.append(ControlloReport());
-            prepara_stampa_fattura(stampe.last(), q.value(0).toString());
-        }
+        QList<ControlloReport> stampe = prepara_stampe_fatture(cento_fatture());
         registra_anteprime(true);
         const QList<bool> esiti = ControlloReport::stampa_insieme(stampe);
         registra_anteprime(false);
@@ -766,19 +768,25 @@ void programma_stampa_intervallo(benchmark::State &stato)
     }
 }
 
-void sql_stampa_intervallo(benchmark::State &stato)
+// The 100 invoices' prints as plain SQL reads them: one statement for them all.
+DatiStampa stampa_intervallo_sql()
 {
-    for (auto _ : stato) {
-        Istruzione q("SELECT id_fattura FROM fatture_uscita WHERE numerazione_fattura = 1 AND numero BETWEEN ? AND ? "
-                     "AND data BETWEEN ? AND ? ORDER BY numero");
-        q.i(dati.primo_intervallo).i(dati.primo_intervallo + 99).t(inizio_anno()).t(fine_anno());
-        while (q.riga()) {
-            const documenti::QueryStampa qs = query_stampa_fattura(QString::fromStdString(q.testo(0)));
-            QSqlQuery righe = esegui(qs.sql, qs.valori);
-            while (righe.next())
-                benchmark::DoNotOptimize(righe.value(0));
-        }
+    return stampa_documenti_sql(
+        "f.numerazione_fattura = 1 AND f.numero BETWEEN ?1 AND ?2 AND f.data BETWEEN ?3 AND ?4",
+        [](Istruzione &q) { q.i(dati.primo_intervallo).i(dati.primo_intervallo + 99).t(inizio_anno()).t(fine_anno()); },
+        "f.numero, e.id_elemento_fatturato");
+}
+
+// What the program hands the reports of those prints: the rows of every document and their amounts.
+DatiStampa stampe_programma(const QList<ControlloReport> &stampe)
+{
+    DatiStampa d;
+    for (const ControlloReport &r : stampe) {
+        const DatiStampa una = r.righe() ? dati_stampa(*r.righe(), QStringLiteral("totale_imponibile_riga")) : DatiStampa{};
+        d.righe += una.righe;
+        d.somma += una.somma;
     }
+    return d;
 }
 
 // One document of 50 lines to the preview: read, laid out, the preview built and its first page
@@ -803,15 +811,7 @@ void programma_anteprima_intervallo(benchmark::State &stato)
     ChiudiAnteprima chiudi;
     for (auto _ : stato) {
         chiudi.attendi();
-        QSqlQuery q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
-                                            " and numero between ? and ? and data between ? and ? order by numero"),
-                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
-                              QString::fromStdString(fine_anno())});
-        QList<ControlloReport> stampe;
-        while (q.next()) {
-            stampe.append(ControlloReport());
-            prepara_stampa_fattura(stampe.last(), q.value(0).toString());
-        }
+        QList<ControlloReport> stampe = prepara_stampe_fatture(cento_fatture());
         const QList<bool> esiti = ControlloReport::stampa_insieme(stampe);
         if (esiti.size() != 100 || esiti.contains(false) || !chiudi.vista) {
             stato.SkipWithError("anteprima dell'intervallo non mostrata");
@@ -1011,13 +1011,14 @@ std::vector<Operazione> operazioni()
          programma_correlati_filtro, ogni_volta<correlati_filtro_sql>},
         {"attesa_correlati_nome", "Documenti correlati: filtro per nome, pausa di digitazione compresa",
          programma_correlati_nome, ogni_volta<correlati_nome_sql>},
-        {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa, sql_stampa},
+        {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa,
+         ogni_volta<stampa_sql>},
         {"attesa_stampa_intervallo", "Stampa di 100 fatture in un lavoro (impaginate)", programma_stampa_intervallo,
-         sql_stampa_intervallo},
+         ogni_volta<stampa_intervallo_sql>},
         {"attesa_anteprima", "Stampa di un documento di 50 righe: anteprima, prima pagina dipinta", programma_anteprima,
-         sql_stampa},
+         ogni_volta<stampa_sql>},
         {"attesa_anteprima_intervallo", "Stampa di 100 fatture in un lavoro: anteprima, prima pagina dipinta",
-         programma_anteprima_intervallo, sql_stampa_intervallo},
+         programma_anteprima_intervallo, ogni_volta<stampa_intervallo_sql>},
         {"attesa_fattura_pa", "Fattura elettronica del documento di 50 righe", programma_fattura_pa, sql_fattura_pa},
         {"attesa_tipologie", "Menu \"Statistiche Vendite, Fatturato\": apertura dipinta",
          [](benchmark::State &s) { menu(s, "vedite", "statistiche_vendite", false); }, ogni_volta<combo_tipologie_sql>},
@@ -1113,6 +1114,15 @@ bool prepara()
                          "id_condizione_pagamento = CASE WHEN id_condizione_pagamento IN (SELECT id_condizione FROM "
                          "condizioni_pagamento) THEN id_condizione_pagamento ELSE 1 END WHERE id_numero = ?");
     pagamento.i(dati.id_numero_50).esegui();
+    // The document prints and their plain SQL give the same rows and amounts.
+    {
+        QList<ControlloReport> una(1);
+        prepara_stampa_fattura(una[0], dati.chiave_50);
+        if (!stessa_risposta("stampa del documento di 50 righe", stampe_programma(una), stampa_sql()) ||
+            !stessa_risposta("stampa di 100 fatture", stampe_programma(prepara_stampe_fatture(cento_fatture())),
+                             stampa_intervallo_sql()))
+            return false;
+    }
     const fatturapa::DocumentoFatturaPA prova = fatturapa::componi_fattura_pa(dati.id_numero_50);
     if (prova.xml.isEmpty())
         std::printf("fattura elettronica non componibile: %s\n", qPrintable(prova.messaggio));

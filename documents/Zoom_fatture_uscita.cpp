@@ -261,9 +261,10 @@ void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fi
     q.finish();
     if (documenti.isEmpty())
         return;
-    QList<ControlloReport> stampe(documenti.size());
-    for (qsizetype k = 0; k < documenti.size(); ++k)
-        prepara_stampa_fattura(stampe[k], documenti[k][0]);
+    QStringList chiavi;
+    for (const QStringList &d : std::as_const(documenti))
+        chiavi << d[0];
+    QList<ControlloReport> stampe = prepara_stampe_fatture(chiavi);
     const QList<bool> stampati = esegui_lavoro(stampe);
     // Why each document left out could not be printed, then which they were.
     QStringList non_stampati;

@@ -1,99 +1,197 @@
 #include "documents/dati_stampa.h"
 
-#include "db/query.h"
 #include "documents/totali.h"
 
-#include <QSqlQuery>
+#include <QHash>
+#include <array>
+#include <string_view>
 
 namespace documenti {
 
-QueryStampa query_stampa_fattura(const QString &id_fattura)
+namespace {
+
+// The line's columns a print gives, over the stored line `e` and its article `a`, after the
+// article's presence.
+constexpr std::array<std::pair<const char *, const char *>, 12> COLONNE_RIGA_STAMPA{{
+    {"marca", "a.marca"},
+    {"modello", "a.modello"},
+    {"codice_articolo", "a.codice_articolo"},
+    {"descrizione", "a.descrizione"},
+    {"descrizione_riga", "trim(coalesce(a.marca, '') || ' ' || coalesce(a.modello, ''))"},
+    {"id_articolo", "e.id_articolo"},
+    {"quantita", "e.quantita"},
+    {"prezzo_unitario", "e.prezzo_unitario"},
+    {"aliquota_iva", "e.aliquota_iva"},
+    {"unita_misura", "e.unita_misura"},
+    {"sconto", "e.sconto"},
+    {"totale_imponibile_riga", "e.totale_imponibile_riga"},
+}};
+
+// The header's columns a print gives, as stored. Besides what a delivery note needs, they carry
+// what makes a printed invoice add up: the due date and the bank account.
+constexpr std::array<const char *, 45> COLONNE_TESTATA_STAMPA{
+    "id_fattura",
+    "cliente",
+    "data",
+    "numero",
+    "descrizione_tipologia",
+    "totale_imponibile",
+    "spese_spedizione",
+    "totale_fattura",
+    "iva",
+    "riferimento_bolla",
+    "ragione_sociale_dest",
+    "indirizzo_dest",
+    "cap_dest",
+    "citta_dest",
+    "modalita_pagamento",
+    "numero_ordine",
+    "provincia_dest",
+    "partita_iva_dest",
+    "cf_dest",
+    "modalita_trasporto",
+    "forma_merce",
+    "porto",
+    "causale",
+    "luogo_ritiro",
+    "data_ora_inizio_ritiro",
+    "peso_lordo",
+    "peso_netto",
+    "vettore",
+    "partita_iva_vettore",
+    "numero_colli",
+    "destinazione_indirizzo",
+    "note_fattura",
+    "scadenza_fattura",
+    "abi_cab_cc",
+    "codice_conto",
+    "swift",
+    "cig",
+    "cup",
+    "esigibilita_iva",
+    "dicituraart17",
+    "codice_destinatario",
+    "ult_perc_sconto",
+    "compenso_netto",
+    "fp_contributo_cassa",
+    "fp_importo_ritenuta",
+};
+
+// Where a column stands among the line's and the header's printed columns.
+constexpr int colonna_riga(std::string_view nome)
 {
-    QueryStampa q;
-    // The stored totals, turned into the lines' sign.
-    int verso = 1;
-    Currency imponibile, iva, da_pagare;
-    {
-        dati::Lettura h = dati::esegui(QStringLiteral("select coalesce(t.segno, 1), f.totale_imponibile, f.iva,"
-                                                  " f.totale_fattura from fatture_uscita f left join"
-                                                  " tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                                  " where f.id_fattura = ?"),
-                                   {id_fattura});
-        if (h.next()) {
-            verso = h.value(0).toInt() < 0 ? -1 : 1;
-            imponibile = Currency::daDb(verso * h.value(1).toLongLong());
-            iva = Currency::daDb(verso * h.value(2).toLongLong());
-            da_pagare = Currency::daDb(verso * h.value(3).toLongLong());
-        }
-    }
+    for (size_t i = 0; i < COLONNE_RIGA_STAMPA.size(); ++i)
+        if (COLONNE_RIGA_STAMPA[i].first == nome)
+            return int(i);
+    return -1;
+}
+constexpr int colonna_testata(std::string_view nome)
+{
+    for (size_t i = 0; i < COLONNE_TESTATA_STAMPA.size(); ++i)
+        if (COLONNE_TESTATA_STAMPA[i] == nome)
+            return int(i);
+    return -1;
+}
+
+// The header's values read before its printed columns: the type's layout and sign.
+constexpr int REPORT = 0, SEGNO = 1, PRIME_TESTATA = 2;
+
+LettoreDocumenti::Aggiunte aggiunte_stampa()
+{
+    LettoreDocumenti::Aggiunte a;
+    a.testata << QStringLiteral("t.report") << QStringLiteral("coalesce(t.segno, 1)");
+    for (const char *c : COLONNE_TESTATA_STAMPA)
+        a.testata << QStringLiteral("f.") + QLatin1String(c);
+    a.riga << QStringLiteral("a.id_articolo is not null");
+    for (const auto &[nome, sql] : COLONNE_RIGA_STAMPA)
+        a.riga << QLatin1String(sql);
+    return a;
+}
+
+QStringList nomi_stampa()
+{
+    QStringList nomi;
+    for (const auto &[nome, sql] : COLONNE_RIGA_STAMPA)
+        nomi << QLatin1String(nome);
+    for (const char *c : COLONNE_TESTATA_STAMPA)
+        nomi << QLatin1String(c);
+    nomi << QStringLiteral("riepilogo_imponibile") << QStringLiteral("riepilogo_imposta")
+         << QStringLiteral("merce_stampa") << QStringLiteral("sconto_ulteriore_stampa")
+         << QStringLiteral("imponibile_stampa") << QStringLiteral("iva_stampa") << QStringLiteral("totale_stampa")
+         << QStringLiteral("da_pagare_stampa");
+    return nomi;
+}
+
+// A rate keys its summary as the totals engine groups the lines by it: ten-thousandths of a
+// percent, half to even.
+std::optional<qint64> chiave_aliquota(double aliquota)
+{
+    return app::intero_esatto(aliquota * 10000.0, Arrotondamento::MetaPari);
+}
+
+} // namespace
+
+LettoreStampe::LettoreStampe()
+    : lettore(Archivio::Uscita, aggiunte_stampa())
+{}
+
+StampaFattura LettoreStampe::leggi(const QString &id_fattura)
+{
+    static const QStringList nomi = nomi_stampa();
+    StampaFattura s;
+    s.nomi = nomi;
+    LettoreDocumenti::Aggiunti letti;
+    const std::optional<Documento> d = lettore.leggi(id_fattura, nullptr, &letti);
+    if (!d)
+        return s;
+    s.report = letti.testata.value(REPORT).toString();
+    // The stored totals and the engine's figures, turned into the lines' sign.
+    const int verso = letti.testata.value(SEGNO).toInt() < 0 ? -1 : 1;
+    const auto nel_verso = [verso](Currency c) { return Currency::daDb(verso * c.db()); };
+    const auto archiviato = [&](const char *colonna) {
+        return nel_verso(Currency::daDb(letti.testata.value(PRIME_TESTATA + colonna_testata(colonna)).toLongLong()));
+    };
+    const Currency imponibile = archiviato("totale_imponibile"), iva = archiviato("iva"),
+                   da_pagare = archiviato("totale_fattura");
     // Money goes to the layout as stored, in ten-thousandths.
     const auto euro = [](Currency c) { return QVariant(c.db()); };
-    const std::optional<Totali> t = totali_archiviati(id_fattura);
-
-    // A rate keys its summary row as the totals engine groups the lines by it: ten-thousandths of
-    // a percent, half to even, worked out alike here and in the join below.
-    constexpr Arrotondamento chiave_aliquota = Arrotondamento::MetaPari;
-    QString riepilogo = QStringLiteral("select null, null, null where 0");
-    if (t) {
-        for (const RiepilogoAliquota &r : t->riepilogo) {
-            riepilogo += QStringLiteral(" union all select ?, ?, ?");
-            q.valori << QVariant::fromValue(app::intero_esatto(r.aliquota * 10000.0, chiave_aliquota).value_or(0))
-                     << euro(Currency::daDb(verso * r.imponibile.db())) << euro(Currency::daDb(verso * r.imposta.db()));
-        }
-    }
+    const std::optional<Totali> &t = d->totali;
+    QHash<qint64, std::pair<QVariant, QVariant>> riepilogo;
+    if (t)
+        for (const RiepilogoAliquota &r : t->riepilogo)
+            riepilogo.insert(chiave_aliquota(r.aliquota).value_or(0),
+                             {euro(nel_verso(r.imponibile)), euro(nel_verso(r.imposta))});
     const Currency merce =
-        t ? Currency::daDb(verso * t->netto_righe.db()).arrotondato(2, Arrotondamento::MetaLontanoDaZero) : Currency();
-    const Currency sconto = t ? Currency::daDb(verso * t->sconto_ulteriore.db()) : Currency();
-    q.valori << euro(merce) << euro(sconto) << euro(imponibile) << euro(iva) << euro(imponibile + iva)
-             << euro(da_pagare) << id_fattura;
+        t ? nel_verso(t->netto_righe).arrotondato(2, Arrotondamento::MetaLontanoDaZero) : Currency();
+    const Currency sconto = t ? nel_verso(t->sconto_ulteriore) : Currency();
+    const QVariantList cifre{euro(merce),           euro(sconto),      euro(imponibile),
+                             euro(iva),             euro(imponibile + iva), euro(da_pagare)};
 
-    // The header and line views give money in ten-thousandths under the table's own column names.
-    // Besides what a delivery note needs, the query carries what makes a printed invoice add
-    // up: the line discount, amount and VAT rate, the due date and the bank account.
-    q.sql = QStringLiteral(
-                "WITH riepilogo (riepilogo_chiave, riepilogo_imponibile, riepilogo_imposta) AS (%1),"
-                " cifre (merce_stampa, sconto_ulteriore_stampa, imponibile_stampa, iva_stampa, totale_stampa,"
-                " da_pagare_stampa) AS (select ?, ?, ?, ?, ?, ?)"
-                " SELECT articoli.marca, articoli.modello, articoli.codice_articolo, articoli.descrizione,"
-                " trim(coalesce(articoli.marca, '') || ' ' || coalesce(articoli.modello, '')) AS descrizione_riga,"
-                " elementi_fatturati.id_articolo, elementi_fatturati.quantita,"
-                " elementi_fatturati.prezzo_unitario, elementi_fatturati.aliquota_iva,"
-                " elementi_fatturati.unita_misura, elementi_fatturati.sconto,"
-                " elementi_fatturati.totale_imponibile_riga,"
-                " fatture_uscita.id_fattura, fatture_uscita.cliente, fatture_uscita.data,"
-                " fatture_uscita.numero, fatture_uscita.descrizione_tipologia,"
-                " fatture_uscita.totale_imponibile, fatture_uscita.spese_spedizione,"
-                " fatture_uscita.totale_fattura, fatture_uscita.iva, fatture_uscita.riferimento_bolla,"
-                " fatture_uscita.ragione_sociale_dest, fatture_uscita.indirizzo_dest,"
-                " fatture_uscita.cap_dest, fatture_uscita.citta_dest, fatture_uscita.modalita_pagamento,"
-                " fatture_uscita.numero_ordine, fatture_uscita.provincia_dest,"
-                " fatture_uscita.partita_iva_dest, fatture_uscita.cf_dest,"
-                " fatture_uscita.modalita_trasporto, fatture_uscita.forma_merce, fatture_uscita.porto,"
-                " fatture_uscita.causale, fatture_uscita.luogo_ritiro,"
-                " fatture_uscita.data_ora_inizio_ritiro, fatture_uscita.peso_lordo,"
-                " fatture_uscita.peso_netto, fatture_uscita.vettore, fatture_uscita.partita_iva_vettore,"
-                " fatture_uscita.numero_colli, fatture_uscita.destinazione_indirizzo,"
-                " fatture_uscita.note_fattura, fatture_uscita.scadenza_fattura,"
-                " fatture_uscita.abi_cab_cc, fatture_uscita.codice_conto, fatture_uscita.swift,"
-                " fatture_uscita.cig, fatture_uscita.cup, fatture_uscita.esigibilita_iva,"
-                " fatture_uscita.dicituraart17, fatture_uscita.codice_destinatario,"
-                " fatture_uscita.ult_perc_sconto, fatture_uscita.compenso_netto,"
-                " fatture_uscita.fp_contributo_cassa, fatture_uscita.fp_importo_ritenuta,"
-                " riepilogo.riepilogo_imponibile, riepilogo.riepilogo_imposta,"
-                " cifre.merce_stampa, cifre.sconto_ulteriore_stampa, cifre.imponibile_stampa, cifre.iva_stampa,"
-                " cifre.totale_stampa, cifre.da_pagare_stampa"
-                " FROM (articoli INNER JOIN v_elementi_fatturati elementi_fatturati"
-                " ON articoli.id_articolo = elementi_fatturati.id_articolo)"
-                " INNER JOIN v_fatture_uscita fatture_uscita"
-                " ON elementi_fatturati.id_fattura = fatture_uscita.id_fattura"
-                " LEFT JOIN riepilogo"
-                " ON riepilogo.riepilogo_chiave = %2"
-                " CROSS JOIN cifre"
-                " WHERE fatture_uscita.id_fattura = ?"
-                " ORDER BY elementi_fatturati.id_elemento_fatturato")
-                .arg(riepilogo, app::intero_esatto_sql(QStringLiteral("elementi_fatturati.aliquota_iva * 10000.0"),
-                                                       chiave_aliquota));
-    return q;
+    const QVariantList testata = letti.testata.mid(PRIME_TESTATA);
+    for (const QVariantList &riga : std::as_const(letti.righe)) {
+        // A line whose article is gone counts in the figures, and is not printed.
+        if (!riga.value(0).toBool())
+            continue;
+        QVariantList r = riga.mid(1);
+        r.reserve(nomi.size());
+        r << testata;
+        const QVariant aliquota = r.value(colonna_riga("aliquota_iva"));
+        const std::optional<qint64> chiave =
+            aliquota.isNull() ? std::nullopt : chiave_aliquota(aliquota.toDouble());
+        const auto quota = chiave ? riepilogo.constFind(*chiave) : riepilogo.cend();
+        if (quota != riepilogo.cend())
+            r << quota->first << quota->second;
+        else
+            r << QVariant() << QVariant();
+        r << cifre;
+        s.righe << r;
+    }
+    return s;
+}
+
+StampaFattura stampa_fattura_letta(const QString &id_fattura)
+{
+    return LettoreStampe().leggi(id_fattura);
 }
 
 } // namespace documenti

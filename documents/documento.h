@@ -267,10 +267,46 @@ Cassa cassa_azienda(QString *errore = nullptr);
 // its stored lines; a professional's company rates with the contribution and withholding it was
 // saved with (so that it reads back as saved whatever the rates are now: a caller that changes its
 // lines drops them, as the editor holds none); and the figures calcola_documento computes from
-// them. nullopt, with `errore`, when no such header is stored or a reading of it stopped on an
-// error (a document read in part is none); a document whose type is gone has no figures, as in its
-// editor.
+// them. Header, type and lines come from one reading. nullopt, with `errore`, when no such header
+// is stored; a reading that stops on an error throws dati::ErroreLettura (a document read in part
+// is none); a document whose type is gone has no figures, as in its editor.
 std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
+
+// Stored documents of one archive read one after another, each as leggi_documento reads it,
+// through one statement prepared once: a print of a range of documents reads each of them once
+// and prepares its reading once. Besides the document, a reading can give more of its header and
+// of each of its lines, from the same rows. Used on the thread (and connection) that made it.
+class LettoreDocumenti
+{
+public:
+    // SQL expressions read with each document: over its header `f` and its type `t` (left
+    // joined), once; over each stored line `e` and its article `a` (left joined: Null where the
+    // article is gone), once per line.
+    struct Aggiunte
+    {
+        QStringList testata;
+        QStringList riga;
+    };
+    // What they gave: the header's, and each line's in the lines' order.
+    struct Aggiunti
+    {
+        QVariantList testata;
+        QList<QVariantList> righe;
+    };
+
+    explicit LettoreDocumenti(Archivio archivio, const Aggiunte &aggiunte = {});
+    // leggi_documento of `id_fattura`, the values asked for in `aggiunti`. The company's fund
+    // rates, for a professional's document, are read once for every document the reader reads.
+    std::optional<Documento> leggi(const QString &id_fattura, QString *errore = nullptr,
+                                   Aggiunti *aggiunti = nullptr);
+
+private:
+    Archivio archivio;
+    int n_testata = 0;
+    int n_riga = 0;
+    dati::Lettura q;
+    std::optional<Cassa> cassa;
+};
 
 // ---- save and delete, each one writer transaction ----
 

@@ -299,33 +299,71 @@ std::optional<int> segno(const Documento &d)
     return t ? std::optional<int>(t->segno) : std::nullopt;
 }
 
-// The lines of `id_fattura` in `tabella` (the edit buffer or the stored lines), in the order
-// they were written. A reading that stops on an error says so in `errore`: its lines are not all.
-QList<RigaDocumento> leggi_righe(const QString &tabella, const QString &ordine, const QString &id_fattura,
-                                 QString *errore = nullptr)
+// calcola_documento with the type's sign already read (nullopt: no such type).
+void calcola(Documento &d, const std::optional<int> &segno_tipologia)
+{
+    d.totali.reset();
+    d.errore_totali.clear();
+    if (d.cassa) {
+        d.errore_totali = controllo_cassa(*d.cassa);
+        if (!d.errore_totali.isEmpty())
+            return;
+    }
+    if (!segno_tipologia)
+        return;
+    ParametriTotali p;
+    p.segno = *segno_tipologia;
+    if (d.genere == Genere::Impresa)
+        p.sconto_ulteriore = sconto_ulteriore(d);
+    p.scissione_pagamenti = scissione_pagamenti(d);
+    p.cassa = d.cassa;
+    QList<RigaImporto> righe;
+    righe.reserve(d.righe.size());
+    // A missing value counts as 0 (a line without discount at full price).
+    for (const RigaDocumento &r : d.righe)
+        righe << RigaImporto{r.quantita.value_or(0), r.prezzo_unitario.value_or(0), r.sconto.value_or(0),
+                             r.aliquota_iva.value_or(0)};
+    QString errore;
+    d.totali = calcola_totali(righe, p, &errore);
+    if (!d.totali)
+        d.errore_totali = errore;
+}
+
+// The columns of a stored document's reading, in order: its header and type's, then, per stored
+// line, the line's id (Null: no line) and COLONNE_RIGA.
+constexpr int COLONNE_TESTATA = 18;
+constexpr int COLONNA_RIGA = COLONNE_TESTATA;
+constexpr int COLONNE_LETTE = COLONNA_RIGA + 12;
+
+// A line from the current row of `q`, whose columns from `da` on are COLONNE_RIGA.
+RigaDocumento riga_letta(const QSqlQuery &q, int da)
+{
+    const auto v = [&q, da](int i) { return q.value(da + i); };
+    RigaDocumento r;
+    r.id_articolo = intero(v(0));
+    r.quantita = reale(v(1));
+    r.prezzo_unitario = reale(v(2));
+    r.aliquota_iva = reale(v(3));
+    r.unita_misura = v(4).toString();
+    r.sconto = reale(v(5));
+    if (const auto n = intero(v(6)))
+        r.netto = Currency::daDb(*n);
+    r.perc_deducibile = reale(v(7));
+    r.perc_deducibile_contropartita = reale(v(8));
+    r.contropartita = intero(v(9));
+    r.commessa = intero(v(10));
+    return r;
+}
+
+// The edit buffer's lines of `id_fattura`, in the order they were written.
+QList<RigaDocumento> leggi_righe_buffer(const QString &id_fattura)
 {
     QList<RigaDocumento> righe;
     dati::Lettura q = dati::esegui(
-        QStringLiteral("select %1 from %2 where id_fattura = ? order by %3").arg(COLONNE_RIGA, tabella, ordine),
+        QStringLiteral("select %1 from elementi where id_fattura = ? order by id_elemento").arg(COLONNE_RIGA),
         {id_fattura});
-    while (q.next()) {
-        RigaDocumento r;
-        r.id_articolo = intero(q.value(0));
-        r.quantita = reale(q.value(1));
-        r.prezzo_unitario = reale(q.value(2));
-        r.aliquota_iva = reale(q.value(3));
-        r.unita_misura = q.value(4).toString();
-        r.sconto = reale(q.value(5));
-        if (const auto n = intero(q.value(6)))
-            r.netto = Currency::daDb(*n);
-        r.perc_deducibile = reale(q.value(7));
-        r.perc_deducibile_contropartita = reale(q.value(8));
-        r.contropartita = intero(q.value(9));
-        r.commessa = intero(q.value(10));
-        righe << r;
-    }
-    if (errore && q.lastError().isValid())
-        *errore = dati::messaggio_errore(q.lastError());
+    while (q.next())
+        righe << riga_letta(q, 0);
     return righe;
 }
 
@@ -382,37 +420,12 @@ QString indirizzo_destinazione(const QString &indirizzo)
 
 QList<RigaDocumento> righe_documento(const QString &id_fattura)
 {
-    return leggi_righe(QStringLiteral("elementi"), QStringLiteral("id_elemento"), id_fattura);
+    return leggi_righe_buffer(id_fattura);
 }
 
 void calcola_documento(Documento &d)
 {
-    d.totali.reset();
-    d.errore_totali.clear();
-    if (d.cassa) {
-        d.errore_totali = controllo_cassa(*d.cassa);
-        if (!d.errore_totali.isEmpty())
-            return;
-    }
-    const auto s = segno(d);
-    if (!s)
-        return;
-    ParametriTotali p;
-    p.segno = *s;
-    if (d.genere == Genere::Impresa)
-        p.sconto_ulteriore = sconto_ulteriore(d);
-    p.scissione_pagamenti = scissione_pagamenti(d);
-    p.cassa = d.cassa;
-    QList<RigaImporto> righe;
-    righe.reserve(d.righe.size());
-    // A missing value counts as 0 (a line without discount at full price).
-    for (const RigaDocumento &r : d.righe)
-        righe << RigaImporto{r.quantita.value_or(0), r.prezzo_unitario.value_or(0), r.sconto.value_or(0),
-                             r.aliquota_iva.value_or(0)};
-    QString errore;
-    d.totali = calcola_totali(righe, p, &errore);
-    if (!d.totali)
-        d.errore_totali = errore;
+    calcola(d, segno(d));
 }
 
 Cassa cassa_azienda(QString *errore)
@@ -430,7 +443,11 @@ Cassa cassa_azienda(QString *errore)
     return c;
 }
 
-std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore)
+LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
+    : archivio(a)
+    , n_testata(int(aggiunte.testata.size()))
+    , n_riga(int(aggiunte.riga.size()))
+    , q(dati::db())
 {
     const bool uscita = archivio == Archivio::Uscita;
     // The incoming header has no series, further discount, chargeability, codes or fund of its
@@ -439,61 +456,114 @@ std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fa
         uscita ? QStringLiteral("f.numerazione_fattura, f.magazzino_uscita, f.ult_perc_sconto, f.esigibilita_iva,"
                                 " f.cig, f.cup, f.fp_contributo_cassa, f.fp_importo_ritenuta")
                : QStringLiteral("t.numerazione, f.magazzino_entrata, null, null, null, null, null, null");
-    dati::Lettura q = dati::esegui(QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura,"
-                                              " f.descrizione_tipologia, f.cliente, f.numero, f.data,"
-                                              " f.scadenza_fattura, f.numero_ordine, %1 from %2 f"
-                                              " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                              " where f.id_fattura = ?")
-                                   .arg(colonne_uscita, tabella_testata(archivio)),
-                               {id_fattura});
-    if (!q.next()) {
+    QStringList riga;
+    for (const QString &c : COLONNE_RIGA.split(QLatin1Char(',')))
+        riga << QStringLiteral("e.") + c.trimmed();
+    QString altre;
+    for (const QString &c : aggiunte.testata + aggiunte.riga)
+        altre += QStringLiteral(", ") + c;
+    // The header once per line, in the lines' order (a document without lines: one row with none).
+    q.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura, f.descrizione_tipologia, f.cliente,"
+                       " f.numero, f.data, f.scadenza_fattura, f.numero_ordine, %1, t.tipo is not null,"
+                       " coalesce(t.segno, 1), e.id_elemento_fatturato, %2%3 from %4 f"
+                       " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                       " left join elementi_fatturati e on e.id_fattura = f.id_fattura%5"
+                       " where f.id_fattura = ? order by e.id_elemento_fatturato")
+            .arg(colonne_uscita, riga.join(QStringLiteral(", ")), altre, tabella_testata(archivio),
+                 aggiunte.riga.isEmpty() ? QString()
+                                         : QStringLiteral(" left join articoli a on a.id_articolo = e.id_articolo"));
+    if (!q.prepare(sql))
+        qWarning("SQL non valido: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QString *errore, Aggiunti *aggiunti)
+{
+    const bool uscita = archivio == Archivio::Uscita;
+    if (aggiunti)
+        *aggiunti = Aggiunti{};
+    q.bindValue(0, id_fattura);
+    q.exec();
+    const auto v = [this](int i) { return q.value(i); };
+    Documento d;
+    bool trovata = false;
+    std::optional<int> segno_tipologia;
+    std::optional<Currency> contributo, ritenuta;
+    // A reading that stops on an error throws: a document read in part is none.
+    while (q.next()) {
+        if (!trovata) {
+            trovata = true;
+            d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
+            d.id_fattura = id_fattura;
+            d.tipologia_fattura = v(1).toInt();
+            d.descrizione_tipologia = v(2).toString();
+            d.id_cliente = v(3).isNull() ? -1 : v(3).toLongLong();
+            if (!v(4).isNull())
+                d.numero = v(4).toLongLong();
+            d.data = data_memorizzata(v(5));
+            d.scadenza = data_memorizzata(v(6));
+            d.numero_ordine = v(7).toString();
+            d.numerazione = v(8).isNull() ? -1 : v(8).toInt();
+            d.id_magazzino = v(9).toLongLong();
+            if (d.genere == Genere::Impresa)
+                d.sconto_ulteriore = Campo<double>(v(10).toDouble());
+            if (uscita)
+                d.esigibilita_iva = campo_letto(v(11).toString(), leggi_esigibilita);
+            d.cig = v(12).toString();
+            d.cup = v(13).toString();
+            contributo = Currency::daDb(v(14).toLongLong());
+            ritenuta = Currency::daDb(v(15).toLongLong());
+            if (v(16).toBool())
+                segno_tipologia = v(17).toInt();
+            if (aggiunti)
+                for (int i = 0; i < n_testata; ++i)
+                    aggiunti->testata << v(COLONNE_LETTE + i);
+        }
+        if (v(COLONNA_RIGA).isNull())
+            continue;
+        d.righe << riga_letta(q, COLONNA_RIGA + 1);
+        if (aggiunti) {
+            QVariantList altre;
+            altre.reserve(n_riga);
+            for (int i = 0; i < n_riga; ++i)
+                altre << v(COLONNE_LETTE + n_testata + i);
+            aggiunti->righe << altre;
+        }
+    }
+    q.finish();
+    if (!trovata) {
         if (errore)
-            *errore = q.lastError().isValid() ? dati::messaggio_errore(q.lastError())
-                      : uscita                ? QStringLiteral("Errore: Fattura non trovata.")
-                                              : QStringLiteral("Errore: Documento non trovato.");
+            *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")
+                             : QStringLiteral("Errore: Documento non trovato.");
         return std::nullopt;
     }
-    const auto v = [&q](int i) { return q.value(i); };
-    QString errore_lettura;
-    Documento d;
-    d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
-    d.id_fattura = id_fattura;
-    d.tipologia_fattura = v(1).toInt();
-    d.descrizione_tipologia = v(2).toString();
-    d.id_cliente = v(3).isNull() ? -1 : v(3).toLongLong();
-    if (!v(4).isNull())
-        d.numero = v(4).toLongLong();
-    d.data = data_memorizzata(v(5));
-    d.scadenza = data_memorizzata(v(6));
-    d.numero_ordine = v(7).toString();
-    d.numerazione = v(8).isNull() ? -1 : v(8).toInt();
-    d.id_magazzino = v(9).toLongLong();
-    if (d.genere == Genere::Impresa)
-        d.sconto_ulteriore = Campo<double>(v(10).toDouble());
-    if (uscita)
-        d.esigibilita_iva = campo_letto(v(11).toString(), leggi_esigibilita);
-    d.cig = v(12).toString();
-    d.cup = v(13).toString();
     if (d.genere == Genere::Professionista) {
         // The rates of today, and the contribution and withholding as they were saved: a rate
         // changed since does not change a stored document's figures.
-        Cassa c = cassa_azienda(&errore_lettura);
-        c.contributo = Currency::daDb(v(14).toLongLong());
-        c.ritenuta = Currency::daDb(v(15).toLongLong());
+        if (!cassa) {
+            QString errore_lettura;
+            cassa = cassa_azienda(&errore_lettura);
+            // Rates read in part would give other figures than the stored ones.
+            if (!errore_lettura.isEmpty()) {
+                cassa.reset();
+                if (errore)
+                    *errore = errore_lettura;
+                return std::nullopt;
+            }
+        }
+        Cassa c = *cassa;
+        c.contributo = contributo;
+        c.ritenuta = ritenuta;
         d.cassa = c;
     }
-    q.finish();
-    if (errore_lettura.isEmpty())
-        d.righe = leggi_righe(QStringLiteral("elementi_fatturati"), QStringLiteral("id_elemento_fatturato"), id_fattura,
-                              &errore_lettura);
-    // Rates or lines read in part would give other figures than the stored ones.
-    if (!errore_lettura.isEmpty()) {
-        if (errore)
-            *errore = errore_lettura;
-        return std::nullopt;
-    }
-    calcola_documento(d);
+    calcola(d, segno_tipologia);
     return d;
+}
+
+std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore)
+{
+    return LettoreDocumenti(archivio).leggi(id_fattura, errore);
 }
 
 std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)

@@ -4,11 +4,13 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -314,15 +316,6 @@ QString StampaPronta::intestazione() const
     return layout.nome;
 }
 
-std::optional<Layout> layout_del_file(const QString &file)
-{
-    QFile f(trova_file(nome_file_nudo(file)));
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QString motivo;
-    return leggi_layout(QString::fromUtf8(f.readAll()), &motivo);
-}
-
 bool serve_ogni_riga(const Layout &layout)
 {
     return std::any_of(layout.colonne.begin(), layout.colonne.end(),
@@ -378,6 +371,206 @@ constexpr qsizetype PEZZO_MASSIMO = 32768;
 
 } // namespace
 
+namespace {
+
+// A layout read from its file, kept with the file's date and size: a job of many documents names
+// the same few files, read once each.
+struct LayoutInMemoria
+{
+    QDateTime modificato;
+    qint64 misura = -1;
+    std::optional<Layout> layout;
+    QString motivo;
+};
+
+// The layout in the file at `percorso` (nullopt, with why, when it is not valid); the file is
+// read again whenever it has changed.
+std::optional<Layout> layout_in_memoria(const QFileInfo &file, QString *motivo)
+{
+    static QMutex guardia;
+    static QHash<QString, LayoutInMemoria> letti;
+    const QString percorso = file.absoluteFilePath();
+    {
+        const QMutexLocker chiuso(&guardia);
+        const auto l = letti.constFind(percorso);
+        if (l != letti.cend() && l->modificato == file.lastModified() && l->misura == file.size()) {
+            *motivo = l->motivo;
+            return l->layout;
+        }
+    }
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    LayoutInMemoria l{file.lastModified(), file.size(), std::nullopt, {}};
+    l.layout = leggi_layout(QString::fromUtf8(f.readAll()), &l.motivo);
+    *motivo = l.motivo;
+    const QMutexLocker chiuso(&guardia);
+    letti.insert(percorso, l);
+    return l.layout;
+}
+
+// The layout of the report file `file`, looked for in the application folder (its bare name in
+// `nome`); nullopt, with the Italian reason in `errore`, when it cannot be had.
+std::optional<Layout> layout_della_stampa(const QString &file, QString *nome, QString *errore)
+{
+    *nome = nome_file_nudo(file);
+    if (nome->isEmpty()) {
+        *errore = file.trimmed().isEmpty()
+                      ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
+                      : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+        return std::nullopt;
+    }
+    const QString percorso = trova_file(*nome);
+    const QFileInfo info(percorso);
+    QString motivo;
+    std::optional<Layout> layout;
+    if (!percorso.isEmpty() && info.isFile())
+        layout = layout_in_memoria(info, &motivo);
+    if (!layout && motivo.isEmpty())
+        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
+                      .arg(*nome);
+    else if (!layout)
+        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(*nome, motivo);
+    return layout;
+}
+
+// Why the rows named `nomi` cannot fill `layout` (Italian): a field it uses that they lack.
+QString campo_mancante(const Layout &layout, const QStringList &nomi, const QString &nome)
+{
+    for (const QString &campo : layout.campi_usati())
+        if (!nomi.contains(campo))
+            return QStringLiteral(
+                       "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+                .arg(nome, campo);
+    return QString();
+}
+
+// The rows of a report as they are read, whatever they come from: packed in pieces handed to
+// `pezzo` (a small one first, so that the first page comes at once), while what the layout needs
+// of them all is gathered; the report goes to `inizio` with its first row.
+class Ricezione
+{
+public:
+    Ricezione(StampaPronta &&pronta, const std::function<void(StampaPronta &&)> &inizio,
+              const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo)
+        : s(std::move(pronta))
+        , disposizione(s.layout)
+        , nomi(s.nomi)
+        , raccolta(disposizione, nomi)
+        , per_raccolta(raccolta.colonne())
+        , colonne(int(nomi.size()))
+        , corrente(std::make_shared<RigheCompatte>(colonne))
+        , dai_inizio(inizio)
+        , dai_pezzo(pezzo)
+    {
+        // Until every row is in, the fixed scales stand.
+        s.riassunto = Raccolta(disposizione, nomi).concludi();
+    }
+
+    // A row as the database gives it, its texts valid until the next.
+    void aggiungi(const ValoreGrezzo *riga)
+    {
+        if (lette == 0) {
+            for (int c = 0; c < colonne; ++c)
+                s.prima << valore_qt(riga[c]);
+            valori_riga = QVariantList(colonne);
+            comincia();
+        }
+        // What the layout needs of every row is gathered from the few columns it names, as Qt values.
+        for (const int c : per_raccolta)
+            valori_riga[c] = valore_qt(riga[c]);
+        raccolta.aggiungi(valori_riga);
+        corrente->aggiungi(riga);
+        avanti();
+    }
+
+    // A row given whole.
+    void aggiungi(const QVariantList &riga)
+    {
+        if (lette == 0) {
+            s.prima = riga;
+            comincia();
+        }
+        raccolta.aggiungi(riga);
+        corrente->aggiungi(riga);
+        avanti();
+    }
+
+    qsizetype righe() const { return lette; }
+
+    // Every row is in: the report is handed out if no row came, then the last piece; what the
+    // layout needs of them all.
+    std::shared_ptr<const Riassunto> concludi()
+    {
+        if (!iniziata)
+            comincia();
+        if (!corrente->isEmpty()) {
+            corrente->concludi();
+            dai_pezzo(std::move(corrente));
+        }
+        return raccolta.concludi();
+    }
+
+private:
+    static QVariant valore_qt(const ValoreGrezzo &v)
+    {
+        switch (v.tipo) {
+        case ValoreGrezzo::Intero:
+            return QVariant(v.intero);
+        case ValoreGrezzo::Reale:
+            return QVariant(v.reale);
+        case ValoreGrezzo::Testo:
+            return QVariant(QString::fromUtf8(v.dati, v.lunghezza));
+        case ValoreGrezzo::Byte:
+            return QVariant(QByteArray(v.dati, v.lunghezza));
+        case ValoreGrezzo::Nullo:
+            break;
+        }
+        return QVariant();
+    }
+
+    void comincia()
+    {
+        iniziata = true;
+        s.completa = false;
+        dai_inizio(std::move(s));
+    }
+
+    void avanti()
+    {
+        ++lette;
+        if (corrente->size() >= misura) {
+            corrente->concludi();
+            dai_pezzo(std::move(corrente));
+            corrente = std::make_shared<RigheCompatte>(colonne);
+            misura = std::min(PEZZO_MASSIMO, 2 * misura);
+        }
+    }
+
+    StampaPronta s;
+    // Its own copy of the layout and the names: the report goes to `inizio` with its first row.
+    const Layout disposizione;
+    const QStringList nomi;
+    Raccolta raccolta;
+    const std::vector<int> per_raccolta;
+    const int colonne;
+    QVariantList valori_riga;
+    qsizetype misura = PRIMO_PEZZO;
+    std::shared_ptr<RigheCompatte> corrente;
+    qsizetype lette = 0;
+    bool iniziata = false;
+    const std::function<void(StampaPronta &&)> &dai_inizio;
+    const std::function<void(std::shared_ptr<const RigheCompatte>)> &dai_pezzo;
+};
+
+} // namespace
+
+std::optional<Layout> layout_del_file(const QString &file)
+{
+    QString nome, errore;
+    return layout_della_stampa(file, &nome, &errore);
+}
+
 FineLettura leggi_report(const QString &file, const QString &sql, const QVariantList &valori, const QString &titolo,
                          const std::function<bool()> &annullato, const std::function<void(StampaPronta &&)> &inizio,
                          const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo)
@@ -387,27 +580,10 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
         fine.annullata = dati::lavoro_annullato() || (annullato && annullato());
         return fine.annullata;
     };
-    const QString nome = nome_file_nudo(file);
-    if (nome.isEmpty()) {
-        fine.errore = file.trimmed().isEmpty()
-                          ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
-                          : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+    QString nome;
+    std::optional<Layout> layout = layout_della_stampa(file, &nome, &fine.errore);
+    if (!layout)
         return fine;
-    }
-    const QString percorso = trova_file(nome);
-    QFile f(percorso);
-    if (percorso.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        fine.errore =
-            QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
-                .arg(nome);
-        return fine;
-    }
-    QString motivo;
-    std::optional<Layout> layout = leggi_layout(QString::fromUtf8(f.readAll()), &motivo);
-    if (!layout) {
-        fine.errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(nome, motivo);
-        return fine;
-    }
     const bool propria = sql.trimmed().isEmpty();
     const QString testo_query = propria ? layout->query : sql;
     static const QRegularExpression select(QStringLiteral("^\\s*(select|with)\\b"),
@@ -454,52 +630,14 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     StampaPronta s{*std::move(layout), {}, RigheAPezzi(colonne), {}, {}, titolo, nome, true, {}};
     for (int i = 0; i < colonne; ++i)
         s.nomi << QString::fromUtf8(sqlite3_column_name(q, i)).toLower();
-    for (const QString &campo : s.layout.campi_usati()) {
-        if (!s.nomi.contains(campo)) {
-            fine.errore =
-                QStringLiteral(
-                    "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
-                    .arg(nome, campo);
-            return fine;
-        }
-    }
-    // What the layout needs of every row is gathered from the few columns it names, as Qt values.
-    // (its own copy of the layout and the names: the report goes to `inizio` with its first row)
-    const Layout disposizione = s.layout;
-    const QStringList nomi_colonne = s.nomi;
-    Raccolta raccolta(disposizione, nomi_colonne);
-    const std::vector<int> per_raccolta = raccolta.colonne();
-    // Until every row is in, the fixed scales stand.
-    s.riassunto = Raccolta(disposizione, nomi_colonne).concludi();
+    fine.errore = campo_mancante(s.layout, s.nomi, nome);
+    if (!fine.errore.isEmpty())
+        return fine;
+    Ricezione ricezione(std::move(s), inizio, pezzo);
     std::vector<ValoreGrezzo> riga(static_cast<size_t>(colonne));
-    QVariantList valori_riga;
-    const auto valore_qt = [](const ValoreGrezzo &v) {
-        switch (v.tipo) {
-        case ValoreGrezzo::Intero:
-            return QVariant(v.intero);
-        case ValoreGrezzo::Reale:
-            return QVariant(v.reale);
-        case ValoreGrezzo::Testo:
-            return QVariant(QString::fromUtf8(v.dati, v.lunghezza));
-        case ValoreGrezzo::Byte:
-            return QVariant(QByteArray(v.dati, v.lunghezza));
-        case ValoreGrezzo::Nullo:
-            break;
-        }
-        return QVariant();
-    };
-    qsizetype misura = PRIMO_PEZZO;
-    auto corrente = std::make_shared<RigheCompatte>(colonne);
-    qsizetype lette = 0;
-    bool iniziata = false;
-    const auto comincia = [&] {
-        iniziata = true;
-        s.completa = false;
-        inizio(std::move(s));
-    };
     for (;;) {
         // A long reading stops within a few hundred rows of a cancel.
-        if (lette % 256 == 0 && fermata())
+        if (ricezione.righe() % 256 == 0 && fermata())
             return fine;
         rc = sqlite3_step(q);
         if (rc != SQLITE_ROW)
@@ -530,32 +668,11 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
                 break;
             }
         }
-        if (lette == 0) {
-            for (const ValoreGrezzo &v : riga)
-                s.prima << valore_qt(v);
-            valori_riga = QVariantList(colonne);
-            comincia();
-        }
-        for (const int c : per_raccolta)
-            valori_riga[c] = valore_qt(riga[size_t(c)]);
-        raccolta.aggiungi(valori_riga);
-        corrente->aggiungi(riga.data());
-        ++lette;
-        if (corrente->size() >= misura) {
-            corrente->concludi();
-            pezzo(std::move(corrente));
-            corrente = std::make_shared<RigheCompatte>(colonne);
-            misura = std::min(PEZZO_MASSIMO, 2 * misura);
-        }
+        ricezione.aggiungi(riga.data());
     }
     if (fermata())
         return fine;
-    if (!iniziata)
-        comincia();
-    if (!corrente->isEmpty()) {
-        corrente->concludi();
-        pezzo(std::move(corrente));
-    }
+    const std::shared_ptr<const Riassunto> riassunto = ricezione.concludi();
     // A reading that stops on anything but its end never passes for a whole one.
     if (rc != SQLITE_DONE) {
         fine.errore = QStringLiteral("Errore: la lettura dei dati della stampa \"%1\" si è interrotta: la stampa non "
@@ -563,23 +680,66 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
                           .arg(nome, errore_sqlite(conn, rc));
         return fine;
     }
-    fine.riassunto = raccolta.concludi();
+    fine.riassunto = riassunto;
     return fine;
 }
 
-std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
-                                    const QString &titolo, QString *errore, const std::function<bool()> &annullato)
+FineLettura leggi_report(const QString &file, const RigheLette &righe, const QString &titolo,
+                         const std::function<void(StampaPronta &&)> &inizio,
+                         const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo)
+{
+    FineLettura fine;
+    QString nome;
+    std::optional<Layout> layout = layout_della_stampa(file, &nome, &fine.errore);
+    if (!layout)
+        return fine;
+    const int colonne = int(righe.nomi.size());
+    StampaPronta s{*std::move(layout), righe.nomi, RigheAPezzi(colonne), {}, {}, titolo, nome, true, {}};
+    fine.errore = campo_mancante(s.layout, s.nomi, nome);
+    if (!fine.errore.isEmpty())
+        return fine;
+    Ricezione ricezione(std::move(s), inizio, pezzo);
+    for (const QVariantList &riga : righe.righe)
+        ricezione.aggiungi(riga);
+    fine.riassunto = ricezione.concludi();
+    return fine;
+}
+
+namespace {
+
+// A report made whole from a reading handed out as it goes.
+std::optional<StampaPronta> pronta(const std::function<FineLettura(const std::function<void(StampaPronta &&)> &,
+                                                                   const std::function<void(std::shared_ptr<const RigheCompatte>)> &)> &leggi,
+                                   QString *errore)
 {
     std::optional<StampaPronta> s;
-    const FineLettura fine = leggi_report(
-        file, sql, valori, titolo, annullato, [&s](StampaPronta &&pronta) { s = std::move(pronta); },
-        [&s](std::shared_ptr<const RigheCompatte> p) { s->righe.aggiungi(std::move(p)); });
+    const FineLettura fine = leggi([&s](StampaPronta &&p) { s = std::move(p); },
+                                   [&s](std::shared_ptr<const RigheCompatte> p) { s->righe.aggiungi(std::move(p)); });
     *errore = fine.errore;
     if (fine.annullata || !fine.errore.isEmpty())
         return std::nullopt;
     s->riassunto = fine.riassunto;
     s->completa = true;
     return s;
+}
+
+} // namespace
+
+std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
+                                    const QString &titolo, QString *errore, const std::function<bool()> &annullato)
+{
+    return pronta(
+        [&](const auto &inizio, const auto &pezzo) {
+            return leggi_report(file, sql, valori, titolo, annullato, inizio, pezzo);
+        },
+        errore);
+}
+
+std::optional<StampaPronta> prepara(const QString &file, const RigheLette &righe, const QString &titolo,
+                                    QString *errore)
+{
+    return pronta([&](const auto &inizio, const auto &pezzo) { return leggi_report(file, righe, titolo, inizio, pezzo); },
+                  errore);
 }
 
 // ---------------------------------------------------------------------------------------------

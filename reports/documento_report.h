@@ -60,6 +60,20 @@ std::optional<StampaPronta> prepara(const QString &file, const QString &sql, con
                                     const QString &titolo, QString *errore,
                                     const std::function<bool()> &annullato = {});
 
+// A report's rows as its caller read them, instead of a query the report runs: their column
+// names (lower case, as a query names them) and the rows, in the print's order. A stored
+// document's print reads its document once, with the figures of the totals engine, and hands
+// them over.
+struct RigheLette
+{
+    QStringList nomi;
+    QList<QVariantList> righe;
+};
+
+// prepara() for rows already read.
+std::optional<StampaPronta> prepara(const QString &file, const RigheLette &righe, const QString &titolo,
+                                    QString *errore);
+
 // How a reading of a report ended.
 struct FineLettura
 {
@@ -77,9 +91,16 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
                          const std::function<bool()> &annullato, const std::function<void(StampaPronta &&)> &inizio,
                          const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo);
 
+// leggi_report() for rows already read: the layout file read and checked against their names,
+// then the rows handed out as a reading hands them.
+FineLettura leggi_report(const QString &file, const RigheLette &righe, const QString &titolo,
+                         const std::function<void(StampaPronta &&)> &inizio,
+                         const std::function<void(std::shared_ptr<const RigheCompatte>)> &pezzo);
+
 // True when the layout needs every row before its first page: a bar scaled to the largest value.
 bool serve_ogni_riga(const Layout &layout);
-// The layout `file` of the application folder; nullopt when it is missing or not valid.
+// The layout `file` of the application folder; nullopt when it is missing or not valid. A layout
+// file is read again only when it has changed.
 std::optional<Layout> layout_del_file(const QString &file);
 
 // The pages of a device: the one the text is measured on, its resolution and the printable area

@@ -152,6 +152,14 @@ void ControlloReport::imposta_query(const QString &s, const QVariantList &v)
 {
     sql = s;
     valori = v;
+    righe_date.reset();
+}
+
+void ControlloReport::imposta_righe(const QStringList &nomi, QList<QVariantList> righe)
+{
+    sql.clear();
+    valori.clear();
+    righe_date = std::make_shared<const report::RigheLette>(report::RigheLette{nomi, std::move(righe)});
 }
 
 void ControlloReport::imposta_titolo(const QString &t)
@@ -220,7 +228,10 @@ struct ControlloReport::Letta
 ControlloReport::Letta ControlloReport::leggi(const std::function<bool()> &annullato) const
 {
     Letta l;
-    if (std::optional<StampaPronta> s = report::prepara(file_report, sql, valori, titolo_report, &l.errore, annullato))
+    if (std::optional<StampaPronta> s = righe_date
+                                            ? report::prepara(file_report, *righe_date, titolo_report, &l.errore)
+                                            : report::prepara(file_report, sql, valori, titolo_report, &l.errore,
+                                                              annullato))
         l.stampa = std::make_shared<const StampaPronta>(*std::move(s));
     return l;
 }
@@ -397,17 +408,20 @@ void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
         tutte ? QStringLiteral("Lettura di tutti i dati: la scala delle barre viene dal valore più grande...")
               : QStringLiteral("Preparazione della stampa..."),
         [impostato, stato, c] {
-            return report::leggi_report(
-                impostato.file_report, impostato.sql, impostato.valori, impostato.titolo_report, {},
-                [stato, c](StampaPronta &&s) {
-                    auto pronta = std::make_shared<StampaPronta>(std::move(s));
-                    QMetaObject::invokeMethod(
-                        c, [stato, pronta] { stato->inizio(pronta); }, Qt::QueuedConnection);
-                },
-                [stato, c](std::shared_ptr<const report::RigheCompatte> p) {
-                    QMetaObject::invokeMethod(
-                        c, [stato, p = std::move(p)]() mutable { stato->pezzo(std::move(p)); }, Qt::QueuedConnection);
-                });
+            const auto inizio = [stato, c](StampaPronta &&s) {
+                auto pronta = std::make_shared<StampaPronta>(std::move(s));
+                QMetaObject::invokeMethod(
+                    c, [stato, pronta] { stato->inizio(pronta); }, Qt::QueuedConnection);
+            };
+            const auto pezzo = [stato, c](std::shared_ptr<const report::RigheCompatte> p) {
+                QMetaObject::invokeMethod(
+                    c, [stato, p = std::move(p)]() mutable { stato->pezzo(std::move(p)); }, Qt::QueuedConnection);
+            };
+            if (impostato.righe_date)
+                return report::leggi_report(impostato.file_report, *impostato.righe_date, impostato.titolo_report,
+                                            inizio, pezzo);
+            return report::leggi_report(impostato.file_report, impostato.sql, impostato.valori,
+                                        impostato.titolo_report, {}, inizio, pezzo);
         },
         [stato](const report::FineLettura &f) { stato->fine(f); });
 }

@@ -11,6 +11,9 @@
 namespace app {
 class CalcoloDiFondo;
 }
+namespace report {
+struct RigheLette;
+}
 
 class ControlloReport
 {
@@ -20,6 +23,10 @@ public:
     // The SELECT the report runs, with its values bound in order. An empty query makes the
     // report run the default query of its layout file.
     void imposta_query(const QString &sql, const QVariantList &valori = {});
+    // The rows the report lays out, read by the caller instead of a query (their column names
+    // lower case, as a query names them): the print of a stored document, read once with its
+    // figures. A query set afterwards takes their place, and these rows the place of a query.
+    void imposta_righe(const QStringList &nomi, QList<QVariantList> righe);
     // The title shown at the top of the first page; lines separated by CR LF.
     void imposta_titolo(const QString &titolo);
     // The layout file: reduced to a bare file name inside the application folder.
@@ -66,6 +73,8 @@ public:
 
     QString query() const { return sql; }
     QVariantList valori_query() const { return valori; }
+    // The rows given with imposta_righe; null when the report runs a query.
+    std::shared_ptr<const report::RigheLette> righe() const { return righe_date; }
     QString titolo() const { return titolo_report; }
     QString file() const { return file_report; }
     bool massimizzata() const { return finestra_massimizzata; }
@@ -82,6 +91,8 @@ private:
 
     QString sql;
     QVariantList valori;
+    // Shared by the copies a print makes of its settings.
+    std::shared_ptr<const report::RigheLette> righe_date;
     QString titolo_report;
     QString file_report;
     bool finestra_massimizzata = false;

@@ -13,6 +13,7 @@
 #include "documents/correlati.h"
 #include "documents/modello_documenti.h"
 #include "documents/stampa_documento.h"
+#include "reports/documento_report.h"
 #include "reports/report.h"
 #include "tests/registries/fixture_registries.h"
 #include "tests/support/ambiente_test.h"
@@ -35,6 +36,15 @@
 using namespace documenti;
 
 namespace {
+
+// The document a prepared print shows: its rows carry their header's key.
+QString chiave_stampata(const ControlloReport &r)
+{
+    const std::shared_ptr<const report::RigheLette> letti = r.righe();
+    if (!letti || letti->righe.isEmpty())
+        return QString();
+    return letti->righe[0].value(letti->nomi.indexOf(QStringLiteral("id_fattura"))).toString();
+}
 
 // A document editor with no totals and no header of its own: it records what the other windows
 // hand it. Its code box searches as the business editor's does (begins with, code order) or, as
@@ -409,12 +419,14 @@ void TestListe::lista_controllo_stampa_multipla()
 
 void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
 {
-    documento("C", 1, 3, "2015-03-10", "ROSSI", 10);
-    documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
-    documento("B", 1, 2, "2015-02-10", "ROSSI", 10);
-    documento("D", 2, 2, "2015-02-10", "ROSSI", 10);  // another series
-    documento("E", 1, 2, "2014-02-10", "ROSSI", 10);  // another year
-    documento("F", 1, 11, "2015-05-10", "ROSSI", 10); // past the range
+    // A printed line each, whose row tells which document was printed.
+    const QList<prova::Riga> riga{prova::Riga{1, 10, 0, 0, articolo("VITE", "FISCHER", "Vite", 10)}};
+    documento("C", 1, 3, "2015-03-10", "ROSSI", 10, QString(), riga);
+    documento("A", 1, 1, "2015-01-10", "ROSSI", 10, QString(), riga);
+    documento("B", 1, 2, "2015-02-10", "ROSSI", 10, QString(), riga);
+    documento("D", 2, 2, "2015-02-10", "ROSSI", 10, QString(), riga);  // another series
+    documento("E", 1, 2, "2014-02-10", "ROSSI", 10, QString(), riga);  // another year
+    documento("F", 1, 11, "2015-05-10", "ROSSI", 10, QString(), riga); // past the range
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     QStringList stampati;
     int lavori = 0;
@@ -422,8 +434,8 @@ void TestListe::lista_stampa_multipla_in_ordine_e_fallimenti()
         ++lavori;
         QList<bool> esiti;
         for (const ControlloReport &r : stampe) {
-            stampati << r.valori_query().last().toString();
-            esiti << (r.valori_query().last().toString() != QLatin1String("KA"));
+            stampati << chiave_stampata(r);
+            esiti << (chiave_stampata(r) != QLatin1String("KA"));
         }
         return esiti;
     };
@@ -490,7 +502,8 @@ void TestListe::lista_stampa_multipla_un_lavoro()
 
 void TestListe::lista_stampa_selezionato()
 {
-    const qint64 id = documento("A", 1, 1, "2015-01-10", "ROSSI", 10);
+    const qint64 id = documento("A", 1, 1, "2015-01-10", "ROSSI", 10, QString(),
+                                {prova::Riga{1, 10, 0, 0, articolo("VITE", "FISCHER", "Vite", 10)}});
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     QList<ControlloReport> stampe;
     lista->esegui_report = [&](ControlloReport &r) { return stampe << r, true; };
@@ -503,7 +516,7 @@ void TestListe::lista_stampa_selezionato()
     QVERIFY(premi(lista, "Command11"));
     QCOMPARE(stampe.size(), 1);
     QCOMPARE(stampe[0].file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
-    QCOMPARE(stampe[0].valori_query().last(), QVariant(QStringLiteral("KA")));
+    QCOMPARE(chiave_stampata(stampe[0]), QStringLiteral("KA"));
     QCOMPARE(stampe[0].titolo(), intestazione_azienda());
     QVERIFY(stampe[0].massimizzata());
     QVERIFY(amb->messaggi.mostrati.isEmpty());
@@ -527,10 +540,11 @@ void TestListe::query_di_stampa()
               {prova::Riga{100, 2.5, 22, 10, vite}, prova::Riga{1, 5, 22, 0, tolto}, prova::Riga{3, 1.2, 4, 0, dado}});
     amb->sql(QStringLiteral("delete from articoli where id_articolo = ?"), {tolto});
 
-    const QueryStampa stampa = query_stampa_fattura(QStringLiteral("KA"));
-    QCOMPARE(stampa.valori.last(), QVariant(QStringLiteral("KA")));
-    QSqlQuery q = esegui(stampa.sql, stampa.valori);
-    QVERIFY2(q.isActive(), qPrintable(q.lastError().text()));
+    const StampaFattura stampa = stampa_fattura_letta(QStringLiteral("KA"));
+    QCOMPARE(stampa.report, QStringLiteral("fattura.rpt"));
+    const auto colonna = [&stampa](qsizetype riga, const char *nome) {
+        return stampa.righe[riga].value(stampa.nomi.indexOf(QLatin1String(nome)));
+    };
     // Money comes in ten-thousandths, as stored.
     const qint64 totale = amb->valore(QStringLiteral("select totale_fattura from v_fatture_uscita")).toLongLong();
     struct Riga
@@ -542,15 +556,17 @@ void TestListe::query_di_stampa()
         qint64 imponibile_aliquota;
     };
     QList<Riga> righe;
-    while (q.next()) {
-        righe << Riga{q.value("codice_articolo").toString(), q.value("sconto").toDouble(),
-                      q.value("totale_imponibile_riga").toLongLong(), q.value("aliquota_iva").toDouble(),
-                      q.value("riepilogo_imponibile").toLongLong()};
-        QCOMPARE(q.value("scadenza_fattura").toString(), QStringLiteral("2015-04-30"));
-        QCOMPARE(q.value("abi_cab_cc").toString(), QStringLiteral("IT89J0503401600000000123456"));
-        QCOMPARE(q.value("totale_fattura").toLongLong(), totale);
-        QCOMPARE(q.value("da_pagare_stampa").toLongLong(), totale);
-        QCOMPARE(q.value("numero").toInt(), 7);
+    for (qsizetype i = 0; i < stampa.righe.size(); ++i) {
+        QCOMPARE(stampa.righe[i].size(), stampa.nomi.size());
+        righe << Riga{colonna(i, "codice_articolo").toString(), colonna(i, "sconto").toDouble(),
+                      colonna(i, "totale_imponibile_riga").toLongLong(), colonna(i, "aliquota_iva").toDouble(),
+                      colonna(i, "riepilogo_imponibile").toLongLong()};
+        QCOMPARE(colonna(i, "id_fattura").toString(), QStringLiteral("KA"));
+        QCOMPARE(colonna(i, "scadenza_fattura").toString(), QStringLiteral("2015-04-30"));
+        QCOMPARE(colonna(i, "abi_cab_cc").toString(), QStringLiteral("IT89J0503401600000000123456"));
+        QCOMPARE(colonna(i, "totale_fattura").toLongLong(), totale);
+        QCOMPARE(colonna(i, "da_pagare_stampa").toLongLong(), totale);
+        QCOMPARE(colonna(i, "numero").toInt(), 7);
     }
     QCOMPARE(righe.size(), 2);
     QCOMPARE(righe[0].codice, QStringLiteral("VITE-10"));
@@ -566,8 +582,10 @@ void TestListe::query_di_stampa()
     ControlloReport r;
     prepara_stampa_fattura(r, QStringLiteral("KA"));
     QCOMPARE(r.file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
-    QCOMPARE(r.query(), stampa.sql);
-    QCOMPARE(r.valori_query(), stampa.valori);
+    QVERIFY(r.query().isEmpty());
+    QVERIFY(r.righe());
+    QCOMPARE(r.righe()->nomi, stampa.nomi);
+    QCOMPARE(r.righe()->righe, stampa.righe);
     QVERIFY(r.massimizzata());
 }
 

@@ -712,20 +712,20 @@ void TestEinvoice::documenti_casuali()
         const int segno = tipo == 4 ? -1 : 1;
 
         // The print: its summary adds up to its totals, which are the stored ones in the lines' sign.
-        const documenti::QueryStampa stampa = documenti::query_stampa_fattura(chiave);
-        QSqlQuery q = esegui(stampa.sql, stampa.valori);
-        QVERIFY2(q.isActive(), qPrintable(etichetta));
+        const documenti::StampaFattura stampa = documenti::stampa_fattura_letta(chiave);
+        QVERIFY2(!stampa.righe.isEmpty(), qPrintable(etichetta));
         QMap<double, std::pair<Currency, Currency>> riepilogo;
         Currency stampa_imponibile, stampa_iva, stampa_totale, stampa_dovuto, merce, sconto;
-        while (q.next()) {
-            riepilogo.insert(q.value("aliquota_iva").toDouble(),
-                             {importo(q.value("riepilogo_imponibile")), importo(q.value("riepilogo_imposta"))});
-            stampa_imponibile = importo(q.value("imponibile_stampa"));
-            stampa_iva = importo(q.value("iva_stampa"));
-            stampa_totale = importo(q.value("totale_stampa"));
-            stampa_dovuto = importo(q.value("da_pagare_stampa"));
-            merce = importo(q.value("merce_stampa"));
-            sconto = importo(q.value("sconto_ulteriore_stampa"));
+        for (const QVariantList &riga : stampa.righe) {
+            const auto v = [&](const char *nome) { return riga.value(stampa.nomi.indexOf(QLatin1String(nome))); };
+            riepilogo.insert(v("aliquota_iva").toDouble(),
+                             {importo(v("riepilogo_imponibile")), importo(v("riepilogo_imposta"))});
+            stampa_imponibile = importo(v("imponibile_stampa"));
+            stampa_iva = importo(v("iva_stampa"));
+            stampa_totale = importo(v("totale_stampa"));
+            stampa_dovuto = importo(v("da_pagare_stampa"));
+            merce = importo(v("merce_stampa"));
+            sconto = importo(v("sconto_ulteriore_stampa"));
         }
         Currency somma_imponibile, somma_iva;
         for (const auto &[i, v] : riepilogo.asKeyValueRange()) {
