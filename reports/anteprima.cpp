@@ -186,6 +186,7 @@ protected:
         const QPoint angolo((width() - immagine.width()) / 2, BORDO);
         p.fillRect(QRect(angolo + QPoint(3, 3), immagine.size()), QColor(0x60, 0x60, 0x60));
         p.drawImage(angolo, immagine);
+        anteprima->pagina_mostrata();
     }
 
 private:
@@ -271,11 +272,12 @@ AnteprimaStampa::AnteprimaStampa(const Parti &p, QPrinter &s, QWidget *genitore)
     l->addWidget(avviso);
 
     connect(numero, &QSpinBox::valueChanged, this, [this](int n) { vai_a(n - 1); });
-    // The rest of the pages are counted a slice at a time, the window answering in between.
+    // The rest of the pages are counted a slice at a time, the window answering in between,
+    // once the first page is on screen (pagina_mostrata): a slice counted before it would only
+    // keep the user waiting for it.
     contatore = new QTimer(this);
     contatore->setInterval(0);
     connect(contatore, &QTimer::timeout, this, &AnteprimaStampa::conta_ancora);
-    contatore->start();
     aggiorna_stato();
 }
 
@@ -304,6 +306,21 @@ void AnteprimaStampa::occupa(bool si)
     occupata = si;
     barra->setEnabled(!si);
     scorrimento->setEnabled(!si);
+}
+
+void AnteprimaStampa::pagina_mostrata()
+{
+    if (mostrata)
+        return;
+    mostrata = true;
+    // After what the painting set off (a close asked for on sight goes first).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!impaginato->contata())
+                contatore->start();
+        },
+        Qt::QueuedConnection);
 }
 
 void AnteprimaStampa::conta_ancora()

@@ -66,6 +66,8 @@ public:
     void salva_pdf();
     // The page on screen at this zoom, as painted (tests, and the page view).
     QImage immagine(int n);
+    // The page view has painted: the first time, the rest of the pages begin to be counted.
+    void pagina_mostrata();
     // Closes, unless pages are going to a printer or a file.
     void reject() override;
 
@@ -106,6 +108,7 @@ private:
     int corrente = 0;
     int disegnate = 0;
     bool occupata = false;
+    bool mostrata = false; // a page has been painted on screen
     enum class Adatta { Larghezza, Pagina, No } adattamento = Adatta::Larghezza;
     double zoom = 1;
     struct Resa
