@@ -9,6 +9,7 @@
 #include "payments/registrazione_pagamenti.h"
 
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace documenti {
 
@@ -335,10 +336,9 @@ constexpr int COLONNE_TESTATA = 18;
 constexpr int COLONNA_RIGA = COLONNE_TESTATA;
 constexpr int COLONNE_LETTE = COLONNA_RIGA + 12;
 
-// A line from the current row of `q`, whose columns from `da` on are COLONNE_RIGA.
-RigaDocumento riga_letta(const QSqlQuery &q, int da)
+// A line from the values `valore(0)`, `valore(1)`, ... of COLONNE_RIGA.
+template <typename Valore> RigaDocumento riga_letta(const Valore &v)
 {
-    const auto v = [&q, da](int i) { return q.value(da + i); };
     RigaDocumento r;
     r.id_articolo = intero(v(0));
     r.quantita = reale(v(1));
@@ -363,7 +363,7 @@ QList<RigaDocumento> leggi_righe_buffer(const QString &id_fattura)
         QStringLiteral("select %1 from elementi where id_fattura = ? order by id_elemento").arg(COLONNE_RIGA),
         {id_fattura});
     while (q.next())
-        righe << riga_letta(q, 0);
+        righe << riga_letta([&q](int i) { return q.value(i); });
     return righe;
 }
 
@@ -447,7 +447,7 @@ LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
     : archivio(a)
     , n_testata(int(aggiunte.testata.size()))
     , n_riga(int(aggiunte.riga.size()))
-    , q(dati::db())
+    , conn(dati::connessione_sqlite(dati::db()))
 {
     const bool uscita = archivio == Archivio::Uscita;
     // The incoming header has no series, further discount, chargeability, codes or fund of its
@@ -463,7 +463,6 @@ LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
     for (const QString &c : aggiunte.testata + aggiunte.riga)
         altre += QStringLiteral(", ") + c;
     // The header once per line, in the lines' order (a document without lines: one row with none).
-    q.setForwardOnly(true);
     const QString sql =
         QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura, f.descrizione_tipologia, f.cliente,"
                        " f.numero, f.data, f.scadenza_fattura, f.numero_ordine, %1, t.tipo is not null,"
@@ -474,8 +473,37 @@ LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
             .arg(colonne_uscita, riga.join(QStringLiteral(", ")), altre, tabella_testata(archivio),
                  aggiunte.riga.isEmpty() ? QString()
                                          : QStringLiteral(" left join articoli a on a.id_articolo = e.id_articolo"));
-    if (!q.prepare(sql))
-        qWarning("SQL non valido: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    // Stepped straight through SQLite: of each row only the columns wanted are turned into values,
+    // the header's once.
+    const QByteArray testo = sql.toUtf8();
+    if (conn && sqlite3_prepare_v2(conn, testo.constData(), int(testo.size()), &q, nullptr) != SQLITE_OK) {
+        qWarning("SQL non valido: %s: %s", testo.constData(), sqlite3_errmsg(conn));
+        sqlite3_finalize(q);
+        q = nullptr;
+    }
+}
+
+LettoreDocumenti::~LettoreDocumenti()
+{
+    sqlite3_finalize(q);
+}
+
+QVariant LettoreDocumenti::valore(int colonna) const
+{
+    switch (sqlite3_column_type(q, colonna)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(q, colonna)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(q, colonna));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, colonna)),
+                                          sqlite3_column_bytes(q, colonna)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(q, colonna)),
+                                   sqlite3_column_bytes(q, colonna)));
+    default:
+        return QVariant();
+    }
 }
 
 std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QString *errore, Aggiunti *aggiunti)
@@ -483,15 +511,18 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
     const bool uscita = archivio == Archivio::Uscita;
     if (aggiunti)
         *aggiunti = Aggiunti{};
-    q.bindValue(0, id_fattura);
-    q.exec();
-    const auto v = [this](int i) { return q.value(i); };
+    const auto v = [this](int i) { return valore(i); };
     Documento d;
     bool trovata = false;
     std::optional<int> segno_tipologia;
     std::optional<Currency> contributo, ritenuta;
+    const QByteArray chiave = id_fattura.toUtf8();
+    int rc = q ? sqlite3_bind_text(q, 1, chiave.constData(), int(chiave.size()), SQLITE_TRANSIENT) : SQLITE_ERROR;
     // A reading that stops on an error throws: a document read in part is none.
-    while (q.next()) {
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(q);
+        if (rc != SQLITE_ROW)
+            break;
         if (!trovata) {
             trovata = true;
             d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
@@ -522,7 +553,7 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
         }
         if (v(COLONNA_RIGA).isNull())
             continue;
-        d.righe << riga_letta(q, COLONNA_RIGA + 1);
+        d.righe << riga_letta([&v](int i) { return v(COLONNA_RIGA + 1 + i); });
         if (aggiunti) {
             QVariantList altre;
             altre.reserve(n_riga);
@@ -531,7 +562,18 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
             aggiunti->righe << altre;
         }
     }
-    q.finish();
+    // Reset, the statement holds no snapshot until the next reading.
+    const QString errore_sqlite = q ? QString::fromUtf8(sqlite3_errmsg(conn)) : QStringLiteral("SQL non valido");
+    if (q) {
+        sqlite3_reset(q);
+        sqlite3_clear_bindings(q);
+    }
+    if (rc != SQLITE_DONE) {
+        // Work no longer wanted was stopped on purpose: its result is dropped.
+        if (dati::lavoro_annullato())
+            return std::nullopt;
+        throw dati::ErroreLettura(rc, errore_sqlite);
+    }
     if (!trovata) {
         if (errore)
             *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")
