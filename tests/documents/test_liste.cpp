@@ -149,7 +149,9 @@ private slots:
     void lista_stampa_multipla_un_lavoro();
     void lista_stampa_selezionato();
 
-    void query_di_stampa();
+    void righe_di_stampa();
+    void stampa_interrotta_data();
+    void stampa_interrotta();
     void stampa_fattura_impaginata_data();
     void stampa_fattura_impaginata();
     void stampa_fallita_mostra_l_errore();
@@ -531,7 +533,7 @@ void TestListe::lista_stampa_selezionato()
 
 // ---- document printing ----
 
-void TestListe::query_di_stampa()
+void TestListe::righe_di_stampa()
 {
     const qint64 vite = articolo("VITE-10", "FISCHER", "Vite 10 mm", 2.5);
     const qint64 dado = articolo("DADO-10", "FISCHER", "Dado 10 mm", 1);
@@ -579,6 +581,26 @@ void TestListe::query_di_stampa()
     QCOMPARE(righe[1].iva, 4.0);
     QCOMPARE(righe[1].imponibile_aliquota, qint64(36000));
 
+    // The lines and figures are those of the document as the engine reads it: its printed lines,
+    // its VAT summary rate by rate, its lines' amount.
+    const std::optional<Documento> d = leggi_documento(Archivio::Uscita, QStringLiteral("KA"));
+    QVERIFY(d && d->totali);
+    const QList<qsizetype> stampate{0, 2};
+    for (qsizetype i = 0; i < stampate.size(); ++i) {
+        const RigaDocumento &riga = d->righe[stampate[i]];
+        QCOMPARE(colonna(i, "quantita").toDouble(), riga.quantita.value_or(-1));
+        QCOMPARE(colonna(i, "prezzo_unitario").toDouble(), riga.prezzo_unitario.value_or(-1));
+        QCOMPARE(colonna(i, "id_articolo").toLongLong(), riga.id_articolo.value_or(-1));
+        const auto aliquota = std::find_if(d->totali->riepilogo.cbegin(), d->totali->riepilogo.cend(),
+                                           [&](const RiepilogoAliquota &r) { return r.aliquota == righe[i].iva; });
+        QVERIFY(aliquota != d->totali->riepilogo.cend());
+        QCOMPARE(colonna(i, "riepilogo_imponibile").toLongLong(), aliquota->imponibile.db());
+        QCOMPARE(colonna(i, "riepilogo_imposta").toLongLong(), aliquota->imposta.db());
+        QCOMPARE(colonna(i, "merce_stampa").toLongLong(),
+                 d->totali->netto_righe.arrotondato(2, Arrotondamento::MetaLontanoDaZero).db());
+        QCOMPARE(colonna(i, "iva_stampa").toLongLong(), d->totali->iva.db());
+    }
+
     ControlloReport r;
     prepara_stampa_fattura(r, QStringLiteral("KA"));
     QCOMPARE(r.file(), percorso_applicazione(QStringLiteral("fattura.rpt")));
@@ -587,6 +609,54 @@ void TestListe::query_di_stampa()
     QCOMPARE(r.righe()->nomi, stampa.nomi);
     QCOMPARE(r.righe()->righe, stampa.righe);
     QVERIFY(r.massimizzata());
+}
+
+void TestListe::stampa_interrotta_data()
+{
+    // A table the print reads, shadowed by a view that reads its first row and stops on an error
+    // at the next (as a damaged archive does half-way), or at once.
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<bool>("subito");
+    QTest::newRow("righe del documento") << "elementi_fatturati" << false;
+    QTest::newRow("articoli delle righe") << "articoli" << false;
+    QTest::newRow("testata") << "fatture_uscita" << true;
+    QTest::newRow("tipologia") << "tipologie_documenti" << true;
+}
+
+// A document whose reading stops on an error is never printed as if it were whole: its print,
+// alone or in a job, stops there, and the control is left as it was.
+void TestListe::stampa_interrotta()
+{
+    QFETCH(QString, tabella);
+    QFETCH(bool, subito);
+    documento("A", 1, 1, "2015-01-10", "ROSSI", 10, QString(),
+              {prova::Riga{1, 10, 22, 0, articolo("VITE", "FISCHER", "Vite", 10)},
+               prova::Riga{2, 5, 4, 0, articolo("DADO", "FISCHER", "Dado", 5)}});
+    auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
+    int lavori = 0;
+    lista->esegui_lavoro = [&](QList<ControlloReport> &stampe) { return ++lavori, QList<bool>(stampe.size(), true); };
+    const QString primo =
+        subito ? QStringLiteral("null") : QStringLiteral("(select min(rowid) from main.%1)").arg(tabella);
+    amb->sql(QStringLiteral("create temp view %1 as select * from main.%1 where case when rowid = %2 then 1 "
+                            "else abs(-9223372036854775808) end")
+                 .arg(tabella, primo));
+
+    ControlloReport r;
+    r.imposta_query(QStringLiteral("select 1"));
+    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, prepara_stampa_fattura(r, QStringLiteral("KA")));
+    QCOMPARE(r.query(), QStringLiteral("select 1"));
+    QVERIFY(!r.righe());
+    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, prepara_stampe_fatture({QStringLiteral("KA")}));
+    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, lista->stampa_multipla(1, 10, 2015, 1));
+    QCOMPARE(lavori, 0);
+
+    // Read whole, the same document prints its two lines.
+    amb->sql(QStringLiteral("drop view temp.%1").arg(tabella));
+    prepara_stampa_fattura(r, QStringLiteral("KA"));
+    QVERIFY(r.righe());
+    QCOMPARE(r.righe()->righe.size(), 2);
+    lista->stampa_multipla(1, 10, 2015, 1);
+    QCOMPARE(lavori, 1);
 }
 
 void TestListe::stampa_fattura_impaginata_data()
