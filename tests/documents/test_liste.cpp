@@ -635,11 +635,7 @@ void TestListe::stampa_interrotta()
     auto *lista = apri<Zoom_fatture_uscita>(QStringLiteral("Zoom_fatture_uscita"));
     int lavori = 0;
     lista->esegui_lavoro = [&](QList<ControlloReport> &stampe) { return ++lavori, QList<bool>(stampe.size(), true); };
-    const QString primo =
-        subito ? QStringLiteral("null") : QStringLiteral("(select min(rowid) from main.%1)").arg(tabella);
-    amb->sql(QStringLiteral("create temp view %1 as select * from main.%1 where case when rowid = %2 then 1 "
-                            "else abs(-9223372036854775808) end")
-                 .arg(tabella, primo));
+    amb->guasta_lettura(tabella, subito);
 
     ControlloReport r;
     r.imposta_query(QStringLiteral("select 1"));

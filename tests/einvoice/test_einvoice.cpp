@@ -940,11 +940,7 @@ void TestEinvoice::lettura_interrotta()
              {altro});
     // The name of year and number is another document's: the progressives are read for another.
     amb->sql(QStringLiteral("insert into fatture_pa_progressivi (progressivo, id_numero) values ('412', 0)"));
-    const QString primo =
-        subito ? QStringLiteral("null") : QStringLiteral("(select min(rowid) from main.%1)").arg(tabella);
-    amb->sql(QStringLiteral("create temp view %1 as select * from main.%1 where case when rowid = %2 then 1 "
-                            "else abs(-9223372036854775808) end")
-                 .arg(tabella, primo));
+    amb->guasta_lettura(tabella, subito);
 
     QVERIFY(!crea_fattura_pa(id));
     // Said in Italian, never in the engine's words.

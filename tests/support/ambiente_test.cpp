@@ -155,6 +155,15 @@ QVariant AmbienteTest::valore(const QString &query, const QVariantList &valori)
     return q.next() ? q.value(0) : QVariant();
 }
 
+void AmbienteTest::guasta_lettura(const QString &tabella, bool subito)
+{
+    const QString primo =
+        subito ? QStringLiteral("null") : QStringLiteral("(select min(rowid) from main.%1)").arg(tabella);
+    sql(QStringLiteral("create temp view %1 as select * from main.%1 where case when rowid = %2 then 1 "
+                       "else abs(-9223372036854775808) end")
+            .arg(tabella, primo));
+}
+
 bool premi(QWidget *finestra, const char *nome)
 {
     auto *b = controllo<QAbstractButton>(finestra, nome);

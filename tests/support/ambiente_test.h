@@ -37,6 +37,10 @@ public:
     // inserted row id.
     qint64 sql(const QString &istruzione, const QVariantList &valori = {});
     QVariant valore(const QString &query, const QVariantList &valori = {});
+    // Shadows table `tabella` with a view that reads its first row and stops on an error at the
+    // next, as a damaged archive does half-way, or at once when `subito`. Dropped with
+    // "drop view temp.<tabella>".
+    void guasta_lettura(const QString &tabella, bool subito);
 
     piattaforma::MessaggiRegistrati messaggi;
 
