@@ -46,10 +46,60 @@ qint64 ultimo_rowid(const QString &tabella)
     return dati::valore_singolo(QStringLiteral("select max(rowid) from %1").arg(tabella)).toLongLong();
 }
 
+// The rows of `tabella` above row id `sopra`: those a rebuild wrote, one after the other (its ids
+// may start past sopra + 1, the ids of rows that went being never given again).
+Intervallo righe_sopra(const QString &tabella, qint64 sopra)
+{
+    dati::Lettura q = dati::esegui(QStringLiteral("select min(rowid), max(rowid) from %1 where rowid > ?").arg(tabella),
+                                   {sopra});
+    Intervallo i;
+    if (q.next() && !q.value(0).isNull()) {
+        i.primo = q.value(0).toLongLong();
+        i.ultimo = q.value(1).toLongLong();
+    }
+    return i;
+}
+
 // The rows of `tabella` with ids from `primo` to `ultimo`, in the transaction under way.
 dati::Esito togli(const QString &tabella, qint64 primo, qint64 ultimo)
 {
     return dati::scrivi(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella), {primo, ultimo});
+}
+
+// The rows of `tabella` in the ranges `via`, in the transaction under way. When they are all the
+// table holds (the rows of one window, in a file of its own) the table is emptied whole, a page at
+// a time rather than a row at a time.
+dati::Esito togli_tutte(const QString &tabella, QList<Intervallo> via)
+{
+    if (via.isEmpty())
+        return dati::Esito::fatto();
+    std::sort(via.begin(), via.end(), [](const Intervallo &a, const Intervallo &b) { return a.primo < b.primo; });
+    // Any row outside the ranges: before the first, after the last, or between two.
+    QStringList fuori{QStringLiteral("rowid < ?"), QStringLiteral("rowid > ?")};
+    QVariantList valori{via.first().primo, via.last().ultimo};
+    for (qsizetype i = 1; i < via.size(); ++i) {
+        fuori << QStringLiteral("rowid between ? and ?");
+        valori << via.at(i - 1).ultimo + 1 << via.at(i).primo - 1;
+    }
+    QStringList esiste;
+    for (const QString &f : std::as_const(fuori))
+        esiste << QStringLiteral("exists (select 1 from %1 where %2)").arg(tabella, f);
+    if (!dati::valore_singolo(QStringLiteral("select ") + esiste.join(QStringLiteral(" or ")), valori).toBool())
+        return dati::scrivi(QStringLiteral("delete from %1").arg(tabella));
+    dati::Esito e = dati::Esito::fatto();
+    for (const Intervallo &i : std::as_const(via))
+        if (e)
+            e = togli(tabella, i.primo, i.ultimo);
+    return e;
+}
+
+// How many rows the ranges span.
+qint64 quante(const QList<Intervallo> &intervalli)
+{
+    qint64 n = 0;
+    for (const Intervallo &i : intervalli)
+        n += i.ultimo - i.primo + 1;
+    return n;
 }
 
 } // namespace
@@ -76,7 +126,8 @@ dati::Esito RigheDiLavoro::sostituisci(const std::function<dati::Esito()> &scriv
     return t.concludi(e);
 }
 
-dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche) const
+dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche,
+                                        Precedenti precedenti) const
 {
     Transazione t(dati::Lavoro{QStringList{tabella} + anche});
     if (!t.iniziata())
@@ -84,36 +135,58 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     // Only this copy writes the table, one writer at a time: the new rows go above every row
     // there is, one after the other.
     const qint64 ordine = ++ordine_dei_commit;
-    // Earlier rows few enough for one of pulisci()'s bunches (a choice of one article, of one
-    // customer) go in this very transaction: no commit of their own, nothing left to clear.
+    const bool prima = precedenti == Precedenti::Nascoste;
+    // The earlier rows that go in this very transaction: all of them when the window shows none,
+    // otherwise those few enough for one of pulisci()'s bunches (a choice of one article, of one
+    // customer): no commit of their own, nothing left to clear.
     QList<Intervallo> via_ora;
+    // The rows readings kept to, hidden from them while the earlier rows go first.
+    Intervallo nascoste;
     {
         const std::lock_guard<std::mutex> l(stati_mutex);
-        const Righe &r = stati.value(chiave);
+        Righe &r = stati[chiave];
+        if (prima && !r.attuali.vuoto()) {
+            nascoste = r.attuali;
+            r.da_togliere << r.attuali;
+            r.attuali = Intervallo{};
+        }
         via_ora = r.da_togliere;
         if (!r.attuali.vuoto())
             via_ora << r.attuali;
-        qint64 quante = 0;
-        for (const Intervallo &i : std::as_const(via_ora))
-            quante += i.ultimo - i.primo + 1;
-        if (quante > RIGHE_PER_VOLTA)
+        if (!prima && quante(via_ora) > RIGHE_PER_VOLTA)
             via_ora.clear();
     }
-    // The new rows go above every row there is; the few earlier ones go only once all the new
-    // ones are written. The file keeps no journal: a rebuild that fails or is dropped after some
-    // of its rows reached the file keeps them (Transazione::rimasto), outside the range readers
-    // keep to, and never takes away the rows that count.
+    dati::Esito e = prima ? togli_tutte(tabella, via_ora) : dati::Esito::fatto();
+    // The new rows go above every row there is; the few earlier ones that stay in sight until the
+    // commit go only once all the new ones are written. The file keeps no journal: a rebuild that
+    // fails or is dropped after some of its rows reached the file keeps them
+    // (Transazione::rimasto), outside the range readers keep to, and never takes away the rows
+    // that count.
     Intervallo nuove;
-    nuove.primo = ultimo_rowid(tabella) + 1;
-    dati::Esito e = scrivi();
-    for (const Intervallo &i : std::as_const(via_ora))
-        if (e)
-            e = togli(tabella, i.primo, i.ultimo);
+    if (e) {
+        const qint64 sotto = ultimo_rowid(tabella);
+        e = scrivi();
+        for (const Intervallo &i : std::as_const(via_ora))
+            if (!prima && e)
+                e = togli(tabella, i.primo, i.ultimo);
+        nuove = righe_sopra(tabella, sotto);
+    }
     const bool scritte = bool(e);
-    nuove.ultimo = ultimo_rowid(tabella);
     e = t.concludi(e);
-    if (!e && t.rimasto() && !scritte) {
-        // Half a rebuild: its rows are to go, like an earlier rebuild's.
+    if (!e && !t.rimasto()) {
+        // Rolled back whole: the file is as it was, the hidden rows too.
+        if (!nascoste.vuoto()) {
+            const std::lock_guard<std::mutex> l(stati_mutex);
+            Righe &r = stati[chiave];
+            if (r.attuali.vuoto() && r.ordine < ordine &&
+                r.da_togliere.removeIf([&nascoste](const Intervallo &x) { return x.primo == nascoste.primo; }) > 0)
+                r.attuali = nascoste;
+        }
+        return e;
+    }
+    if (!e && !scritte) {
+        // Half a rebuild kept in the file: its rows are to go, like an earlier rebuild's, and so
+        // is what is left of the earlier rows it began to take away.
         if (!nuove.vuoto()) {
             const std::lock_guard<std::mutex> l(stati_mutex);
             stati[chiave].da_togliere << nuove;
@@ -122,8 +195,6 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scri
     }
     // A whole rebuild that was dropped only at its commit, kept in the file with the earlier
     // rows it took away, counts as done; its outcome still says it was not wanted.
-    if (!e && !t.rimasto())
-        return e;
     // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
     // other's are to go.
     const std::lock_guard<std::mutex> l(stati_mutex);

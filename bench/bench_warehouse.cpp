@@ -176,18 +176,24 @@ std::string tabella_movimenti(bool articolo)
     return warehouse::tabella_movimenti(QString::fromStdString(finestra_movimenti(articolo))).toStdString();
 }
 
+// A text as the movement tables keep it: cut to its width, no trailing blanks, Null as empty.
+std::string colonna_sql(const std::string &x, int larghezza)
+{
+    return "rtrim(substr(coalesce(" + x + ", ''), 1, " + std::to_string(larghezza) + "))";
+}
+
 std::string inserisci_movimenti(bool articolo, const std::string &condizioni)
 {
-    const std::string q = "printf('%!-10.10s', " + num("m.q") + ")";
+    const std::string q = colonna_sql(num("m.q"), 10);
     return "INSERT INTO " + tabella_movimenti(articolo) +
            " (id_articolo, nome, numero, rag_soc, data, rif, pu, dare, avere, mag, "
-           "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, printf('%!-30.30s', m.et), "
-           "printf('%!-10.10s', " +
-           num("m.numero") + "), printf('%!-30.30s', m.rs), m.data, printf('%!-15.15s', m.rif), printf('%!-10.10s', " +
-           num("m.pu") + "), CASE WHEN m.v = 1 THEN " + q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q +
-           " ELSE '' END, printf('%!-4.4s', " + num("m.mag") + "), 'sql', '" + finestra_movimenti(articolo) +
-           "', m.v, m.q, m.pu FROM (" + movimenti(true, articolo, condizioni) + " UNION ALL " +
-           movimenti(false, articolo, condizioni) + ") m ORDER BY m.data, m.v DESC, m.riga";
+           "id_sessione, finestra, verso, quantita, prezzo) SELECT m.id_articolo, " +
+           colonna_sql("m.et", 30) + ", " + colonna_sql(num("m.numero"), 10) + ", " + colonna_sql("m.rs", 30) +
+           ", m.data, " + colonna_sql("m.rif", 15) + ", " + colonna_sql(num("m.pu"), 10) + ", CASE WHEN m.v = 1 THEN " +
+           q + " ELSE '' END, CASE WHEN m.v = -1 THEN " + q + " ELSE '' END, " + colonna_sql(num("m.mag"), 4) +
+           ", 'sql', '" + finestra_movimenti(articolo) + "', m.v, m.q, m.pu FROM (" +
+           movimenti(true, articolo, condizioni) + " UNION ALL " + movimenti(false, articolo, condizioni) +
+           ") m ORDER BY m.data, m.v DESC, m.riga";
 }
 
 // The choice of an article: its movements and its stock per deposit written, its net quantity and

@@ -26,11 +26,17 @@ CREATE TABLE magazzino (
 CREATE INDEX ix_magazzino_id_sessione ON magazzino (id_sessione, articolo);
 
 
--- Movements of articles. Every column but id_articolo, data, id_sessione and finestra holds
--- fixed-width display text; of dare and avere a row fills exactly one, the other keeps its empty
--- default. finestra names the window that wrote the row: here Movimenti_articoli, one article;
+-- Movements of articles. Every column but id_movimento, id_articolo, data, id_sessione and finestra
+-- holds display text, cut to its column's width and without trailing blanks (the list pads it back
+-- to its column; the print shows it as it is): a ten-year reading is near a million rows, and the
+-- blanks were a third of their bytes. Of dare and avere a row fills exactly one, the other keeps its
+-- empty default. finestra names the window that wrote the row: here Movimenti_articoli, one article;
 -- the period window (movimenti_totali_articoli, every article) writes mastro_articoli_periodo.
+-- No index: every reader goes by row id, a rebuild writing its rows one after the other
+-- (app/righe_di_lavoro.h). id_movimento is the row id, never given twice in a session, so that a
+-- range of ids once handed out never holds another rebuild's rows.
 CREATE TABLE mastro_articoli (
+    id_movimento INTEGER PRIMARY KEY AUTOINCREMENT,
     id_articolo INTEGER,
     nome        TEXT COLLATE NOCASE,
     numero      TEXT COLLATE NOCASE,
@@ -50,12 +56,11 @@ CREATE TABLE mastro_articoli (
     prezzo
 );
 
-CREATE INDEX ix_mastro_articoli_id_sessione ON mastro_articoli (id_sessione, finestra, data);
-
 -- The movements of every article over a period, with the columns of mastro_articoli, in a file of
 -- their own: a writer holds its table's file until it commits, and a reading of every year takes
 -- seconds, so with one table for both windows an article chosen meanwhile would wait for it.
 CREATE TABLE mastro_articoli_periodo (
+    id_movimento INTEGER PRIMARY KEY AUTOINCREMENT,
     id_articolo INTEGER,
     nome        TEXT COLLATE NOCASE,
     numero      TEXT COLLATE NOCASE,
@@ -72,8 +77,6 @@ CREATE TABLE mastro_articoli_periodo (
     quantita    REAL,
     prezzo
 );
-
-CREATE INDEX ix_mastro_articoli_periodo_id_sessione ON mastro_articoli_periodo (id_sessione, finestra, data);
 
 
 -- The customers' and suppliers' ledger cards. finestra names the card
@@ -94,8 +97,8 @@ CREATE TABLE mastro_ex (
     saldo                  INTEGER
 );
 
--- A card's rows come in date order straight from here (id_scrittura, the rowid, closes the key).
-CREATE INDEX ix_mastro_ex_id_sessione ON mastro_ex (id_sessione, finestra, data_scrittura);
+-- No index: a card's rows are read by their ids, written in the card's order
+-- (app/righe_di_lavoro.h); id_scrittura is never given twice in a session.
 
 CREATE VIEW v_mastro_ex AS
 SELECT

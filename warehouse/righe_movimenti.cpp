@@ -27,10 +27,11 @@ QString sql_numero(const QString &x)
         .arg(x);
 }
 
-// A text cut or padded with blanks to `larghezza` characters; Null gives blanks.
-QString sql_fisso(const QString &x, int larghezza)
+// A text cut to `larghezza` characters, without trailing blanks; Null gives an empty text. The
+// list pads it back to its column (riga_movimento), the print shows it as it is.
+QString sql_colonna(const QString &x, int larghezza)
 {
-    return QStringLiteral("printf('%!-%1.%1s', %2)").arg(larghezza).arg(x);
+    return QStringLiteral("rtrim(substr(coalesce(%2, ''), 1, %1))").arg(larghezza).arg(x);
 }
 
 struct Direzione
@@ -109,15 +110,15 @@ namespace {
 // incoming and outgoing movements by date), as the window's rows.
 Esito inserisci_movimenti(const QString &sessione, const QString &finestra, const RichiestaMovimenti &richiesta)
 {
-    const QString quantita = sql_fisso(sql_numero(QStringLiteral("m.quantita")), 10);
+    const QString quantita = sql_colonna(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
         QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
                        " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
                        " %7, ?, ?, m.verso, m.quantita, m.pu")
-            .arg(sql_fisso(QStringLiteral("m.etichetta"), 30), sql_fisso(sql_numero(QStringLiteral("m.numero")), 10),
-                 sql_fisso(QStringLiteral("m.rag_soc"), 30), sql_fisso(QStringLiteral("m.rif"), 15),
-                 sql_fisso(sql_numero(QStringLiteral("m.pu")), 10), quantita,
-                 sql_fisso(sql_numero(QStringLiteral("m.mag")), 4));
+            .arg(sql_colonna(QStringLiteral("m.etichetta"), 30), sql_colonna(sql_numero(QStringLiteral("m.numero")), 10),
+                 sql_colonna(QStringLiteral("m.rag_soc"), 30), sql_colonna(QStringLiteral("m.rif"), 15),
+                 sql_colonna(sql_numero(QStringLiteral("m.pu")), 10), quantita,
+                 sql_colonna(sql_numero(QStringLiteral("m.mag")), 4));
     QVariantList valori{sessione, finestra};
     const QString sql = QStringLiteral("insert into %1 (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ")
@@ -143,9 +144,9 @@ QString tabella_movimenti(const QString &finestra)
 Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
                                    const RichiestaMovimenti &richiesta)
 {
-    return righe_mastro(sessione, finestra).ricostruisci([&] {
-        return inserisci_movimenti(sessione, finestra, richiesta);
-    });
+    return righe_mastro(sessione, finestra)
+        .ricostruisci([&] { return inserisci_movimenti(sessione, finestra, richiesta); }, {},
+                      app::Precedenti::Nascoste);
 }
 
 Esito pulisci_movimenti(const QString &sessione, const QString &finestra)
@@ -224,10 +225,8 @@ QString riga_movimento(const QSqlRecord &r)
 
 QueryStampa query_stampa_movimenti(const QString &sessione, const QString &finestra)
 {
-    // The fixed-width texts lose their trailing blanks, so the numbers stand right-aligned.
-    app::QuerySql q{QStringLiteral("select rtrim(mag) as mag, rtrim(nome) as nome, rtrim(numero) as numero,"
-                                   " rtrim(rag_soc) as rag_soc, data, rtrim(rif) as rif, rtrim(dare) as dare,"
-                                   " rtrim(avere) as avere, rtrim(pu) as pu from %1"
+    // The texts as stored, without trailing blanks: the numbers stand right-aligned.
+    app::QuerySql q{QStringLiteral("select mag, nome, numero, rag_soc, data, rif, dare, avere, pu from %1"
                                    " where +id_sessione = ? and +finestra = ?")
                         .arg(tabella_movimenti(finestra)),
                     {sessione, finestra}};

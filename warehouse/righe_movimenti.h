@@ -47,10 +47,14 @@ QString tabella_movimenti(const QString &finestra);
 
 // Replaces the session's movement rows of the window `finestra` with the movements asked for, in
 // date order (so the rows read back in insertion order interleave incoming and outgoing movements
-// by date), in one transaction of the session's work file; on failure, or when the work is
-// dropped, the earlier rows stay and none of these. The earlier rows go with
-// pulisci_movimenti(). Each text column holds its value cut or padded to its width; numbers are
-// written in the Italian plain form; the date is ISO text. Any thread.
+// by date), in one transaction of the session's work file. The window shows none of its earlier
+// rows while it reads (its list emptied, a print of them given way): they go first, in the same
+// transaction, and from the call on limiti_movimenti() keeps to no row, until these are all
+// there; on failure, or when the work is dropped, the earlier rows are back in sight when nothing
+// of the transaction reached the file, and none of these rows is ever seen. What a rebuild cut
+// short left goes with pulisci_movimenti(). Each text column holds its value cut to its width,
+// without trailing blanks; numbers are written in the Italian plain form; the date is ISO text.
+// Any thread.
 Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
                                    const RichiestaMovimenti &richiesta);
 // The rows of the window's earlier rebuilds go (after its result, off the interface thread).

@@ -350,67 +350,116 @@ QTEST_MAIN(TestLavoro)
 
 void TestLavoro::ricostruzione_a_meta_data()
 {
-    QTest::addColumn<bool>("nel_file"); // some of its rows already went to the file (no journal)
-    QTest::addColumn<bool>("fallita");  // the writing failed, or went through
-    QTest::newRow("fallita, ancora in memoria") << false << true;
-    QTest::newRow("fallita, in parte nel file") << true << true;
-    QTest::newRow("intera, in parte nel file") << true << false;
+    QTest::addColumn<bool>("nel_file");    // some of its writes already went to the file (no journal)
+    QTest::addColumn<bool>("fallita");     // the writing failed, or went through
+    QTest::addColumn<bool>("prima");       // the earlier rows go first (the window shows them no more)
+    QTest::addColumn<bool>("altre");       // another window's rows stand in the same table
+    QTest::newRow("fallita, ancora in memoria") << false << true << false << false;
+    QTest::newRow("fallita, in parte nel file") << true << true << false << false;
+    QTest::newRow("intera, in parte nel file") << true << false << false << false;
+    QTest::newRow("precedenti prima, fallita in memoria") << false << true << true << false;
+    QTest::newRow("precedenti prima, fallita nel file") << true << true << true << false;
+    QTest::newRow("precedenti prima, intera") << true << false << true << false;
+    QTest::newRow("precedenti prima, altre righe, fallita in memoria") << false << true << true << true;
+    QTest::newRow("precedenti prima, altre righe, fallita nel file") << true << true << true << true;
+    QTest::newRow("precedenti prima, altre righe, intera") << true << false << true << true;
 }
 
 // The work files keep no journal: a rebuild that stops half-way after some of its rows reached
-// the file cannot take them back. Readers keep to the last whole rebuild's rows all the same,
-// and the half rebuild's rows go with the next clearing.
+// the file cannot take them back. Readers keep to the last whole rebuild's rows all the same (or,
+// when that rebuild's rows went first and that already reached the file, to none), never to half
+// a rebuild; the half rebuild's rows go with the next clearing, and another window's rows in the
+// same table stay whatever happens.
 void TestLavoro::ricostruzione_a_meta()
 {
     QFETCH(bool, nel_file);
     QFETCH(bool, fallita);
+    QFETCH(bool, prima);
+    QFETCH(bool, altre);
     const QString sessione = QStringLiteral("MEZZA");
-    const app::RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"),
-                                   {sessione, QStringLiteral("prova")});
-    const auto scrivi = [&](int quante, const QString &tipo) {
+    const auto righe_di = [&](const QString &finestra) {
+        return app::RigheDiLavoro(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"),
+                                  {sessione, finestra});
+    };
+    const app::RigheDiLavoro righe = righe_di(QStringLiteral("prova"));
+    const app::Precedenti precedenti = prima ? app::Precedenti::Nascoste : app::Precedenti::InVista;
+    const auto scrivi = [&](int quante, const QString &tipo, const QString &finestra = QStringLiteral("prova")) {
         return dati::scrivi(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
                                            " with recursive k(i) as (select 1 union all select i + 1 from k"
-                                           " where i < ?) select ?, 'prova', ?, i from k"),
-                            {quante, sessione, tipo});
+                                           " where i < ?) select ?, ?, ?, i from k"),
+                            {quante, sessione, finestra, tipo});
     };
-    const auto lette = [&] {
-        const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
+    const auto lette = [&](const app::RigheDiLavoro &r, const QString &finestra = QStringLiteral("prova")) {
+        const app::QuerySql l = r.limiti(QStringLiteral("id_scrittura"));
         QSqlQuery q = esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
                                             " from mastro_ex where id_sessione = ? and finestra = ?") +
                                  l.sql,
-                             QVariantList{sessione, QStringLiteral("prova")} + l.valori);
+                             QVariantList{sessione, finestra} + l.valori);
         return q.next()
                    ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
                    : QString();
     };
-    QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }));
-    QCOMPARE(lette(), QStringLiteral("3000 PRIMA PRIMA"));
+    // Other windows' rows, below this one's and above them.
+    const QStringList altre_finestre{QStringLiteral("sotto"), QStringLiteral("sopra")};
+    const auto altra = [&](int k) {
+        QVERIFY(righe_di(altre_finestre[k]).ricostruisci([&] {
+            return scrivi(5, QStringLiteral("ALTRA"), altre_finestre[k]);
+        }));
+    };
+    const auto altre_intatte = [&] {
+        for (const QString &f : altre_finestre)
+            QCOMPARE(lette(righe_di(f), f), QStringLiteral("5 ALTRA ALTRA"));
+    };
+    if (altre)
+        altra(0);
+    QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }, {}, precedenti));
+    if (altre)
+        altra(1);
+    const int di_altre = altre ? 10 : 0;
+    QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
     // A cache this small sends a rebuild's pages to the file long before its end.
     if (nel_file) {
         QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).isActive());
         QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).isActive());
     }
-    const dati::Esito e = righe.ricostruisci([&] {
-        const dati::Esito scritte = scrivi(20000, QStringLiteral("SECONDA"));
-        if (!fallita)
-            return scritte;
-        return scritte ? dati::Esito::fallito(QStringLiteral("Errore: disco pieno.")) : scritte;
-    });
+    // What readings keep to while the new rows are written: the earlier rows, or none.
+    QString durante;
+    const dati::Esito e = righe.ricostruisci(
+        [&] {
+            const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
+            durante = l.valori.value(1).toLongLong() < l.valori.value(0).toLongLong()
+                          ? QStringLiteral("nessuna")
+                          : QString::number(l.valori.value(1).toLongLong() - l.valori.value(0).toLongLong() + 1);
+            const dati::Esito scritte = scrivi(20000, QStringLiteral("SECONDA"));
+            if (!fallita)
+                return scritte;
+            return scritte ? dati::Esito::fallito(QStringLiteral("Errore: disco pieno.")) : scritte;
+        },
+        {}, precedenti);
+    QCOMPARE(durante, prima ? QStringLiteral("nessuna") : QStringLiteral("3000"));
+    const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
     if (fallita) {
         QVERIFY(!e);
-        QCOMPARE(lette(), QStringLiteral("3000 PRIMA PRIMA"));
-        const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
-        QCOMPARE(tutte, nel_file ? 23000 : 3000);
+        // The earlier rows gone first and in part in the file: none is read any more.
+        QCOMPARE(lette(righe), prima && nel_file ? QStringLiteral("0  ") : QStringLiteral("3000 PRIMA PRIMA"));
+        QCOMPARE(tutte, (nel_file ? 20000 : 0) + (prima && nel_file ? 0 : 3000) + di_altre);
     } else {
         QVERIFY(e);
-        QCOMPARE(lette(), QStringLiteral("20000 SECONDA SECONDA"));
+        QCOMPARE(lette(righe), QStringLiteral("20000 SECONDA SECONDA"));
+        // The earlier rows went in the same transaction: few, or gone first.
+        QCOMPARE(tutte, 20000 + di_altre);
     }
+    if (altre)
+        altre_intatte();
     QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).isActive());
     QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).isActive());
-    // A later rebuild, then the clearing: what is left is that rebuild's rows alone.
-    QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }));
-    QCOMPARE(lette(), QStringLiteral("10 TERZA TERZA"));
+    // A later rebuild, then the clearing: what is left is that rebuild's rows alone, and the
+    // other window's.
+    QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }, {}, precedenti));
+    QCOMPARE(lette(righe), QStringLiteral("10 TERZA TERZA"));
     QVERIFY(righe.pulisci());
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10 + di_altre);
+    if (altre)
+        altre_intatte();
     QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
 }

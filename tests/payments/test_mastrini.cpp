@@ -495,7 +495,7 @@ void TestMastrini::scheda_di_molti_anni()
         } else {
             w.reset();
         }
-        QVERIFY(tempo.elapsed() < 500);
+        QVERIFY2(tempo.elapsed() < RILASCIO_MASSIMO_MS, qPrintable(QString::number(tempo.elapsed())));
         attendi_calcoli();
         QCOMPARE(scheda_scritta(),
                  w ? scheda_attesa(QStringLiteral("2015-02-01"), QStringLiteral("2015-02-28")) : gennaio);

@@ -37,6 +37,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(dopo_ms));
             sqlite3 *conn = nullptr;
             if (sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                // The copies' own commits don't wait for the disk: on a loaded machine one copy's
+                // sync would keep the next copy waiting, which says nothing of the reading under test.
+                sqlite3_exec(conn, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
                 // The program's wait for a busy file (5 s), counted: how long the save stood
                 // waiting for another writer, apart from its own work and the disk's.
                 sqlite3_busy_handler(

@@ -4,6 +4,7 @@
 #include "app/principale.h"
 #include "app/righe.h"
 #include "articles/giacenza_articolo.h"
+#include "db/lavoro.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
 #include "tests/support/altra_copia.h"
@@ -21,6 +22,7 @@
 #include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
@@ -217,9 +219,8 @@ Negozio negozio(FixtureMagazzino &fx)
 }
 
 // Years of movements in small: on each of `giorni` days one incoming and two outgoing documents
-// of one line of `articolo`; and each movement row the period window writes made slow, so that
-// writing them all takes seconds, as ten years of a busy firm's do.
-void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
+// of one line of `articolo`.
+void molti_movimenti(AmbienteTest &amb, qint64 articolo, int giorni)
 {
     const QString giorni_sql = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n"
                                               " where i < ? - 1) ");
@@ -235,7 +236,24 @@ void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
                          " ragione_sociale_dest, magazzino_uscita) select k || i, i, date('2015-01-01', '+' || i"
                          " || ' days'), ?, 'CLIENTE', 1 from n, (select 'U' as k union all select 'V')",
             {giorni, FixtureMagazzino::FATTURA});
+}
+
+// The same, each movement row the period window writes made slow, so that writing them all takes
+// seconds, as ten years of a busy firm's do.
+void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
+{
+    molti_movimenti(amb, articolo, giorni);
     amb.sql(trigger_lento(tabella_movimenti(FINESTRA_TOTALI), QStringLiteral("rowid")));
+}
+
+// The bytes of the session's work files.
+qint64 byte_di_lavoro(const AmbienteTest &amb)
+{
+    qint64 n = 0;
+    const QDir cartella(dati::cartella_lavoro(amb.file_db(), SESSIONE));
+    for (const QFileInfo &f : cartella.entryInfoList(QDir::Files | QDir::Hidden))
+        n += f.size();
+    return n;
 }
 
 // The session's movement rows of the period window in the order they were written: day, number,
@@ -309,6 +327,7 @@ private slots:
     void scrittura_fallita();
     void movimenti_di_molti_anni_data();
     void movimenti_di_molti_anni();
+    void spazio_dei_movimenti();
     void righe_tolte_a_tratti_data();
     void righe_tolte_a_tratti();
     void articolo_durante_tutti_gli_anni();
@@ -1224,6 +1243,36 @@ void TestWarehouse::movimenti_di_molti_anni()
     }
     const qint64 salvataggio = altra.durata();
     QVERIFY2(salvataggio >= 0 && salvataggio < ATTESA_MASSIMA_SALVATAGGIO_MS, qPrintable(QString::number(salvataggio)));
+}
+
+// The session's work files stay smaller than the archive over every long reading. The movements
+// of every year are the largest rows by far (827,000 in the ten-year data set, an archive of
+// 282 MB): a row keeps its texts as shown, without the blanks the list adds back, and no index
+// (about 140 bytes a row there, where blanks and an index made 270); and a second reading takes
+// the first one's place in the file, never stands beside it. Here a row takes about 115 bytes;
+// the blanks would make it near 200, the index near 180.
+void TestWarehouse::spazio_dei_movimenti()
+{
+    constexpr int GIORNI = 2000;
+    molti_movimenti(*amb, fx->articolo("A1", fx->tipologia("CAT"), "MARCA", "MODELLO"), GIORNI);
+    movimenti_totali_articoli w;
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    attendi_calcoli();
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 3 * GIORNI);
+    const qint64 una = byte_di_lavoro(*amb);
+    const qint64 movimenti = QFileInfo(QDir(dati::cartella_lavoro(amb->file_db(), SESSIONE))
+                                           .filePath(tabella_movimenti(FINESTRA_TOTALI) + QStringLiteral(".db")))
+                                 .size();
+    QVERIFY2(movimenti <= 150 * 3 * GIORNI, qPrintable(QString::number(double(movimenti) / (3 * GIORNI))));
+    const QStringList attese{w.movimenti()->testo_riga(2), w.movimenti()->testo_riga(1 + 3 * GIORNI)};
+    for (int volta = 0; volta < 2; ++volta) {
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        attendi_calcoli();
+        QCOMPARE(w.movimenti()->rowCount(), 2 + 3 * GIORNI);
+        QCOMPARE((QStringList{w.movimenti()->testo_riga(2), w.movimenti()->testo_riga(1 + 3 * GIORNI)}), attese);
+        QVERIFY2(byte_di_lavoro(*amb) <= una + una / 20,
+                 qPrintable(QStringLiteral("%1 > %2").arg(byte_di_lavoro(*amb)).arg(una)));
+    }
 }
 
 void TestWarehouse::righe_tolte_a_tratti_data()
