@@ -30,9 +30,8 @@
 
 bool apri_database()
 {
-    const dati::Esito aperto =
-        dati::apri_archivio(percorso_applicazione(QStringLiteral("db.mdb")),
-                            dati::versione_schema(dati::schema_del_programma()));
+    const dati::Esito aperto = dati::apri_archivio(percorso_applicazione(QStringLiteral("db.mdb")),
+                                                   dati::versione_schema(dati::schema_del_programma()));
     if (!aperto)
         piattaforma::errore_critico(aperto.errore, QStringLiteral("Brivao"));
     return aperto.riuscito;

@@ -35,8 +35,7 @@
 namespace app {
 
 // Whether the window still shows a reading's earlier rows while the new ones are written.
-enum class Precedenti
-{
+enum class Precedenti {
     InVista,  // shown until the new rows are committed; they go afterwards (pulisci)
     Nascoste, // shown no more: they go first, in the rebuild's transaction
 };

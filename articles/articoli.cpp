@@ -349,14 +349,15 @@ void articoli::aggiorna()
     // Never a part of the article in the boxes, nor one whose lock could not be read: a change
     // would write it back.
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q = esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
-                                        " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
-                                        " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
-                                        " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
-                                        " articoli.prezzo_listino_3"
-                                        " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
-                                        " where articoli.id_articolo = ?"),
-                         {id_articolo});
+    dati::Lettura q =
+        esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
+                              " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
+                              " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
+                              " articoli.mov_magazzino, articoli.prezzo_listino_1, articoli.prezzo_listino_2,"
+                              " articoli.prezzo_listino_3"
+                              " from articoli join tipologie on articoli.tipologia = tipologie.id_tipologia"
+                              " where articoli.id_articolo = ?"),
+               {id_articolo});
     if (!q.next())
         return;
     id_tipologia = q.value(0).toLongLong();
@@ -442,8 +443,8 @@ void articoli::elimina()
     if (id_articolo < 0)
         return;
     QString domanda = QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?");
-    dati::Lettura q = esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
-                         {id_articolo});
+    dati::Lettura q = esegui(
+        QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"), {id_articolo});
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +
                    testo(q.value(1)) + QStringLiteral("\r\nMODELLO: ") + testo(q.value(2));

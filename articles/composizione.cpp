@@ -185,8 +185,8 @@ void composizione::carica_tipologie()
 void composizione::mostra_articolo(qint64 id)
 {
     dati::Lettura q = esegui(QStringLiteral("select id_articolo, codice_articolo, marca, modello from articoli"
-                                        " where id_articolo = ?"),
-                         {id});
+                                            " where id_articolo = ?"),
+                             {id});
     if (!q.next())
         return;
     id_articolo_selezionato = q.value(0).toLongLong();

@@ -101,8 +101,8 @@ void tipologie::aggiorna()
         id_tipologia = 0;
     });
     dati::Lettura q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
-                                        " where id_tipologia = ?"),
-                         {id_tipologia});
+                                            " where id_tipologia = ?"),
+                             {id_tipologia});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));

@@ -782,7 +782,8 @@ DatiStampa stampe_programma(const QList<ControlloReport> &stampe)
 {
     DatiStampa d;
     for (const ControlloReport &r : stampe) {
-        const DatiStampa una = r.righe() ? dati_stampa(*r.righe(), QStringLiteral("totale_imponibile_riga")) : DatiStampa{};
+        const DatiStampa una =
+            r.righe() ? dati_stampa(*r.righe(), QStringLiteral("totale_imponibile_riga")) : DatiStampa{};
         d.righe += una.righe;
         d.somma += una.somma;
     }
@@ -1011,8 +1012,7 @@ std::vector<Operazione> operazioni()
          programma_correlati_filtro, ogni_volta<correlati_filtro_sql>},
         {"attesa_correlati_nome", "Documenti correlati: filtro per nome, pausa di digitazione compresa",
          programma_correlati_nome, ogni_volta<correlati_nome_sql>},
-        {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa,
-         ogni_volta<stampa_sql>},
+        {"attesa_stampa", "Stampa di un documento di 50 righe (impaginata)", programma_stampa, ogni_volta<stampa_sql>},
         {"attesa_stampa_intervallo", "Stampa di 100 fatture in un lavoro (impaginate)", programma_stampa_intervallo,
          ogni_volta<stampa_intervallo_sql>},
         {"attesa_anteprima", "Stampa di un documento di 50 righe: anteprima, prima pagina dipinta", programma_anteprima,

@@ -137,7 +137,8 @@ int main(int argc, char **argv)
 
         auto *movimenti = qobject_cast<warehouse::movimenti_totali_articoli *>(
             apri_dal_menu(*p, "mov_mag_tot", "movimenti_totali_articoli"));
-        for (const char *nome : {"Movimenti di Magazzino, tutti gli anni", "Movimenti di Magazzino, tutti gli anni, di nuovo"})
+        for (const char *nome :
+             {"Movimenti di Magazzino, tutti gli anni", "Movimenti di Magazzino, tutti gli anni, di nuovo"})
             lettura(nome, [&] {
                 if (!movimenti)
                     return false;
@@ -185,16 +186,19 @@ int main(int argc, char **argv)
                 std::printf("  %-24s %-40s %7lld pagine %8.1f MB (dati %7.1f MB, liberi %6.1f MB)\n",
                             qPrintable(tabella), qPrintable(q.value(0).toString()), q.value(1).toLongLong(),
                             mb(q.value(4).toLongLong()), mb(q.value(2).toLongLong()), mb(q.value(3).toLongLong()));
-            const qint64 liberi = valore_singolo(QStringLiteral("pragma %1.freelist_count").arg(dati::schema_lavoro(tabella))).toLongLong();
+            const qint64 liberi =
+                valore_singolo(QStringLiteral("pragma %1.freelist_count").arg(dati::schema_lavoro(tabella)))
+                    .toLongLong();
             if (liberi > 0)
                 std::printf("  %-24s %-40s %7lld pagine\n", qPrintable(tabella), "(pagine libere)", liberi);
         }
         {
             QStringList medie;
-            for (const char *c : {"id_articolo", "nome", "numero", "rag_soc", "data", "rif", "pu", "dare", "avere", "mag",
-                                  "id_sessione", "finestra", "verso", "quantita", "prezzo"})
+            for (const char *c : {"id_articolo", "nome", "numero", "rag_soc", "data", "rif", "pu", "dare", "avere",
+                                  "mag", "id_sessione", "finestra", "verso", "quantita", "prezzo"})
                 medie << QStringLiteral("avg(length(cast(%1 as blob)))").arg(QLatin1String(c));
-            dati::Lettura q = esegui(QStringLiteral("select count(*), %1 from mastro_articoli_periodo").arg(medie.join(QLatin1Char(','))));
+            dati::Lettura q = esegui(
+                QStringLiteral("select count(*), %1 from mastro_articoli_periodo").arg(medie.join(QLatin1Char(','))));
             if (q.next()) {
                 std::printf("  mastro_articoli_periodo: %lld righe; byte medi per colonna:", q.value(0).toLongLong());
                 for (int i = 1; i < q.record().count(); ++i)

@@ -31,7 +31,8 @@ QString non_archivio(const QString &percorso)
 
 QString danneggiato(const QString &percorso)
 {
-    return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nativo(percorso)) + rimedio_archivio(percorso);
+    return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nativo(percorso)) +
+           rimedio_archivio(percorso);
 }
 
 QString cartella_non_scrivibile(const QString &cartella, const QString &percorso)
@@ -132,10 +133,11 @@ Esito apri_archivio(const QString &percorso, int versione)
         return Esito::fallito(
             QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(nativo(percorso)));
     if (QFile f(percorso); !f.open(QIODevice::ReadOnly))
-        return Esito::fallito(QStringLiteral("Errore: impossibile leggere l'archivio dati %1: il file non è accessibile "
-                                             "(mancano i permessi di lettura). I dati dell'archivio non sono stati "
-                                             "toccati.")
-                                  .arg(nativo(percorso)));
+        return Esito::fallito(
+            QStringLiteral("Errore: impossibile leggere l'archivio dati %1: il file non è accessibile "
+                           "(mancano i permessi di lettura). I dati dell'archivio non sono stati "
+                           "toccati.")
+                .arg(nativo(percorso)));
     // A file that cannot be written is only looked at: the database's usual connection would leave
     // its log files beside it.
     if (!file_scrivibile(percorso)) {

@@ -18,7 +18,7 @@ class QSqlDatabase;
 namespace dati {
 struct Esito;
 enum class FileDati;
-}
+} // namespace dati
 // Readies a connection of the program: LIKE that ignores the case of accented letters too
 // (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program
 // opens goes through here.
