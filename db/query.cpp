@@ -226,6 +226,75 @@ QString rimedio_archivio(const QString &percorso)
         .arg(QFileInfo(percorso).fileName());
 }
 
+IstruzioneSqlite::IstruzioneSqlite(sqlite3 *c, const QString &sql)
+    : conn(c)
+{
+    if (!conn) {
+        esito = SQLITE_CANTOPEN;
+        return;
+    }
+    const QByteArray testo = sql.toUtf8();
+    esito = sqlite3_prepare_v2(conn, testo.constData(), int(testo.size()), &q, nullptr);
+    if (esito == SQLITE_OK && !q)
+        esito = SQLITE_MISUSE;
+    if (esito != SQLITE_OK)
+        qWarning("SQL non valido: %s: %s", testo.constData(), sqlite3_errmsg(conn));
+}
+
+IstruzioneSqlite::~IstruzioneSqlite()
+{
+    sqlite3_finalize(q);
+}
+
+int IstruzioneSqlite::lega(int i, const QVariant &v)
+{
+    if (esito != SQLITE_OK)
+        return esito;
+    if (v.isNull())
+        return sqlite3_bind_null(q, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(q, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(q, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(q, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text64(q, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+QVariant IstruzioneSqlite::valore(int c) const
+{
+    switch (sqlite3_column_type(q, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(q, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(q, c));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(q, c)), sqlite3_column_bytes(q, c)));
+    default:
+        return QVariant();
+    }
+}
+
+QString IstruzioneSqlite::messaggio(int codice_sqlite) const
+{
+    return messaggio_errore(codice_sqlite, conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString());
+}
+
 QString messaggio_errore(int codice, const QString &testo_database, FileDati file)
 {
     const QString testo_db = testo_database.trimmed();
@@ -237,10 +306,9 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     const QString archivio = db().databaseName();
     const QString nome_archivio = QDir::toNativeSeparators(archivio);
     const QString cartella_archivio = QDir::toNativeSeparators(QFileInfo(archivio).absolutePath());
-    const QString cartella_di_lavoro =
-        QDir::toNativeSeparators(cartella_lavoro(archivio, sessione_di_lavoro()).isEmpty()
-                                     ? cartella_sessioni(archivio)
-                                     : cartella_lavoro(archivio, sessione_di_lavoro()));
+    const QString cartella_di_lavoro = QDir::toNativeSeparators(
+        cartella_lavoro(archivio, sessione_di_lavoro()).isEmpty() ? cartella_sessioni(archivio)
+                                                                  : cartella_lavoro(archivio, sessione_di_lavoro()));
     // A write of the work files takes its rows from the archive: a damaged page, or a read the
     // disk refused, is the archive's (the work files are new with the session); what the write
     // itself meets (full, read-only, cannot open) is the work files'.
@@ -320,9 +388,8 @@ QString messaggio_errore(const QSqlError &errore, FileDati file)
 }
 
 ErroreLettura::ErroreLettura(const QSqlError &errore)
-    : ErroreLettura(errore.nativeErrorCode().toInt(), errore.databaseText().trimmed().isEmpty()
-                                                            ? errore.driverText()
-                                                            : errore.databaseText())
+    : ErroreLettura(errore.nativeErrorCode().toInt(),
+                    errore.databaseText().trimmed().isEmpty() ? errore.driverText() : errore.databaseText())
 {}
 
 ErroreLettura::ErroreLettura(int codice, const QString &testo_database)

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace dati {
 
@@ -115,6 +116,36 @@ public:
         : QSqlQuery(connessione)
     {}
     bool next();
+};
+
+// A statement stepped straight through SQLite on `conn` (a connection of this thread), for the
+// readings where turning every value into a Qt one would cost most of their time (long prints,
+// stored documents read for a print): it is stepped with sqlite3_step() on istruzione(), its
+// values bound and read as SQLite holds them. A text SQLite refuses is logged with the engine's
+// words. Finalized when it goes.
+class IstruzioneSqlite
+{
+public:
+    IstruzioneSqlite(sqlite3 *conn, const QString &sql);
+    ~IstruzioneSqlite();
+    IstruzioneSqlite(const IstruzioneSqlite &) = delete;
+    IstruzioneSqlite &operator=(const IstruzioneSqlite &) = delete;
+    // SQLite's result of the preparing: SQLITE_OK when the statement is ready (a text with no
+    // statement in it gives SQLITE_MISUSE, no connection SQLITE_CANTOPEN).
+    int codice() const { return esito; }
+    // Null unless codice() is SQLITE_OK.
+    sqlite3_stmt *istruzione() const { return esito == 0 ? q : nullptr; }
+    // Binds `v` to parameter `i` (from 1) as SQLite's own type of the value: SQLite's result.
+    int lega(int i, const QVariant &v);
+    // Column `c` of the row stepped to, as a Qt value (an invalid one for Null).
+    QVariant valore(int c) const;
+    // The Italian message of SQLite's result `codice_sqlite` on this statement's connection.
+    QString messaggio(int codice_sqlite) const;
+
+private:
+    sqlite3 *conn = nullptr;
+    sqlite3_stmt *q = nullptr;
+    int esito = 0;
 };
 
 // Throws ErroreLettura when `q` stopped on an error: for a reading walked with a plain QSqlQuery.

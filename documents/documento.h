@@ -17,8 +17,6 @@
 #include <array>
 #include <optional>
 
-struct sqlite3_stmt;
-
 namespace documenti {
 
 // Which header table a document lives in. Both directions share the edit buffer `elementi`
@@ -302,18 +300,14 @@ public:
     LettoreDocumenti &operator=(const LettoreDocumenti &) = delete;
     // leggi_documento of `id_fattura`, the values asked for in `aggiunti`. The company's fund
     // rates, for a professional's document, are read once for every document the reader reads.
-    std::optional<Documento> leggi(const QString &id_fattura, QString *errore = nullptr,
-                                   Aggiunti *aggiunti = nullptr);
+    std::optional<Documento> leggi(const QString &id_fattura, QString *errore = nullptr, Aggiunti *aggiunti = nullptr);
 
 private:
     Archivio archivio;
     int n_testata = 0;
     int n_riga = 0;
-    sqlite3 *conn = nullptr;
-    sqlite3_stmt *q = nullptr; // null when the statement could not be prepared
+    dati::IstruzioneSqlite istruzione;
     std::optional<Cassa> cassa;
-    // Column `colonna` of the row stepped to, as a value.
-    QVariant valore(int colonna) const;
 };
 
 // ---- save and delete, each one writer transaction ----

@@ -125,8 +125,8 @@ Colonne colonne_uscita(const Documento &d, bool nuovo)
                      agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
 
     dati::Lettura conto = dati::esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
-                                                  " coalesce(swift, '') from conti_bancari where id_conto = ?"),
-                                   {d.id_conto_bancario});
+                                                      " coalesce(swift, '') from conti_bancari where id_conto = ?"),
+                                       {d.id_conto_bancario});
     if (conto.next()) {
         c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
           << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
@@ -432,7 +432,7 @@ Cassa cassa_azienda(QString *errore)
 {
     Cassa c;
     dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
-                                              " from azienda order by id_azienda limit 1"));
+                                                  " from azienda order by id_azienda limit 1"));
     if (q.next()) {
         c.percentuale_cassa = q.value(0).toDouble();
         c.aliquota_iva_cassa = q.value(1).toDouble();
@@ -443,11 +443,11 @@ Cassa cassa_azienda(QString *errore)
     return c;
 }
 
-LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
-    : archivio(a)
-    , n_testata(int(aggiunte.testata.size()))
-    , n_riga(int(aggiunte.riga.size()))
-    , conn(dati::connessione_sqlite(dati::db()))
+namespace {
+
+// The reading of LettoreDocumenti: the header once per line, in the lines' order (a document
+// without lines: one row with none).
+QString sql_lettura(Archivio archivio, const LettoreDocumenti::Aggiunte &aggiunte)
 {
     const bool uscita = archivio == Archivio::Uscita;
     // The incoming header has no series, further discount, chargeability, codes or fund of its
@@ -462,62 +462,42 @@ LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
     QString altre;
     for (const QString &c : aggiunte.testata + aggiunte.riga)
         altre += QStringLiteral(", ") + c;
-    // The header once per line, in the lines' order (a document without lines: one row with none).
-    const QString sql =
-        QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura, f.descrizione_tipologia, f.cliente,"
-                       " f.numero, f.data, f.scadenza_fattura, f.numero_ordine, %1, t.tipo is not null,"
-                       " coalesce(t.segno, 1), e.id_elemento_fatturato, %2%3 from %4 f"
-                       " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                       " left join elementi_fatturati e on e.id_fattura = f.id_fattura%5"
-                       " where f.id_fattura = ? order by e.id_elemento_fatturato")
-            .arg(colonne_uscita, riga.join(QStringLiteral(", ")), altre, tabella_testata(archivio),
-                 aggiunte.riga.isEmpty() ? QString()
-                                         : QStringLiteral(" left join articoli a on a.id_articolo = e.id_articolo"));
+    return QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura, f.descrizione_tipologia, f.cliente,"
+                          " f.numero, f.data, f.scadenza_fattura, f.numero_ordine, %1, t.tipo is not null,"
+                          " coalesce(t.segno, 1), e.id_elemento_fatturato, %2%3 from %4 f"
+                          " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                          " left join elementi_fatturati e on e.id_fattura = f.id_fattura%5"
+                          " where f.id_fattura = ? order by e.id_elemento_fatturato")
+        .arg(colonne_uscita, riga.join(QStringLiteral(", ")), altre, tabella_testata(archivio),
+             aggiunte.riga.isEmpty() ? QString()
+                                     : QStringLiteral(" left join articoli a on a.id_articolo = e.id_articolo"));
+}
+
+} // namespace
+
+LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
+    : archivio(a)
+    , n_testata(int(aggiunte.testata.size()))
+    , n_riga(int(aggiunte.riga.size()))
     // Stepped straight through SQLite: of each row only the columns wanted are turned into values,
     // the header's once.
-    const QByteArray testo = sql.toUtf8();
-    if (conn && sqlite3_prepare_v2(conn, testo.constData(), int(testo.size()), &q, nullptr) != SQLITE_OK) {
-        qWarning("SQL non valido: %s: %s", testo.constData(), sqlite3_errmsg(conn));
-        sqlite3_finalize(q);
-        q = nullptr;
-    }
-}
+    , istruzione(dati::connessione_sqlite(dati::db()), sql_lettura(a, aggiunte))
+{}
 
-LettoreDocumenti::~LettoreDocumenti()
-{
-    sqlite3_finalize(q);
-}
-
-QVariant LettoreDocumenti::valore(int colonna) const
-{
-    switch (sqlite3_column_type(q, colonna)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(q, colonna)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(q, colonna));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, colonna)),
-                                          sqlite3_column_bytes(q, colonna)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(q, colonna)),
-                                   sqlite3_column_bytes(q, colonna)));
-    default:
-        return QVariant();
-    }
-}
+LettoreDocumenti::~LettoreDocumenti() = default;
 
 std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QString *errore, Aggiunti *aggiunti)
 {
     const bool uscita = archivio == Archivio::Uscita;
     if (aggiunti)
         *aggiunti = Aggiunti{};
-    const auto v = [this](int i) { return valore(i); };
+    sqlite3_stmt *q = istruzione.istruzione();
+    const auto v = [this](int i) { return istruzione.valore(i); };
     Documento d;
     bool trovata = false;
     std::optional<int> segno_tipologia;
     std::optional<Currency> contributo, ritenuta;
-    const QByteArray chiave = id_fattura.toUtf8();
-    int rc = q ? sqlite3_bind_text(q, 1, chiave.constData(), int(chiave.size()), SQLITE_TRANSIENT) : SQLITE_ERROR;
+    int rc = istruzione.lega(1, id_fattura);
     // A reading that stops on an error throws: a document read in part is none.
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(q);
@@ -563,7 +543,8 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
         }
     }
     // Reset, the statement holds no snapshot until the next reading.
-    const QString errore_sqlite = q ? QString::fromUtf8(sqlite3_errmsg(conn)) : QStringLiteral("SQL non valido");
+    const QString errore_sqlite =
+        q ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(q))) : QStringLiteral("SQL non valido");
     if (q) {
         sqlite3_reset(q);
         sqlite3_clear_bindings(q);

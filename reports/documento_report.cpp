@@ -324,47 +324,6 @@ bool serve_ogni_riga(const Layout &layout)
 
 namespace {
 
-// The Italian message of a reading that SQLite refused or stopped (`codice`, with its text on
-// `conn`): the program's one translation of the engine's failures.
-QString errore_sqlite(sqlite3 *conn, int codice)
-{
-    return dati::messaggio_errore(QSqlError(QString(), conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString(),
-                                            QSqlError::StatementError, QString::number(codice)));
-}
-
-bool lega(sqlite3_stmt *q, int i, const QVariant &v)
-{
-    if (v.isNull())
-        return sqlite3_bind_null(q, i) == SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(q, i, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(q, i, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob64(q, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text64(q, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-               SQLITE_OK;
-    }
-    }
-}
-
-// A finished statement, whatever way the reading leaves.
-struct Istruzione
-{
-    sqlite3_stmt *q = nullptr;
-    ~Istruzione() { sqlite3_finalize(q); }
-};
-
 // The rows of a piece: few at first, so that the first page comes at once, then more at a time.
 constexpr qsizetype PRIMO_PEZZO = 128;
 constexpr qsizetype PEZZO_MASSIMO = 32768;
@@ -607,25 +566,21 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
         fine.errore = non_letta(QStringLiteral("Errore: archivio non aperto."));
         return fine;
     }
-    Istruzione istruzione;
-    const QByteArray testo = testo_query.toUtf8();
-    int rc = sqlite3_prepare_v2(conn, testo.constData(), int(testo.size()), &istruzione.q, nullptr);
-    if (rc == SQLITE_OK && !istruzione.q)
-        rc = SQLITE_MISUSE; // no statement in the text
-    if (rc == SQLITE_OK && !sqlite3_stmt_readonly(istruzione.q))
+    dati::IstruzioneSqlite istruzione(conn, testo_query);
+    int rc = istruzione.codice();
+    if (rc == SQLITE_OK && !sqlite3_stmt_readonly(istruzione.istruzione()))
         rc = SQLITE_READONLY;
     if (rc == SQLITE_READONLY) {
         fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
         return fine;
     }
     for (int i = 0; rc == SQLITE_OK && !propria && i < valori.size(); ++i)
-        if (!lega(istruzione.q, i + 1, valori[i]))
-            rc = sqlite3_errcode(conn);
+        rc = istruzione.lega(i + 1, valori[i]);
     if (rc != SQLITE_OK) {
-        fine.errore = non_letta(errore_sqlite(conn, rc));
+        fine.errore = non_letta(istruzione.messaggio(rc));
         return fine;
     }
-    sqlite3_stmt *q = istruzione.q;
+    sqlite3_stmt *q = istruzione.istruzione();
     const int colonne = sqlite3_column_count(q);
     StampaPronta s{*std::move(layout), {}, RigheAPezzi(colonne), {}, {}, titolo, nome, true, {}};
     for (int i = 0; i < colonne; ++i)
@@ -677,7 +632,7 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     if (rc != SQLITE_DONE) {
         fine.errore = QStringLiteral("Errore: la lettura dei dati della stampa \"%1\" si è interrotta: la stampa non "
                                      "è completa.\n%2")
-                          .arg(nome, errore_sqlite(conn, rc));
+                          .arg(nome, istruzione.messaggio(rc));
         return fine;
     }
     fine.riassunto = riassunto;
@@ -708,9 +663,10 @@ FineLettura leggi_report(const QString &file, const RigheLette &righe, const QSt
 namespace {
 
 // A report made whole from a reading handed out as it goes.
-std::optional<StampaPronta> pronta(const std::function<FineLettura(const std::function<void(StampaPronta &&)> &,
-                                                                   const std::function<void(std::shared_ptr<const RigheCompatte>)> &)> &leggi,
-                                   QString *errore)
+std::optional<StampaPronta>
+pronta(const std::function<FineLettura(const std::function<void(StampaPronta &&)> &,
+                                       const std::function<void(std::shared_ptr<const RigheCompatte>)> &)> &leggi,
+       QString *errore)
 {
     std::optional<StampaPronta> s;
     const FineLettura fine = leggi([&s](StampaPronta &&p) { s = std::move(p); },
@@ -728,18 +684,17 @@ std::optional<StampaPronta> pronta(const std::function<FineLettura(const std::fu
 std::optional<StampaPronta> prepara(const QString &file, const QString &sql, const QVariantList &valori,
                                     const QString &titolo, QString *errore, const std::function<bool()> &annullato)
 {
-    return pronta(
-        [&](const auto &inizio, const auto &pezzo) {
-            return leggi_report(file, sql, valori, titolo, annullato, inizio, pezzo);
-        },
-        errore);
+    return pronta([&](const auto &inizio,
+                      const auto &pezzo) { return leggi_report(file, sql, valori, titolo, annullato, inizio, pezzo); },
+                  errore);
 }
 
 std::optional<StampaPronta> prepara(const QString &file, const RigheLette &righe, const QString &titolo,
                                     QString *errore)
 {
-    return pronta([&](const auto &inizio, const auto &pezzo) { return leggi_report(file, righe, titolo, inizio, pezzo); },
-                  errore);
+    return pronta(
+        [&](const auto &inizio, const auto &pezzo) { return leggi_report(file, righe, titolo, inizio, pezzo); },
+        errore);
 }
 
 // ---------------------------------------------------------------------------------------------
