@@ -11,6 +11,7 @@ PKGS=(
   fonts-dejavu-core qt6-qpa-plugins
   qt6-translations-l10n  # Qt's own buttons and dialogs in Italian
   xvfb xauth poppler-utils
+  ccache  # reuses object files between builds of the same sources
 )
 missing=()
 for p in "${PKGS[@]}"; do
