@@ -9,7 +9,7 @@ std::optional<qint64> calcola_giacenza(qint64 id_articolo)
 {
     // Read from the stock kept up to date, where incoming and outgoing lines are summed apart
     // (two equal sums both count) and exactly, so 3.3 - 1.3 is 2, not 1.999...
-    return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::SenzaSegno);
+    return warehouse::giacenza_intera(id_articolo);
 }
 
 GiacenzaMostrata giacenza_mostrata(qint64 id_articolo, EditoreGiacenza editore)

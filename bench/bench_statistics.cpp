@@ -67,7 +67,7 @@ Importi importi_sql(bool trimestre)
 #define NETTO "(e.prezzo_unitario * e.quantita - e.prezzo_unitario * e.quantita * coalesce(e.sconto, 0) / 100.0)"
     const auto query = [trimestre](const char *importo, const char *tabella, const char *ordine) {
         return std::string("SELECT t.id_tipologia, sum(") + importo +
-               "), sum(e.quantita) FROM tipologie_documenti td"
+               "), sum(e.quantita) FROM v_tipologie_documenti td"
                " CROSS JOIN " +
                tabella +
                " f ON f.tipologia_fattura = td.tipo CROSS JOIN elementi_fatturati e"
@@ -281,7 +281,7 @@ template <Stampa k, bool trimestre> DatiStampa stampa_sql()
                          k == Stampa::RegistroVendite || k == Stampa::Prodotto;
     const std::string tabella = vendite ? "fatture_uscita" : "fatture_entrata";
     const std::string periodo = trimestre ? " AND f.data >= ?1 AND f.data <= ?2" : "";
-    const std::string documenti_e_righe = " FROM tipologie_documenti td CROSS JOIN " + tabella +
+    const std::string documenti_e_righe = " FROM v_tipologie_documenti td CROSS JOIN " + tabella +
                                           " f ON f.tipologia_fattura = td.tipo CROSS JOIN elementi_fatturati e"
                                           " ON e.id_fattura = f.id_fattura";
     std::string testo;

@@ -109,15 +109,15 @@ void ricostruisci_sql()
         sql(("INSERT INTO giacenze (articolo, deposito, direzione, righe, giacenza, netto) "
              "SELECT e.id_articolo, coalesce(f.magazzino_" +
              d + ", 0), " + verso + "1, count(*), total(" + verso +
-             "round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0)), total(" + verso +
+             "round(coalesce(e.quantita, 0) * 1000000) * t.segno), total(" + verso +
              "round(coalesce(e.quantita, 0) * 1000000)) FROM fatture_" + d +
-             " f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e "
+             " f CROSS JOIN v_tipologie_documenti t CROSS JOIN elementi_fatturati e "
              "WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura "
              "AND e.id_articolo IS NOT NULL GROUP BY 1, 2")
                 .c_str());
     }
     sql("DELETE FROM giacenze_regola");
-    sql("INSERT INTO giacenze_regola (versione) VALUES (1)");
+    sql(("INSERT INTO giacenze_regola (versione) VALUES (" + std::to_string(warehouse::REGOLA_GIACENZE) + ")").c_str());
     sql("COMMIT");
 }
 
@@ -151,7 +151,7 @@ std::string movimenti(bool entrata, bool articolo, const std::string &condizioni
         return "SELECT e.id_articolo, t.nome AS et, f.numero, f.ragione_sociale_dest AS rs, f.data, " + rif +
                " AS rif, e.prezzo_unitario AS pu, t.segno * e.quantita AS q, " + verso + " AS v, " + dep +
                " AS mag, e.rowid AS riga FROM elementi_fatturati e CROSS JOIN " + testata +
-               " f CROSS JOIN tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
+               " f CROSS JOIN v_tipologie_documenti t WHERE e.id_articolo = ?1 AND f.id_fattura = e.id_fattura "
                "AND t.tipo = f.tipologia_fattura AND t.magazzino = 1" +
                condizioni;
     return "SELECT e.id_articolo, coalesce(a.marca, '') || ' - ' || coalesce(a.modello, '') AS et, f.numero, "

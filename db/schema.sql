@@ -16,7 +16,7 @@
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
 -- what it lacks is added, by comparing it with a database made from this file. The number below
 -- is the version of this file: raise it with every change of what follows.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 
 -- ============================================================================================
@@ -164,6 +164,28 @@ CREATE TABLE tipologie_documenti (
     soggetto_ritenuta INTEGER,
     soggetto_cassa    INTEGER
 );
+
+-- The document types as every reading takes them, the one place of the sign rule: a type whose
+-- segno is unset counts as 1 (the documents' totals, the stock, the movements, the statistics and
+-- the prints alike). The grid edits the table itself and refuses an empty sign; an archive may
+-- still hold one from before, and it stays as stored.
+CREATE VIEW v_tipologie_documenti AS
+SELECT
+    tipo,
+    nome,
+    ordine,
+    entrata,
+    uscita,
+    numerazione,
+    coalesce(segno, 1) AS segno,
+    magazzino,
+    proponi_prezzi,
+    mov_cassa,
+    report,
+    codice_pa,
+    soggetto_ritenuta,
+    soggetto_cassa
+FROM tipologie_documenti;
 
 -- end of company and general registries
 
@@ -791,13 +813,13 @@ CREATE INDEX ix_elementi_fatturati_movimenti
 
 -- What one stored line moves, the one rule of stock: a line counts when its header (either
 -- direction) has a type with magazzino = 1. giacenza is the stock view's figure (quantity x the
--- type's segno, an outgoing line negated), netto the stock on hand's (incoming minus outgoing,
--- no segno). Both are whole millionths of a unit, so that adding and taking away lines in any
--- order gives the very sum a rebuild gives (exact up to 9 billion units). Headers come first in
--- each half: the whole-history rebuild walks them in table order and reads their lines from
--- the covering index, and a look-up by document key or by type starts from its index.
--- Whether the article is stock-managed is asked when reading, so an article's flag needs no
--- upkeep here.
+-- type's segno as v_tipologie_documenti gives it, an outgoing line negated), netto the stock on
+-- hand's (incoming minus outgoing, no segno). Both are whole millionths of a unit, so that adding
+-- and taking away lines in any order gives the very sum a rebuild gives (exact up to 9 billion
+-- units). Headers come first in each half: the whole-history rebuild walks them in table order
+-- and reads their lines from the covering index, and a look-up by document key or by type starts
+-- from its index. Whether the article is stock-managed is asked when reading, so an article's flag
+-- needs no upkeep here.
 CREATE VIEW v_movimenti_giacenza AS
 SELECT
     t.tipo,
@@ -806,9 +828,9 @@ SELECT
     e.id_articolo AS articolo,
     coalesce(f.magazzino_uscita, 0) AS deposito,
     -1 AS direzione,
-    -round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0) AS giacenza,
+    -round(coalesce(e.quantita, 0) * 1000000) * t.segno AS giacenza,
     -round(coalesce(e.quantita, 0) * 1000000) AS netto
-FROM fatture_uscita f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e
+FROM fatture_uscita f CROSS JOIN v_tipologie_documenti t CROSS JOIN elementi_fatturati e
 WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura
     AND e.id_articolo IS NOT NULL
 UNION ALL
@@ -819,9 +841,9 @@ SELECT
     e.id_articolo,
     coalesce(f.magazzino_entrata, 0),
     1,
-    round(coalesce(e.quantita, 0) * 1000000) * coalesce(t.segno, 0),
+    round(coalesce(e.quantita, 0) * 1000000) * t.segno,
     round(coalesce(e.quantita, 0) * 1000000)
-FROM fatture_entrata f CROSS JOIN tipologie_documenti t CROSS JOIN elementi_fatturati e
+FROM fatture_entrata f CROSS JOIN v_tipologie_documenti t CROSS JOIN elementi_fatturati e
 WHERE t.tipo = f.tipologia_fattura AND t.magazzino = 1 AND e.id_fattura = f.id_fattura
     AND e.id_articolo IS NOT NULL;
 

@@ -6,7 +6,6 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "articles/giacenza_articolo.h"
-#include "warehouse/giacenze_tenute.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -212,11 +211,6 @@ void Fatture_uscita::mostra_giacenza(qint64 id_articolo)
 void Fatture_uscita::Command12_click()
 {
     apri_movimenti_articolo();
-}
-
-std::optional<qint64> Fatture_uscita::calcola_esistenza(qint64 id_articolo) const
-{
-    return warehouse::giacenza_intera(id_articolo, warehouse::Conteggio::ConSegno);
 }
 
 // ======================================================================================

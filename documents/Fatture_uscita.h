@@ -27,7 +27,6 @@ public:
     void carica_causali();
     void carica_MEZZI();
     void carica_combo_esigibilita();
-    std::optional<qint64> calcola_esistenza(qint64 id_articolo) const;
 
     // ---- handlers ----
     void Command12_click(); // "Movimenti"

@@ -99,7 +99,7 @@ constexpr int REPORT = 0, SEGNO = 1, PRIME_TESTATA = 2;
 LettoreDocumenti::Aggiunte aggiunte_stampa()
 {
     LettoreDocumenti::Aggiunte a;
-    a.testata << QStringLiteral("t.report") << QStringLiteral("coalesce(t.segno, 1)");
+    a.testata << QStringLiteral("t.report") << QStringLiteral("t.segno");
     for (const char *c : COLONNE_TESTATA_STAMPA)
         a.testata << QStringLiteral("f.") + QLatin1String(c);
     a.riga << QStringLiteral("a.id_articolo is not null");

@@ -178,9 +178,9 @@ void pulisci_buffer_abbandonati()
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
-    dati::Lettura q = esegui(QStringLiteral("select tipo, nome, numerazione, coalesce(segno, 1), magazzino,"
-                                        " proponi_prezzi, report from tipologie_documenti where tipo = ?"),
-                         {tipo});
+    dati::Lettura q = esegui(QStringLiteral("select tipo, nome, numerazione, segno, magazzino,"
+                                            " proponi_prezzi, report from v_tipologie_documenti where tipo = ?"),
+                             {tipo});
     if (!q.next())
         return std::nullopt;
     Tipologia t;

@@ -464,8 +464,8 @@ QString sql_lettura(Archivio archivio, const LettoreDocumenti::Aggiunte &aggiunt
         altre += QStringLiteral(", ") + c;
     return QStringLiteral("select coalesce(t.uscita, 0) = 2, f.tipologia_fattura, f.descrizione_tipologia, f.cliente,"
                           " f.numero, f.data, f.scadenza_fattura, f.numero_ordine, %1, t.tipo is not null,"
-                          " coalesce(t.segno, 1), e.id_elemento_fatturato, %2%3 from %4 f"
-                          " left join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                          " t.segno, e.id_elemento_fatturato, %2%3 from %4 f"
+                          " left join v_tipologie_documenti t on t.tipo = f.tipologia_fattura"
                           " left join elementi_fatturati e on e.id_fattura = f.id_fattura%5"
                           " where f.id_fattura = ? order by e.id_elemento_fatturato")
         .arg(colonne_uscita, riga.join(QStringLiteral(", ")), altre, tabella_testata(archivio),
@@ -587,17 +587,6 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
 std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore)
 {
     return LettoreDocumenti(archivio).leggi(id_fattura, errore);
-}
-
-std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore)
-{
-    const std::optional<Documento> d = leggi_documento(Archivio::Uscita, id_fattura, errore);
-    if (!d)
-        return std::nullopt;
-    if (!d->totali && errore)
-        *errore = d->errore_totali.isEmpty() ? QStringLiteral("Errore: Selezionare la tipologia del documento.")
-                                             : d->errore_totali;
-    return d->totali;
 }
 
 Esito scrivi_documento(const Documento &d, bool nuovo)

@@ -152,11 +152,6 @@ QString codice_esigibilita(Esigibilita esigibilita);
 // discount at full price).
 QList<RigaImporto> righe_buffer(const QString &id_fattura);
 
-// The figures of a stored outgoing document: those of the document read back as its editor holds
-// it (documenti::leggi_documento), by the same rules as the editor's. nullopt with `errore` when
-// there is no such document, its type is gone or its figures are out of range.
-std::optional<Totali> totali_archiviati(const QString &id_fattura, QString *errore = nullptr);
-
 // ---- the boxes of the business editor ----
 
 // Taxable and VAT "###0.00", total "###00.00".

@@ -451,7 +451,7 @@ void Composizione::leggi_e_controlla()
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
-                                     "from tipologie_documenti where tipo = ?"),
+                                     "from v_tipologie_documenti where tipo = ?"),
                       {doc.value(QStringLiteral("tipologia_fattura"))});
     controlla(campo(tipo, "codice_pa").isEmpty(),
               "Per questo tipo di documento non può essere emessa Fattura Elettronica");

@@ -506,11 +506,6 @@ void Mastro::calcola_girato()
     girato.calcola_importi(id_utente_girato);
 }
 
-std::optional<Scrittura> Mastro::controllo_girato()
-{
-    return girato.controllata(id_utente_girato);
-}
-
 void Mastro::text_a_scritture_girato()
 {
     if (!girato.inserisci(id_utente_girato))

@@ -43,8 +43,6 @@ public:
     void carica_utenti_girati();
     void carica_tipologie_operazioni_girato();
     void reset_girato();
-    // The counter-entry to store once the checks pass; a refusal is shown.
-    std::optional<Scrittura> controllo_girato();
     void text_a_scritture_girato();
 
     qint64 utente_selezionato() const { return id_utente_selezionato; }

@@ -128,7 +128,7 @@ QString Pagamenti_uscita::query_ricevuta()
         " fatture_uscita.modalita_pagamento AS modalita_pagamento_documento,"
         " tipologie_documenti.tipo, tipologie_documenti.nome, tipologie_documenti.segno,"
         " tipologie_documenti.mov_cassa"
-        " FROM (tipologie_documenti INNER JOIN v_fatture_uscita fatture_uscita"
+        " FROM (v_tipologie_documenti tipologie_documenti INNER JOIN v_fatture_uscita fatture_uscita"
         " ON tipologie_documenti.tipo = fatture_uscita.tipologia_fattura)"
         " INNER JOIN v_pagamenti pagamenti ON fatture_uscita.id_numero = pagamenti.id_numero_fattura_pagata"
         " WHERE pagamenti.id_pagamento = ?");

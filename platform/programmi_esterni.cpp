@@ -170,9 +170,5 @@ const QList<ProgrammaAvviato> &programmi_avviati()
 {
     return avviati;
 }
-void svuota_programmi_avviati()
-{
-    avviati.clear();
-}
 
 } // namespace piattaforma

@@ -66,7 +66,6 @@ bool apri_file(const QString &percorso);
 void registra_programmi(bool attivo, bool esito = true);
 void imposta_esito_atteso(const EsitoProgramma &esito);
 const QList<ProgrammaAvviato> &programmi_avviati();
-void svuota_programmi_avviati();
 const QStringList &file_aperti();
 
 } // namespace piattaforma

@@ -12,7 +12,6 @@ namespace {
 bool registrazione = false;
 bool accettata = true;
 QString file_registrato;
-QString proposto_registrato;
 } // namespace
 
 QPrinter &stampante_condivisa()
@@ -39,10 +38,8 @@ bool chiedi_stampa(QPrinter &stampante, QWidget *genitore)
 
 QString chiedi_file_pdf(QWidget *genitore, const QString &proposto)
 {
-    if (registrazione) {
-        proposto_registrato = proposto;
+    if (registrazione)
         return file_registrato;
-    }
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileDialog::getSaveFileName(genitore, QStringLiteral("Salva PDF"), QDir(cartella).filePath(proposto),
                                         QStringLiteral("PDF (*.pdf)"));
@@ -53,12 +50,6 @@ void registra_dialoghi_stampa(bool attivo, bool stampa_accettata, const QString 
     registrazione = attivo;
     accettata = stampa_accettata;
     file_registrato = file_pdf;
-    proposto_registrato.clear();
-}
-
-QString file_pdf_proposto()
-{
-    return proposto_registrato;
 }
 
 } // namespace piattaforma

@@ -18,8 +18,7 @@ bool chiedi_stampa(QPrinter &stampante, QWidget *genitore);
 QString chiedi_file_pdf(QWidget *genitore, const QString &proposto);
 
 // Tests: while recording, the print dialog is accepted (or not) without showing, and the PDF
-// file asked for is `file_pdf` (empty: cancelled); the name offered is kept.
+// file asked for is `file_pdf` (empty: cancelled).
 void registra_dialoghi_stampa(bool attivo, bool stampa_accettata = true, const QString &file_pdf = QString());
-QString file_pdf_proposto();
 
 } // namespace piattaforma

@@ -519,15 +519,6 @@ void Clienti::stampa()
     CrystalReport1.stampa();
 }
 
-void Clienti::stampa_coordinate_bancarie(qint64 id)
-{
-    CrystalReport1.imposta_query(QStringLiteral(" SELECT clienti.`Ragione_Sociale`,      clienti.`abi_cab_cc` From"
-                                                "     Clienti Clienti where id_cliente = ?"),
-                                 {id});
-    CrystalReport1.imposta_file(percorso_applicazione(QStringLiteral("cliente.rpt")));
-    CrystalReport1.stampa();
-}
-
 void Clienti::copia_sede()
 {
     assicura_comuni();

@@ -36,7 +36,6 @@ public:
     void carica_combo_conti();
     void carica_combo_conti_filtro();
     void carica_pagamenti();
-    void stampa_coordinate_bancarie(qint64 id);
     void elimina();
     void stampa();
     void copia_sede();

@@ -20,8 +20,8 @@
 
 namespace {
 
-// The text columns; every other column holds a number. `ordine` may have decimals, the others
-// are whole numbers (codes, flags, the sign).
+// The text columns; every other column holds a number. `ordine` may have decimals and be left
+// empty; the others are whole numbers (codes, flags, the sign) that every type must have.
 bool colonna_testo(const QString &nome)
 {
     return nome == QLatin1String("nome") || nome == QLatin1String("report") || nome == QLatin1String("codice_pa");
@@ -139,12 +139,13 @@ void DelegatoTipologie::setModelData(QWidget *editor, QAbstractItemModel *modell
         return;
     }
     const QString t = casella->text().trimmed();
-    if (t.isEmpty()) {
+    const bool intero = colonna != QLatin1String("ordine");
+    if (t.isEmpty() && !intero) {
         modello->setData(indice, QVariant(), Qt::EditRole);
         return;
     }
+    // An empty whole number is refused as a decimal is: the cell keeps what is stored.
     const std::optional<double> n = leggi_numero(t);
-    const bool intero = colonna != QLatin1String("ordine");
     if (!n || (intero && std::trunc(*n) != *n)) {
         mostra_messaggio(
             errore_numero(intero ? QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)

@@ -21,7 +21,7 @@ QString tabella(Lato lato)
 // a period) and their lines is the quicker way on ten years of data, so the order is fixed.
 QString documenti_e_righe(Lato lato)
 {
-    return QStringLiteral(" tipologie_documenti td cross join ") + tabella(lato) +
+    return QStringLiteral(" v_tipologie_documenti td cross join ") + tabella(lato) +
            QStringLiteral(" f on f.tipologia_fattura = td.tipo"
                           " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
 }
@@ -35,7 +35,7 @@ QString parti_documenti_e_righe(Lato lato)
 {
     return QStringLiteral(" clienti c cross join ") + tabella(lato) +
            QStringLiteral(" f on f.cliente = c.id_cliente"
-                          " cross join tipologie_documenti td on td.tipo = f.tipologia_fattura"
+                          " cross join v_tipologie_documenti td on td.tipo = f.tipologia_fattura"
                           " cross join v_elementi_fatturati e on e.id_fattura = f.id_fattura");
 }
 

@@ -53,14 +53,12 @@ QString sql_giacenze_movimentate(bool un_articolo)
     return sql;
 }
 
-std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio)
+std::optional<qint64> giacenza_intera(qint64 id_articolo)
 {
-    const QString colonna = conteggio == Conteggio::SenzaSegno ? QStringLiteral("netto") : QStringLiteral("giacenza");
     // total() gives a row even for an article without lines: no row is a failed reading.
-    const QVariant v = dati::valore_singolo(QStringLiteral("select total(g.%1) from giacenze g cross join articoli a"
+    const QVariant v = dati::valore_singolo(QStringLiteral("select total(g.netto) from giacenze g cross join articoli a"
                                                            " where g.articolo = ? and a.id_articolo = g.articolo"
-                                                           " and a.mov_magazzino = 1")
-                                                .arg(colonna),
+                                                           " and a.mov_magazzino = 1"),
                                             {id_articolo});
     if (!v.isValid())
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace warehouse {
 // The rule giacenze is built by: the number the stamp row giacenze_regola holds when the table
 // is in step with it. A new rule (a change of the view or of the table) takes a new number, so
 // that the table is rebuilt once on the first start of the new program.
-inline constexpr int REGOLA_GIACENZE = 1;
+inline constexpr int REGOLA_GIACENZE = 2;
 
 // giacenze keeps whole millionths of a unit: readers sum them, then divide.
 inline constexpr qint64 MILIONESIMI_GIACENZE = 1000000;
@@ -31,11 +31,9 @@ dati::Esito giacenze_in_regola_o_ricostruite();
 // articolo, giacenza (in units) and deposito; `un_articolo` adds the condition "articolo = ?".
 QString sql_giacenze_movimentate(bool un_articolo);
 
-// The stock of a stock-managed article over every deposit, a fraction cut toward zero; 0 for an
-// article that is not stock-managed or has no line. SenzaSegno: incoming minus outgoing
-// quantities (the stock on hand); ConSegno: each quantity times its type's segno first.
-// Throws dati::ErroreLettura when the stock could not be read: never shown as a stock of 0.
-enum class Conteggio { SenzaSegno, ConSegno };
-std::optional<qint64> giacenza_intera(qint64 id_articolo, Conteggio conteggio);
+// The stock on hand of a stock-managed article over every deposit (incoming minus outgoing
+// quantities), a fraction cut toward zero; 0 for an article that is not stock-managed or has no
+// line. Throws dati::ErroreLettura when the stock could not be read: never shown as a stock of 0.
+std::optional<qint64> giacenza_intera(qint64 id_articolo);
 
 } // namespace warehouse

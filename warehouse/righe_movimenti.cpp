@@ -57,7 +57,7 @@ QString sql_meta(const Direzione &d, const RichiestaMovimenti &r, QVariantList &
         sql = QStringLiteral("select e.id_articolo, t.nome as etichetta, f.numero, f.ragione_sociale_dest as rag_soc,"
                              " f.data, %1 as rif, e.prezzo_unitario as pu, t.segno * e.quantita as quantita,"
                              " %2 as verso, f.%3 as mag, e.rowid as riga"
-                             " from elementi_fatturati e cross join %4 f cross join tipologie_documenti t"
+                             " from elementi_fatturati e cross join %4 f cross join v_tipologie_documenti t"
                              " where e.id_articolo = ? and f.id_fattura = e.id_fattura"
                              " and t.tipo = f.tipologia_fattura and t.magazzino = 1")
                   .arg(QLatin1String(d.riferimento), QString::number(d.verso), deposito, testata);

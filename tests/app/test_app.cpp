@@ -1998,7 +1998,6 @@ void TestApp::giacenza_non_letta_non_e_zero()
     amb->sql(QStringLiteral("drop table giacenze"));
 
     QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, calcola_giacenza(a));
-    QVERIFY_THROWS_EXCEPTION(dati::ErroreLettura, warehouse::giacenza_intera(a, warehouse::Conteggio::ConSegno));
     // The editor goes on with its line: the box is empty, and the user is told why.
     for (const auto &[finestra, casella] :
          {std::pair{"Fatture_uscita", "Text9"}, std::pair{"Fatture_Entrata", "Text2"}}) {

@@ -6,15 +6,19 @@
 #include "app/modulo.h"
 #include "db/database.h"
 #include "documents/EditoreDocumento.h"
+#include "documents/dati_stampa.h"
 #include "documents/documento.h"
 #include "documents/incoming/Fatture_Entrata.h"
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 #include "payments/righe_mastrini.h"
 #include "statistics/statistiche_tipologie.h"
+#include "tests/documents/fixture_documents.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "warehouse/righe_movimenti.h"
 
+#include <QComboBox>
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -199,6 +203,8 @@ private slots:
     void sconto_ulteriore_lungo();
     void pagamenti_e_nuovo_totale_data();
     void pagamenti_e_nuovo_totale();
+    void segno_non_impostato_data();
+    void segno_non_impostato();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -260,8 +266,6 @@ void TestArchiviati::editore_e_archivio()
     QVERIFY2(letto, qPrintable(errore));
     QCOMPARE(letto->genere, aperto.genere);
     QCOMPARE(cifre(letto->totali), cifre(aperto.totali));
-    if (caso.archivio == Archivio::Uscita)
-        QCOMPARE(cifre(totali_archiviati(chiave)), cifre(aperto.totali));
     QCOMPARE(memorizzati(*amb, caso.archivio, id), memorizzati(*aperto.totali, caso.archivio));
 }
 
@@ -326,7 +330,9 @@ void TestArchiviati::sconto_ulteriore_lungo()
     const Documento aperto = editore->documento();
     QVERIFY(aperto.totali);
     leggi("editore", aperto.totali->imponibile.testoPunto(2));
-    leggi("documento archiviato", totali_archiviati(chiave)->imponibile.testoPunto(2));
+    const std::optional<Documento> archiviato_letto = leggi_documento(Archivio::Uscita, chiave);
+    QVERIFY(archiviato_letto && archiviato_letto->totali);
+    leggi("documento archiviato", archiviato_letto->totali->imponibile.testoPunto(2));
     leggi("testata",
           Currency::daDb(amb->valore(QStringLiteral("select totale_imponibile from fatture_uscita")).toLongLong())
               .testoPunto(2));
@@ -448,6 +454,153 @@ void TestArchiviati::pagamenti_e_nuovo_totale()
         amb->valore(QStringLiteral("select prezzo_unitario from elementi_fatturati where id_fattura = ?"), {chiave})
             .toDouble(),
         rifiuto.isEmpty() ? prezzo : 100.0);
+}
+
+// A document type whose sign the archive holds unset (written straight to the file: the grid
+// refuses an empty sign, an archive of before may still hold one) counts as sign 1 for every
+// reader alike. Each reader is read with the sign unset and then with the sign 1, and gives the
+// figure of sign 1 both times.
+void TestArchiviati::segno_non_impostato_data()
+{
+    QTest::addColumn<QString>("lettore");
+    QTest::addColumn<QString>("atteso");
+    // An invoice (type 1, counting in stock) of 2 x 50 at 22 % from a deposit, and a credit note
+    // (type 4) of 1 x 100 at 22 % stored while its sign was -1, both of one article.
+    QTest::newRow("totali del documento") << "totali"
+                                          << "100.00 122.00";
+    QTest::newRow("stampa del documento") << "stampa"
+                                          << "100.00 122.00";
+    QTest::newRow("vista del magazzino") << "magazzino"
+                                         << "-2";
+    QTest::newRow("movimenti di un articolo") << "movimenti"
+                                              << "uscita 2, netto -2";
+    QTest::newRow("movimenti di tutti gli articoli") << "movimenti del periodo"
+                                                     << "uscita 2";
+    // The invoice's 100 and the credit note's lines, 100 more.
+    QTest::newRow("statistica per categoria") << "statistica"
+                                              << "200.00";
+    QTest::newRow("stampa delle vendite per categoria") << "stampa della statistica"
+                                                        << "200.00";
+    QTest::newRow("nota di credito nuova") << "nota nuova"
+                                           << "122.00";
+    // Its stored -122,00 is worked out again at the save.
+    QTest::newRow("nota di credito archiviata, salvata di nuovo") << "nota archiviata"
+                                                                  << "122.00";
+}
+
+void TestArchiviati::segno_non_impostato()
+{
+    QFETCH(QString, lettore);
+    QFETCH(QString, atteso);
+    const QString sessione = QStringLiteral("05032015102030");
+    const qint64 deposito = amb->sql(QStringLiteral("insert into magazzini (nome, priorita) values ('CENTRALE', 1)"));
+    prova::Articolo art;
+    art.prezzo_vendita = 100.0;
+    const qint64 a = prova::articolo(art);
+    const qint64 cliente = prova::cliente();
+    prova::Documento fattura;
+    fattura.cliente = cliente;
+    fattura.righe = {prova::Riga{2, 50, 22, 0, a}};
+    fattura.colonne.insert(QStringLiteral("magazzino_uscita"), deposito);
+    const QString chiave = prova::chiave(prova::documento(fattura));
+    prova::Documento nota;
+    nota.tipo = 4;
+    nota.numero = 2;
+    nota.cliente = cliente;
+    nota.righe = {prova::Riga{1, 100, 22, 0, a}};
+    const qint64 id_nota = prova::documento(nota);
+    QCOMPARE(amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_numero = ?"), {id_nota})
+                 .toLongLong(),
+             -1220000);
+
+    const auto euro = [](const QVariant &decimillesimi) {
+        return Currency::daDb(decimillesimi.toLongLong()).testoPunto(2);
+    };
+    const auto leggi = [&]() -> QString {
+        if (lettore == QLatin1String("totali")) {
+            const std::optional<Documento> d = leggi_documento(Archivio::Uscita, chiave);
+            return d && d->totali
+                       ? d->totali->imponibile.testoPunto(2) + QLatin1Char(' ') + d->totali->da_pagare.testoPunto(2)
+                       : QStringLiteral("nessun totale");
+        }
+        if (lettore == QLatin1String("stampa")) {
+            const StampaFattura s = stampa_fattura_letta(chiave);
+            if (s.righe.isEmpty())
+                return QStringLiteral("nessuna riga");
+            const auto v = [&s](const char *nome) {
+                return s.righe.first().value(s.nomi.indexOf(QLatin1String(nome)));
+            };
+            return euro(v("imponibile_stampa")) + QLatin1Char(' ') + euro(v("da_pagare_stampa"));
+        }
+        if (lettore == QLatin1String("magazzino")) {
+            if (!warehouse::ricostruisci_magazzino(sessione).riuscito)
+                return QStringLiteral("non ricostruito");
+            QStringList r;
+            for (const warehouse::RigaGiacenza &g : warehouse::leggi_giacenze(sessione).righe)
+                r << QString::number(g.giacenza);
+            return r.join(QLatin1Char(' '));
+        }
+        if (lettore.startsWith(QLatin1String("movimenti"))) {
+            const bool uno = lettore == QLatin1String("movimenti");
+            const QString finestra = QLatin1String(uno ? warehouse::FINESTRA_ARTICOLO : warehouse::FINESTRA_TOTALI);
+            warehouse::RichiestaMovimenti richiesta;
+            if (uno)
+                richiesta.id_articolo = a;
+            if (!(uno ? warehouse::ricostruisci_articolo(sessione, a, {}, {})
+                      : warehouse::ricostruisci_mastro_articoli(sessione, finestra, richiesta))
+                     .riuscito)
+                return QStringLiteral("non ricostruiti");
+            QString r = QStringLiteral("uscita ") +
+                        amb->valore(QStringLiteral("select group_concat(trim(avere), ' ') from %1 where finestra = ?")
+                                        .arg(warehouse::tabella_movimenti(finestra)),
+                                    {finestra})
+                            .toString();
+            if (uno)
+                r += QStringLiteral(", netto ") + QString::number(warehouse::totali_articolo(sessione).netto);
+            return r;
+        }
+        statistics::Filtro filtro;
+        if (lettore == QLatin1String("statistica"))
+            return statistics::totale(statistics::per_tipologia(statistics::Lato::Vendite, filtro))
+                .importo(Arrotondamento::MetaLontanoDaZero, 2)
+                .testoPunto(2);
+        if (lettore == QLatin1String("stampa della statistica"))
+            return colonna_stampa(statistics::query_analisi(statistics::Analisi::VenditePerTipologia, filtro),
+                                  "importo");
+        // The credit note saved in its editor: a new one, or the stored one opened and saved.
+        EditoreDocumento *f = nullptr;
+        if (lettore == QLatin1String("nota nuova")) {
+            f = apri<EditoreDocumento>(QStringLiteral("Fatture_uscita"));
+            if (!f || !seleziona_combo(controllo<QComboBox>(f, "Combo5"), 4) || !premi(f, "Command6"))
+                return QStringLiteral("editore non pronto");
+            prova_documenti::scegli_riga(f, "List3", cliente);
+            prova_documenti::scegli_riga(f, "List4", a);
+            prova_documenti::scrivi(f, "Text5", QStringLiteral("1"));
+            prova_documenti::scrivi(f, "Text6", QStringLiteral("100"));
+            prova_documenti::scrivi(f, "Text7", QStringLiteral("22"));
+            if (!premi(f, "Command3"))
+                return QStringLiteral("riga non inserita");
+        } else {
+            f = apri_documento_uscita(id_nota);
+        }
+        if (!f)
+            return QStringLiteral("editore non aperto");
+        const QString chiave_nota = f->id_fattura_corrente;
+        amb->messaggi.svuota();
+        const QString salvato = lettore == QLatin1String("nota nuova")
+                                    ? QStringLiteral("Documento INSERITO in archivio.")
+                                    : QStringLiteral("Documento MODIFICATO in archivio. \n");
+        if (!premi(f, "Command9") || !amb->messaggi.testi().contains(salvato))
+            return amb->messaggi.testi().join(QLatin1Char('|'));
+        chiudi_tutte_le_finestre();
+        return euro(amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_fattura = ?"),
+                                {chiave_nota}));
+    };
+
+    for (const QVariant &segno : {QVariant(QMetaType(QMetaType::Int)), QVariant(1)}) {
+        amb->sql(QStringLiteral("update tipologie_documenti set segno = ? where tipo in (1, 4)"), {segno});
+        QCOMPARE(leggi(), atteso);
+    }
 }
 
 QTEST_MAIN(TestArchiviati)

@@ -613,14 +613,14 @@ void TestListe::righe_di_stampa()
 
 void TestListe::stampa_interrotta_data()
 {
-    // A table the print reads, shadowed by a view that reads its first row and stops on an error
-    // at the next (as a damaged archive does half-way), or at once.
+    // A table (or the types' view) the print reads, shadowed by a view that reads its first row
+    // and stops on an error at the next (as a damaged archive does half-way), or at once.
     QTest::addColumn<QString>("tabella");
     QTest::addColumn<bool>("subito");
     QTest::newRow("righe del documento") << "elementi_fatturati" << false;
     QTest::newRow("articoli delle righe") << "articoli" << false;
     QTest::newRow("testata") << "fatture_uscita" << true;
-    QTest::newRow("tipologia") << "tipologie_documenti" << true;
+    QTest::newRow("tipologia") << "v_tipologie_documenti" << true;
 }
 
 // A document whose reading stops on an error is never printed as if it were whole: its print,

@@ -221,8 +221,9 @@ void TestProfessionista::totali()
     QCOMPARE(archiviati, mostrati);
     QCOMPARE(archiviati[5], archiviati[2] + archiviati[3] - archiviati[4]);
     // The stored document reads back with the same figures.
-    const auto t = totali_archiviati(chiave);
-    QVERIFY(t);
+    const auto letto = leggi_documento(Archivio::Uscita, chiave);
+    QVERIFY(letto && letto->totali);
+    const auto &t = letto->totali;
     QCOMPARE(t->imponibile.db() / 100, archiviati[2]);
     QCOMPARE(t->iva.db() / 100, archiviati[3]);
     QCOMPARE(t->da_pagare.db() / 100, archiviati[5]);

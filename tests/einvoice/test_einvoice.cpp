@@ -706,8 +706,9 @@ void TestEinvoice::documenti_casuali()
         const Currency dovuto = Currency::daDb(
             amb->valore(QStringLiteral("select totale_fattura from fatture_uscita where id_numero = ?"), {id})
                 .toLongLong());
-        const auto t = documenti::totali_archiviati(chiave);
-        QVERIFY2(t, qPrintable(etichetta));
+        const auto letto = documenti::leggi_documento(documenti::Archivio::Uscita, chiave);
+        QVERIFY2(letto && letto->totali, qPrintable(etichetta));
+        const auto &t = letto->totali;
         QVERIFY2(t->imponibile == imponibile && t->iva == iva && t->da_pagare == dovuto, qPrintable(etichetta));
         const int segno = tipo == 4 ? -1 : 1;
 

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
@@ -135,6 +136,8 @@ private slots:
     void tipologie_griglia();
     void tipologie_modifica_data();
     void tipologie_modifica();
+    void tipologie_digitate_data();
+    void tipologie_digitate();
 
     void azienda_usata_dalla_sessione_data();
     void azienda_usata_dalla_sessione();
@@ -1188,8 +1191,8 @@ void TestRegistries::tipologie_modifica_data()
                                       << "1,5" << QVariant() << false;
     QTest::newRow("testo in un numero") << "magazzino"
                                         << "si" << QVariant() << false;
-    QTest::newRow("numero vuoto") << "mov_cassa"
-                                  << "" << QVariant(QMetaType(QMetaType::LongLong)) << false;
+    QTest::newRow("numero vuoto: rifiutato") << "mov_cassa"
+                                             << "" << QVariant() << false;
     QTest::newRow("nome con apostrofo e accento") << "nome"
                                                   << "Fattura d'acconto è" << QVariant("Fattura d'acconto è") << false;
     QTest::newRow("codice pa") << "codice_pa"
@@ -1241,6 +1244,76 @@ void TestRegistries::tipologie_modifica()
     } else {
         QVERIFY(amb->messaggi.mostrati.isEmpty());
         QCOMPARE(dopo.toString(), atteso.toString());
+    }
+}
+
+// A cell of the grid typed as a hand does: a double click on it, Delete (which clears the text the
+// box opens with), the keys, then Enter. A whole number left empty is refused as a decimal is,
+// with the same message, and the cell keeps what is stored.
+void TestRegistries::tipologie_digitate_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("atteso"); // what is stored after Enter; empty: refused
+    for (const char *colonna : {"segno", "entrata", "uscita", "numerazione", "magazzino", "proponi_prezzi", "mov_cassa",
+                                "soggetto_ritenuta", "soggetto_cassa"})
+        QTest::addRow("%s vuoto", colonna) << colonna << ""
+                                           << "";
+    QTest::newRow("segno con decimali") << "segno"
+                                        << "1,5"
+                                        << "";
+    QTest::newRow("numerazione con decimali") << "numerazione"
+                                              << "2,5"
+                                              << "";
+    QTest::newRow("segno negativo") << "segno"
+                                    << "-1"
+                                    << "-1";
+    QTest::newRow("ordine vuoto") << "ordine"
+                                  << ""
+                                  << "null";
+}
+
+void TestRegistries::tipologie_digitate()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, digitato);
+    QFETCH(QString, atteso);
+    const QString leggi = QStringLiteral("select coalesce(cast(%1 as text), 'null') from tipologie_documenti"
+                                         " where tipo = 1")
+                              .arg(colonna);
+    const QString prima = amb->valore(leggi).toString();
+    tipologie_documenti w;
+    w.resize(1366, 700);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ModelloTipologie *m = w.adodc1;
+    const QModelIndex i = m->index(0, m->fieldIndex(colonna)); // tipo 1, first by ordine
+    const QString mostrato = m->data(i).toString();
+    // A double click opens the cell's box with its text selected.
+    w.DataGrid1->scrollTo(i);
+    const QPoint centro = w.DataGrid1->visualRect(i).center();
+    QTest::mouseClick(w.DataGrid1->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(w.DataGrid1->viewport(), Qt::LeftButton, {}, centro);
+    QPointer<QLineEdit> editore = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editore);
+    QCOMPARE(editore->selectedText(), mostrato);
+    QTest::keyClick(editore, Qt::Key_Delete);
+    QTest::keyClicks(editore, digitato);
+    QCOMPARE(editore->text(), digitato);
+    // The grid takes the text once Enter has closed the box.
+    QTest::keyClick(editore, Qt::Key_Return);
+    QTRY_VERIFY(!editore);
+
+    const QString dopo = amb->valore(leggi).toString();
+    if (atteso.isEmpty()) {
+        QCOMPARE(amb->messaggi.testi(),
+                 QStringList{QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)});
+        QCOMPARE(dopo, prima);
+        QCOMPARE(m->data(i).toString(), mostrato);
+    } else {
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        QCOMPARE(dopo, atteso);
     }
 }
 

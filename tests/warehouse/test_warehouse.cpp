@@ -140,24 +140,22 @@ QStringList righe_dalle_righe_fatturate()
         " where t.magazzino = 1 and a.mov_magazzino = 1 group by 1, 2"));
 }
 
-// An article's stock over every deposit summed afresh from the stored lines: incoming minus
-// outgoing quantities, each first times its type's segno when `con_segno`; the fraction cut.
-qint64 giacenza_dalle_righe_fatturate(qint64 articolo, bool con_segno)
+// An article's stock on hand over every deposit summed afresh from the stored lines: incoming
+// minus outgoing quantities; the fraction cut.
+qint64 giacenza_dalle_righe_fatturate(qint64 articolo)
 {
-    const QString segno = con_segno ? " * t.segno" : "";
-    const double totale = valore_singolo("select total(q) from (select -e.quantita" + segno +
-                                             " as q from elementi_fatturati e"
-                                             " join fatture_uscita f on f.id_fattura = e.id_fattura"
-                                             " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                             " join articoli a on a.id_articolo = e.id_articolo"
-                                             " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?"
-                                             " union all select e.quantita" +
-                                             segno +
-                                             " from elementi_fatturati e"
-                                             " join fatture_entrata f on f.id_fattura = e.id_fattura"
-                                             " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                             " join articoli a on a.id_articolo = e.id_articolo"
-                                             " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?)",
+    const double totale = valore_singolo("select total(q) from (select -e.quantita"
+                                         " as q from elementi_fatturati e"
+                                         " join fatture_uscita f on f.id_fattura = e.id_fattura"
+                                         " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                         " join articoli a on a.id_articolo = e.id_articolo"
+                                         " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?"
+                                         " union all select e.quantita"
+                                         " from elementi_fatturati e"
+                                         " join fatture_entrata f on f.id_fattura = e.id_fattura"
+                                         " join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                         " join articoli a on a.id_articolo = e.id_articolo"
+                                         " where t.magazzino = 1 and a.mov_magazzino = 1 and e.id_articolo = ?)",
                                          {articolo, articolo})
                               .toDouble();
     return static_cast<qint64>(std::trunc(QString::number(totale, 'g', 15).toDouble()));
@@ -1366,16 +1364,15 @@ void TestWarehouse::giacenze_tenute_casuali()
     const auto in_passo = [&] {
         const QString diff = differenze_dalla_ricostruzione();
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
-        // What the readers make of it: the stock view's rows and the stock of every article
-        // (without and with the types' segno), against sums made afresh from the stored lines.
+        // What the readers make of it: the stock view's rows (with the types' segno) and the stock
+        // on hand of every article, against sums made afresh from the stored lines.
         QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
         QCOMPARE(righe_magazzino(SESSIONE), righe_dalle_righe_fatturate());
         piu_righe = qMax(piu_righe, righe_magazzino(SESSIONE).size());
         QSqlQuery q = esegui("select id_articolo from articoli");
         while (q.next()) {
             const qint64 a = q.value(0).toLongLong();
-            QCOMPARE(calcola_giacenza(a), giacenza_dalle_righe_fatturate(a, false));
-            QCOMPARE(giacenza_intera(a, Conteggio::ConSegno), giacenza_dalle_righe_fatturate(a, true));
+            QCOMPARE(calcola_giacenza(a), giacenza_dalle_righe_fatturate(a));
         }
     };
     for (int i = 1; i <= 400; ++i) {
