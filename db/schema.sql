@@ -16,7 +16,7 @@
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
 -- what it lacks is added, by comparing it with a database made from this file. The number below
 -- is the version of this file: raise it with every change of what follows.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 
 -- ============================================================================================
@@ -259,6 +259,9 @@ CREATE TABLE pezzi (
 -- The *_dest columns are a snapshot of the party taken at every save.
 -- Money: totale_imponibile, iva, totale_fattura, fp_contributo_cassa, fp_importo_ritenuta,
 -- compenso_netto, spese_spedizione.
+-- A professional's document keeps the rates and kinds its figures were computed with, as the
+-- company had them at its save (fp_tipo_cassa ... fp_aliquota_ritenuta, named as in azienda);
+-- Null in a document saved before they were kept.
 CREATE TABLE fatture_uscita (
     id_numero                       INTEGER PRIMARY KEY AUTOINCREMENT,
     id_fattura                      TEXT COLLATE NOCASE NOT NULL UNIQUE,
@@ -316,7 +319,12 @@ CREATE TABLE fatture_uscita (
     compenso_netto                  INTEGER,
     fp_causale_pagamento            TEXT COLLATE NOCASE,
     nome_file                       TEXT COLLATE NOCASE,
-    spese_spedizione                INTEGER DEFAULT 0
+    spese_spedizione                INTEGER DEFAULT 0,
+    fp_tipo_cassa                   TEXT COLLATE NOCASE,
+    fp_al_cassa                     REAL,
+    fp_aliquota_iva_cassa           REAL,
+    fp_tipo_ritenuta                TEXT COLLATE NOCASE,
+    fp_aliquota_ritenuta            REAL
 );
 
 CREATE INDEX ix_fatture_uscita_cliente ON fatture_uscita (cliente);
@@ -385,7 +393,12 @@ SELECT
     compenso_netto,
     fp_causale_pagamento,
     nome_file,
-    spese_spedizione
+    spese_spedizione,
+    fp_tipo_cassa,
+    fp_al_cassa,
+    fp_aliquota_iva_cassa,
+    fp_tipo_ritenuta,
+    fp_aliquota_ritenuta
 FROM fatture_uscita;
 
 -- Edit buffer: the lines of the documents open in any editor, tagged by their document key.
