@@ -281,6 +281,9 @@ CREATE TABLE pezzi (
 -- The *_dest columns are a snapshot of the party taken at every save.
 -- Money: totale_imponibile, iva, totale_fattura, fp_contributo_cassa, fp_importo_ritenuta,
 -- compenso_netto, spese_spedizione.
+-- A professional's document keeps the rates and kinds its figures were computed with, as the
+-- company had them at its save (fp_tipo_cassa ... fp_aliquota_ritenuta, named as in azienda);
+-- Null in a document saved before they were kept.
 CREATE TABLE fatture_uscita (
     id_numero                       INTEGER PRIMARY KEY AUTOINCREMENT,
     id_fattura                      TEXT COLLATE NOCASE NOT NULL UNIQUE,
@@ -338,7 +341,12 @@ CREATE TABLE fatture_uscita (
     compenso_netto                  INTEGER,
     fp_causale_pagamento            TEXT COLLATE NOCASE,
     nome_file                       TEXT COLLATE NOCASE,
-    spese_spedizione                INTEGER DEFAULT 0
+    spese_spedizione                INTEGER DEFAULT 0,
+    fp_tipo_cassa                   TEXT COLLATE NOCASE,
+    fp_al_cassa                     REAL,
+    fp_aliquota_iva_cassa           REAL,
+    fp_tipo_ritenuta                TEXT COLLATE NOCASE,
+    fp_aliquota_ritenuta            REAL
 );
 
 CREATE INDEX ix_fatture_uscita_cliente ON fatture_uscita (cliente);
@@ -407,7 +415,12 @@ SELECT
     compenso_netto,
     fp_causale_pagamento,
     nome_file,
-    spese_spedizione
+    spese_spedizione,
+    fp_tipo_cassa,
+    fp_al_cassa,
+    fp_aliquota_iva_cassa,
+    fp_tipo_ritenuta,
+    fp_aliquota_ritenuta
 FROM fatture_uscita;
 
 -- Edit buffer: the lines of the documents open in any editor, tagged by their document key.

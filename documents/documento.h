@@ -239,6 +239,10 @@ struct Documento
     Trasporto trasporto;
     QString vettore, partita_iva_vettore, destinazione_indirizzo, riferimento_acquisto;
     std::optional<Cassa> cassa; // a professional's rates
+    // A professional's document saved before its rates were kept with it, whose stored figures
+    // neither the company's rates nor any rates its amounts give reproduce: its figures are the
+    // stored ones, the rates it was computed with are unknown (leggi_documento).
+    bool aliquote_sconosciute = false;
     QList<RigaDocumento> righe;
     // The engine's figures; nullopt before calcola_documento, without a type the document can
     // name, or when they cannot be had (errore_totali then says why).
@@ -255,21 +259,26 @@ QString indirizzo_destinazione(const QString &indirizzo);
 // document (leggi_documento) go through it.
 void calcola_documento(Documento &d);
 
-// The company's rates of a professional's fund and withholding (its first row; an empty rate
-// counts as 0): what the professional editor reads when it opens. A reading that stopped on an
-// error sets `errore`.
-Cassa cassa_azienda(QString *errore = nullptr);
+// The company's rates and kinds of a professional's fund and withholding (its first row; an
+// empty rate counts as 0): what the professional editor reads when it opens. A reading that stops
+// on an error throws dati::ErroreLettura.
+Cassa cassa_azienda();
 
 // A stored document read back as the document value its editor holds once it has opened it: its
 // kind (an outgoing document whose type is the professional editor's, uscita = 2, is a
 // professional's; any other outgoing one a business document); of its header the type, party,
 // series, deposit, number, dates, order number, CIG and CUP, further discount and chargeability;
-// its stored lines; a professional's company rates with the contribution and withholding it was
-// saved with (so that it reads back as saved whatever the rates are now: a caller that changes its
-// lines drops them, as the editor holds none); and the figures calcola_documento computes from
-// them. Header, type and lines come from one reading. nullopt, with `errore`, when no such header
-// is stored; a reading that stops on an error throws dati::ErroreLettura (a document read in part
-// is none); a document whose type is gone has no figures, as in its editor.
+// its stored lines; a professional's rates and kinds as saved with it, with the contribution and
+// withholding it was saved with (so that it reads back as saved: a caller that changes its lines
+// drops them, as the editor holds none); and the figures calcola_documento computes from them.
+// A professional's document saved before its rates were kept takes the company's rates when they
+// give its stored figures to the cent, otherwise rates its stored amounts give (the percent the
+// contribution, its VAT and the withholding are of the fee, whole or to one or two decimals) when
+// those do; the kinds are the company's. When none does, it takes the company's rates with the
+// stored contribution and withholding, and is marked aliquote_sconosciute. Header, type and lines
+// come from one reading. nullopt, with `errore`, when no such header is stored; a reading that
+// stops on an error throws dati::ErroreLettura (a document read in part is none); a document whose
+// type is gone has no figures, as in its editor.
 std::optional<Documento> leggi_documento(Archivio archivio, const QString &id_fattura, QString *errore = nullptr);
 
 // Stored documents of one archive read one after another, each as leggi_documento reads it,

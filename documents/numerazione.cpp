@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "db/query.h"
 #include "documents/totali.h"
+#include "einvoice/fattura_pa.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -43,10 +44,10 @@ QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
     // reads the year's numbers in order from the (type, date, number) index; neighbours that do
     // not follow by 1 are the gaps.
     dati::Lettura q = esegui(QStringLiteral("select numero from fatture_uscita"
-                                        " where tipologia_fattura in"
-                                        " (select tipo from tipologie_documenti where numerazione = ?)"
-                                        " and data >= ? and data <= ? order by numero"),
-                         {numerazione, inizio_anno(anno), fine_anno(anno)});
+                                            " where tipologia_fattura in"
+                                            " (select tipo from tipologie_documenti where numerazione = ?)"
+                                            " and data >= ? and data <= ? order by numero"),
+                             {numerazione, inizio_anno(anno), fine_anno(anno)});
     QList<Discontinuita> coppie;
     bool primo = true;
     qint64 precedente = 0;
@@ -77,11 +78,12 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
 
 bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi)
 {
-    // Blanks are no order number: the electronic invoice writes the order only when its number
-    // has something in it, and would drop the code with it.
-    if (!d.numero_ordine.trimmed().isEmpty())
+    // Blanks are no order number. The electronic invoice writes the order only when something of
+    // its number is left once the file's characters are kept, and would drop the codes with it.
+    const bool fattura_pa = chi == RichiestaOrdine::FatturaElettronica;
+    if (!(fattura_pa ? fatturapa::numero_ordine_fattura_pa(d.numero_ordine) : d.numero_ordine.trimmed()).isEmpty())
         return false;
-    const bool cup_con_ordine = chi == RichiestaOrdine::FatturaElettronica || d.genere == Genere::Impresa;
+    const bool cup_con_ordine = fattura_pa || d.genere == Genere::Impresa;
     return !d.cig.trimmed().isEmpty() || (cup_con_ordine && !d.cup.trimmed().isEmpty());
 }
 
@@ -141,8 +143,8 @@ Verifica controllo_fattura(const Documento &d)
     // A stored document keeping its number, its series and its year is not its own duplicate;
     // one moved to another number or year (or series) is checked as a new one.
     dati::Lettura salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
-                                              " from fatture_uscita where id_fattura = ?"),
-                               {d.id_fattura});
+                                                  " from fatture_uscita where id_fattura = ?"),
+                                   {d.id_fattura});
     const bool memorizzato = salvato.next();
     const bool immutato = memorizzato && salvato.value(0).toLongLong() == *numero &&
                           salvato.value(1).toString().left(4) == il.left(4) &&

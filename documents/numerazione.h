@@ -32,7 +32,8 @@ enum class RichiestaOrdine {
     // only (its CUP alone is saved).
     Salvataggio,
     // The electronic invoice, for every kind: its schema carries a CUP or a CIG only inside an
-    // order reference, whose number is mandatory, and a code left out is lost without a word.
+    // order reference, whose number is mandatory, and a code left out is lost without a word. The
+    // order number is what the file carries of it (fatturapa::numero_ordine_fattura_pa).
     FatturaElettronica,
 };
 // True when the document's tender codes ask `chi` for an order number and it has none.

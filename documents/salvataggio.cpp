@@ -9,6 +9,7 @@
 #include "payments/registrazione_pagamenti.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace documenti {
@@ -185,6 +186,14 @@ Colonne colonne_professionista(const Documento &d, const Totali &t, bool nuovo)
       << Colonna{QStringLiteral("fp_contributo_cassa"), t.contributo_cassa.db()}
       << Colonna{QStringLiteral("fp_importo_ritenuta"), t.ritenuta.db()}
       << Colonna{QStringLiteral("esigibilita_iva"), codice_esigibilita(d, d.esigibilita_iva.testo)};
+    // The rates and kinds the figures were computed with, so that the document states them
+    // whatever the company's are later.
+    if (d.cassa)
+        c << Colonna{QStringLiteral("fp_tipo_cassa"), d.cassa->tipo_cassa}
+          << Colonna{QStringLiteral("fp_al_cassa"), d.cassa->percentuale_cassa}
+          << Colonna{QStringLiteral("fp_aliquota_iva_cassa"), d.cassa->aliquota_iva_cassa}
+          << Colonna{QStringLiteral("fp_tipo_ritenuta"), d.cassa->tipo_ritenuta}
+          << Colonna{QStringLiteral("fp_aliquota_ritenuta"), d.cassa->aliquota_ritenuta};
     if (nuovo)
         c << Colonna{QStringLiteral("fp_causale_pagamento"), QString()};
     return c;
@@ -332,7 +341,7 @@ void calcola(Documento &d, const std::optional<int> &segno_tipologia)
 
 // The columns of a stored document's reading, in order: its header and type's, then, per stored
 // line, the line's id (Null: no line) and COLONNE_RIGA.
-constexpr int COLONNE_TESTATA = 18;
+constexpr int COLONNE_TESTATA = 27;
 constexpr int COLONNA_RIGA = COLONNE_TESTATA;
 constexpr int COLONNE_LETTE = COLONNA_RIGA + 12;
 
@@ -406,6 +415,62 @@ Verifica controllo_pagamenti(const Documento &d)
             .arg(formato_importo_migliaia(*pagato), oltre));
 }
 
+// The figures a stored document holds in its header, in its sign.
+struct CifreSalvate
+{
+    Currency compenso, contributo, ritenuta, imponibile, iva, da_pagare;
+};
+
+// The rates a professional's document was computed with, when it was saved before they were kept
+// with it: the company's `azienda` when they give the stored figures to the cent; otherwise, rate
+// by rate, the company's or the percent its stored amount is of the fee (whole, then to one and
+// two decimals) that gives that amount, the contribution's VAT last, found from the stored VAT
+// less the lines'. The kinds are the company's. True with d.cassa and d.totali set when the rates
+// found give every stored figure; false (d as it may be) otherwise.
+bool ricava_aliquote(Documento &d, int segno, const Cassa &azienda, const CifreSalvate &s)
+{
+    const auto prova = [&](const Cassa &c) {
+        d.cassa = c;
+        calcola(d, segno);
+        return d.totali.has_value();
+    };
+    const auto riproduce = [&] {
+        const Totali &t = *d.totali;
+        return t.compenso == s.compenso && t.contributo_cassa == s.contributo && t.ritenuta == s.ritenuta &&
+               t.imponibile == s.imponibile && t.iva == s.iva && t.da_pagare == s.da_pagare;
+    };
+    // The company's rate first, then those the ratio of two stored amounts gives.
+    const auto candidate = [](double dell_azienda, Currency parte, Currency base) {
+        QList<double> r{dell_azienda};
+        if (const std::optional<double> x = rapporto(parte, base); x && std::isfinite(*x))
+            for (const double scala : {1.0, 10.0, 100.0})
+                r << std::round(*x * 100 * scala) / scala;
+        return r;
+    };
+    Cassa c = azienda;
+    if (prova(c) && riproduce())
+        return true;
+    // The first rate of `elenco` for `aliquota` that gives what `giusta` asks.
+    const auto scegli = [&](double Cassa::*aliquota, const QList<double> &elenco, const auto &giusta) {
+        for (const double a : elenco) {
+            c.*aliquota = a;
+            if (prova(c) && giusta())
+                return true;
+        }
+        return false;
+    };
+    if (!scegli(&Cassa::percentuale_cassa, candidate(azienda.percentuale_cassa, s.contributo, s.compenso),
+                [&] { return d.totali->contributo_cassa == s.contributo; }) ||
+        !scegli(&Cassa::aliquota_ritenuta, candidate(azienda.aliquota_ritenuta, s.ritenuta, s.compenso),
+                [&] { return d.totali->ritenuta == s.ritenuta; }))
+        return false;
+    c.aliquota_iva_cassa = 0;
+    if (!prova(c))
+        return false;
+    return scegli(&Cassa::aliquota_iva_cassa,
+                  candidate(azienda.aliquota_iva_cassa, s.iva - d.totali->iva, s.contributo), riproduce);
+}
+
 } // namespace
 
 Archivio archivio_di(Genere genere)
@@ -428,17 +493,18 @@ void calcola_documento(Documento &d)
     calcola(d, segno(d));
 }
 
-Cassa cassa_azienda(QString *errore)
+Cassa cassa_azienda()
 {
     Cassa c;
-    dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta"
+    dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta,"
+                                                  " fp_tipo_cassa, fp_tipo_ritenuta"
                                                   " from azienda order by id_azienda limit 1"));
     if (q.next()) {
         c.percentuale_cassa = q.value(0).toDouble();
         c.aliquota_iva_cassa = q.value(1).toDouble();
         c.aliquota_ritenuta = q.value(2).toDouble();
-    } else if (errore && q.lastError().isValid()) {
-        *errore = dati::messaggio_errore(q.lastError());
+        c.tipo_cassa = dati::testo(q.value(3));
+        c.tipo_ritenuta = dati::testo(q.value(4));
     }
     return c;
 }
@@ -454,8 +520,11 @@ QString sql_lettura(Archivio archivio, const LettoreDocumenti::Aggiunte &aggiunt
     // own: its series is its type's.
     const QString colonne_uscita =
         uscita ? QStringLiteral("f.numerazione_fattura, f.magazzino_uscita, f.ult_perc_sconto, f.esigibilita_iva,"
-                                " f.cig, f.cup, f.fp_contributo_cassa, f.fp_importo_ritenuta")
-               : QStringLiteral("t.numerazione, f.magazzino_entrata, null, null, null, null, null, null");
+                                " f.cig, f.cup, f.fp_contributo_cassa, f.fp_importo_ritenuta, f.compenso_netto,"
+                                " f.totale_imponibile, f.iva, f.totale_fattura, f.fp_tipo_cassa, f.fp_al_cassa,"
+                                " f.fp_aliquota_iva_cassa, f.fp_tipo_ritenuta, f.fp_aliquota_ritenuta")
+               : QStringLiteral("t.numerazione, f.magazzino_entrata, null, null, null, null, null, null, null, null,"
+                                " null, null, null, null, null, null, null");
     QStringList riga;
     for (const QString &c : COLONNE_RIGA.split(QLatin1Char(',')))
         riga << QStringLiteral("e.") + c.trimmed();
@@ -497,6 +566,8 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
     bool trovata = false;
     std::optional<int> segno_tipologia;
     std::optional<Currency> contributo, ritenuta;
+    CifreSalvate salvate;
+    std::optional<Cassa> aliquote_salvate;
     int rc = istruzione.lega(1, id_fattura);
     // A reading that stops on an error throws: a document read in part is none.
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -525,8 +596,24 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
             d.cup = v(13).toString();
             contributo = Currency::daDb(v(14).toLongLong());
             ritenuta = Currency::daDb(v(15).toLongLong());
-            if (v(16).toBool())
-                segno_tipologia = v(17).toInt();
+            salvate = CifreSalvate{Currency::daDb(v(16).toLongLong()),
+                                   *contributo,
+                                   *ritenuta,
+                                   Currency::daDb(v(17).toLongLong()),
+                                   Currency::daDb(v(18).toLongLong()),
+                                   Currency::daDb(v(19).toLongLong())};
+            // Null rates: saved before they were kept with it.
+            if (!v(21).isNull() && !v(22).isNull() && !v(24).isNull()) {
+                Cassa c;
+                c.tipo_cassa = v(20).toString();
+                c.percentuale_cassa = v(21).toDouble();
+                c.aliquota_iva_cassa = v(22).toDouble();
+                c.tipo_ritenuta = v(23).toString();
+                c.aliquota_ritenuta = v(24).toDouble();
+                aliquote_salvate = c;
+            }
+            if (v(25).toBool())
+                segno_tipologia = v(26).toInt();
             if (aggiunti)
                 for (int i = 0; i < n_testata; ++i)
                     aggiunti->testata << v(COLONNE_LETTE + i);
@@ -561,25 +648,30 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
                              : QStringLiteral("Errore: Documento non trovato.");
         return std::nullopt;
     }
-    if (d.genere == Genere::Professionista) {
-        // The rates of today, and the contribution and withholding as they were saved: a rate
-        // changed since does not change a stored document's figures.
-        if (!cassa) {
-            QString errore_lettura;
-            cassa = cassa_azienda(&errore_lettura);
-            // Rates read in part would give other figures than the stored ones.
-            if (!errore_lettura.isEmpty()) {
-                cassa.reset();
-                if (errore)
-                    *errore = errore_lettura;
-                return std::nullopt;
-            }
-        }
-        Cassa c = *cassa;
+    if (d.genere != Genere::Professionista) {
+        calcola(d, segno_tipologia);
+        return d;
+    }
+    // The rates it was saved with, and the contribution and withholding as they were saved: a
+    // rate of the company's changed since does not change a stored document.
+    if (aliquote_salvate) {
+        Cassa c = *aliquote_salvate;
         c.contributo = contributo;
         c.ritenuta = ritenuta;
         d.cassa = c;
+        calcola(d, segno_tipologia);
+        return d;
     }
+    // Saved before its rates were kept: those that give its stored figures.
+    if (!cassa)
+        cassa = cassa_azienda();
+    if (segno_tipologia && ricava_aliquote(d, *segno_tipologia, *cassa, salvate))
+        return d;
+    Cassa c = *cassa;
+    c.contributo = contributo;
+    c.ritenuta = ritenuta;
+    d.cassa = c;
+    d.aliquote_sconosciute = segno_tipologia.has_value();
     calcola(d, segno_tipologia);
     return d;
 }

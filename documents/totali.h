@@ -89,6 +89,9 @@ struct Cassa
     // figure to the cent is not the one stored, so the document reads back as it was saved.
     std::optional<Currency> contributo;
     std::optional<Currency> ritenuta;
+    // The fund's and the withholding's kinds (the electronic invoice's TC.. and RT.. codes):
+    // nothing the totals use, kept with the rates a document is made with.
+    QString tipo_cassa, tipo_ritenuta;
 };
 
 // The refusal of a fund rate no document may use ("impossibile trovare la percentuale cassa" for

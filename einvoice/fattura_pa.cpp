@@ -403,6 +403,10 @@ private:
     QList<Riga> righe;
     std::optional<documenti::Documento> documento;
     documenti::Totali totali;
+    // The fund's and the withholding's rates and kinds: a professional's document's own, as saved
+    // with it; the company's for any other document. `di_chi` names whose they are.
+    documenti::Cassa aliquote;
+    QString di_chi;
     QList<Riepilogo> riepiloghi;
     bool contributo = false; // the document carries a fund contribution
     QString natura_iva, natura_cassa, esigibilita, data, numero_documento, pi_prestatore;
@@ -601,14 +605,31 @@ void Composizione::leggi_totali()
                        ? documento->errore_totali
                        : QStringLiteral("Errore: Selezionare la tipologia del documento."));
     totali = *documento->totali;
+    // The file states the rates the document's figures were computed with, never others.
+    if (documento->aliquote_sconosciute)
+        interrompi(QStringLiteral(
+            "Errore: le aliquote della cassa previdenziale e della ritenuta dell'azienda sono cambiate dopo il "
+            "salvataggio del documento, e quelle con cui è stato calcolato non si ricavano dai suoi importi: la "
+            "fattura elettronica non è stata creata."));
+    if (documento->cassa) {
+        aliquote = *documento->cassa;
+        di_chi = QStringLiteral("del documento");
+    } else {
+        aliquote.percentuale_cassa = numero(az, "fp_al_cassa");
+        aliquote.aliquota_iva_cassa = numero(az, "fp_aliquota_iva_cassa");
+        aliquote.aliquota_ritenuta = numero(az, "fp_aliquota_ritenuta");
+        aliquote.tipo_cassa = campo(az, "fp_tipo_cassa");
+        aliquote.tipo_ritenuta = campo(az, "fp_tipo_ritenuta");
+        di_chi = QStringLiteral("dell'azienda");
+    }
 
     // A fund contribution is written when there is one; with none, neither its block nor a
     // summary of its rate alone.
     contributo = !totali.contributo_cassa.isZero();
     if (contributo)
-        controlla_aliquota(numero(az, "fp_aliquota_iva_cassa"),
-                           QStringLiteral("l'aliquota IVA della cassa previdenziale dell'azienda"));
-    const bool cassa_esente = aliquota_2(numero(az, "fp_aliquota_iva_cassa")).isZero();
+        controlla_aliquota(aliquote.aliquota_iva_cassa,
+                           QStringLiteral("l'aliquota IVA della cassa previdenziale ") + di_chi);
+    const bool cassa_esente = aliquota_2(aliquote.aliquota_iva_cassa).isZero();
     if (contributo && cassa_esente)
         natura_cassa = natura_ammessa("natura_esenzione_cassa",
                                       QStringLiteral("la natura di esenzione della cassa previdenziale"));
@@ -769,21 +790,21 @@ void Composizione::scrivi_dati_generali()
     foglia("Numero", numero_documento);
     if (ritenuta) {
         apri("DatiRitenuta");
-        foglia("TipoRitenuta", codice_elencato(campo(az, "fp_tipo_ritenuta"), serie("RT", 1, 6),
-                                               QStringLiteral("il tipo di ritenuta dell'azienda")));
+        foglia("TipoRitenuta", codice_elencato(aliquote.tipo_ritenuta, serie("RT", 1, 6),
+                                               QStringLiteral("il tipo di ritenuta ") + di_chi));
         foglia("ImportoRitenuta", importo(positivo(totali.ritenuta)));
-        foglia("AliquotaRitenuta", aliquota(numero(az, "fp_aliquota_ritenuta")));
+        foglia("AliquotaRitenuta", aliquota(aliquote.aliquota_ritenuta));
         foglia("CausalePagamento", QStringLiteral("A"));
         chiudi();
     }
     if (contributo) {
         apri("DatiCassaPrevidenziale");
-        foglia("TipoCassa", codice_elencato(campo(az, "fp_tipo_cassa"), serie("TC", 1, 22),
-                                            QStringLiteral("il tipo di cassa previdenziale dell'azienda")));
-        foglia("AlCassa", aliquota(numero(az, "fp_al_cassa")));
+        foglia("TipoCassa", codice_elencato(aliquote.tipo_cassa, serie("TC", 1, 22),
+                                            QStringLiteral("il tipo di cassa previdenziale ") + di_chi));
+        foglia("AlCassa", aliquota(aliquote.percentuale_cassa));
         foglia("ImportoContributoCassa", importo(positivo(totali.contributo_cassa)));
         foglia("ImponibileCassa", importo(positivo(totali.compenso)));
-        foglia("AliquotaIVA", aliquota(numero(az, "fp_aliquota_iva_cassa")));
+        foglia("AliquotaIVA", aliquota(aliquote.aliquota_iva_cassa));
         foglia_se("Natura", natura_cassa);
         chiudi();
     }
@@ -792,7 +813,7 @@ void Composizione::scrivi_dati_generali()
         foglia_se("Causale", testo_xml(campo(doc, "causale"), 200));
     chiudi();
 
-    const QString ordine = testo_xml(campo(doc, "numero_ordine"), 20, Alfabeto::Base);
+    const QString ordine = numero_ordine_fattura_pa(campo(doc, "numero_ordine"));
     if (!ordine.isEmpty()) {
         apri("DatiOrdineAcquisto");
         foglia("IdDocumento", ordine);
@@ -977,6 +998,11 @@ QByteArray Composizione::componi()
 }
 
 } // namespace
+
+QString numero_ordine_fattura_pa(const QString &numero_ordine)
+{
+    return testo_xml(numero_ordine, 20, Alfabeto::Base);
+}
 
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
 {

@@ -106,6 +106,8 @@ void fattura_professionista::leggi_aliquote()
     percentuale_cassa = c.percentuale_cassa;
     aliquota_ritenuta = c.aliquota_ritenuta;
     aliquota_iva_cassa = c.aliquota_iva_cassa;
+    tipo_cassa = c.tipo_cassa;
+    tipo_ritenuta = c.tipo_ritenuta;
     aliquota_iva =
         valore_singolo(QStringLiteral("select fp_aliquota_iva from azienda order by id_azienda limit 1")).toDouble();
 }
@@ -161,10 +163,16 @@ void fattura_professionista::mostra_totali(const std::optional<Totali> &t)
 void fattura_professionista::riempi_documento(Documento &d) const
 {
     d.esigibilita_iva = campo_letto(Combo3->currentText(), leggi_esigibilita);
+    if (aliquote_documento) {
+        d.cassa = aliquote_documento;
+        return;
+    }
     Cassa c;
     c.percentuale_cassa = percentuale_cassa;
     c.aliquota_iva_cassa = aliquota_iva_cassa;
     c.aliquota_ritenuta = aliquota_ritenuta;
+    c.tipo_cassa = tipo_cassa;
+    c.tipo_ritenuta = tipo_ritenuta;
     d.cassa = c;
 }
 
@@ -174,12 +182,29 @@ void fattura_professionista::carica_testata(const QSqlRecord &r)
     const QVariant esigibilita = r.value(QStringLiteral("esigibilita_iva"));
     if (!esigibilita.isNull())
         Combo3->setEditText(testo(esigibilita));
+    // The rates it was saved with stay its own: saved again, with its lines changed or not, it is
+    // computed with them, whatever the company's are now.
+    const auto d = leggi_documento(Archivio::Uscita, testo(r.value(QStringLiteral("id_fattura"))));
+    if (!d || !d->cassa)
+        return;
+    if (d->aliquote_sconosciute) {
+        mostra_messaggio(QStringLiteral(
+            "Attenzione, le aliquote della cassa previdenziale e della ritenuta dell'azienda sono cambiate dopo il "
+            "salvataggio del documento, e quelle con cui è stato calcolato non si ricavano dai suoi importi: se "
+            "viene salvato di nuovo, il documento sarà ricalcolato con le aliquote attuali dell'azienda."));
+        return;
+    }
+    Cassa c = *d->cassa;
+    c.contributo.reset();
+    c.ritenuta.reset();
+    aliquote_documento = c;
 }
 
 void fattura_professionista::azzera_campi()
 {
     EditoreDocumento::azzera_campi();
     Combo3->setEditText(QStringLiteral("D"));
+    aliquote_documento.reset();
 }
 
 } // namespace documenti

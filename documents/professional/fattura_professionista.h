@@ -3,8 +3,9 @@
 // with uscita = 2). The base editor holds the shared panels and flows; this window adds the
 // professional's totals -- the net fee, the pension-fund contribution and its VAT, the
 // withholding tax and the amount due, from the company's rates read once when it opens -- and
-// stores them in the header's fp_ columns. It has no agent, deposit, transport, delivery address,
-// further discount, split payment or stock display.
+// stores them in the header's fp_ columns, with the rates and kinds they were computed with. A
+// stored document opened again keeps the rates it was saved with. It has no agent, deposit,
+// transport, delivery address, further discount, split payment or stock display.
 #include "documents/EditoreDocumento.h"
 
 class QComboBox;
@@ -19,10 +20,11 @@ public:
     explicit fattura_professionista(QWidget *parent = nullptr);
 
     // The company's rates in percent, read when the window opens.
-    double percentuale_cassa = 0;  // fund contribution on the fee (azienda.fp_al_cassa)
-    double aliquota_ritenuta = 0;  // withholding on the fee (azienda.fp_aliquota_ritenuta)
-    double aliquota_iva_cassa = 0; // VAT on the contribution (azienda.fp_aliquota_iva_cassa)
-    double aliquota_iva = 0;       // azienda.fp_aliquota_iva: read with them; each line has its own rate
+    double percentuale_cassa = 0;      // fund contribution on the fee (azienda.fp_al_cassa)
+    double aliquota_ritenuta = 0;      // withholding on the fee (azienda.fp_aliquota_ritenuta)
+    double aliquota_iva_cassa = 0;     // VAT on the contribution (azienda.fp_aliquota_iva_cassa)
+    double aliquota_iva = 0;           // azienda.fp_aliquota_iva: read with them; each line has its own rate
+    QString tipo_cassa, tipo_ritenuta; // azienda.fp_tipo_cassa, fp_tipo_ritenuta: the kinds
     // The fee and the contribution of the last recalculation, to the cent.
     Currency compenso;
     Currency cassa;
@@ -45,6 +47,10 @@ protected:
 
 private:
     void costruisci() override;
+
+    // The rates and kinds of the stored document open, as it was saved: its figures are computed
+    // with them, not with the company's. None for a new document.
+    std::optional<Cassa> aliquote_documento;
 
     QComboBox *Combo3 = nullptr; // VAT chargeability, "D" or "I"
     QLineEdit *Text2 = nullptr;  // net fee

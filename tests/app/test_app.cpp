@@ -1603,8 +1603,21 @@ QString archivio_precedente()
     return testo_file(QStringLiteral(BRIVAO_SOURCE_DIR "/tests/app/archivio_precedente.sql"));
 }
 
-// Every row of every table of `d`, each value with its stored type, by table.
-QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d)
+// The columns of every table of `d`, in their order, by table.
+QMap<QString, QStringList> colonne_archivio(const QSqlDatabase &d)
+{
+    QMap<QString, QStringList> colonne;
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c"
+                          " where m.type = 'table' and m.name not like 'sqlite%' order by m.name, c.cid"));
+    while (q.next())
+        colonne[q.value(0).toString()] << q.value(1).toString();
+    return colonne;
+}
+
+// Every row of every table of `d`, each value with its stored type, by table; of a table that
+// `colonne` names, only the columns it gives (those an archive had before columns were added).
+QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d, const QMap<QString, QStringList> &colonne = {})
 {
     QStringList tabelle;
     {
@@ -1616,7 +1629,11 @@ QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d)
     QMap<QString, QStringList> tutte;
     for (const QString &t : std::as_const(tabelle)) {
         QSqlQuery q(d);
-        q.exec(QStringLiteral("select * from main.\"%1\"").arg(t));
+        const QStringList scelte = colonne.value(t);
+        q.exec(QStringLiteral("select %1 from main.\"%2\"")
+                   .arg(scelte.isEmpty() ? QStringLiteral("*")
+                                         : QLatin1Char('"') + scelte.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
+                        t));
         QStringList righe;
         while (q.next()) {
             QStringList valori;
@@ -1696,6 +1713,7 @@ void TestApp::archivio_precedente_aggiornato()
     QVERIFY(amb->archivio_da_sql(archivio_precedente()));
     QCOMPARE(dati::versione_archivio(), 0);
     const QMap<QString, QStringList> prima = righe_archivio(db());
+    const QMap<QString, QStringList> colonne_prima = colonne_archivio(db());
     QCOMPARE(prima.value(QStringLiteral("elementi_fatturati")).size(), 9);
 
     id_sessione_corrente.clear();
@@ -1706,8 +1724,11 @@ void TestApp::archivio_precedente_aggiornato()
     const int versione = dati::versione_schema(dati::schema_del_programma());
     QVERIFY(versione > 0);
     QCOMPARE(dati::versione_archivio(), versione);
-    // Every row kept, but the work rows: they leave the archive with their tables.
-    const QMap<QString, QStringList> dopo = righe_archivio(db());
+    // Every row kept, but the work rows: they leave the archive with their tables. Added columns
+    // are empty.
+    const QMap<QString, QStringList> dopo = righe_archivio(db(), colonne_prima);
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita where fp_al_cassa is null")),
+             amb->valore(QStringLiteral("select count(*) from fatture_uscita")));
     QVERIFY(!prima.value(QStringLiteral("appo_mensili")).isEmpty());
     for (auto t = prima.cbegin(); t != prima.cend(); ++t)
         if (dati::tabella_di_lavoro(t.key()))
@@ -1759,6 +1780,7 @@ void TestApp::archivio_compattato()
                                                 " SELECT hex(randomblob(100)), 'VECCHIA' FROM n;")));
     const qint64 grande = QFileInfo(amb->file_db()).size();
     const QMap<QString, QStringList> prima = righe_archivio(db());
+    const QMap<QString, QStringList> colonne_prima = colonne_archivio(db());
     if (altra_copia)
         QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
     const auto avvio = [&] {
@@ -1780,7 +1802,7 @@ void TestApp::archivio_compattato()
     QCOMPARE(amb->valore(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     amb->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QVERIFY2(QFileInfo(amb->file_db()).size() < grande / 2, qPrintable(QString::number(grande)));
-    const QMap<QString, QStringList> dopo = righe_archivio(db());
+    const QMap<QString, QStringList> dopo = righe_archivio(db(), colonne_prima);
     for (auto t = prima.cbegin(); t != prima.cend(); ++t)
         if (!dati::tabella_di_lavoro(t.key()))
             QCOMPARE(dopo.value(t.key()), t.value());

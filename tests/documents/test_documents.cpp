@@ -1352,7 +1352,7 @@ void TestDocuments::documento_senza_finestra()
     d.scadenza = QDate(2015, 4, 4);
     d.esigibilita_iva = Esigibilita::Immediata;
     if (g == Genere::Professionista)
-        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt};
+        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt, QStringLiteral("TC22"), QStringLiteral("RT01")};
     d.righe = {riga_documento(RigaElemento{a, 2, 10, 22, QStringLiteral("PZ"), 0}, !entrata),
                riga_documento(RigaElemento{a, 1, 100, 10, QStringLiteral("PZ"), 50}, !entrata)};
     calcola_documento(d);
@@ -1700,7 +1700,8 @@ void TestDocuments::finestra_e_valore_stesse_righe()
     }
     if (g == Genere::Professionista) {
         d.esigibilita_iva = Esigibilita::Immediata;
-        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt}; // the company's rates
+        // The company's rates.
+        d.cassa = Cassa{4, 22, 20, std::nullopt, std::nullopt, QStringLiteral("TC22"), QStringLiteral("RT01")};
     }
     calcola_documento(d);
     const dati::Esito e = salva_documento(d);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace documenti;
@@ -124,6 +125,27 @@ QList<qint64> importi_archiviati(AmbienteTest &amb, const QString &chiave)
                      .toLongLong() /
                  100;
     return c;
+}
+
+// The texts of the elements of `xml` whose path ends with `percorso` ("A/B"), in document order.
+QStringList valori_xml(const QByteArray &xml, const QString &percorso)
+{
+    QStringList trovati, pila;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement()) {
+            pila.removeLast();
+        } else if (r.isStartElement()) {
+            pila << r.name().toString();
+            if (pila.join(QLatin1Char('/')).endsWith(QLatin1Char('/') + percorso)) {
+                // Read to its end element, which is then no longer met.
+                trovati << r.readElementText(QXmlStreamReader::IncludeChildElements);
+                pila.removeLast();
+            }
+        }
+    }
+    return trovati;
 }
 
 } // namespace
@@ -250,58 +272,160 @@ void TestProfessionista::percentuale_cassa_negativa()
 }
 
 // ---------------------------------------------------------------------------------------------
-// The firm's rates changed after a save: the stored document keeps its contribution and withholding
+// The firm's rates changed after a save: the stored document keeps the rates it was computed with
 
 void TestProfessionista::cifre_salvate_data()
 {
-    // What "Azienda" is set to after a fee of 1000 was saved with a 4 % fund and a 20 % withholding.
+    // A fee of 1000 saved with the company's rates (a 4 % fund TC22, its VAT at 22 %, a 20 %
+    // withholding RT01, unless `al_salvataggio` sets others first); the document then made one
+    // saved before its rates were kept (`prima`: its rate columns emptied, as the upgrade leaves
+    // them); then "Azienda" set as `azienda` says. Its print, its electronic invoice and the editor
+    // opened on it again (and the document saved again) state what was stored and the rates it
+    // was computed with, or the electronic invoice is refused with `rifiuto`.
+    QTest::addColumn<QString>("al_salvataggio");
+    QTest::addColumn<bool>("prima");
     QTest::addColumn<QString>("azienda");
-    QTest::newRow("aliquote cambiate") << "update azienda set fp_al_cassa = 5, fp_aliquota_ritenuta = 23";
-    QTest::newRow("aliquote a zero") << "update azienda set fp_al_cassa = 0, fp_aliquota_ritenuta = 0";
-    QTest::newRow("altra cassa")
-        << "update azienda set fp_tipo_cassa = 'TC04', fp_al_cassa = 2, fp_aliquota_ritenuta = 4";
+    QTest::addColumn<QString>("rifiuto");
+    const QString cambiate = QStringLiteral(
+        "Errore: le aliquote della cassa previdenziale e della ritenuta dell'azienda sono cambiate dopo il "
+        "salvataggio del documento, e quelle con cui è stato calcolato non si ricavano dai suoi importi: la "
+        "fattura elettronica non è stata creata.");
+    QTest::newRow("aliquota della ritenuta") << "" << false << "update azienda set fp_aliquota_ritenuta = 23"
+                                             << "";
+    QTest::newRow("tipo di ritenuta") << "" << false << "update azienda set fp_tipo_ritenuta = 'RT02'"
+                                      << "";
+    QTest::newRow("aliquota della cassa") << "" << false << "update azienda set fp_al_cassa = 5"
+                                          << "";
+    QTest::newRow("tipo di cassa") << "" << false
+                                   << "update azienda set fp_tipo_cassa = 'TC04', fp_al_cassa = 2,"
+                                      " fp_aliquota_ritenuta = 4"
+                                   << "";
+    QTest::newRow("aliquota IVA della cassa") << "" << false << "update azienda set fp_aliquota_iva_cassa = 10"
+                                              << "";
+    QTest::newRow("aliquote a zero") << "" << false
+                                     << "update azienda set fp_al_cassa = 0, fp_aliquota_ritenuta = 0,"
+                                        " fp_aliquota_iva_cassa = 0"
+                                     << "";
+    // Saved before the rates were kept: those its amounts give.
+    QTest::newRow("salvato prima, aliquote invariate") << "" << true << ""
+                                                       << "";
+    QTest::newRow("salvato prima, aliquote ricavate")
+        << "" << true << "update azienda set fp_al_cassa = 5, fp_aliquota_iva_cassa = 10, fp_aliquota_ritenuta = 23"
+        << "";
+    // 41,25 of a fee of 1000 is 4,125 %, which the file's two decimals cannot state.
+    QTest::newRow("salvato prima, aliquote non ricavabili")
+        << "update azienda set fp_al_cassa = 4.125" << true << "update azienda set fp_al_cassa = 4" << cambiate;
 }
 
 void TestProfessionista::cifre_salvate()
 {
+    QFETCH(QString, al_salvataggio);
+    QFETCH(bool, prima);
     QFETCH(QString, azienda);
+    QFETCH(QString, rifiuto);
     prova::azienda();
+    if (!al_salvataggio.isEmpty())
+        amb->sql(al_salvataggio);
     prova::Documento d;
     d.tipo = 6;
     d.righe = {{1, 1000, 22, 0}};
     d.colonne = prova::colonne_fattura_pa();
     const qint64 id = prova::documento(d);
     const QString chiave = prova::chiave(id);
-    QCOMPARE(importi_archiviati(*amb, chiave), (QList<qint64>{100000, 4000, 104000, 22880, 20000, 106880}));
-    amb->sql(azienda);
+    const QList<qint64> importi = importi_archiviati(*amb, chiave);
+    if (rifiuto.isEmpty())
+        QCOMPARE(importi, (QList<qint64>{100000, 4000, 104000, 22880, 20000, 106880}));
+    const char *const ALIQUOTE = "select fp_tipo_cassa, fp_al_cassa, fp_aliquota_iva_cassa, fp_tipo_ritenuta,"
+                                 " fp_aliquota_ritenuta from fatture_uscita where id_fattura = ?";
+    const auto aliquote = [&] {
+        QStringList a;
+        dati::Lettura q = esegui(QString::fromLatin1(ALIQUOTE), {chiave});
+        for (int i = 0; i < 5 && (i > 0 || q.next()); ++i)
+            a << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+        return a;
+    };
+    const QStringList salvate = aliquote();
+    QCOMPARE(salvate.mid(0, 1) + salvate.mid(3, 1), (QStringList{"TC22", "RT01"}));
+    if (prima)
+        amb->sql(QStringLiteral("update fatture_uscita set fp_tipo_cassa = null, fp_al_cassa = null,"
+                                " fp_aliquota_iva_cassa = null, fp_tipo_ritenuta = null,"
+                                " fp_aliquota_ritenuta = null where id_numero = ?"),
+                 {id});
+    if (!azienda.isEmpty())
+        amb->sql(azienda);
 
-    // The print.
+    // The print: the stored figures.
     ControlloReport stampa;
     prepara_stampa_fattura(stampa, chiave);
     QString testo;
     QVERIFY2(stampa.stampa_su_pdf(QDir(amb->cartella()).filePath(QStringLiteral("stampa.pdf")), &testo),
              qPrintable(stampa.errore()));
-    for (const char *riga : {"Compenso professionale € | 1000,00", "Contributo cassa previdenza € | 40,00",
-                             "Totale imponibile € | 1040,00", "IVA € | 228,80", "Ritenuta d'acconto € | 200,00",
-                             "NETTO A PAGARE € | 1068,80"})
-        QVERIFY2(testo.contains(QString::fromUtf8(riga)), qPrintable(testo));
+    const QStringList voci{"Compenso professionale", "Contributo cassa previdenza",
+                           "Totale imponibile",      "IVA",
+                           "Ritenuta d'acconto",     "NETTO A PAGARE"};
+    for (int i = 0; i < voci.size(); ++i) {
+        const QString riga = voci[i] + QStringLiteral(" € | ") + formato_importo(Currency::daDb(importi[i] * 100));
+        QVERIFY2(testo.contains(riga), qPrintable(riga + QLatin1Char('\n') + testo));
+    }
 
-    // The electronic invoice.
+    // The electronic invoice: the stored figures and the rates they were computed with.
     const DocumentoFatturaPA pa = componi_fattura_pa(id);
-    QVERIFY2(!pa.xml.isEmpty(), qPrintable(pa.messaggio));
-    for (const char *elemento :
-         {"<ImportoContributoCassa>40.00</ImportoContributoCassa>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
-          "<ImponibileImporto>1040.00</ImponibileImporto>", "<Imposta>228.80</Imposta>",
-          "<ImportoTotaleDocumento>1268.80</ImportoTotaleDocumento>", "<ImportoPagamento>1068.80</ImportoPagamento>"})
-        QVERIFY2(pa.xml.contains(elemento), qPrintable(QLatin1String(elemento) + QLatin1Char('\n') + pa.xml));
+    QCOMPARE(pa.messaggio, rifiuto);
+    if (rifiuto.isEmpty()) {
+        const QString generali = QStringLiteral("DatiGeneraliDocumento/");
+        for (const QString &atteso :
+             {generali + "DatiRitenuta/TipoRitenuta=RT01", generali + "DatiRitenuta/ImportoRitenuta=200.00",
+              generali + "DatiRitenuta/AliquotaRitenuta=20.00", generali + "DatiCassaPrevidenziale/TipoCassa=TC22",
+              generali + "DatiCassaPrevidenziale/AlCassa=4.00",
+              generali + "DatiCassaPrevidenziale/ImportoContributoCassa=40.00",
+              generali + "DatiCassaPrevidenziale/ImponibileCassa=1000.00",
+              generali + "DatiCassaPrevidenziale/AliquotaIVA=22.00", generali + "ImportoTotaleDocumento=1268.80",
+              QStringLiteral("DatiRiepilogo/AliquotaIVA=22.00"),
+              QStringLiteral("DatiRiepilogo/ImponibileImporto=1040.00"), QStringLiteral("DatiRiepilogo/Imposta=228.80"),
+              QStringLiteral("DettaglioPagamento/ImportoPagamento=1068.80")}) {
+            const QString percorso = atteso.section(QLatin1Char('='), 0, 0);
+            QCOMPARE(valori_xml(pa.xml, percorso), QStringList{atteso.section(QLatin1Char('='), 1)});
+        }
+        const QString schemi = cartella_schemi_fatturapa();
+        QVERIFY(!schemi.isEmpty());
+        const QString errori =
+            errori_schema(QDir(schemi).filePath(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), pa.xml);
+        QVERIFY2(errori.isEmpty(), qPrintable(errori));
+    } else {
+        QVERIFY(pa.xml.isEmpty());
+    }
 
-    // The editor, opened on it again.
+    // The editor, opened on it again, and the document saved again: its figures stay, and its
+    // rates with them (a document saved before gets those found).
     EditoreDocumento *f = apri_editore();
     QVERIFY(f);
     f->id_numero_passato = id;
+    amb->messaggi.svuota();
     f->aggiorna_fattura();
     QCOMPARE(f->id_fattura_corrente, chiave);
-    QCOMPARE(caselle_totali(f), (QStringList{"1000,00", "40,00", "1040,00", "228,80", "200,00", "1068,80"}));
+    QCOMPARE(importi_archiviati(*amb, chiave), importi);
+    QStringList mostrati;
+    for (int i = 0; i < importi.size(); ++i)
+        mostrati << (i == 0 || i == 5 ? formato_importo_due_cifre(Currency::daDb(importi[i] * 100))
+                                      : formato_importo(Currency::daDb(importi[i] * 100)));
+    QCOMPARE(caselle_totali(f), mostrati);
+    if (!rifiuto.isEmpty()) {
+        // Saved again, it would be computed with the company's rates of today: the user is told.
+        QCOMPARE(amb->messaggi.testi(),
+                 QStringList{QStringLiteral(
+                     "Attenzione, le aliquote della cassa previdenziale e della ritenuta dell'azienda sono cambiate "
+                     "dopo il salvataggio del documento, e quelle con cui è stato calcolato non si ricavano dai suoi "
+                     "importi: se viene salvato di nuovo, il documento sarà ricalcolato con le aliquote attuali "
+                     "dell'azienda.")});
+        return;
+    }
+    QVERIFY(amb->messaggi.testi().isEmpty());
+    amb->messaggi.risposte.enqueue(false);
+    QVERIFY(premi(f, "Command9"));
+    QVERIFY2(amb->messaggi.testi().contains(QStringLiteral("Documento MODIFICATO in archivio. \n")),
+             qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
+    QCOMPARE(importi_archiviati(*amb, chiave), importi);
+    QCOMPARE(aliquote(), salvate);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -857,6 +857,11 @@ void TestEinvoice::codici_di_gara_data()
         QTest::newRow(riga("CUP senza ordine")) << tipo << "" << cup << "" << !impresa << false;
         QTest::newRow(riga("CIG e CUP senza ordine")) << tipo << cig << cup << "" << false << false;
         QTest::newRow(riga("CUP con un ordine di soli spazi")) << tipo << "" << cup << "   " << !impresa << false;
+        // The save keeps the order number as typed; the file carries none of its characters, and
+        // with no order it could carry neither code.
+        QTest::newRow(riga("CIG con un ordine che il file non porta")) << tipo << cig << ""
+                                                                       << "°" << true << false;
+        QTest::newRow(riga("CUP con un ordine che il file non porta")) << tipo << "" << cup << "° °" << true << false;
         QTest::newRow(riga("CIG con ordine")) << tipo << cig << "" << ordine << true << true;
         QTest::newRow(riga("CUP con ordine")) << tipo << "" << cup << ordine << true << true;
         QTest::newRow(riga("CIG e CUP con ordine")) << tipo << cig << cup << ordine << true << true;
@@ -1004,11 +1009,13 @@ void TestEinvoice::dati_obbligatori_data()
         << "Errore: la natura di esenzione IVA dell'azienda è N2, un codice generico che il Sistema di Interscambio "
            "non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_iva uno dei suoi "
            "sotto-codici (N2.1, N2.2).";
-    // Type 1 made a type of the professional editor: its documents carry the fund's contribution.
+    // Type 1 made a type of the professional editor: its documents carry the fund's contribution,
+    // and the rates it was computed with.
     QTest::newRow("natura generica della cassa")
-        << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
+        << "update fatture_uscita set fp_contributo_cassa = 400000, fp_al_cassa = 4, fp_aliquota_iva_cassa = 0, "
+           "fp_aliquota_ritenuta = 20 where id_numero = ?; "
            "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
-           "update azienda set fp_aliquota_iva_cassa = 0, natura_esenzione_cassa = 'N3'"
+           "update azienda set natura_esenzione_cassa = 'N3'"
         << "Errore: la natura di esenzione della cassa previdenziale è N3, un codice generico che il Sistema di "
            "Interscambio non accetta più per i documenti dal 2021: impostare in azienda.natura_esenzione_cassa uno "
            "dei suoi sotto-codici (N3.1, N3.2, N3.3, N3.4, N3.5, N3.6).";
@@ -1029,10 +1036,10 @@ void TestEinvoice::dati_obbligatori_data()
         << "Errore: l'aliquota IVA della riga 2 è 0,5, tra 0 e 1: un'aliquota si scrive in percentuale (22 per il "
            "22%, non 0,22).";
     QTest::newRow("aliquota frazione della cassa")
-        << "update fatture_uscita set fp_contributo_cassa = 400000 where id_numero = ?; "
-           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1; "
-           "update azienda set fp_aliquota_iva_cassa = 0.04"
-        << "Errore: l'aliquota IVA della cassa previdenziale dell'azienda è 0,04, tra 0 e 1: un'aliquota si scrive "
+        << "update fatture_uscita set fp_contributo_cassa = 400000, fp_al_cassa = 4, fp_aliquota_iva_cassa = 0.04, "
+           "fp_aliquota_ritenuta = 20 where id_numero = ?; "
+           "update tipologie_documenti set uscita = 2, soggetto_cassa = 1 where tipo = 1"
+        << "Errore: l'aliquota IVA della cassa previdenziale del documento è 0,04, tra 0 e 1: un'aliquota si scrive "
            "in percentuale (22 per il 22%, non 0,22).";
     QTest::newRow("esigibilità sconosciuta") << "update fatture_uscita set esigibilita_iva = 'X' where id_numero = ?"
                                              << "Errore: valore non valido per l'esigibilità IVA del documento: "
