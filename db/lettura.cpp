@@ -458,10 +458,9 @@ bool Lettura::esegui(const QVariantList &valori)
         return false;
     if (!s->lega(valori))
         return false;
-    // A reading is stepped by next(); anything else runs now (a write, a transaction's begin or
-    // end), as its caller may never step it.
-    if (sqlite3_column_count(s->q) > 0 && sqlite3_stmt_readonly(s->q))
-        return true;
+    // The first step is taken now, whatever the statement: a write, or a statement whose caller
+    // never steps it (a pragma that sets something and answers with a row), has run when this
+    // returns; a reading's first row waits for next().
     if (s->passo())
         s->fase = Stato::InAttesa;
     return s->fase != Stato::Fallita;

@@ -86,6 +86,7 @@ public:
     Riga copia() const;
     // True when the row holds values (the reading stood on a row).
     bool valida() const { return q || copiati; }
+    bool vuota() const { return !valida(); }
 
 private:
     friend class Lettura;
@@ -126,8 +127,8 @@ public:
     // snapshot of the database (a write of this connection may begin), and can run again.
     void finish();
 
-    // Runs the statement again with `valori` bound in order (a statement that reads is stepped by
-    // next(); one that writes runs here). False when it failed: errore() says why.
+    // Runs the statement again with `valori` bound in order, up to its first row (a write runs
+    // whole). False when it failed: errore() says why (a reading's next() throws then).
     bool esegui(const QVariantList &valori = {});
 
     // The statement reads only (a SELECT): nothing it does changes the database.
