@@ -1,12 +1,11 @@
 #include "app/avanzamento.h"
 
 #include "app/modulo.h"
+#include "db/lettura.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
-#include <QSqlDriver>
-#include <sqlite3.h>
 
 namespace app {
 
@@ -22,26 +21,17 @@ Avanzamento::Avanzamento(QWidget *f, const QString &t, Modo m)
     , modo(m)
 {
     orologio.start();
-    const QVariant h = db().driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        connessione = *static_cast<sqlite3 *const *>(h.data());
-    if (connessione)
-        sqlite3_progress_handler(connessione, PASSI, &Avanzamento::passo, this);
+    osservatore = std::make_unique<dati::OsservaPassi>(PASSI, [this] {
+        aggiorna();
+        // Only a reading is ever interrupted.
+        return annullato();
+    });
 }
 
 Avanzamento::~Avanzamento()
 {
-    if (connessione)
-        sqlite3_progress_handler(connessione, 0, nullptr, nullptr);
+    osservatore.reset();
     delete dialogo;
-}
-
-int Avanzamento::passo(void *questo)
-{
-    auto *a = static_cast<Avanzamento *>(questo);
-    a->aggiorna();
-    // Only a reading is ever interrupted.
-    return a->annullato() ? 1 : 0;
 }
 
 bool Avanzamento::annullato() const

@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class QProgressDialog;
 class QWidget;
-struct sqlite3;
+namespace dati {
+class OsservaPassi;
+}
 
 namespace app {
 
@@ -28,17 +31,16 @@ public:
     bool annullato() const;
 
 private:
-    // Called by SQLite every few thousand steps of a statement.
-    static int passo(void *questo);
     void aggiorna();
 
     QWidget *finestra;
     QString testo;
     Modo modo;
-    sqlite3 *connessione = nullptr;
     QElapsedTimer orologio;
     qint64 ultimo_disegno = 0;
     QPointer<QProgressDialog> dialogo;
+    // Called every few thousand steps of a statement.
+    std::unique_ptr<dati::OsservaPassi> osservatore;
 };
 
 } // namespace app

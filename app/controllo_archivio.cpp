@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
-#include <sqlite3.h>
 
 namespace app {
 
@@ -47,8 +46,7 @@ void avvia_controllo_archivio(QMainWindow *finestra)
             } catch (const dati::ErroreLettura &e) {
                 // Damage the check could not even walk past is damage found; any other failure
                 // (a disk error, say) is told as such.
-                const int codice = e.codice() & 0xff;
-                if (codice != SQLITE_CORRUPT && codice != SQLITE_NOTADB)
+                if (!dati::codice_di_danno(e.codice()))
                     throw;
                 integro = false;
             }
@@ -56,7 +54,7 @@ void avvia_controllo_archivio(QMainWindow *finestra)
         },
         [](const bool &integro) {
             if (!integro)
-                mostra_messaggio(dati::messaggio_errore(SQLITE_CORRUPT, QString()));
+                mostra_messaggio(dati::errori::archivio_danneggiato(dati::db().databaseName()));
         });
 }
 

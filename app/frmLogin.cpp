@@ -58,10 +58,7 @@ dati::Esito registra_sessione(const QString &sessione)
     // The session's lock first: while it is held, the other copies know this one runs.
     if (!dati::blocca_sessione(sessione))
         return dati::Esito::fallito(
-            QStringLiteral("Errore: impossibile registrare la sessione nella cartella %1: la cartella non si può "
-                           "scrivere. I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di "
-                           "scrittura su quella cartella.")
-                .arg(QDir::toNativeSeparators(dati::cartella_sessioni(db().databaseName()))));
+            dati::errori::sessione_non_registrata(dati::cartella_sessioni(db().databaseName())));
     return dati::scrivi(QStringLiteral("insert into sessioni (id_sessione) values (?)"), {sessione});
 }
 

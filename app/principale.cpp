@@ -17,7 +17,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -268,13 +267,13 @@ void principale::scarica()
 #endif
         attesa.reset();
         if (!esito.avviato)
-            piattaforma::errore_critico(QStringLiteral("Errore: impossibile avviare la copia di backup."),
-                                        titolo_programma);
+            piattaforma::errore_critico(dati::errori::copia_non_avviata(), titolo_programma);
         else if (!esito.riuscito())
             piattaforma::errore_critico(
-                QStringLiteral("Errore: la copia di backup non è stata creata in ") + destinazione +
-                    QStringLiteral(".") +
-                    (esito.messaggi.isEmpty() ? QString() : QStringLiteral("\r\n") + esito.messaggi),
+                dati::errori::copia_non_creata(
+                    destinazione, esito.chiave_esito.isEmpty()
+                                      ? esito.messaggi
+                                      : dati::errori::copia_non_riuscita(esito.chiave_esito, esito.argomento_esito)),
                 titolo_programma + QStringLiteral(" - Copia di Backup"));
     }
 }

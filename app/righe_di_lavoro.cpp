@@ -4,7 +4,6 @@
 #include "db/lavoro.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
 #include <mutex>

@@ -19,8 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -261,10 +259,9 @@ void articoli::carica_articoli(const QString &query, const QVariantList &valori)
     app::SvuotaSeInterrotta guardia{List1, Text14};
     dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
     // Columns by name, looked up once: the searches give them in different orders.
-    const QSqlRecord r = q.record();
-    const int c_nome = r.indexOf(QStringLiteral("nome")), c_id = r.indexOf(QStringLiteral("id_articolo")),
-              c_codice = r.indexOf(QStringLiteral("codice_articolo")), c_marca = r.indexOf(QStringLiteral("marca")),
-              c_modello = r.indexOf(QStringLiteral("modello"));
+    const dati::Riga &r = q.riga();
+    const int c_nome = r.indice(u"nome"), c_id = r.indice(u"id_articolo"), c_codice = r.indice(u"codice_articolo"),
+              c_marca = r.indice(u"marca"), c_modello = r.indice(u"modello");
     RigheLista righe;
     while (q.next()) {
         const QString riga = colonna(q.value(c_nome), 25) + QLatin1Char(' ') + colonna(q.value(c_id), 5) +

@@ -3,8 +3,6 @@
 #include "app/nucleo.h"
 #include "warehouse/giacenze_tenute.h"
 
-#include <QSqlQuery>
-
 std::optional<qint64> calcola_giacenza(qint64 id_articolo)
 {
     // Read from the stock kept up to date, where incoming and outgoing lines are summed apart

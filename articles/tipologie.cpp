@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 
 tipologie::tipologie(QWidget *parent)
     : QWidget(parent)

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -27,7 +26,7 @@ const QString SELECT_ARTICOLI =
                    " tipologie.nome, articoli.descrizione, articoli.prezzo_vendita"
                    " from tipologie join articoli on tipologie.id_tipologia = articoli.tipologia where 1 = 1");
 
-QString riga_articolo(const QSqlRecord &r)
+QString riga_articolo(const dati::Riga &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     return (colonna(v("id_articolo"), 5) + QLatin1Char(' ') + colonna(v("nome"), 15) + QLatin1Char(' ') +

@@ -37,10 +37,9 @@ struct DatiStampa
 inline DatiStampa dati_stampa(const QString &sql, const QVariantList &valori, const QString &colonna = QString(),
                               bool euro = false)
 {
-    QSqlQuery q = esegui(sql, valori);
-    const QSqlRecord record = q.record();
-    const int colonne = record.count();
-    const int importo = colonna.isEmpty() ? -1 : record.indexOf(colonna);
+    dati::Lettura q = esegui(sql, valori);
+    const int colonne = q.colonne();
+    const int importo = colonna.isEmpty() ? -1 : q.riga().indice(colonna);
     QList<QVariantList> righe;
     DatiStampa d;
     while (q.next()) {

@@ -158,9 +158,9 @@ qint64 prima_nota()
 {
     const ledger::QueryValori s =
         ledger::query_prima_nota(QString::fromStdString(inizio_anno()), QString::fromStdString(fine_anno()), 0);
-    QSqlQuery q = esegui(s.sql, s.valori);
+    dati::Lettura q = esegui(s.sql, s.valori);
     qint64 n = 0;
-    const int colonne = q.record().count();
+    const int colonne = q.colonne();
     while (q.next()) {
         for (int c = 0; c < colonne; ++c)
             benchmark::DoNotOptimize(q.value(c));

@@ -201,7 +201,7 @@ int main(int argc, char **argv)
                 QStringLiteral("select count(*), %1 from mastro_articoli_periodo").arg(medie.join(QLatin1Char(','))));
             if (q.next()) {
                 std::printf("  mastro_articoli_periodo: %lld righe; byte medi per colonna:", q.value(0).toLongLong());
-                for (int i = 1; i < q.record().count(); ++i)
+                for (int i = 1; i < q.colonne(); ++i)
                     std::printf(" %.1f", q.value(i).toDouble());
                 std::printf("\n");
             }

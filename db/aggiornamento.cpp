@@ -369,11 +369,11 @@ bool archivio_da_compattare()
 Esito compatta_archivio()
 {
     controlla_letture_aperte(db(), QStringLiteral("VACUUM"));
-    QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("VACUUM")))
-        return Esito::fallito(messaggio_errore(q.lastError()));
+    if (const Lettura q = esegui(QStringLiteral("VACUUM")); !q.riuscita())
+        return Esito::fallito(q.errore());
     // A file in write-ahead-log mode wrote the whole archive to its log: it goes back now.
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    Lettura q = esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    q.next();
     return Esito::fatto();
 }
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QSqlError>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <fcntl.h>
@@ -18,29 +18,19 @@ namespace dati {
 
 namespace {
 
-QString nativo(const QString &percorso)
+// True when the file begins with SQLite's header ("SQLite format 3" and a zero byte): a file that
+// SQLite cannot read although its header is intact is a damaged archive, not some other file.
+bool intestazione_sqlite(const QString &percorso)
 {
-    return QDir::toNativeSeparators(percorso);
+    QFile f(percorso);
+    static const QByteArray intestazione("SQLite format 3\0", 16);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == intestazione;
 }
 
-QString non_archivio(const QString &percorso)
+// An archive SQLite refused as not sound (`codice`): damaged, or not an archive at all.
+QString non_sano(const QString &percorso)
 {
-    return QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(nativo(percorso)) +
-           rimedio_archivio(percorso);
-}
-
-QString danneggiato(const QString &percorso)
-{
-    return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nativo(percorso)) +
-           rimedio_archivio(percorso);
-}
-
-QString cartella_non_scrivibile(const QString &cartella, const QString &percorso)
-{
-    return QStringLiteral("Errore: la cartella %1 non si può scrivere: il programma non può lavorare sull'archivio "
-                          "dati %2. I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di "
-                          "scrittura sulla cartella.")
-        .arg(nativo(cartella), nativo(percorso));
+    return intestazione_sqlite(percorso) ? errori::archivio_danneggiato(percorso) : errori::non_archivio(percorso);
 }
 
 // True when a file can be made in `cartella` (what the archive's journal, its write-ahead log and
@@ -100,29 +90,10 @@ bool file_scrivibile(const QString &percorso)
     return true;
 }
 
-QString file_non_scrivibile(const QString &percorso)
-{
-    return QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura: il programma non può lavorarci. "
-                          "I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di scrittura "
-                          "sul file.")
-        .arg(nativo(percorso));
-}
-
 Esito rifiuta(QSqlDatabase &d, const QString &messaggio)
 {
     d.close();
     return Esito::fallito(messaggio);
-}
-
-QString archivio_piu_recente(const QString &percorso, int dell_archivio, int versione)
-{
-    return QStringLiteral("Errore: l'archivio dati %1 è stato creato da una versione più recente del programma "
-                          "(versione %2 dell'archivio); questo programma legge gli archivi fino alla versione %3.\n"
-                          "L'archivio non è stato modificato: per lavorarci serve la versione del programma che lo "
-                          "ha creato, o una più recente.")
-        .arg(nativo(percorso))
-        .arg(dell_archivio)
-        .arg(versione);
 }
 
 } // namespace
@@ -130,26 +101,21 @@ QString archivio_piu_recente(const QString &percorso, int dell_archivio, int ver
 Esito apri_archivio(const QString &percorso, int versione)
 {
     if (!QFile::exists(percorso))
-        return Esito::fallito(
-            QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(nativo(percorso)));
+        return Esito::fallito(errori::archivio_non_trovato(percorso));
     if (QFile f(percorso); !f.open(QIODevice::ReadOnly))
-        return Esito::fallito(
-            QStringLiteral("Errore: impossibile leggere l'archivio dati %1: il file non è accessibile "
-                           "(mancano i permessi di lettura). I dati dell'archivio non sono stati "
-                           "toccati.")
-                .arg(nativo(percorso)));
+        return Esito::fallito(errori::archivio_non_leggibile(percorso));
     // A file that cannot be written is only looked at: the database's usual connection would leave
     // its log files beside it.
     if (!file_scrivibile(percorso)) {
         const Sguardo s = guarda_senza_scrivere(percorso);
-        if ((s.codice & 0xff) == SQLITE_NOTADB || (s.codice == SQLITE_OK && !s.del_programma))
-            return Esito::fallito(non_archivio(percorso));
-        if ((s.codice & 0xff) == SQLITE_CORRUPT)
-            return Esito::fallito(danneggiato(percorso));
+        if (codice_di_danno(s.codice))
+            return Esito::fallito(non_sano(percorso));
+        if (s.codice == SQLITE_OK && !s.del_programma)
+            return Esito::fallito(errori::non_archivio(percorso));
         if (s.codice == SQLITE_OK && s.versione > versione)
-            return Esito::fallito(archivio_piu_recente(percorso, s.versione, versione));
+            return Esito::fallito(errori::archivio_piu_recente(percorso, s.versione, versione));
         if (s.codice == SQLITE_OK)
-            return Esito::fallito(file_non_scrivibile(percorso));
+            return Esito::fallito(errori::archivio_in_sola_lettura(percorso));
         return Esito::fallito(messaggio_errore(s.codice, QString()));
     }
     const QString cartella = QFileInfo(percorso).absolutePath();
@@ -163,59 +129,58 @@ Esito apri_archivio(const QString &percorso, int versione)
     if (!d.open())
         return rifiuta(d, messaggio_errore(d.lastError()));
     if (!prepara_connessione(d))
-        return rifiuta(d, QStringLiteral("Errore: impossibile preparare l'archivio dati %1.").arg(nativo(percorso)));
+        return rifiuta(d, errori::archivio_non_preparato(percorso));
 
     // The first reading: the file's header and its list of tables.
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("select (select count(*) from sqlite_master where name = 'azienda'),"
-                               " (select user_version from pragma_user_version)")) ||
-        !q.next()) {
-        const int codice = q.lastError().nativeErrorCode().toInt();
-        const QString testo_db = q.lastError().databaseText();
-        q.finish();
-        switch (codice & 0xff) {
-        case SQLITE_NOTADB:
-            return rifiuta(d, non_archivio(percorso));
-        case SQLITE_CORRUPT:
-            return rifiuta(d, danneggiato(percorso));
-        default:
-            break;
+    bool del_programma = false;
+    int dell_archivio = 0;
+    {
+        Lettura q = esegui(QStringLiteral("select (select count(*) from sqlite_master where name = 'azienda'),"
+                                          " (select user_version from pragma_user_version)"));
+        bool letto = false;
+        try {
+            letto = q.next();
+        } catch (const ErroreLettura &) {
         }
-        // An archive that cannot be read as the program reads it, although the file can: what it
-        // says of itself tells a folder that cannot be written from a file that is not sound.
-        const Sguardo s = guarda_senza_scrivere(percorso);
-        if ((s.codice & 0xff) == SQLITE_NOTADB || (s.codice == SQLITE_OK && !s.del_programma))
-            return rifiuta(d, non_archivio(percorso));
-        if ((s.codice & 0xff) == SQLITE_CORRUPT)
-            return rifiuta(d, danneggiato(percorso));
-        if (s.codice == SQLITE_OK && s.versione > versione)
-            return rifiuta(d, archivio_piu_recente(percorso, s.versione, versione));
-        if (s.codice == SQLITE_OK && !cartella_scrivibile(cartella))
-            return rifiuta(d, cartella_non_scrivibile(cartella, percorso));
-        return rifiuta(d, messaggio_errore(codice, testo_db));
+        if (!letto) {
+            const int codice = q.codice_errore();
+            const QString messaggio = q.errore();
+            q.finish();
+            if (codice_di_danno(codice))
+                return rifiuta(d, non_sano(percorso));
+            // An archive that cannot be read as the program reads it, although the file can: what
+            // it says of itself tells a folder that cannot be written from a file that is not sound.
+            const Sguardo s = guarda_senza_scrivere(percorso);
+            if (codice_di_danno(s.codice))
+                return rifiuta(d, non_sano(percorso));
+            if (s.codice == SQLITE_OK && !s.del_programma)
+                return rifiuta(d, errori::non_archivio(percorso));
+            if (s.codice == SQLITE_OK && s.versione > versione)
+                return rifiuta(d, errori::archivio_piu_recente(percorso, s.versione, versione));
+            if (s.codice == SQLITE_OK && !cartella_scrivibile(cartella))
+                return rifiuta(d, errori::cartella_non_scrivibile(cartella, percorso));
+            return rifiuta(d, messaggio);
+        }
+        del_programma = q.riga().intero(0) > 0;
+        dell_archivio = int(q.riga().intero(1));
     }
-    const bool del_programma = q.value(0).toInt() > 0;
-    const int dell_archivio = q.value(1).toInt();
-    q.finish();
     if (!del_programma)
-        return rifiuta(d, non_archivio(percorso));
+        return rifiuta(d, errori::non_archivio(percorso));
     if (dell_archivio > versione)
-        return rifiuta(d, archivio_piu_recente(percorso, dell_archivio, versione));
+        return rifiuta(d, errori::archivio_piu_recente(percorso, dell_archivio, versione));
 
     // A sound archive the program could not write: told now, not at the first save.
     if (sqlite3 *conn = connessione_sqlite(d); conn && sqlite3_db_readonly(conn, "main") == 1)
-        return rifiuta(d, file_non_scrivibile(percorso));
+        return rifiuta(d, errori::archivio_in_sola_lettura(percorso));
     if (!cartella_scrivibile(cartella))
-        return rifiuta(d, cartella_non_scrivibile(cartella, percorso));
-    // The sessions' locks and work files stand in a folder of their own beside the archive.
+        return rifiuta(d, errori::cartella_non_scrivibile(cartella, percorso));
+    // The sessions' locks and work files stand in a folder of their own beside the archive: a
+    // file in its place would fail every session at its login, told here instead.
     const QString sessioni = cartella_sessioni(percorso);
+    if (const QFileInfo f(sessioni); f.exists() && !f.isDir())
+        return rifiuta(d, errori::sessioni_non_cartella(sessioni));
     if (QFileInfo(sessioni).isDir() && !cartella_scrivibile(sessioni))
-        return rifiuta(d, QStringLiteral("Errore: la cartella %1, che tiene i file di lavoro delle sessioni accanto "
-                                         "all'archivio, non si può scrivere: il programma non può lavorare. I dati "
-                                         "dell'archivio non sono danneggiati: per lavorare servono i permessi di "
-                                         "scrittura su quella cartella.")
-                              .arg(nativo(sessioni)));
+        return rifiuta(d, errori::sessioni_non_scrivibile(sessioni));
     return Esito::fatto();
 }
 

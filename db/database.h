@@ -17,7 +17,7 @@ bool esegui_script(const QString &file_db, const QString &sql, QString *errore);
 class QSqlDatabase;
 namespace dati {
 struct Esito;
-enum class FileDati;
+class FileDati;
 } // namespace dati
 // Readies a connection of the program: LIKE that ignores the case of accented letters too
 // (SQLite's own only folds A-Z, so "citta" would not find "CITTÀ"). Every connection the program

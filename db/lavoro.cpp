@@ -82,8 +82,7 @@ QString file_tabella(const QString &cartella, const QString &tabella)
 // What went wrong with a work file, for the user: it names the work files, never the archive.
 QString errore_file_di_lavoro(sqlite3 *conn)
 {
-    return messaggio_errore(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)),
-                            FileDati::Lavoro);
+    return messaggio_errore(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)), FileDati::Lavoro);
 }
 
 // Makes one table's file, whole or not at all. The file is scratch: no journal and no wait for
@@ -156,7 +155,7 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
 
 QString messaggio_lavoro(const QString &dettaglio)
 {
-    return QStringLiteral("Errore: impossibile preparare i file di lavoro della sessione: ") + dettaglio;
+    return errori::lavoro_non_preparato(dettaglio);
 }
 
 } // namespace
@@ -206,12 +205,7 @@ Esito apri_lavoro(const QString &sessione)
     if (file_di_lavoro().isEmpty())
         return Esito::fallito(messaggio_lavoro(QStringLiteral("tabelle di lavoro non leggibili.")));
     if (!QDir().mkpath(cartella))
-        return Esito::fallito(
-            QStringLiteral("Errore: impossibile creare la cartella %1 dei file di lavoro della sessione: la cartella "
-                           "%2 non si può scrivere. L'archivio dati non è stato toccato e i suoi dati non sono "
-                           "danneggiati: per lavorare servono i permessi di scrittura su quella cartella.")
-                .arg(QDir::toNativeSeparators(cartella),
-                     QDir::toNativeSeparators(cartella_sessioni(db().databaseName()))));
+        return Esito::fallito(errori::cartella_lavoro_non_creata(cartella, cartella_sessioni(db().databaseName())));
     for (const FileDiLavoro &f : file_di_lavoro()) {
         const QString file = file_tabella(cartella, f.tabella);
         QString errore;

@@ -2,10 +2,11 @@
 // The query layer over the one open database: prepared statements with bound values, checked
 // writes built from named columns, combo entries, and the look-ups that several windows share.
 // No widget here: the windows put what these return into their boxes and lists.
+#include "db/errori.h"
+#include "db/lettura.h"
+
 #include <QList>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,8 +51,6 @@ public:
     // True while it is what a connection opened now on `file` with `opzioni` would be: the same
     // archive and the same work files of the same session.
     bool uguale(const QString &file, const QString &opzioni) const;
-    // Gives back the memory of its page caches, between two works.
-    void riposa();
 
 private:
     static int passo(void *connessione);
@@ -81,83 +80,6 @@ QString testo(const QVariant &valore);
 QString modello_like(const QString &testo, bool contiene = true);
 // The SQL text that goes with modello_like.
 inline constexpr const char *LIKE_ESCAPE = " LIKE ? ESCAPE '\\' ";
-
-// ---- readings ----
-//
-// A reading that stops on an error of the database (a damaged archive, a disk that fails, a file
-// that cannot be opened) has not read the whole answer, and what it read so far never passes for
-// the whole: the reading throws ErroreLettura where it meets the error, and the program tells the
-// user where it handles events (app/applicazione) and where it runs background work
-// (app::CalcoloDiFondo), with the Italian message and what to do. A window that fills a list as it
-// reads therefore fills it from rows read whole, or empties it when the reading fails.
-class ErroreLettura : public std::runtime_error
-{
-public:
-    // The failure `errore` of a reading of the archive (or of the session's work files).
-    explicit ErroreLettura(const QSqlError &errore);
-    ErroreLettura(int codice, const QString &testo_database);
-    // What the user is told: the cause and what to do, then that the reading stopped.
-    const QString &messaggio() const { return testo; }
-    // The database's result code.
-    int codice() const { return codice_errore; }
-
-private:
-    QString testo;
-    int codice_errore = 0;
-};
-
-// A query whose next() throws ErroreLettura when the statement did not run or a row could not be
-// read, instead of ending as if the rows were over. Work no longer wanted (lavoro_annullato) ends
-// quietly: its result is dropped anyway.
-class Lettura : public QSqlQuery
-{
-public:
-    explicit Lettura(const QSqlDatabase &connessione)
-        : QSqlQuery(connessione)
-    {}
-    bool next();
-};
-
-// A statement stepped straight through SQLite on `conn` (a connection of this thread), for the
-// readings where turning every value into a Qt one would cost most of their time (long prints,
-// stored documents read for a print): it is stepped with sqlite3_step() on istruzione(), its
-// values bound and read as SQLite holds them. A text SQLite refuses is logged with the engine's
-// words. Finalized when it goes.
-class IstruzioneSqlite
-{
-public:
-    IstruzioneSqlite(sqlite3 *conn, const QString &sql);
-    ~IstruzioneSqlite();
-    IstruzioneSqlite(const IstruzioneSqlite &) = delete;
-    IstruzioneSqlite &operator=(const IstruzioneSqlite &) = delete;
-    // SQLite's result of the preparing: SQLITE_OK when the statement is ready (a text with no
-    // statement in it gives SQLITE_MISUSE, no connection SQLITE_CANTOPEN).
-    int codice() const { return esito; }
-    // Null unless codice() is SQLITE_OK.
-    sqlite3_stmt *istruzione() const { return esito == 0 ? q : nullptr; }
-    // Binds `v` to parameter `i` (from 1) as SQLite's own type of the value: SQLite's result.
-    int lega(int i, const QVariant &v);
-    // Column `c` of the row stepped to, as a Qt value (an invalid one for Null).
-    QVariant valore(int c) const;
-    // The Italian message of SQLite's result `codice_sqlite` on this statement's connection.
-    QString messaggio(int codice_sqlite) const;
-
-private:
-    sqlite3 *conn = nullptr;
-    sqlite3_stmt *q = nullptr;
-    int esito = 0;
-};
-
-// Throws ErroreLettura when `q` stopped on an error: for a reading walked with a plain QSqlQuery.
-void controlla_lettura(const QSqlQuery &q);
-
-// Prepares and runs `sql` with `valori` bound in order. The query is returned whatever happened:
-// a write checks isActive() or lastError(); a reading walks it with next(), which throws when the
-// reading fails.
-Lettura esegui(const QString &sql, const QVariantList &valori = {});
-// The first column of the first row, or an invalid QVariant when there is no row. Throws
-// ErroreLettura when the reading fails.
-QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 
 // ---- reads left open ----
 //
@@ -207,21 +129,6 @@ struct Esito
         return e;
     }
 };
-
-// Which files a failure of the database concerns: the shared archive, or this session's work files
-// (the folder "sessioni/<session>" beside it, thrown away at the end of the session).
-enum class FileDati { Archivio, Lavoro };
-
-// The one translation of the database's failures for the user, in Italian, each with what to do:
-// damaged, read-only (the file, or its folder), disk full, busy with another copy, cannot be
-// opened, the disk's own error. The database's own words reach the user only when they are the
-// program's (the text of a refusing trigger); otherwise they go to the log, never to a message
-// box. "Put the backup in its place" is said only of an archive that is not sound.
-QString messaggio_errore(const QSqlError &errore, FileDati file = FileDati::Archivio);
-QString messaggio_errore(int codice, const QString &testo_database, FileDati file = FileDati::Archivio);
-// What the user can do with an archive file (`percorso`) that is not a sound archive of the
-// program: put the last backup copy in its place.
-QString rimedio_archivio(const QString &percorso);
 
 // Runs one write statement and says how it went.
 Esito scrivi(const QString &sql, const QVariantList &valori = {});

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlQuery>
 #include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>

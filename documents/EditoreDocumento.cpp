@@ -30,8 +30,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizePolicy>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace documenti {
@@ -39,7 +37,7 @@ namespace documenti {
 namespace {
 
 // An article list row: id, category, code, brand and model (at their own length), category.
-QString riga_articolo(const QSqlRecord &r)
+QString riga_articolo(const dati::Riga &r)
 {
     const QVariant nome = r.value(QStringLiteral("nome"));
     return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') + colonna(nome, 15) +
@@ -102,7 +100,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Command20 = nuovo_pulsante(this, QStringLiteral("Command20"), QStringLiteral("Tutti i fornitori"));
     Command14 = nuovo_pulsante(this, QStringLiteral("Command14"), QStringLiteral("Tutti i clienti"));
     clienti =
-        new ModelloRighe([this](const QSqlRecord &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
+        new ModelloRighe([this](const dati::Riga &r) { return riga_cliente(r); }, QStringLiteral("id_cliente"), this);
     List3 = crea_lista(clienti, QStringLiteral("List3"), this);
     // Header
     Text14 = nuova_casella(this, QStringLiteral("Text14"));
@@ -140,7 +138,7 @@ EditoreDocumento::EditoreDocumento(QWidget *parent)
     Text10 = nuova_casella(this, QStringLiteral("Text10"));
     Text11 = nuova_casella(this, QStringLiteral("Text11"));
     Command17 = nuovo_pulsante(this, QStringLiteral("Command17"), QStringLiteral("Tutti"));
-    articoli = new ModelloRighe([this](const QSqlRecord &r) { return riga_lista_articoli(r); },
+    articoli = new ModelloRighe([this](const dati::Riga &r) { return riga_lista_articoli(r); },
                                 QStringLiteral("id_articolo"), this);
     List4 = crea_lista(articoli, QStringLiteral("List4"), this);
     Command21 = nuovo_pulsante(this, QStringLiteral("Command21"), QStringLiteral("Nuovo Articolo"));
@@ -428,7 +426,7 @@ void EditoreDocumento::CaselleTrasporto::disponi(QGridLayout *griglia, int &riga
     coppia(griglia, riga, QStringLiteral("Peso Lordo"), lordo, QStringLiteral("Peso Netto"), netto);
 }
 
-void EditoreDocumento::CaselleTrasporto::mostra(const QSqlRecord &r) const
+void EditoreDocumento::CaselleTrasporto::mostra(const dati::Riga &r) const
 {
     const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
     mezzo->setEditText(t("modalita_trasporto"));
@@ -633,7 +631,7 @@ void EditoreDocumento::riempi_celle_elemento(qint64 id_articolo)
 // Parties
 // ======================================================================================
 
-QString EditoreDocumento::riga_lista_articoli(const QSqlRecord &r) const
+QString EditoreDocumento::riga_lista_articoli(const dati::Riga &r) const
 {
     return riga_articolo(r);
 }
@@ -644,7 +642,7 @@ QString EditoreDocumento::query_clienti_predefinita() const
            QStringLiteral(" where tipo_cf = 1 order by clienti.ragione_sociale, clienti.id_cliente");
 }
 
-QString EditoreDocumento::riga_cliente(const QSqlRecord &r) const
+QString EditoreDocumento::riga_cliente(const dati::Riga &r) const
 {
     const QVariant id = r.value(QStringLiteral("id_cliente"));
     return (colonna(app::lettera_tipo_cf(r.value(QStringLiteral("tipo_cf")).toInt()), 2) + colonna(id, 10) +
@@ -796,9 +794,9 @@ void EditoreDocumento::List4_doppio_click()
         return;
     id_articolo_corrente = id_riga_corrente(List4);
     dati::Lettura q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
-                                        " prezzo_vendita, unita_misura, mov_magazzino from articoli join tipologie"
-                                        " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
-                         {id_articolo_corrente});
+                                            " prezzo_vendita, unita_misura, mov_magazzino from articoli join tipologie"
+                                            " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
+                             {id_articolo_corrente});
     if (!q.next())
         return;
     const QString codice = testo(q.value(1)).toUpper();
@@ -973,7 +971,7 @@ QWidget *EditoreDocumento::apri_movimenti_articolo()
     return movimenti;
 }
 
-QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
+QString EditoreDocumento::pannello_destinatario(const dati::Riga &r)
 {
     const auto t = [&](const char *nome) { return testo(r.value(QString::fromLatin1(nome))); };
     return (QStringLiteral("DESTINATARIO: ") + t("ragione_sociale_dest") + QLatin1Char(' ') + t("indirizzo_dest") +
@@ -988,12 +986,12 @@ QString EditoreDocumento::pannello_destinatario(const QSqlRecord &r)
 void EditoreDocumento::aggiorna_fattura()
 {
     dati::Lettura q = esegui(QStringLiteral("select * from %1 where id_numero = ?").arg(tabella_testata(archivio())),
-                         {id_numero_passato});
+                             {id_numero_passato});
     if (!q.next()) {
         mostra_messaggio(QStringLiteral("Errore: Fattura non trovata."));
         return;
     }
-    const QSqlRecord r = q.record();
+    const dati::Riga r = q.riga().copia();
     q.finish();
     const QString chiave = testo(r.value(QStringLiteral("id_fattura")));
     if (chiave.isEmpty())
@@ -1147,7 +1145,7 @@ void EditoreDocumento::calcolo_fattura()
         mostra_totali(std::nullopt);
 }
 
-Totali EditoreDocumento::totali_memorizzati(const QSqlRecord &r)
+Totali EditoreDocumento::totali_memorizzati(const dati::Riga &r)
 {
     const auto importo = [&r](const char *colonna) {
         return Currency::daDb(r.value(QString::fromLatin1(colonna)).toLongLong());
@@ -1345,9 +1343,9 @@ void EditoreDocumento::Command1_click()
 EditoreDocumento *apri_documento_uscita(qint64 id_numero)
 {
     dati::Lettura q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
-                                        " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                        " where f.id_numero = ?"),
-                         {id_numero});
+                                            " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                            " where f.id_numero = ?"),
+                             {id_numero});
     if (!q.next())
         return nullptr;
     const QString editore =

@@ -30,6 +30,7 @@
 //    riempi_celle_elemento with the purchase price, its stock box always shown (0 for an article
 //    that moves none: mostra_giacenza), riga_cliente and the list rows its own, no number
 //    proposed, no due date proposed, the party kept at the reset, no print.
+#include "db/lettura.h"
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"
@@ -51,7 +52,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QSqlRecord;
 class QVBoxLayout;
 
 namespace documenti {
@@ -204,13 +204,13 @@ protected:
     virtual QString query_tipologie_fattura() const = 0;
     // The party list's default query, and a party list row.
     virtual QString query_clienti_predefinita() const;
-    virtual QString riga_cliente(const QSqlRecord &r) const;
+    virtual QString riga_cliente(const dati::Riga &r) const;
     // An article list row.
-    virtual QString riga_lista_articoli(const QSqlRecord &r) const;
+    virtual QString riga_lista_articoli(const dati::Riga &r) const;
     // The editor's own boxes into its document (the base has filled the shared ones).
     virtual void riempi_documento(Documento &) const {}
     // The boxes and variables a stored header fills on open (after the shared ones).
-    virtual void carica_testata(const QSqlRecord &testata) = 0;
+    virtual void carica_testata(const dati::Riga &testata) = 0;
     // Empties the editor's own boxes and state at the reset (the base empties the shared ones and
     // shows zero totals).
     virtual void azzera_campi();
@@ -220,7 +220,7 @@ protected:
     virtual void mostra_totali(const std::optional<Totali> &totali) = 0;
     // The totals a stored header holds, where the editors' boxes show them: its total in `totale`
     // and `da_pagare` alike (0 for a column the archive does not have).
-    static Totali totali_memorizzati(const QSqlRecord &testata);
+    static Totali totali_memorizzati(const dati::Riga &testata);
     // The editor's stock box (business, incoming; the others have none) shows article
     // `id_articolo`'s stock as it stands now. giacenza_di runs it.
     virtual void mostra_giacenza(qint64) {}
@@ -265,7 +265,7 @@ protected:
 
     // The upper-cased panel of a stored document's party snapshot and delivery address, as its
     // open shows it.
-    static QString pannello_destinatario(const QSqlRecord &testata);
+    static QString pannello_destinatario(const dati::Riga &testata);
     // Opens the movements of one article (without bringing it forward) on the current article,
     // when that window is built; nullptr otherwise.
     QWidget *apri_movimenti_articolo();
@@ -364,7 +364,7 @@ protected:
         // appearance; place and start (captioned `voce_inizio`); the two weights.
         void disponi(QGridLayout *griglia, int &riga, const QString &etichetta, QWidget *accanto,
                      const QString &voce_mezzo, const QString &voce_inizio) const;
-        void mostra(const QSqlRecord &testata) const;
+        void mostra(const dati::Riga &testata) const;
         // What they hold, as typed.
         Trasporto valori() const;
         void svuota() const;

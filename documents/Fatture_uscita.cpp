@@ -15,8 +15,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace documenti {
@@ -180,9 +178,9 @@ void Fatture_uscita::scegli_cliente(qint64 id_cliente)
 void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
 {
     dati::Lettura q = esegui(QStringLiteral("select clienti.indirizzo_operativo, comuni.capcomune, comuni.nomcomune,"
-                                        " comuni.provcomune from clienti join comuni"
-                                        " on comuni.id_comune = clienti.citta_operativo where id_cliente = ?"),
-                         {id_cli});
+                                            " comuni.provcomune from clienti join comuni"
+                                            " on comuni.id_comune = clienti.citta_operativo where id_cliente = ?"),
+                             {id_cli});
     if (!q.next())
         return;
     const QString indirizzo = testo(q.value(0));
@@ -221,7 +219,7 @@ void Fatture_uscita::carica_agenti()
 {
     QList<dati::Voce> v{dati::Voce{QString(), -1}};
     dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
-                                        " order by id_agente"));
+                                            " order by id_agente"));
     while (q.next())
         v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +
                             QStringLiteral("%)"),
@@ -277,7 +275,7 @@ void Fatture_uscita::controlli_superati()
         Text32->setPlainText(indirizzo);
 }
 
-void Fatture_uscita::carica_testata(const QSqlRecord &r)
+void Fatture_uscita::carica_testata(const dati::Riga &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };

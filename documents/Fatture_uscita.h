@@ -39,7 +39,7 @@ protected:
     void fine_avvio() override;
     QString query_tipologie_fattura() const override;
     void riempi_documento(Documento &d) const override;
-    void carica_testata(const QSqlRecord &testata) override;
+    void carica_testata(const dati::Riga &testata) override;
     void azzera_campi() override;
     // Taxable and VAT "###0.00", total "###00.00".
     void mostra_totali(const std::optional<Totali> &totali) override;

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,7 +28,7 @@ const QString TUTTE_PER_TIPO =
 
 } // namespace
 
-QString Selezione_Bolla::riga_documento(const QSqlRecord &r)
+QString Selezione_Bolla::riga_documento(const dati::Riga &r)
 {
     return documenti::riga_documento(r, QStringLiteral("  "), QStringLiteral(" "), false);
 }

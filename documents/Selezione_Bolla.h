@@ -1,6 +1,7 @@
 #pragma once
 // "Documenti In USCITA correlati": takes a stored outgoing document (typically a delivery note)
 // over into the document being edited: its lines, a reference to it, its notes and its party.
+#include "db/lettura.h"
 #include "db/query.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 #include <QWidget>
 
 class QComboBox;
-class QSqlRecord;
 class QLineEdit;
 class QListView;
 class QModelIndex;
@@ -47,7 +47,7 @@ public:
     ModelloDocumenti *modello() const { return bolle; }
     qint64 documento_scelto() const { return id_numero_scelto; }
 
-    static QString riga_documento(const QSqlRecord &r);
+    static QString riga_documento(const dati::Riga &r);
 
 private:
     // What "Seleziona" takes over into the editor `ed`: the chosen document, the editor's key and type.

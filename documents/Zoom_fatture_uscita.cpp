@@ -34,7 +34,7 @@ const QString ORDINE_APERTURA =
 
 } // namespace
 
-QString Zoom_fatture_uscita::riga_documento(const QSqlRecord &r)
+QString Zoom_fatture_uscita::riga_documento(const dati::Riga &r)
 {
     return documenti::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), true);
 }

@@ -2,13 +2,13 @@
 // "Documenti in Uscita": the list of every stored outgoing document, business and professional,
 // with its filters, opening in the editor, single and multiple printing and the electronic
 // invoice.
+#include "db/lettura.h"
 #include "reports/report.h"
 
 #include <QWidget>
 #include <functional>
 
 class QComboBox;
-class QSqlRecord;
 class QLineEdit;
 class QListView;
 class QModelIndex;
@@ -52,7 +52,7 @@ public:
     ModelloDocumenti *modello() const { return fatture; }
     qint64 numero_selezionato() const { return id_numero_selezionato; }
 
-    static QString riga_documento(const QSqlRecord &r);
+    static QString riga_documento(const dati::Riga &r);
 
 private:
     void Command2_click();  // "Tutti"

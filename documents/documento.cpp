@@ -6,7 +6,6 @@
 #include "db/sessioni.h"
 #include "documents/totali.h"
 
-#include <QSqlQuery>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -147,8 +146,9 @@ void pulisci_buffer_abbandonati()
 {
     QStringList terminate;
     {
-        dati::Lettura q = esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
-                             {app::id_sessione_corrente});
+        dati::Lettura q =
+            esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
+                   {app::id_sessione_corrente});
         while (q.next())
             if (!dati::sessione_attiva(testo(q.value(0))))
                 terminate << testo(q.value(0));
@@ -204,8 +204,8 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
         return messaggio_prezzo_fuori_limiti();
     QList<RigaImporto> righe;
     dati::Lettura q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
-                                        " where id_fattura = ? and id_elemento <> ?"),
-                         {id_fattura, sostituisce});
+                                            " where id_fattura = ? and id_elemento <> ?"),
+                             {id_fattura, sostituisce});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};
@@ -305,8 +305,8 @@ Esito elimina_elemento(qint64 id_elemento)
 std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento)
 {
     dati::Lettura q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
-                                        " sconto from elementi where id_elemento = ?"),
-                         {id_elemento});
+                                            " sconto from elementi where id_elemento = ?"),
+                             {id_elemento});
     if (!q.next())
         return std::nullopt;
     ElementoLetto e;
@@ -340,12 +340,13 @@ QString numero_riga(const QVariant &v)
 QList<ElementoLista> elementi_lista(const QString &id_fattura)
 {
     QList<ElementoLista> elementi;
-    dati::Lettura q = esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
-                                        " articoli.modello, articoli.unita_misura, elementi.quantita,"
-                                        " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
-                                        " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
-                                        " where elementi.id_fattura = ? order by elementi.id_elemento"),
-                         {id_fattura});
+    dati::Lettura q =
+        esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
+                              " articoli.modello, articoli.unita_misura, elementi.quantita,"
+                              " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
+                              " from elementi join articoli on elementi.id_articolo = articoli.id_articolo"
+                              " where elementi.id_fattura = ? order by elementi.id_elemento"),
+               {id_fattura});
     while (q.next()) {
         const auto netto = netto_riga(q.value(5).toDouble(), q.value(7).toDouble(), q.value(8).toDouble());
         ElementoLista e;
@@ -437,9 +438,9 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura)
 std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &id_fattura)
 {
     dati::Lettura q = esegui(QStringLiteral("select id_numero, descrizione_tipologia, ragione_sociale_dest from %1"
-                                        " where id_fattura = ?")
-                             .arg(tabella_testata(archivio)),
-                         {id_fattura});
+                                            " where id_fattura = ?")
+                                 .arg(tabella_testata(archivio)),
+                             {id_fattura});
     if (!q.next())
         return std::nullopt;
     return TestataDocumento{q.value(0).toLongLong(), testo(q.value(1)), testo(q.value(2))};

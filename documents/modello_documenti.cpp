@@ -47,15 +47,12 @@ ModelloRighe::Pagina ModelloRighe::pagina()
     QVariantList v = valori;
     v << PAGINA << ids.size();
     dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
-    QSqlRecord r = q.record();
-    const int indice_id = r.indexOf(colonna_id);
-    const int n = r.count();
+    const dati::Riga &r = q.riga();
+    const int indice_id = r.indice(colonna_id);
     Pagina lette;
     lette.id.reserve(PAGINA);
     lette.testi.reserve(PAGINA);
     while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            r.setValue(c, q.value(c));
         lette.id.append(indice_id < 0 ? 0 : r.value(indice_id).toLongLong());
         lette.testi.append(formato(r));
     }
@@ -111,17 +108,6 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
 qint64 ModelloRighe::id(int riga) const
 {
     return riga < 0 || riga >= ids.size() ? 0 : ids.at(riga);
-}
-
-QSqlRecord ModelloRighe::record(int riga) const
-{
-    // The incomplete list's last row stands for no record.
-    if (riga < 0 || riga >= ids.size() || (interrotta && riga == ids.size() - 1))
-        return QSqlRecord();
-    QVariantList v = valori;
-    v << 1 << riga;
-    dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
-    return q.next() ? q.record() : QSqlRecord();
 }
 
 QString ModelloRighe::testo_riga(int riga) const
@@ -206,7 +192,7 @@ QTimer *crea_ritardo_digitazione(QObject *parent, const std::function<void()> &a
     return t;
 }
 
-QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file)
+QString riga_documento(const dati::Riga &r, const QString &separatore, const QString &prima_euro, bool nome_file)
 {
     const QVariant totale = r.value(QStringLiteral("totale_fattura"));
     QString riga = colonna(r.value(QStringLiteral("descrizione_tipologia")), 20) + separatore +

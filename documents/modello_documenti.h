@@ -7,9 +7,9 @@
 // program from saving.
 #include "app/testi_compatti.h"
 
+#include "db/lettura.h"
 #include <QAbstractListModel>
 #include <QList>
-#include <QSqlRecord>
 #include <QVariantList>
 #include <functional>
 
@@ -27,7 +27,7 @@ class ModelloRighe : public QAbstractListModel
     Q_OBJECT
 public:
     // Makes the text of one row from the record of the query.
-    using FormatoRiga = std::function<QString(const QSqlRecord &)>;
+    using FormatoRiga = std::function<QString(const dati::Riga &)>;
 
     // `colonna_id`: the query column that is each row's record id (Qt::UserRole).
     ModelloRighe(FormatoRiga formato, const QString &colonna_id, QObject *parent = nullptr);
@@ -54,9 +54,6 @@ public:
 
     // The record id of a row, 0 when there is no such row (or it is the incomplete list's row).
     qint64 id(int riga) const;
-    // The record of a row, read again from the query (the list keeps only id and text); empty
-    // when there is no such row.
-    QSqlRecord record(int riga) const;
     // The text of a row as the list shows it.
     QString testo_riga(int riga) const;
     // Reads every row of the query (tests and range operations; the view reads lazily); stops
@@ -119,7 +116,7 @@ QHBoxLayout *crea_ricerca_documenti(QWidget *parent, QComboBox *&tipo, QLineEdit
 // ten-thousandths as a plain number), each field cut or padded, joined by `separatore`
 // (`prima_euro` before the euro sign), upper-cased; with `nome_file`, the electronic invoice's
 // file name at the end.
-QString riga_documento(const QSqlRecord &r, const QString &separatore, const QString &prima_euro, bool nome_file);
+QString riga_documento(const dati::Riga &r, const QString &separatore, const QString &prima_euro, bool nome_file);
 
 // The type filter of a document list: "Titti i documenti" (1000, every type), then the types of
 // `sql` (giving tipo, nome).

@@ -5,7 +5,6 @@
 #include "documents/totali.h"
 #include "einvoice/fattura_pa.h"
 
-#include <QSqlQuery>
 #include <cmath>
 
 namespace documenti {

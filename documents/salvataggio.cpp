@@ -8,9 +8,7 @@
 #include "documents/totali.h"
 #include "payments/registrazione_pagamenti.h"
 
-#include <QSqlQuery>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace documenti {
 
@@ -262,11 +260,11 @@ Esito scrivi_righe(const Documento &d)
     if (!e)
         return e;
     // One statement prepared once, run for each line in the document's order.
-    QSqlQuery q(dati::db());
-    if (!q.prepare(QStringLiteral("insert into elementi_fatturati (id_fattura, stato, %1)"
-                                  " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(COLONNE_RIGA)))
-        return Esito::fallito(dati::messaggio_errore(q.lastError()));
+    dati::Lettura q = dati::prepara(QStringLiteral("insert into elementi_fatturati (id_fattura, stato, %1)"
+                                                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                        .arg(COLONNE_RIGA));
+    if (!q.riuscita())
+        return Esito::fallito(q.errore(dati::file_in_scrittura()));
     // The outgoing saves mark each stored line stato 0; the incoming one leaves it empty.
     const QVariant stato = d.genere == Genere::Entrata ? QVariant() : QVariant(0);
     for (const RigaDocumento &r : d.righe) {
@@ -283,10 +281,8 @@ Esito scrivi_righe(const Documento &d)
                                   valore(r.perc_deducibile_contropartita),
                                   valore(r.contropartita),
                                   valore(r.commessa)};
-        for (qsizetype i = 0; i < valori.size(); ++i)
-            q.bindValue(static_cast<int>(i), valori[i]);
-        if (!q.exec())
-            return Esito::fallito(dati::messaggio_errore(q.lastError()));
+        if (!q.esegui(valori))
+            return Esito::fallito(q.errore(dati::file_in_scrittura()));
     }
     q.finish();
     e = scrivi(QStringLiteral("delete from elementi where id_fattura = ?"), {d.id_fattura});
@@ -550,7 +546,7 @@ LettoreDocumenti::LettoreDocumenti(Archivio a, const Aggiunte &aggiunte)
     , n_riga(int(aggiunte.riga.size()))
     // Stepped straight through SQLite: of each row only the columns wanted are turned into values,
     // the header's once.
-    , istruzione(dati::connessione_sqlite(dati::db()), sql_lettura(a, aggiunte))
+    , istruzione(dati::prepara(sql_lettura(a, aggiunte)))
 {}
 
 LettoreDocumenti::~LettoreDocumenti() = default;
@@ -560,20 +556,17 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
     const bool uscita = archivio == Archivio::Uscita;
     if (aggiunti)
         *aggiunti = Aggiunti{};
-    sqlite3_stmt *q = istruzione.istruzione();
-    const auto v = [this](int i) { return istruzione.valore(i); };
+    const dati::Riga &riga = istruzione.riga();
+    const auto v = [&riga](int i) { return riga.value(i); };
     Documento d;
     bool trovata = false;
     std::optional<int> segno_tipologia;
     std::optional<Currency> contributo, ritenuta;
     CifreSalvate salvate;
     std::optional<Cassa> aliquote_salvate;
-    int rc = istruzione.lega(1, id_fattura);
     // A reading that stops on an error throws: a document read in part is none.
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(q);
-        if (rc != SQLITE_ROW)
-            break;
+    istruzione.esegui({id_fattura});
+    while (istruzione.next()) {
         if (!trovata) {
             trovata = true;
             d.genere = !uscita ? Genere::Entrata : v(0).toBool() ? Genere::Professionista : Genere::Impresa;
@@ -629,19 +622,9 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
             aggiunti->righe << altre;
         }
     }
-    // Reset, the statement holds no snapshot until the next reading.
-    const QString errore_sqlite =
-        q ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(q))) : QStringLiteral("SQL non valido");
-    if (q) {
-        sqlite3_reset(q);
-        sqlite3_clear_bindings(q);
-    }
-    if (rc != SQLITE_DONE) {
-        // Work no longer wanted was stopped on purpose: its result is dropped.
-        if (dati::lavoro_annullato())
-            return std::nullopt;
-        throw dati::ErroreLettura(rc, errore_sqlite);
-    }
+    // Work no longer wanted was stopped on purpose: its result is dropped.
+    if (dati::lavoro_annullato())
+        return std::nullopt;
     if (!trovata) {
         if (errore)
             *errore = uscita ? QStringLiteral("Errore: Fattura non trovata.")

@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "db/query.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace documenti {
@@ -274,8 +273,8 @@ QList<RigaImporto> righe_buffer(const QString &id_fattura)
 {
     QList<RigaImporto> righe;
     dati::Lettura q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
-                                              " where id_fattura = ? order by id_elemento"),
-                               {id_fattura});
+                                                  " where id_fattura = ? order by id_elemento"),
+                                   {id_fattura});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};

@@ -61,11 +61,11 @@ bool crea_fattura_pa(qint64 id_numero)
         return false;
     }
 
-    QSqlQuery documento =
+    // A reading that stops on an error throws: the document is never taken for missing.
+    dati::Lettura documento =
         esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero});
     if (!documento.next()) {
-        mostra_messaggio(documento.lastError().isValid() ? dati::messaggio_errore(documento.lastError())
-                                                         : QStringLiteral("ERRORE: Dcoumento non trovato."));
+        mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));
         return true;
     }
     documento.finish();

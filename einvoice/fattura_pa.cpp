@@ -11,8 +11,6 @@
 
 #include <QDate>
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
@@ -63,26 +61,26 @@ void controlla(bool fallito, const char *messaggio)
 
 // ---- reading stored rows ----
 
-// The first row of a query, or an empty record: a missing row reads as empty values.
-QSqlRecord prima_riga(const QString &sql, const QVariantList &valori)
+// The first row of a query, or an empty row: a missing row reads as empty values.
+dati::Riga prima_riga(const QString &sql, const QVariantList &valori)
 {
     // A reading that stops on an error throws (dati::ErroreLettura): a file is never made of part
     // of a document.
     dati::Lettura q = esegui(sql, valori);
-    return q.next() ? q.record() : QSqlRecord();
+    return q.next() ? q.riga().copia() : dati::Riga();
 }
 
 // True when the query has a row.
 bool trovata(const QString &sql, const QVariantList &valori)
 {
-    return !prima_riga(sql, valori).isEmpty();
+    return !prima_riga(sql, valori).vuota();
 }
 
-QString campo(const QSqlRecord &r, const char *nome)
+QString campo(const dati::Riga &r, const char *nome)
 {
     return testo(r.value(QLatin1String(nome)));
 }
-double numero(const QSqlRecord &r, const char *nome)
+double numero(const dati::Riga &r, const char *nome)
 {
     return r.value(QLatin1String(nome)).toDouble();
 }
@@ -395,7 +393,7 @@ private:
     Currency positivo(Currency c) const { return Currency::daDb(c.db() * segno); }
 
     qint64 id_numero;
-    QSqlRecord az, doc, tipo;
+    dati::Riga az, doc, tipo;
     bool ritenuta = false;
     int segno = 1;
     double sconto_ulteriore = 0;
@@ -556,7 +554,7 @@ void Composizione::leggi_righe()
                               "where e.id_fattura = ? order by e.id_elemento_fatturato"),
                {campo(doc, "id_fattura")});
     while (q.next()) {
-        const QSqlRecord r = q.record();
+        const dati::Riga &r = q.riga();
         Riga riga;
         riga.articolo = !r.value(QStringLiteral("trovato")).isNull();
         riga.marca = campo(r, "marca");
@@ -670,12 +668,12 @@ void Composizione::scegli_nome()
     };
     QString p = data.at(3) + numero_documento;
     if (!conforme(p, "[0-9]{1,5}") || !libero(p)) {
-        const QSqlRecord proprio =
+        const dati::Riga proprio =
             prima_riga(QStringLiteral("select progressivo from fatture_pa_progressivi where id_numero = ? "
                                       "and progressivo glob '%1' order by progressivo desc")
                            .arg(QLatin1String(PROGRESSIVO_ASSEGNATO)),
                        {id_numero});
-        if (!proprio.isEmpty()) {
+        if (!proprio.vuota()) {
             p = proprio.value(0).toString();
         } else {
             const QString ultimo =
@@ -927,17 +925,17 @@ void Composizione::scrivi_beni_servizi()
 void Composizione::scrivi_pagamento()
 {
     const QString id_fattura = campo(doc, "id_fattura");
-    const QSqlRecord modalita =
+    const dati::Riga modalita =
         prima_riga(QStringLiteral("select m.codice from fatture_uscita f, modalita_pagamenti m "
                                   "where m.id_modalita = f.id_modalita_pagamento and f.id_fattura = ?"),
                    {id_fattura});
-    if (modalita.isEmpty())
+    if (modalita.vuota())
         interrompi(QStringLiteral("necessario tipo pagamento"), true);
-    const QSqlRecord condizione =
+    const dati::Riga condizione =
         prima_riga(QStringLiteral("select c.codice from fatture_uscita f, condizioni_pagamento c "
                                   "where f.id_condizione_pagamento = c.id_condizione and f.id_fattura = ?"),
                    {id_fattura});
-    if (condizione.isEmpty())
+    if (condizione.vuota())
         interrompi(QStringLiteral("necessario modalita pagamento"), true);
 
     const QString codice_condizione = codice_elencato(campo(condizione, "codice"), serie("TP", 1, 3),
@@ -1034,11 +1032,14 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
         !e)
         return e;
     // A failed reading is this write's outcome, as a failed write is.
-    QSqlQuery q =
+    dati::Lettura q =
         esegui(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"), {f.progressivo});
-    const bool letto = q.next();
-    if (!letto && q.lastError().isValid())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+    bool letto = false;
+    try {
+        letto = q.next();
+    } catch (const dati::ErroreLettura &) {
+        return dati::Esito::fallito(q.errore());
+    }
     if (!letto || q.value(0).toLongLong() != id_numero)
         return dati::Esito::fallito(QStringLiteral("Errore: il nome %1 è già di un altro documento.").arg(f.nome_file));
     q.finish();

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace ledger {
@@ -161,9 +160,9 @@ void Commesse::carica_clienti()
 {
     RigheLista righe;
     dati::Lettura q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
-                                        "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
-                                        "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
-                                        "order by clienti.ragione_sociale, clienti.id_cliente"));
+                                            "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
+                                            "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
+                                            "order by clienti.ragione_sociale, clienti.id_cliente"));
     while (q.next())
         righe.aggiungi((colonna(q.value(1), 40) + QLatin1Char(' ') + colonna(q.value(2), 25) + QLatin1Char(' ') +
                         colonna(q.value(3), 25) + QLatin1Char(' ') + testo(q.value(4)))
@@ -245,12 +244,12 @@ void Commesse::aggiorna(qint64 id_commessa)
             totale->clear();
     });
     dati::Lettura q = esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
-                                        "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
-                                        "stati_commesse.nome_stato from commesse "
-                                        "join clienti on commesse.cliente = clienti.id_cliente "
-                                        "left join stati_commesse on stati_commesse.id_stato = commesse.stato "
-                                        "where commesse.id_commessa = ?"),
-                         {id_commessa});
+                                            "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
+                                            "stati_commesse.nome_stato from commesse "
+                                            "join clienti on commesse.cliente = clienti.id_cliente "
+                                            "left join stati_commesse on stati_commesse.id_stato = commesse.stato "
+                                            "where commesse.id_commessa = ?"),
+                             {id_commessa});
     if (q.next()) {
         id_cliente_scelto = q.value(0).toLongLong();
         testo_combo(Combo1, testo(q.value(1)));

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace ledger {
@@ -254,9 +253,9 @@ void Mastro::scegli_utente(qint64 id)
 void Mastro::visualizza_utente(qint64 i)
 {
     dati::Lettura q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
-                                        "comuni.provcomune, clienti.pi, clienti.codfis from clienti join comuni on "
-                                        "clienti.citta = comuni.id_comune where clienti.id_cliente = ?"),
-                         {i});
+                                            "comuni.provcomune, clienti.pi, clienti.codfis from clienti join comuni on "
+                                            "clienti.citta = comuni.id_comune where clienti.id_cliente = ?"),
+                             {i});
     if (!q.next())
         return;
     const QString indirizzo =

@@ -5,7 +5,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace ledger {
 

@@ -4,8 +4,6 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 
-#include <QSqlQuery>
-
 namespace ledger {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace ledger {
 

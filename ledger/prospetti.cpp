@@ -4,8 +4,6 @@
 #include "app/nucleo.h"
 #include "ledger/elenchi_ledger.h"
 
-#include <QSqlQuery>
-
 namespace ledger {
 
 namespace {

@@ -4,8 +4,6 @@
 #include "app/nucleo.h"
 #include "db/database.h"
 
-#include <QSqlQuery>
-
 #include <algorithm>
 
 namespace ledger {
@@ -207,7 +205,7 @@ bool aggiorna_saldi(qint64 id_cliente)
                    " where m.cliente = ?) s "
                    "where mastro.id_scrittura = s.id_scrittura and mastro.saldo is not s.saldo"),
                {id_cliente});
-    return q.isActive();
+    return q.riuscita();
 }
 
 dati::Esito inserisci_scrittura(const Scrittura &s)

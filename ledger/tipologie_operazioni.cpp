@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace ledger {
@@ -156,9 +155,10 @@ void tipologie_operazioni::carica_tipologie()
 {
     Text3->setText(colonna(QStringLiteral("Nome Tipologia"), 45).toUpper());
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
-                                        "tipo_operazione from tipologie_operazioni order by nome_operazione, "
-                                        "id_tipologia_operazione"));
+    dati::Lettura q =
+        esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
+                              "tipo_operazione from tipologie_operazioni order by nome_operazione, "
+                              "id_tipologia_operazione"));
     while (q.next())
         righe.aggiungi((colonna(q.value(0), 5) + colonna(q.value(1), 45) + colonna(testo_lato(q.value(2).toInt()), 30) +
                         colonna(testo_cassa(q.value(3).toInt()), 20) + testo_destinatari(q.value(4).toInt()))
@@ -191,9 +191,9 @@ void tipologie_operazioni::aggiorna(qint64 id)
     // Never a part of the type in the boxes, which a change would write back.
     app::SvuotaSeInterrotta guardia([this] { reset(); });
     dati::Lettura q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
-                                        "in_prima_nota, da_sommare_fc from tipologie_operazioni "
-                                        "where id_tipologia_operazione = ?"),
-                         {id});
+                                            "in_prima_nota, da_sommare_fc from tipologie_operazioni "
+                                            "where id_tipologia_operazione = ?"),
+                             {id});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));

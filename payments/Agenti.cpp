@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace payments {
@@ -128,7 +127,7 @@ void Agenti::carica_agenti()
 {
     RigheLista righe;
     dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione, nome_agente,"
-                                        " cognome_agente, ragione_sociale_agente from agenti order by id_agente"));
+                                            " cognome_agente, ragione_sociale_agente from agenti order by id_agente"));
     while (q.next()) {
         righe.aggiungi(colonna(testo(q.value(1)).toUpper(), 10) + QLatin1Char(' ') + testo_numero(q.value(2)) +
                            QStringLiteral("% ") + colonna(su_una_riga(q.value(3)), 20) + QLatin1Char(' ') +
@@ -207,8 +206,8 @@ void Agenti::aggiorna_agenti()
         List2->clear();
     });
     dati::Lettura q = esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
-                                        " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
-                         {id_agente_selezionato});
+                                            " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
+                             {id_agente_selezionato});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));

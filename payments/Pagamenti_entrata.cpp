@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizePolicy>
-#include <QSqlQuery>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -112,7 +111,7 @@ void Pagamenti_entrata::pagamento_eliminato()
     mostra_messaggio(QStringLiteral("Partita: PAGAMENTO ELIMINATO"));
 }
 
-QString Pagamenti_entrata::didascalia_documento(const QSqlQuery &d) const
+QString Pagamenti_entrata::didascalia_documento(const dati::Riga &d) const
 {
     // Columns of AGGIORNA_PAG: total, key, date, number, supplier's name and address.
     const QString totale = numero_testo(app::importo_db(d.value(0)));

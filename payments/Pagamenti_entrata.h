@@ -37,7 +37,7 @@ protected:
     void ricarica_aperte() override { carica_partite_APERTE(); }
     void ricarica_chiuse() override { carica_partite_chiuse(); }
     void pagamento_eliminato() override;
-    QString didascalia_documento(const QSqlQuery &documento) const override;
+    QString didascalia_documento(const dati::Riga &documento) const override;
 
 private:
     QComboBox *Combo2 = nullptr;      // supplier filter of the open items

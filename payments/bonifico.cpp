@@ -9,20 +9,20 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace payments {
 
 std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
 {
-    dati::Lettura q = esegui(QStringLiteral("SELECT f.id_fattura, f.totale_fattura, f.data, f.numero, c.ragione_sociale,"
-                                        " c.indirizzo, comuni.capcomune, comuni.nomcomune, comuni.provcomune,"
-                                        " c.abi_cab_cc"
-                                        " FROM fatture_entrata f JOIN clienti c ON c.id_cliente = f.cliente"
-                                        " JOIN comuni ON comuni.id_comune = c.citta"
-                                        " WHERE f.id_numero = ?"),
-                         {id_numero});
+    dati::Lettura q =
+        esegui(QStringLiteral("SELECT f.id_fattura, f.totale_fattura, f.data, f.numero, c.ragione_sociale,"
+                              " c.indirizzo, comuni.capcomune, comuni.nomcomune, comuni.provcomune,"
+                              " c.abi_cab_cc"
+                              " FROM fatture_entrata f JOIN clienti c ON c.id_cliente = f.cliente"
+                              " JOIN comuni ON comuni.id_comune = c.citta"
+                              " WHERE f.id_numero = ?"),
+               {id_numero});
     if (!q.next())
         return std::nullopt;
     DocumentoBonifico d;

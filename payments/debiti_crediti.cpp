@@ -4,7 +4,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace payments {
 
@@ -142,26 +141,19 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         aggiungi(riga, true);
     for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
         aggiungi(riga, false);
-    QSqlQuery q(db());
-    bool ok = q.prepare(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"));
-    if (ok) {
-        q.addBindValue(id_sessione_corrente);
-        ok = q.exec();
+    if (const dati::Esito e =
+            dati::scrivi(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"), {id_sessione_corrente});
+        !e)
+        return e;
+    if (!sessione.isEmpty()) {
+        // One statement prepared once, run for each row.
+        dati::Lettura q = dati::prepara(QStringLiteral(
+            "INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito) VALUES (?, ?, ?, ?)"));
+        for (qsizetype i = 0; q.riuscita() && i < sessione.size(); ++i)
+            q.esegui({sessione[i], nomi[i], debiti[i], crediti[i]});
+        if (!q.riuscita())
+            return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
     }
-    if (ok && !sessione.isEmpty()) {
-        ok = q.prepare(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito)"
-                                      " VALUES (?, ?, ?, ?)"));
-        if (ok) {
-            q.addBindValue(sessione);
-            q.addBindValue(nomi);
-            q.addBindValue(debiti);
-            q.addBindValue(crediti);
-            ok = q.execBatch();
-        }
-    }
-    if (!ok)
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
-    q.finish();
     const dati::Esito e = tr.concludi(dati::Esito::fatto());
     if (e)
         *risultato = r;

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSizePolicy>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -78,8 +77,8 @@ FinestraPagamenti::FinestraPagamenti(Verso direzione, const QString &titolo, con
     ft.setPointSize(ft.pointSize() + 6);
     Label10->setFont(ft);
 
-    const auto formato_aperta = [direzione](const QSqlQuery &q) { return riga_aperta(direzione, q); };
-    const auto formato_chiusa = [direzione](const QSqlQuery &q) { return riga_chiusa(direzione, q); };
+    const auto formato_aperta = [direzione](const dati::Riga &q) { return riga_aperta(direzione, q); };
+    const auto formato_chiusa = [direzione](const dati::Riga &q) { return riga_chiusa(direzione, q); };
     aperte = new ModelloPartite(intestazione_aperte(direzione), formato_aperta, this);
     chiuse = new ModelloPartite(intestazione_chiuse(direzione), formato_chiusa, this);
     List1 = lista_partite(this, QStringLiteral("List1"), aperte);
@@ -217,17 +216,18 @@ void FinestraPagamenti::scegli_documento(const ModelloPartite *modello, int riga
 
 void FinestraPagamenti::AGGIORNA_PAG()
 {
-    dati::Lettura q = esegui(QStringLiteral("SELECT f.totale_fattura, f.id_fattura, f.data, f.numero, c.ragione_sociale,"
-                                        " c.indirizzo FROM %1 f JOIN clienti c ON c.id_cliente = f.cliente"
-                                        " WHERE f.id_numero = ?")
-                             .arg(tabella_documenti(verso)),
-                         {id_numero_selezionato});
+    dati::Lettura q =
+        esegui(QStringLiteral("SELECT f.totale_fattura, f.id_fattura, f.data, f.numero, c.ragione_sociale,"
+                              " c.indirizzo FROM %1 f JOIN clienti c ON c.id_cliente = f.cliente"
+                              " WHERE f.id_numero = ?")
+                   .arg(tabella_documenti(verso)),
+               {id_numero_selezionato});
     if (!q.next())
         return;
     // The whole total, also when part of it is paid already.
     Text1->setText(numero_testo(app::importo_db(q.value(0))));
     Text2->setText(piattaforma::oggi_testo());
-    Label7->setText(didascalia_documento(q));
+    Label7->setText(didascalia_documento(q.riga()));
     CARICA_FATTURE_PAGATE(id_numero_selezionato);
 }
 
@@ -249,9 +249,9 @@ void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
     // Never the payment chosen before in the boxes.
     app::SvuotaSeInterrotta guardia{Text1, Text2, Text3, Text5, Text6};
     dati::Lettura q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
-                                        " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
-                             .arg(tabella_pagamenti(verso)),
-                         {pagamento_parametro});
+                                            " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
+                                 .arg(tabella_pagamenti(verso)),
+                             {pagamento_parametro});
     if (!q.next())
         return;
     Text1->setText(numero_testo(app::importo_db(q.value(0))));

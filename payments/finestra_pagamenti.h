@@ -73,7 +73,7 @@ protected:
     // After a payment is deleted, before the lists are rebuilt.
     virtual void pagamento_eliminato() {}
     // The caption of the chosen document (empty where it stays hidden).
-    virtual QString didascalia_documento(const class QSqlQuery &) const { return QString(); }
+    virtual QString didascalia_documento(const dati::Riga &) const { return QString(); }
 
     // Tab follows the reading order of the window's layout, top to bottom and left to right,
     // the controls a subclass added included: its constructor runs this last.

@@ -127,8 +127,8 @@ void ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
         valori << c.valori << (quante < 0 ? -1 : quante - n);
         dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
         while (q.next()) {
-            testi << formato(q);
-            ids << id_numero_partita(q);
+            testi << formato(q.riga());
+            ids << id_numero_partita(q.riga());
             ultima.clear();
             for (const Termine &t : std::as_const(query.ordine))
                 ultima << q.value(t.colonna);

@@ -13,7 +13,6 @@
 #include "payments/partite.h"
 
 #include <QAbstractListModel>
-#include <QSqlQuery>
 #include <functional>
 
 namespace payments {
@@ -22,7 +21,7 @@ class ModelloPartite : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    using FormatoRiga = std::function<QString(const QSqlQuery &)>;
+    using FormatoRiga = std::function<QString(const dati::Riga &)>;
 
     ModelloPartite(QStringList intestazione, FormatoRiga formato, QObject *parent = nullptr);
 

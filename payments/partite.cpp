@@ -5,8 +5,6 @@
 #include "app/query_sql.h"
 #include "documents/numerazione.h"
 
-#include <QSqlQuery>
-
 namespace payments {
 
 namespace {
@@ -146,7 +144,7 @@ QStringList intestazione_aperte(Verso direzione)
             separatore};
 }
 
-QString riga_aperta(Verso direzione, const QSqlQuery &d)
+QString riga_aperta(Verso direzione, const dati::Riga &d)
 {
     const std::optional<Currency> totale = app::importo_db(d.value(c_totale));
     const std::optional<Currency> pagato = app::importo_db(d.value(c_pagato));
@@ -185,7 +183,7 @@ QStringList intestazione_chiuse(Verso direzione)
             QString(141, QLatin1Char('-'))};
 }
 
-QString riga_chiusa(Verso direzione, const QSqlQuery &d)
+QString riga_chiusa(Verso direzione, const dati::Riga &d)
 {
     const bool uscita = direzione == Verso::uscita;
     const QString tipologia = testo(d.value(c_tipologia));
@@ -202,7 +200,7 @@ QString riga_chiusa(Verso direzione, const QSqlQuery &d)
                  {testo_stato_partita(totale, pagato), 30}});
 }
 
-qint64 id_numero_partita(const QSqlQuery &documento)
+qint64 id_numero_partita(const dati::Riga &documento)
 {
     return documento.value(c_id_numero).toLongLong();
 }

@@ -4,6 +4,7 @@
 // document is worked out inside it, so no list runs a query per document.
 #include "app/query_sql.h"
 #include "app/righe.h"
+#include "db/lettura.h"
 #include "payments/stato_pagamento.h"
 
 #include <QDate>
@@ -11,8 +12,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
-
-class QSqlQuery;
 
 namespace payments {
 
@@ -60,11 +59,11 @@ QueryPartite query_partite(Verso direzione, StatoPartita stato, const FiltroPart
 // The rows of the open-items and closed-items lists: the heading and separator rows, then one
 // row per document of query_partite.
 QStringList intestazione_aperte(Verso direzione);
-QString riga_aperta(Verso direzione, const QSqlQuery &documento);
+QString riga_aperta(Verso direzione, const dati::Riga &documento);
 QStringList intestazione_chiuse(Verso direzione);
-QString riga_chiusa(Verso direzione, const QSqlQuery &documento);
+QString riga_chiusa(Verso direzione, const dati::Riga &documento);
 // The record number (id_numero) of a row of query_partite.
-qint64 id_numero_partita(const QSqlQuery &documento);
+qint64 id_numero_partita(const dati::Riga &documento);
 
 // The payments of one payable document: heading, separator, then one row per payment with
 // its id_pagamento (the heading rows carry -1).

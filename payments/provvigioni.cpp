@@ -5,7 +5,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace payments {
 
@@ -32,8 +31,8 @@ std::optional<Decimale> calcola_compensi(qint64 agente)
 {
     // Summed here, exactly: the database would add the commissions as floating values.
     dati::Lettura q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                         {agente});
+                                 QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                             {agente});
     std::optional<Decimale> somma;
     while (q.next())
         if (const auto c = compenso_documento(q.value(0), q.value(1), q.value(2)))
@@ -68,8 +67,8 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
     // documents are read in full before the first write.
     QVariantList sessioni, date, compensi, esatti, agenti;
     dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                                     QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                                 {agente});
+                                         QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                                     {agente});
     try {
         while (documenti.next()) {
             const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
@@ -87,14 +86,14 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 
     dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
     if (e && !sessioni.isEmpty()) {
-        QSqlQuery righe(db());
-        const bool ok =
-            righe.prepare(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto, agente)"
+        // One statement prepared once, run for each row.
+        dati::Lettura righe =
+            dati::prepara(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto, agente)"
                                          " values (?, ?, ?, ?, ?)"));
-        for (const QVariantList &colonna : {sessioni, date, compensi, esatti, agenti})
-            righe.addBindValue(colonna);
-        if (!ok || !righe.execBatch())
-            e = dati::Esito::fallito(dati::messaggio_errore(righe.lastError()));
+        for (qsizetype i = 0; righe.riuscita() && i < sessioni.size(); ++i)
+            righe.esegui({sessioni[i], date[i], compensi[i], esatti[i], agenti[i]});
+        if (!righe.riuscita())
+            e = dati::Esito::fallito(righe.errore(dati::file_in_scrittura()));
     }
     if (e)
         e = dati::scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
@@ -108,8 +107,8 @@ QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
     // What is still due is summed once, exactly, over the session's rows and handed with them.
     dati::Lettura q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
-                                        " where agente = ? and sessione = ?"),
-                         {agente, sessione});
+                                            " where agente = ? and sessione = ?"),
+                             {agente, sessione});
     Decimale da_pagare;
     while (q.next()) {
         if (const auto c = Decimale::daTesto(q.value(0).toString()))

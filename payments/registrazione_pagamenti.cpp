@@ -5,7 +5,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace payments {
 
@@ -92,10 +91,8 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
 
 dati::Esito elimina_pagamento(Verso direzione, qint64 id_pagamento)
 {
-    const dati::Lettura q = esegui(
-        QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)), {id_pagamento});
-    return q.lastError().isValid() ? dati::Esito::fallito(dati::messaggio_errore(q.lastError()))
-                                   : dati::Esito::fatto(-1, q.numRowsAffected());
+    return dati::scrivi(QStringLiteral("delete from %1 where id_pagamento = ?").arg(tabella_pagamenti(direzione)),
+                        {id_pagamento});
 }
 
 } // namespace payments

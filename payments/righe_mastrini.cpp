@@ -9,8 +9,6 @@
 #include "payments/provvigioni.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace payments {
 
@@ -191,7 +189,7 @@ app::QuerySql query_lista_mastro(Direzione direzione)
     return q << righe_della_scheda(direzione, QStringLiteral("m.")) << QStringLiteral(" ORDER BY m.id_scrittura");
 }
 
-QString riga_mastro(const QSqlRecord &r)
+QString riga_mastro(const dati::Riga &r)
 {
     const auto importo = [&r](const char *campo) {
         return colonna(numero_testo(app::importo_db(r.value(QLatin1String(campo)))), 13);

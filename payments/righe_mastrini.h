@@ -3,12 +3,11 @@
 // Both card windows call these; nothing here touches a widget.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "db/lettura.h"
 #include "db/query.h"
 
 #include <QString>
 #include <QVariantList>
-
-class QSqlRecord;
 
 namespace payments {
 
@@ -54,7 +53,7 @@ TotaliMastro totali_mastro(Direzione direzione);
 app::QuerySql query_lista_mastro(Direzione direzione);
 // A card list row: date, party, description, taxable, VAT, shipping, debit, credit, balance, each
 // in its fixed-width field; amounts as their plain number, Null as blanks.
-QString riga_mastro(const QSqlRecord &r);
+QString riga_mastro(const dati::Riga &r);
 
 // The print of the card: its rows as the boxes now select them, and the title.
 struct StampaMastro

@@ -73,6 +73,13 @@ namespace {
 // One line of a program's standard output about its progress (see esegui_e_attendi).
 void leggi_avanzamento(const QString &riga, AttesaProgramma *attesa, EsitoProgramma &esito)
 {
+    if (riga.startsWith(QLatin1String("esito "))) {
+        const QString resto = riga.mid(6).trimmed();
+        const qsizetype spazio = resto.indexOf(QLatin1Char(' '));
+        esito.chiave_esito = spazio < 0 ? resto : resto.left(spazio);
+        esito.argomento_esito = spazio < 0 ? QString() : resto.mid(spazio + 1).trimmed();
+        return;
+    }
     if (riga.startsWith(QLatin1String("fase "))) {
         if (attesa) {
             attesa->imposta_testo(riga.mid(5));

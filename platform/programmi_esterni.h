@@ -26,6 +26,10 @@ struct EsitoProgramma
     int codice = -1;             // its exit code; -1 when it crashed or was not started
     QString messaggi;            // what it wrote on its error output, trimmed
     QList<int> avanzamenti = {}; // the percents it reported done, in order, each once
+    // How it said it ended, on a line "esito CHIAVE ARGOMENTO" of its standard output: the key
+    // (empty when it said nothing) and the rest of the line.
+    QString chiave_esito = {};
+    QString argomento_esito = {};
     bool riuscito() const { return avviato && codice == 0; }
 };
 

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -266,8 +265,8 @@ void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
     // Never the rows of the search before.
     app::SvuotaSeInterrotta guardia{List3};
     dati::Lettura q = qq.isEmpty()
-                      ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
-                      : esegui(qq, valori);
+                          ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
+                          : esegui(qq, valori);
     QStringList righe;
     QList<qint64> id;
     while (q.next()) {
@@ -461,9 +460,9 @@ void Clienti::modifica()
         return;
     const qint64 id = id_cliente;
     dati::Lettura q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
-                                        "comuni.provcomune from clienti left join comuni on citta = id_comune "
-                                        "where id_cliente = ?"),
-                         {id});
+                                            "comuni.provcomune from clienti left join comuni on citta = id_comune "
+                                            "where id_cliente = ?"),
+                             {id});
     // A party deleted meanwhile: there is nothing to change.
     if (!q.next())
         return;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using registri::COMUNE_ESTERO;
@@ -63,8 +62,8 @@ void comuni::carica_lista_comuni()
     QStringList righe;
     QList<qint64> id;
     dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
-                                        "where id_comune <> ? order by nomcomune, id_comune"),
-                         {COMUNE_ESTERO});
+                                            "where id_comune <> ? order by nomcomune, id_comune"),
+                             {COMUNE_ESTERO});
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 5) + QLatin1Char(' ') +

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 tipologiepagamenti::tipologiepagamenti(QWidget *parent)
@@ -63,7 +62,7 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
     QStringList righe;
     QList<qint64> id;
     dati::Lettura q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
-                                        "order by codice, id_modalita"));
+                                            "order by codice, id_modalita"));
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << colonna(q.value(1), 6) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 10) + QLatin1Char(' ') +

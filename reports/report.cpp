@@ -15,7 +15,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -228,10 +227,9 @@ struct ControlloReport::Letta
 ControlloReport::Letta ControlloReport::leggi(const std::function<bool()> &annullato) const
 {
     Letta l;
-    if (std::optional<StampaPronta> s = righe_date
-                                            ? report::prepara(file_report, *righe_date, titolo_report, &l.errore)
-                                            : report::prepara(file_report, sql, valori, titolo_report, &l.errore,
-                                                              annullato))
+    if (std::optional<StampaPronta> s =
+            righe_date ? report::prepara(file_report, *righe_date, titolo_report, &l.errore)
+                       : report::prepara(file_report, sql, valori, titolo_report, &l.errore, annullato))
         l.stampa = std::make_shared<const StampaPronta>(*std::move(s));
     return l;
 }
@@ -420,8 +418,8 @@ void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
             if (impostato.righe_date)
                 return report::leggi_report(impostato.file_report, *impostato.righe_date, impostato.titolo_report,
                                             inizio, pezzo);
-            return report::leggi_report(impostato.file_report, impostato.sql, impostato.valori,
-                                        impostato.titolo_report, {}, inizio, pezzo);
+            return report::leggi_report(impostato.file_report, impostato.sql, impostato.valori, impostato.titolo_report,
+                                        {}, inizio, pezzo);
         },
         [stato](const report::FineLettura &f) { stato->fine(f); });
 }

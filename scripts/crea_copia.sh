@@ -6,34 +6,37 @@
 # database stays locked), and it holds only the live pages: none of the room deleted rows left. It
 # goes into a temporary file that replaces the previous backup only once it is complete and
 # checked, so a failed copy never destroys the previous one. A failure ends with a non-zero status
-# and one line in Italian on the error output, which the program shows to the user.
+# and says why on a line of its own; the program tells the user in its own words (db/errori.h).
 #
 # Meanwhile it tells the program how far it is, one line at a time on its standard output:
 #   avanzamento FATTI TOTALE   the copy's bytes so far against the archive's live size (0: unknown)
 #   fase TESTO                 what it does now, in Italian, with nothing to count (the check)
+#   esito CHIAVE [ARGOMENTO]   how it failed: a key of dati::errori::copia, and the file or folder
 set -u
+# fallito CHIAVE [ARGOMENTO]
 fallito() {
-  echo "$*" >&2
+  echo "esito $*"
+  echo "crea_copia.sh: $*" >&2
   exit 1
 }
 [ $# -eq 1 ] || { echo "uso: crea_copia.sh DESTINAZIONE" >&2; exit 2; }
 dir=$(cd -- "$(dirname -- "$0")" && pwd)
 db=$dir/db.mdb
 # Without this check sqlite3 would make an empty database and save that as the backup.
-[ -f "$db" ] || fallito "Archivio $db non trovato."
+[ -f "$db" ] || fallito archivio_mancante "$db"
 case $1 in
   /*) destinazione=$1 ;;
   *) destinazione=$dir/$1 ;;
 esac
 cartella=$(dirname -- "$destinazione")
-mkdir -p -- "$cartella" 2>/dev/null || fallito "Impossibile creare la cartella $cartella."
+mkdir -p -- "$cartella" 2>/dev/null || fallito cartella_non_creata "$cartella"
 temporaneo=$(mktemp -- "$cartella/.copia_backup.XXXXXX" 2>/dev/null) ||
-  fallito "Impossibile scrivere nella cartella $cartella: è di sola lettura, piena o non accessibile."
+  fallito cartella_non_scrivibile "$cartella"
 sorvegliante=
 trap 'rm -f -- "$temporaneo" "$temporaneo-journal"; [ -z "$sorvegliante" ] || kill "$sorvegliante" 2>/dev/null' EXIT
 # The backup command reads its file name itself: from inside the target folder the temporary
 # name (letters and digits only) needs no quoting, whatever the user's folder is called.
-cd -- "$cartella" || fallito "Impossibile entrare nella cartella $cartella."
+cd -- "$cartella" || fallito cartella_non_scrivibile "$cartella"
 nome=./$(basename -- "$temporaneo")
 # The live pages of the archive (what the copy holds, about: the copy packs them a little tighter).
 totale=$(sqlite3 -cmd ".timeout 30000" "$db" "SELECT (page_count - freelist_count) * page_size
@@ -62,18 +65,18 @@ tentativo=1
 while ! copia; do
   case $errore in
     *locked* | *busy*)
-      [ "$tentativo" -lt 5 ] || fallito "L'archivio è rimasto occupato da un'altra copia del programma: riprovare più tardi."
+      [ "$tentativo" -lt 5 ] || fallito occupato
       tentativo=$((tentativo + 1))
       sleep 2
       ;;
-    *full* | *"No space"*) fallito "Spazio esaurito nella cartella $cartella." ;;
+    *full* | *"No space"*) fallito spazio_esaurito "$cartella" ;;
     *readonly* | *"read-only"* | *"unable to open"*)
-      fallito "Impossibile scrivere nella cartella $cartella: è di sola lettura o non accessibile." ;;
+      fallito cartella_non_scrivibile "$cartella" ;;
     # The source itself cannot be read whole: copying it again would not help.
     *malformed* | *"not a database"* | *corrupt*)
-      fallito "L'archivio è danneggiato: la copia non è stata fatta, quella precedente è stata lasciata com'era." ;;
+      fallito danneggiato ;;
     # The engine's own words are no use to the user (and they are in English).
-    *) fallito "Copia dell'archivio non riuscita: quella precedente è stata lasciata com'era." ;;
+    *) fallito non_riuscita ;;
   esac
 done
 echo "avanzamento $totale $totale"
@@ -81,6 +84,6 @@ echo "avanzamento $totale $totale"
 # indexes against tables would take ten times as long on a large archive).
 echo "fase Verifica della copia in corso..."
 [ "$(sqlite3 -bail "$nome" 'PRAGMA quick_check;' 2>/dev/null)" = ok ] ||
-  fallito "La copia non è integra: quella precedente è stata lasciata com'era."
-mv -f -- "$nome" "$destinazione" 2>/dev/null || fallito "Impossibile sostituire la copia precedente $destinazione."
+  fallito non_integra
+mv -f -- "$nome" "$destinazione" 2>/dev/null || fallito non_sostituita "$destinazione"
 trap - EXIT

@@ -3,8 +3,6 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 
-#include <QSqlQuery>
-
 namespace statistics {
 
 namespace {

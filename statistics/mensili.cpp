@@ -6,7 +6,6 @@
 #include "db/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace statistics {
 
@@ -71,25 +70,20 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
     Transazione t(dati::Lavoro{{QStringLiteral("appo_mensili")}});
     if (!t.iniziata())
         return dati::Esito::fallito(t.errore());
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("delete from appo_mensili where sessione = ?"));
-    q.addBindValue(sessione);
-    if (!q.exec())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
-    q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
-                             "imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
+    if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from appo_mensili where sessione = ?"), {sessione});
+        !e)
+        return e;
+    dati::Lettura q = dati::prepara(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, "
+                                                   "imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
+    if (!q.riuscita())
+        return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
     // Purchases first, then sales, as the chart print reads them.
     for (const bool uscita : {false, true}) {
         for (const Mese &m : uscita ? vendite : acquisti) {
             const QVariant importo = m.totale.db();
-            q.addBindValue(sessione);
-            q.addBindValue(anno);
-            q.addBindValue(QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese));
-            q.addBindValue(m.mese);
-            q.addBindValue(uscita ? importo : QVariant());
-            q.addBindValue(uscita ? QVariant() : importo);
-            if (!q.exec())
-                return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+            if (!q.esegui({sessione, anno, QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese), m.mese,
+                           uscita ? importo : QVariant(), uscita ? QVariant() : importo}))
+                return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
         }
     }
     return t.concludi(dati::Esito::fatto());

@@ -4,8 +4,6 @@
 #include "app/nucleo.h"
 #include "payments/debiti_crediti.h"
 
-#include <QSqlQuery>
-
 namespace statistics {
 
 namespace {

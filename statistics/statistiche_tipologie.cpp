@@ -5,8 +5,6 @@
 #include "app/righe.h"
 #include "documents/totali.h"
 
-#include <QSqlQuery>
-
 namespace statistics {
 
 namespace {

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace statistics {
@@ -109,8 +108,9 @@ void statistiche_vendite::mostra_totali(const Decimale &vendite, const Decimale 
 void statistiche_vendite::carica_mov_cassa()
 {
     // Classes in a fixed order, each with its types in the order the type register gives them.
-    dati::Lettura q = esegui(QStringLiteral("select mov_cassa, nome from tipologie_documenti where mov_cassa is not null "
-                                        "order by mov_cassa, ordine, tipo"));
+    dati::Lettura q =
+        esegui(QStringLiteral("select mov_cassa, nome from tipologie_documenti where mov_cassa is not null "
+                              "order by mov_cassa, ordine, tipo"));
     RigheLista righe;
     QString nomi;
     std::optional<int> classe;

@@ -17,8 +17,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace warehouse {
@@ -166,12 +164,12 @@ void Movimenti_articoli::carica_articoli(const QString &query, const QVariantLis
                      QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca, articoli.id_articolo"))
             : esegui(query, valori);
     RigheLista righe;
-    const QSqlRecord campi = q.record();
-    const int id = campi.indexOf(QStringLiteral("id_articolo"));
-    const int codice = campi.indexOf(QStringLiteral("codice_articolo"));
-    const int marca = campi.indexOf(QStringLiteral("marca"));
-    const int mod = campi.indexOf(QStringLiteral("modello"));
-    const int nome = campi.indexOf(QStringLiteral("nome"));
+    const dati::Riga &campi = q.riga();
+    const int id = campi.indice(u"id_articolo");
+    const int codice = campi.indice(u"codice_articolo");
+    const int marca = campi.indice(u"marca");
+    const int mod = campi.indice(u"modello");
+    const int nome = campi.indice(u"nome");
     while (q.next())
         righe.aggiungi(colonna(q.value(id), 5) + QLatin1Char(' ') + colonna(q.value(codice), 15) + QLatin1Char(' ') +
                            colonna(q.value(marca), 30) + QLatin1Char(' ') + colonna(q.value(mod), 45) +

@@ -6,7 +6,6 @@
 #include "warehouse/righe_movimenti.h"
 
 #include <QListView>
-#include <QSqlRecord>
 #include <QTimer>
 #include <algorithm>
 
@@ -111,10 +110,11 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     const qint64 ultima = std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1;
     try {
         // A later rebuild's rows may follow these: the page stops at the last of them.
-        dati::Lettura q = esegui(QLatin1String(COLONNE) + tabella + QStringLiteral(" where rowid between ? and ? order by rowid"),
-                                 {primo_rowid + inizio, primo_rowid + ultima});
+        dati::Lettura q =
+            esegui(QLatin1String(COLONNE) + tabella + QStringLiteral(" where rowid between ? and ? order by rowid"),
+                   {primo_rowid + inizio, primo_rowid + ultima});
         while (q.next())
-            righe << riga_movimento(q.record());
+            righe << riga_movimento(q.riga());
     } catch (const dati::ErroreLettura &e) {
         // Blank until the list is cut; said once.
         righe = QStringList(ultima - inizio + 1, QString());

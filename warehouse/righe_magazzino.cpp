@@ -7,7 +7,6 @@
 #include "warehouse/giacenze_tenute.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <mutex>
 
 namespace warehouse {
@@ -85,7 +84,7 @@ namespace {
 // A row of the stock lists from a query giving the stock, category name, brand, model, purchase
 // price and deposit, its value added to `valore`: the positive stock at purchase price, rounded
 // to the currency value at each step.
-RigaGiacenza riga_giacenza(const QSqlQuery &q, Currency &valore)
+RigaGiacenza riga_giacenza(const dati::Riga &q, Currency &valore)
 {
     RigaGiacenza r;
     r.giacenza = q.value(0).toDouble();
@@ -119,7 +118,7 @@ Giacenze leggi_giacenze(const QString &sessione)
         {sessione});
     try {
         while (q.next())
-            g.righe.append(riga_giacenza(q, g.valore));
+            g.righe.append(riga_giacenza(q.riga(), g.valore));
     } catch (const dati::ErroreLettura &e) {
         return Giacenze{{}, {}, e.messaggio()};
     }
@@ -144,17 +143,17 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
     if (finita())
         return righe;
     dati::Lettura q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
-                                        " a.prezzo_listino, g.deposito"
-                                        " from tipologie tp cross join articoli a cross join giacenze g"
-                                        " where tp.nome is ? and a.tipologia = tp.id_tipologia"
-                                        " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
-                                        " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
-                                        " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
-                             .arg(MILIONESIMI_GIACENZE),
-                         {nomi.at(prossimo++)});
+                                            " a.prezzo_listino, g.deposito"
+                                            " from tipologie tp cross join articoli a cross join giacenze g"
+                                            " where tp.nome is ? and a.tipologia = tp.id_tipologia"
+                                            " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
+                                            " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
+                                            " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
+                                 .arg(MILIONESIMI_GIACENZE),
+                             {nomi.at(prossimo++)});
     try {
         while (q.next())
-            righe.append(riga_giacenza(q, somma));
+            righe.append(riga_giacenza(q.riga(), somma));
     } catch (const dati::ErroreLettura &e) {
         errore_lettura = e.messaggio();
         return {};

@@ -8,8 +8,6 @@
 
 #include <QDate>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace warehouse {
 
@@ -115,10 +113,10 @@ Esito inserisci_movimenti(const QString &sessione, const QString &finestra, cons
         QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
                        " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
                        " %7, ?, ?, m.verso, m.quantita, m.pu")
-            .arg(sql_colonna(QStringLiteral("m.etichetta"), 30), sql_colonna(sql_numero(QStringLiteral("m.numero")), 10),
-                 sql_colonna(QStringLiteral("m.rag_soc"), 30), sql_colonna(QStringLiteral("m.rif"), 15),
-                 sql_colonna(sql_numero(QStringLiteral("m.pu")), 10), quantita,
-                 sql_colonna(sql_numero(QStringLiteral("m.mag")), 4));
+            .arg(sql_colonna(QStringLiteral("m.etichetta"), 30),
+                 sql_colonna(sql_numero(QStringLiteral("m.numero")), 10), sql_colonna(QStringLiteral("m.rag_soc"), 30),
+                 sql_colonna(QStringLiteral("m.rif"), 15), sql_colonna(sql_numero(QStringLiteral("m.pu")), 10),
+                 quantita, sql_colonna(sql_numero(QStringLiteral("m.mag")), 4));
     QVariantList valori{sessione, finestra};
     const QString sql = QStringLiteral("insert into %1 (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ")
@@ -188,7 +186,7 @@ TotaliArticolo totali_articolo(const QString &sessione)
     const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
     TotaliArticolo tot;
     dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from %1 where 1").arg(tabella) + limiti.sql,
-                         limiti.valori);
+                             limiti.valori);
     if (q.next())
         tot.netto = q.value(0).toDouble();
     const QString ultimo = QStringLiteral("select prezzo from %1 where verso = ?").arg(tabella) + limiti.sql +
@@ -212,7 +210,7 @@ QStringList intestazione_movimenti(const QString &titolo_nome)
             QString(148, QLatin1Char('-'))};
 }
 
-QString riga_movimento(const QSqlRecord &r)
+QString riga_movimento(const dati::Riga &r)
 {
     return colonna(r.value(QStringLiteral("mag")), 4) + colonna(r.value(QStringLiteral("nome")), 30) +
            QLatin1Char(' ') + colonna(r.value(QStringLiteral("numero")), 10) + QLatin1Char(' ') +

@@ -3,14 +3,13 @@
 // movements window) and `mastro_articoli_periodo` (every article over a period, the period
 // movements window), rebuilt from the stored lines of both directions; the list lines both windows
 // show and the query of their print. No widget here.
+#include "db/lettura.h"
 #include "warehouse/righe_magazzino.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
-
-class QSqlRecord;
 
 namespace warehouse {
 
@@ -85,7 +84,7 @@ TotaliArticolo totali_articolo(const QString &sessione);
 // "Tipo Documento" or "Articolo") and a rule of 148 dashes.
 QStringList intestazione_movimenti(const QString &titolo_nome);
 // A movement line from a row of a movements table.
-QString riga_movimento(const QSqlRecord &riga);
+QString riga_movimento(const dati::Riga &riga);
 
 // The print of the window's movements, in date order.
 QueryStampa query_stampa_movimenti(const QString &sessione, const QString &finestra);

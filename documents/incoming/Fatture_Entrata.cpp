@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace documenti {
@@ -270,7 +268,7 @@ QString Fatture_Entrata::query_clienti_predefinita() const
            QStringLiteral(" where tipo_cf = 2 order by clienti.ragione_sociale, clienti.id_cliente");
 }
 
-QString Fatture_Entrata::riga_cliente(const QSqlRecord &r) const
+QString Fatture_Entrata::riga_cliente(const dati::Riga &r) const
 {
     return (colonna(r.value(QStringLiteral("id_cliente")), 10) + QLatin1Char(' ') +
             colonna(r.value(QStringLiteral("ragione_sociale")), 30) + QLatin1Char(' ') +
@@ -361,7 +359,7 @@ void Fatture_Entrata::Command6_click()
 // Articles
 // ======================================================================================
 
-QString Fatture_Entrata::riga_lista_articoli(const QSqlRecord &r) const
+QString Fatture_Entrata::riga_lista_articoli(const dati::Riga &r) const
 {
     return (colonna(r.value(QStringLiteral("id_articolo")), 5) + QLatin1Char(' ') +
             colonna(r.value(QStringLiteral("nome")), 15) + QLatin1Char(' ') +
@@ -417,8 +415,8 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
     app::SvuotaSeInterrotta guardia([this] { reset_elemento(); });
     giacenza_di(id_articolo);
     dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
-                                        " where id_articolo = ?"),
-                         {id_articolo});
+                                            " where id_articolo = ?"),
+                             {id_articolo});
     if (!q.next())
         return;
     const QString unita = testo(q.value(0)).toUpper(), prezzo = testo_numero(q.value(1)),
@@ -629,7 +627,7 @@ QString Fatture_Entrata::domanda_eliminazione(const TestataDocumento &) const
     return QStringLiteral("Sei sicuro di voler eliminare il documento ?");
 }
 
-void Fatture_Entrata::carica_testata(const QSqlRecord &r)
+void Fatture_Entrata::carica_testata(const dati::Riga &r)
 {
     const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };

@@ -62,12 +62,12 @@ protected:
     Genere genere() const override { return Genere::Entrata; }
     QString query_tipologie_fattura() const override;
     QString query_clienti_predefinita() const override;
-    QString riga_cliente(const QSqlRecord &r) const override;
-    QString riga_lista_articoli(const QSqlRecord &r) const override;
+    QString riga_cliente(const dati::Riga &r) const override;
+    QString riga_lista_articoli(const dati::Riga &r) const override;
     void riempi_documento(Documento &d) const override;
     // Shown for every article; empty for one that moves no stock.
     void mostra_giacenza(qint64 id_articolo) override;
-    void carica_testata(const QSqlRecord &testata) override;
+    void carica_testata(const dati::Riga &testata) override;
     void azzera_campi() override;
     // The three totals "###0.00".
     void mostra_totali(const std::optional<Totali> &totali) override;

@@ -28,7 +28,7 @@ QString zoom_fatture_entrata::ordine_apertura()
     return QStringLiteral(" order by data desc, numero desc, id_numero desc");
 }
 
-QString zoom_fatture_entrata::riga_documento(const QSqlRecord &r)
+QString zoom_fatture_entrata::riga_documento(const dati::Riga &r)
 {
     return colonna(r.value(QStringLiteral("riferimento_acquisto")), 25).toUpper() + QLatin1Char(' ') +
            documenti::riga_documento(r, QStringLiteral("   "), QStringLiteral("  "), false);

@@ -2,12 +2,12 @@
 // "Fatture Entrata": the list of the stored incoming documents, narrowed by type, by number or by
 // the start of the party's name (each filter replaces the list), opening a document in the
 // incoming editor with a double click. It only reads.
+#include "db/lettura.h"
 #include <QWidget>
 
 class QComboBox;
 class QLineEdit;
 class QListView;
-class QSqlRecord;
 
 namespace documenti {
 
@@ -36,7 +36,7 @@ public:
     ModelloDocumenti *modello() const { return fatture; }
 
     // A list row: purchase reference, type, party, date, number, "€", total; upper-cased.
-    static QString riga_documento(const QSqlRecord &r);
+    static QString riga_documento(const dati::Riga &r);
     // The list's SELECT and the order it opens in.
     static QString select_lista();
     static QString ordine_apertura();

@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace documenti {
@@ -176,7 +174,7 @@ void fattura_professionista::riempi_documento(Documento &d) const
     d.cassa = c;
 }
 
-void fattura_professionista::carica_testata(const QSqlRecord &r)
+void fattura_professionista::carica_testata(const dati::Riga &r)
 {
     Label25->setText(pannello_destinatario(r));
     const QVariant esigibilita = r.value(QStringLiteral("esigibilita_iva"));

@@ -39,7 +39,7 @@ protected:
     Genere genere() const override { return Genere::Professionista; }
     QString query_tipologie_fattura() const override;
     void riempi_documento(Documento &d) const override;
-    void carica_testata(const QSqlRecord &testata) override;
+    void carica_testata(const dati::Riga &testata) override;
     void azzera_campi() override;
     // Taxable, VAT, contribution and withholding "###0.00"; fee and amount due "###00.00".
     void mostra_totali(const std::optional<Totali> &totali) override;

@@ -45,7 +45,6 @@
 #include <sqlite3.h>
 #include <thread>
 
-
 class TestApp : public QObject
 {
     Q_OBJECT
@@ -1102,7 +1101,7 @@ void TestApp::uscita_data()
                                                           << "@/copia_backup.brv" << 0 << "";
     QTest::newRow("cartella relativa: accanto al programma") << true << "./copie"
                                                              << "@/copie/copia_backup.brv" << 0 << "";
-    // The program waits for the copy and says when it failed, with the script's own reason.
+    // The program waits for the copy and says when it failed, with the reason the script gave.
     QTest::newRow("copia fallita") << true << "/tmp/copie"
                                    << "/tmp/copie/copia_backup.brv" << 1
                                    << "Errore: la copia di backup non è stata creata in /tmp/copie/copia_backup.brv."
@@ -1130,7 +1129,12 @@ void TestApp::uscita()
     const QString altra = dati::cartella_lavoro(amb->file_db(), QStringLiteral("S2"));
     QVERIFY(QDir().mkpath(altra));
     if (esito == 1)
-        piattaforma::imposta_esito_atteso({true, 1, QStringLiteral("Spazio esaurito nella cartella /tmp/copie.")});
+        piattaforma::imposta_esito_atteso({true,
+                                           1,
+                                           QStringLiteral("crea_copia.sh: spazio_esaurito /tmp/copie"),
+                                           {},
+                                           QStringLiteral("spazio_esaurito"),
+                                           QStringLiteral("/tmp/copie")});
     else if (esito == 2)
         piattaforma::imposta_esito_atteso({false, -1, {}});
     amb->messaggi.risposte.enqueue(risposta);
@@ -1178,7 +1182,8 @@ void TestApp::uscita_senza_azienda()
 namespace {
 
 // Runs the backup script as the program does, from a folder that is not the application folder;
-// `percorso` goes in front of the programs' search path. `errori` gets its error output.
+// `percorso` goes in front of the programs' search path. `errori` gets what the program tells of
+// the way it ended (empty when it said nothing).
 int crea_copia(const QString &cartella_programma, const QString &destinazione, const QString &percorso = {},
                QString *errori = nullptr)
 {
@@ -1193,8 +1198,16 @@ int crea_copia(const QString &cartella_programma, const QString &destinazione, c
             {QDir(cartella_programma).filePath(QStringLiteral("crea_copia.sh")), destinazione});
     if (!p.waitForFinished(60000))
         return -1;
-    if (errori)
-        *errori = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (errori) {
+        errori->clear();
+        for (const QString &riga : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (riga.startsWith(QLatin1String("esito "))) {
+                const QString resto = riga.mid(6).trimmed();
+                const qsizetype spazio = resto.indexOf(QLatin1Char(' '));
+                *errori = dati::errori::copia_non_riuscita(spazio < 0 ? resto : resto.left(spazio),
+                                                           spazio < 0 ? QString() : resto.mid(spazio + 1));
+            }
+    }
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 

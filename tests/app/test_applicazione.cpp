@@ -8,15 +8,26 @@
 #include "app/finestre.h"
 #include "app/liste.h"
 #include "app/righe.h"
+#include "articles/articoli.h"
+#include "articles/magazzini.h"
+#include "articles/tipologie.h"
 #include "db/lavoro.h"
 #include "db/query.h"
 #include "documents/EditoreDocumento.h"
+#include "payments/mastrini.h"
+#include "registries/banche.h"
+#include "registries/comuni.h"
+#include "registries/tipologiepagamenti.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 #include "tests/support/mano.h"
+#include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
+#include "warehouse/movimenti_totali_articoli.h"
 
+#include <QComboBox>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -127,6 +138,8 @@ private slots:
     void eccezioni_dette();
     void letture_interrotte_data();
     void letture_interrotte();
+    void riletture_interrotte_data();
+    void riletture_interrotte();
 };
 
 void TestApplicazione::eccezioni_dette_data()
@@ -312,6 +325,128 @@ void TestApplicazione::letture_interrotte()
         else if (auto *t = qobject_cast<QLabel *>(c))
             QVERIFY2(t->text().isEmpty(), qPrintable(nome + ": " + t->text()));
     }
+}
+
+namespace {
+
+// A window that showed rows and reads them again: the table it reads, what reads it again (its own
+// procedure, as its buttons and the other windows call it), the controls that showed the rows.
+struct Rilettura
+{
+    const char *nome;
+    const char *finestra;
+    const char *tabella;
+    std::function<void(QWidget *)> rileggi;
+    QStringList controlli;
+};
+
+template <typename T> std::function<void(QWidget *)> chiama(void (T::*procedura)())
+{
+    return [procedura](QWidget *w) { (static_cast<T *>(w)->*procedura)(); };
+}
+
+const std::vector<Rilettura> &riletture()
+{
+    static const std::vector<Rilettura> r{
+        {"Banche: conti", "banche", "conti_bancari", chiama(&banche::carica_conti_bancari), {"List3"}},
+        {"Comuni", "comuni", "comuni", chiama(&comuni::carica_lista_comuni), {"List1"}},
+        {"Modalità di pagamento",
+         "tipologiepagamenti",
+         "modalita_pagamenti",
+         chiama(&tipologiepagamenti::carica_tipologie_pagamenti),
+         {"List1"}},
+        {"Categorie degli articoli", "tipologie", "tipologie", chiama(&tipologie::carica_lista), {"List1"}},
+        {"Depositi", "magazzini", "magazzini", chiama(&magazzini::carica_lista_depositi), {"List1"}},
+        {"Articoli",
+         "articoli",
+         "articoli",
+         [](QWidget *w) { static_cast<articoli *>(w)->carica_articoli(); },
+         {"List1", "Text14"}},
+        {"Mastrini Clienti: clienti",
+         "Mastrini_clienti",
+         "clienti",
+         [](QWidget *w) { static_cast<payments::Mastrini_clienti *>(w)->carica_clienti(); },
+         {"List2"}},
+        {"Movimenti totali: depositi",
+         "movimenti_totali_articoli",
+         "magazzini",
+         chiama(&warehouse::movimenti_totali_articoli::carica_magazzini),
+         {"Combo1"}},
+        {"Movimenti articoli: articoli",
+         "Movimenti_articoli",
+         "articoli",
+         [](QWidget *w) { static_cast<warehouse::Movimenti_articoli *>(w)->carica_articoli(QString()); },
+         {"List1"}},
+    };
+    return r;
+}
+
+// The rows a control shows (a box: 1 when it shows text).
+int righe_mostrate(QWidget *c)
+{
+    if (auto *l = qobject_cast<QAbstractItemView *>(c))
+        return l->model()->rowCount();
+    if (auto *b = qobject_cast<QComboBox *>(c))
+        return b->count();
+    if (auto *e = qobject_cast<QLineEdit *>(c))
+        return e->text().isEmpty() ? 0 : 1;
+    if (auto *t = qobject_cast<QLabel *>(c))
+        return t->text().isEmpty() ? 0 : 1;
+    return -1;
+}
+
+} // namespace
+
+void TestApplicazione::riletture_interrotte_data()
+{
+    QTest::addColumn<int>("caso");
+    for (size_t i = 0; i < riletture().size(); ++i)
+        QTest::newRow(riletture()[i].nome) << int(i);
+}
+
+// A window that showed rows reads them again, and the reading stops on an error past its first
+// row: the user is told, and the window shows none of the rows it showed before, nor a part of the
+// new ones (app::SvuotaSeInterrotta).
+void TestApplicazione::riletture_interrotte()
+{
+    QFETCH(int, caso);
+    const Rilettura &r = riletture()[size_t(caso)];
+    registra_tutte_le_finestre();
+    // Rows enough in every table read.
+    for (int i = 1; i <= 3; ++i) {
+        amb->sql(QStringLiteral("insert into conti_bancari (nome_conto) values (?)"),
+                 {QStringLiteral("CONTO %1").arg(i)});
+        amb->sql(QStringLiteral("insert into tipologie (nome) values (?)"), {QStringLiteral("CATEGORIA %1").arg(i)});
+        amb->sql(QStringLiteral("insert into magazzini (nome) values (?)"), {QStringLiteral("DEPOSITO %1").arg(i)});
+        amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita, codice) values (?, ?)"),
+                 {QStringLiteral("MODALITA %1").arg(i), QStringLiteral("MP%1").arg(i)});
+        amb->sql(QStringLiteral("insert into agenti (codice_agente, ragione_sociale_agente) values (?, ?)"),
+                 {QStringLiteral("A%1").arg(i), QStringLiteral("AGENTE %1").arg(i)});
+        prova::Articolo a;
+        a.codice = QStringLiteral("ART%1").arg(i);
+        prova::articolo(a);
+        prova::Cliente c;
+        c.ragione_sociale = QStringLiteral("CLIENTE %1").arg(i);
+        prova::cliente(c);
+    }
+    QWidget *w = nullptr;
+    a_mano([&] { w = apri_finestra(QString::fromLatin1(r.finestra)); });
+    QVERIFY(w);
+    a_mano([&] { r.rileggi(w); });
+    for (const QString &nome : r.controlli) {
+        QWidget *c = controllo<QWidget>(w, nome.toLatin1().constData());
+        QVERIFY2(c, qPrintable(nome));
+        QVERIFY2(righe_mostrate(c) > 0, qPrintable(nome));
+    }
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+
+    amb->guasta_lettura(QString::fromLatin1(r.tabella), false);
+    a_mano([&] { r.rileggi(w); });
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
+             qPrintable(amb->messaggi.ultimo()));
+    for (const QString &nome : r.controlli)
+        QVERIFY2(righe_mostrate(controllo<QWidget>(w, nome.toLatin1().constData())) == 0, qPrintable(nome));
 }
 
 int main(int argc, char **argv)

@@ -31,6 +31,8 @@ QByteArray contenuto(const QString &file)
 // must not (the backup remedy is said only of a file that is not a sound archive).
 enum class Stato {
     DanneggiatoAllaPrimaPagina,
+    NonArchivio,
+    SessioniFile,
     FileInSolaLettura,
     CartellaInSolaLetturaLogAnticipato,
     CartellaInSolaLetturaGiornale,
@@ -64,9 +66,23 @@ void TestArchivio::stato_all_avvio_data()
     QTest::addColumn<QStringList>("non_detto");
     const QString backup = QStringLiteral("ultima copia di backup");
     const QString integri = QStringLiteral("I dati dell'archivio non sono danneggiati");
+    const QString non_archivio = QStringLiteral("non è un archivio dati del programma");
+    // The file's header is SQLite's: a page after it that cannot be read is damage, not another
+    // kind of file.
     QTest::newRow("danneggiato alla prima pagina")
-        << Stato::DanneggiatoAllaPrimaPagina << QStringList{QStringLiteral("db.mdb"), backup}
-        << QStringList{integri};
+        << Stato::DanneggiatoAllaPrimaPagina
+        << QStringList{QStringLiteral("Errore: l'archivio dati %1 è danneggiato."), QStringLiteral("db.mdb"), backup}
+        << QStringList{integri, non_archivio};
+    QTest::newRow("non è un archivio") << Stato::NonArchivio
+                                       << QStringList{QStringLiteral("Errore: il file %1 ") + non_archivio, backup}
+                                       << QStringList{integri, QStringLiteral("danneggiato")};
+    // A file where the sessions' folder belongs: every login would fail.
+    QTest::newRow("file al posto della cartella delle sessioni")
+        << Stato::SessioniFile
+        << QStringList{QStringLiteral("Errore: accanto all'archivio c'è un file %5 dove il programma tiene la "
+                                      "cartella dei file di lavoro delle sessioni"),
+                       integri}
+        << QStringList{backup};
     QTest::newRow("file in sola lettura")
         << Stato::FileInSolaLettura
         << QStringList{QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura"), integri}
@@ -108,6 +124,13 @@ void TestArchivio::stato_all_avvio()
     QDir(sessioni).removeRecursively();
     if (stato == Stato::DanneggiatoAllaPrimaPagina)
         QVERIFY(danneggia_pagina(file, 1, 100));
+    if (stato == Stato::NonArchivio)
+        QVERIFY(danneggia_pagina(file, 1, 0));
+    if (stato == Stato::SessioniFile) {
+        QFile f(sessioni);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non una cartella");
+    }
 
     if (stato == Stato::SessioniInSolaLettura)
         QVERIFY(QDir().mkpath(sessioni));
@@ -133,8 +156,8 @@ void TestArchivio::stato_all_avvio()
     }
     if (!sola_lettura.isEmpty()) {
         permessi = QFile::permissions(sola_lettura);
-        QVERIFY(QFile::setPermissions(sola_lettura, permessi & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                                  QFile::WriteGroup | QFile::WriteOther)));
+        QVERIFY(QFile::setPermissions(
+            sola_lettura, permessi & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
     }
     bool caricato = true;
     {
@@ -214,10 +237,10 @@ void TestArchivio::disco_pieno_nei_file_di_lavoro()
     const dati::Esito e = warehouse::ricostruisci_mastro_articoli(
         dati::sessione_di_lavoro(), QLatin1String(warehouse::FINESTRA_TOTALI), warehouse::RichiestaMovimenti{});
     QVERIFY(!e);
-    QVERIFY2(e.errore.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro "
-                                                "della sessione (cartella %1). L'archivio dati non è stato toccato.")
-                                     .arg(QDir::toNativeSeparators(
-                                         dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
+    QVERIFY2(e.errore.startsWith(
+                 QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro "
+                                "della sessione (cartella %1). L'archivio dati non è stato toccato.")
+                     .arg(QDir::toNativeSeparators(dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
              qPrintable(e.errore));
     chiudi_archivio();
     QVERIFY(contenuto(amb->file_db()) == prima);

@@ -350,10 +350,10 @@ QTEST_MAIN(TestLavoro)
 
 void TestLavoro::ricostruzione_a_meta_data()
 {
-    QTest::addColumn<bool>("nel_file");    // some of its writes already went to the file (no journal)
-    QTest::addColumn<bool>("fallita");     // the writing failed, or went through
-    QTest::addColumn<bool>("prima");       // the earlier rows go first (the window shows them no more)
-    QTest::addColumn<bool>("altre");       // another window's rows stand in the same table
+    QTest::addColumn<bool>("nel_file"); // some of its writes already went to the file (no journal)
+    QTest::addColumn<bool>("fallita");  // the writing failed, or went through
+    QTest::addColumn<bool>("prima");    // the earlier rows go first (the window shows them no more)
+    QTest::addColumn<bool>("altre");    // another window's rows stand in the same table
     QTest::newRow("fallita, ancora in memoria") << false << true << false << false;
     QTest::newRow("fallita, in parte nel file") << true << true << false << false;
     QTest::newRow("intera, in parte nel file") << true << false << false << false;
@@ -391,10 +391,10 @@ void TestLavoro::ricostruzione_a_meta()
     };
     const auto lette = [&](const app::RigheDiLavoro &r, const QString &finestra = QStringLiteral("prova")) {
         const app::QuerySql l = r.limiti(QStringLiteral("id_scrittura"));
-        QSqlQuery q = esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
-                                            " from mastro_ex where id_sessione = ? and finestra = ?") +
-                                 l.sql,
-                             QVariantList{sessione, finestra} + l.valori);
+        dati::Lettura q = esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
+                                                " from mastro_ex where id_sessione = ? and finestra = ?") +
+                                     l.sql,
+                                 QVariantList{sessione, finestra} + l.valori);
         return q.next()
                    ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
                    : QString();
@@ -419,8 +419,8 @@ void TestLavoro::ricostruzione_a_meta()
     QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
     // A cache this small sends a rebuild's pages to the file long before its end.
     if (nel_file) {
-        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).isActive());
-        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).isActive());
+        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).riuscita());
+        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).riuscita());
     }
     // What readings keep to while the new rows are written: the earlier rows, or none.
     QString durante;
@@ -451,8 +451,8 @@ void TestLavoro::ricostruzione_a_meta()
     }
     if (altre)
         altre_intatte();
-    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).isActive());
-    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).isActive());
+    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).riuscita());
+    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).riuscita());
     // A later rebuild, then the clearing: what is left is that rebuild's rows alone, and the
     // other window's.
     QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }, {}, precedenti));

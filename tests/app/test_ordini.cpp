@@ -181,7 +181,7 @@ QList<Caso> TestOrdini::casi()
     const auto uscita = [this](int n) { return nuovi_documenti(QStringLiteral("fatture_uscita"), n, 1); };
     const auto entrata = [this](int n) { return nuovi_documenti(QStringLiteral("fatture_entrata"), n, 7); };
     const auto partite = [](payments::Verso v, payments::OrdinePartite o) {
-        payments::ModelloPartite m({}, [](const QSqlQuery &) { return QString(); });
+        payments::ModelloPartite m({}, [](const dati::Riga &) { return QString(); });
         payments::FiltroPartite f;
         f.ordine = o;
         m.carica(payments::query_partite(v, payments::StatoPartita::aperta, f));

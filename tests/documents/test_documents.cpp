@@ -176,13 +176,13 @@ const QString OCCUPATO =
 QStringList righe_tabella(const QString &sql, const QString &chiave, const QStringList &tranne)
 {
     QStringList righe;
-    QSqlQuery q = esegui(sql, {chiave});
+    dati::Lettura q = esegui(sql, {chiave});
     while (q.next()) {
-        const QSqlRecord r = q.record();
+        const dati::Riga &r = q.riga();
         QStringList campi;
-        for (int i = 0; i < r.count(); ++i)
-            if (!tranne.contains(r.fieldName(i)))
-                campi << r.fieldName(i) + QLatin1Char('=') +
+        for (int i = 0; i < r.colonne(); ++i)
+            if (!tranne.contains(r.nome(i)))
+                campi << r.nome(i) + QLatin1Char('=') +
                              (r.isNull(i) ? QStringLiteral("NULL")
                                           : QString::fromLatin1(r.value(i).typeName()) + QLatin1Char(':') +
                                                 r.value(i).toString());
@@ -554,8 +554,8 @@ void TestDocuments::netto_riga_come_la_vista()
         amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto,"
                                 " aliquota_iva) values ('V', ?, ?, ?, ?)"),
                  {r.quantita, r.prezzo_unitario, r.sconto, r.aliquota_iva});
-    QSqlQuery q = esegui(QStringLiteral("select imponibile_netto from v_elementi_fatturati"
-                                        " where id_fattura = 'V' order by id_elemento_fatturato"));
+    dati::Lettura q = esegui(QStringLiteral("select imponibile_netto from v_elementi_fatturati"
+                                            " where id_fattura = 'V' order by id_elemento_fatturato"));
     for (const RigaImporto &r : righe) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), netto_riga(r.quantita, r.prezzo_unitario, r.sconto)->db());
@@ -1361,7 +1361,7 @@ void TestDocuments::documento_senza_finestra()
     QVERIFY2(e.riuscito, qPrintable(e.errore));
     QVERIFY(e.nuovo);
     const auto importi = [&] {
-        QSqlQuery q =
+        dati::Lettura q =
             esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from %1 where id_fattura = ?")
                        .arg(tabella_testata(archivio)),
                    {chiave});
@@ -1445,10 +1445,10 @@ QString colonne_tipizzate(Genere g, const QString &chiave)
                                 ? QStringLiteral("numero, data, scadenza_fattura, totale_fattura from fatture_entrata")
                                 : QStringLiteral("numero, data, scadenza_fattura, totale_fattura, ult_perc_sconto,"
                                                  " esigibilita_iva, art17 from fatture_uscita");
-    QSqlQuery q = esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
+    dati::Lettura q = esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
     QStringList valori;
     if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < q.colonne(); ++i)
             valori << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
     return valori.join(QLatin1Char('|'));
 }
@@ -1887,7 +1887,7 @@ void TestDocuments::apertura_non_eredita()
         QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
                        " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
     const auto riga = [&](int numero) {
-        QSqlQuery q = esegui(sql, {numero});
+        dati::Lettura q = esegui(sql, {numero});
         q.next();
         return QVariantList{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
                             q.value(3).toLongLong(), q.value(4)};
@@ -1938,8 +1938,8 @@ void TestDocuments::azzera_non_eredita()
     QCOMPARE(controllo<QComboBox>(f, "Combo7")->currentText(), QStringLiteral("nessuno"));
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
     QVERIFY(premi(f, "Command9"));
-    QSqlQuery q = esegui(QStringLiteral("select id_modalita_pagamento, modalita_pagamento, abi_cab_cc, codice_conto"
-                                        " from fatture_uscita"));
+    dati::Lettura q = esegui(QStringLiteral("select id_modalita_pagamento, modalita_pagamento, abi_cab_cc, codice_conto"
+                                            " from fatture_uscita"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), qint64(0));
     QVERIFY(q.value(1).isNull());
@@ -2183,8 +2183,8 @@ void TestDocuments::pagamento_scisso()
     }
     // The split-payment flag, the sentence and the amount due always agree with the stored code.
     const bool scissione = memorizzata == QLatin1String("S");
-    QSqlQuery q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
-                                        " esigibilita_iva from fatture_uscita"));
+    dati::Lettura q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
+                                            " esigibilita_iva from fatture_uscita"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), scissione ? 1 : 0);
     QCOMPARE(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")), scissione);
@@ -2240,9 +2240,10 @@ void TestDocuments::percorso_completo()
     QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
     QVERIFY(f->id_fattura_corrente.isEmpty());
-    QSqlQuery q = esegui(QStringLiteral("select id_numero, numero, data, totale_imponibile, iva, totale_fattura,"
-                                        " ragione_sociale_dest, scadenza_fattura, destinazione_indirizzo,"
-                                        " descrizione_tipologia, ult_perc_sconto, note_fattura from fatture_uscita"));
+    dati::Lettura q =
+        esegui(QStringLiteral("select id_numero, numero, data, totale_imponibile, iva, totale_fattura,"
+                              " ragione_sociale_dest, scadenza_fattura, destinazione_indirizzo,"
+                              " descrizione_tipologia, ult_perc_sconto, note_fattura from fatture_uscita"));
     QVERIFY(q.next());
     const qint64 id_numero = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toLongLong(), qint64(1));
@@ -2260,9 +2261,10 @@ void TestDocuments::percorso_completo()
     QStringList maiuscolo;
     for (const QString &t : trasporto)
         maiuscolo << t.toUpper();
-    QSqlQuery salvato = esegui(QStringLiteral("select modalita_trasporto, causale, numero_colli, porto, forma_merce,"
-                                              " luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto"
-                                              " from fatture_uscita"));
+    dati::Lettura salvato =
+        esegui(QStringLiteral("select modalita_trasporto, causale, numero_colli, porto, forma_merce,"
+                              " luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto"
+                              " from fatture_uscita"));
     QVERIFY(salvato.next());
     QStringList colonne_trasporto;
     for (int i = 0; i < 9; ++i)

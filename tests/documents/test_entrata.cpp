@@ -496,7 +496,7 @@ void TestEntrata::totali()
     QCOMPARE(totali_mostrati(ed), attesi);
     // Saved, the header holds the figures shown.
     QVERIFY(premi(ed, "Command9"));
-    QSqlQuery q = esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from v_fatture_entrata"));
+    dati::Lettura q = esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from v_fatture_entrata"));
     QVERIFY(q.next());
     QCOMPARE((QStringList{formato_importo(Currency::daDb(q.value(0).toLongLong())),
                           formato_importo(Currency::daDb(q.value(1).toLongLong())),
@@ -679,8 +679,11 @@ void TestEntrata::ricerche()
     m->carica_tutto();
     QStringList nomi;
     for (int r = 0; r < m->rowCount(); ++r) {
-        const QSqlRecord rec = m->record(r);
-        nomi << (articoli ? rec.value(QStringLiteral("codice_articolo")) : rec.value(QStringLiteral("ragione_sociale")))
+        nomi << (articoli
+                     ? dati::valore_singolo(
+                           QStringLiteral("select codice_articolo from articoli where id_articolo = ?"), {m->id(r)})
+                     : dati::valore_singolo(QStringLiteral("select ragione_sociale from clienti where id_cliente = ?"),
+                                            {m->id(r)}))
                     .toString()
                     .toUpper();
     }
@@ -807,7 +810,7 @@ void TestEntrata::righe_scelta_modifica_eliminazione()
     inserisci_riga(ed, Riga{vite, QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("10")});
     // The line is in the buffer without a line total; the boxes are back to their defaults and
     // no line is chosen.
-    QSqlQuery q = esegui(QStringLiteral("select id_elemento, totale_imponibile_riga from elementi"));
+    dati::Lettura q = esegui(QStringLiteral("select id_elemento, totale_imponibile_riga from elementi"));
     QVERIFY(q.next());
     const qint64 riga = q.value(0).toLongLong();
     QVERIFY(q.value(1).isNull());
@@ -1061,10 +1064,10 @@ void TestEntrata::percorso_completo()
         " forma_merce, luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto, vettore, riferimento_acquisto,"
         " scadenza_fattura, magazzino_entrata from fatture_entrata");
     const auto testata_salvata = [&] {
-        QSqlQuery q = esegui(colonne);
+        dati::Lettura q = esegui(colonne);
         QVariantList v;
         if (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < q.colonne(); ++i)
                 v << q.value(i).toString();
         return v;
     };

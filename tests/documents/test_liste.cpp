@@ -93,7 +93,7 @@ protected:
     {
         return QStringLiteral("select tipo, nome from tipologie_documenti order by ordine");
     }
-    void carica_testata(const QSqlRecord &) override {}
+    void carica_testata(const dati::Riga &) override {}
     void mostra_totali(const std::optional<Totali> &) override {}
 
 private:
@@ -792,9 +792,9 @@ void TestListe::correlati_copia()
     QPointer<Selezione_Bolla> guardia(sel);
     QVERIFY(premi(sel, "Command1"));
 
-    QSqlQuery q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
-                                        " sconto, totale_imponibile_riga from v_elementi where id_fattura = 'NUOVA'"
-                                        " order by id_elemento"));
+    dati::Lettura q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
+                                            " sconto, totale_imponibile_riga from v_elementi where id_fattura = 'NUOVA'"
+                                            " order by id_elemento"));
     QList<QVariantList> righe;
     while (q.next())
         righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
@@ -1192,8 +1192,8 @@ void TestListe::nuovo_articolo_passa_all_editore()
     QVERIFY(premi(w, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 
-    QSqlQuery q = esegui("select id_articolo, codice_articolo, stato, unita_misura, mov_magazzino, prezzo_listino,"
-                         " prezzo_vendita, prezzo_listino_1 from articoli where codice_articolo = 'vite-nuova'");
+    dati::Lettura q = esegui("select id_articolo, codice_articolo, stato, unita_misura, mov_magazzino, prezzo_listino,"
+                             " prezzo_vendita, prezzo_listino_1 from articoli where codice_articolo = 'vite-nuova'");
     QVERIFY(q.next());
     const qint64 id = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toString(), QStringLiteral("vite-nuova"));

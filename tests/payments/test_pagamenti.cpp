@@ -107,7 +107,7 @@ QList<qint64> id_lista(ModelloPartite *m)
 
 QList<qint64> id_query(const QueryPartite &q, Verso d)
 {
-    ModelloPartite m({}, [d](const QSqlQuery &r) { return riga_aperta(d, r); });
+    ModelloPartite m({}, [d](const dati::Riga &r) { return riga_aperta(d, r); });
     m.carica(q);
     return id_lista(&m);
 }
@@ -354,13 +354,13 @@ void TestPagamenti::liste_scorse_a_blocchi()
     f.ordine = OrdinePartite(ordine);
     const QueryPartite q = query_partite(d, StatoPartita::aperta, f);
     QList<qint64> tutta;
-    QSqlQuery lettura = esegui(q.sql + q.ordine_sql(), q.valori);
+    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
     while (lettura.next())
         tutta << lettura.value(0).toLongLong();
     lettura.finish();
     QCOMPARE(tutta.size(), 700);
 
-    ModelloPartite m({}, [d](const QSqlQuery &r) { return riga_aperta(d, r); });
+    ModelloPartite m({}, [d](const dati::Riga &r) { return riga_aperta(d, r); });
     m.carica(q);
     QVERIFY(m.rowCount() < 700);
     // A document of the first batch paid in full meanwhile.
@@ -654,10 +654,10 @@ void TestPagamenti::registrazione()
         return;
     }
     // The row stored is the one the insert made, with the amount exact and the date as ISO text.
-    QSqlQuery q = esegui(QStringLiteral("select id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
-                                        " modalita_pagamento, numero_cro from %1 where id_pagamento = ?")
-                             .arg(tabella_pagamenti(d)),
-                         {esito.id});
+    dati::Lettura q = esegui(QStringLiteral("select id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
+                                            " modalita_pagamento, numero_cro from %1 where id_pagamento = ?")
+                                 .arg(tabella_pagamenti(d)),
+                             {esito.id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
     QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(QString(importo).remove(QLatin1Char('.')))->db());

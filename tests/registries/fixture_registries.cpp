@@ -49,10 +49,10 @@ namespace {
 // Every row of a table, every column, as one text.
 QString istantanea(const QString &tabella)
 {
-    QSqlQuery q = esegui(QStringLiteral("select * from %1 order by rowid").arg(tabella));
+    dati::Lettura q = esegui(QStringLiteral("select * from %1 order by rowid").arg(tabella));
     QString t;
     while (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < q.colonne(); ++i)
             t += q.value(i).toString() + QLatin1Char('|');
         t += QLatin1Char('\n');
     }
@@ -113,11 +113,11 @@ QString esito_scrittura(AmbienteTest &amb, bool occupato, const QString &operazi
 
 QString righe_tabella(const QString &tabella, const QString &colonne)
 {
-    QSqlQuery q = esegui(QStringLiteral("select %1 from %2 order by rowid").arg(colonne, tabella));
+    dati::Lettura q = esegui(QStringLiteral("select %1 from %2 order by rowid").arg(colonne, tabella));
     QStringList righe;
     while (q.next()) {
         QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < q.colonne(); ++i)
             campi << q.value(i).toString();
         righe << campi.join(QLatin1Char(':'));
     }

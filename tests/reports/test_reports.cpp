@@ -1167,8 +1167,13 @@ void TestReports::lettura_interrotta()
     QTemporaryDir cartella;
     const QString pdf = QDir(cartella.path()).filePath(QStringLiteral("danno.pdf"));
     piattaforma::registra_dialoghi_stampa(true, true, pdf);
-    bool vista = false, contata = true, salvata = true;
+    bool vista = false, contata = true, salvata = true, stampata = true;
     QString conteggio, avviso;
+    // "Stampa" prints to a file here, so that a print that went ahead shows.
+    QPrinter &stampante = piattaforma::stampante_condivisa();
+    const QString uscita = stampante.outputFileName();
+    const QString su_carta = QDir(cartella.path()).filePath(QStringLiteral("stampata.pdf"));
+    stampante.setOutputFileName(su_carta);
     // Read at once: the hand only looks for a preview, which must not come.
     QTimer guarda;
     QObject::connect(&guarda, &QTimer::timeout, [&] { vista = vista || anteprima_aperta(); });
@@ -1183,6 +1188,8 @@ void TestReports::lettura_interrotta()
             contata = a->lavoro().contata();
             conteggio = a->findChild<QLabel *>(QStringLiteral("pagine"))->text();
             avviso = a->findChild<QLabel *>(QStringLiteral("avviso"))->text();
+            a->findChild<QAction *>(QStringLiteral("stampa"))->trigger();
+            stampata = QFile::exists(su_carta);
             a->salva_pdf();
             salvata = QFile::exists(pdf);
             a->reject();
@@ -1196,6 +1203,7 @@ void TestReports::lettura_interrotta()
         QVERIFY(!r.stampa());
     }
     piattaforma::registra_dialoghi_stampa(false);
+    stampante.setOutputFileName(uscita);
     QVERIFY(!amb->messaggi.mostrati.isEmpty());
     const QString messaggio = amb->messaggi.mostrati.first().testo;
     QVERIFY2(messaggio.startsWith(QStringLiteral("Errore: ")) && messaggio.contains(QStringLiteral("\"danno.rpt\"")),
@@ -1208,6 +1216,7 @@ void TestReports::lettura_interrotta()
         QVERIFY2(!conteggio.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(conteggio));
         QVERIFY(avviso.contains(QStringLiteral("interrotta")));
         QVERIFY(!salvata);
+        QVERIFY(!stampata);
     }
     // Read in pieces, the pages before the damage are on screen (marked); read at once, none is.
     QCOMPARE(vista, a_pezzi);
@@ -1483,7 +1492,7 @@ void TestReports::azienda_salva()
     premi(&w, "Command2");
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, email, data_registrazione, "
         "regime_fiscale, dir_backup, codice_fiscale_utilizzatore, nome, fax from azienda"));
     QVERIFY(q.next());
@@ -1512,7 +1521,7 @@ void TestReports::azienda_al_primo_avvio()
     amb.reset();
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
-    QSqlQuery q = esegui(QStringLiteral(
+    dati::Lettura q = esegui(QStringLiteral(
         "select ragione_sociale || ifnull(indirizzo, '') || ifnull(indirizzo_operativo, '') || ifnull(pi, '') || "
         "ifnull(codfis, '') || ifnull(nome, '') || ifnull(cognome, '') || ifnull(telefono_uff, '') || "
         "ifnull(telefono_cell, '') || ifnull(email, '') || ifnull(sito, '') || ifnull(fax, '') || "

@@ -1,0 +1,277 @@
+#include "db/errori.h"
+
+#include "db/lavoro.h"
+#include "db/query.h"
+#include "db/sessioni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace dati {
+
+namespace {
+
+QString nativo(const QString &percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+// The session's work files as a message names them: the one that failed, when it is known ("il
+// file ..."); the session's folder otherwise ("la cartella ..."). `articolo`: with the article.
+QString file_di_lavoro(const FileDati &file, const QString &archivio, bool articolo)
+{
+    if (!file.percorso().isEmpty())
+        return (articolo ? QStringLiteral("il file %1") : QStringLiteral("file %1")).arg(nativo(file.percorso()));
+    const QString cartella = cartella_lavoro(archivio, sessione_di_lavoro());
+    return (articolo ? QStringLiteral("la cartella %1") : QStringLiteral("cartella %1"))
+        .arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
+}
+
+} // namespace
+
+bool codice_di_danno(int codice)
+{
+    return (codice & 0xff) == SQLITE_CORRUPT || (codice & 0xff) == SQLITE_NOTADB;
+}
+
+QString rimedio_archivio(const QString &percorso)
+{
+    return QStringLiteral("\nPer riprendere il lavoro si può mettere al suo posto l'ultima copia di backup "
+                          "(il file copia_backup.brv nella cartella dei backup scelta in \"Azienda\"), "
+                          "rinominata %1.")
+        .arg(QFileInfo(percorso).fileName());
+}
+
+QString messaggio_errore(int codice, const QString &testo_database, FileDati file)
+{
+    const QString testo_db = testo_database.trimmed();
+    // A refusing trigger speaks the program's words.
+    if (codice == SQLITE_CONSTRAINT_TRIGGER && !testo_db.isEmpty())
+        return QStringLiteral("Errore: ") + testo_db;
+    if (!testo_db.isEmpty())
+        qWarning("Archivio: errore %d: %s", codice, qPrintable(testo_db));
+    const QString archivio = db().databaseName();
+    const QString nome_archivio = nativo(archivio);
+    const QString cartella_archivio = nativo(QFileInfo(archivio).absolutePath());
+    // A write of the work files takes its rows from the archive: a damaged page, or a read the
+    // disk refused, is the archive's (the work files are new with the session); what the write
+    // itself meets (full, read-only, cannot open) is the work files'.
+    const bool dell_archivio =
+        codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
+    const bool lavoro = file == FileDati::Lavoro && !dell_archivio;
+    const QString di_lavoro = lavoro ? file_di_lavoro(file, archivio, false) : QString();
+    const QString il_lavoro = lavoro ? file_di_lavoro(file, archivio, true) : QString();
+    // The work files are scratch: whatever befalls them, the archive's data is untouched.
+    const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
+    switch (codice & 0xff) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Errore: il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: "
+                              "nulla è stato scritto.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        if (lavoro)
+            return QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli stessi "
+                                  "dati; riprovare tra qualche istante.");
+        return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
+    case SQLITE_READONLY:
+        if (lavoro)
+            return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione: %1 è "
+                                  "in sola lettura.%2 Per lavorare servono i permessi di scrittura su quella cartella.")
+                .arg(file.percorso().isEmpty()
+                         ? il_lavoro
+                         : QStringLiteral("la cartella %1").arg(nativo(QFileInfo(file.percorso()).absolutePath())),
+                     intatto);
+        if (codice == SQLITE_READONLY_DIRECTORY)
+            return QStringLiteral("Errore: la cartella %1 dell'archivio dati non si può scrivere: il programma non può "
+                                  "lavorare sull'archivio %2. I dati dell'archivio non sono danneggiati: per lavorare "
+                                  "servono i permessi di scrittura sulla cartella.")
+                .arg(cartella_archivio, nome_archivio);
+        return QStringLiteral("Errore: l'archivio è in sola lettura: impossibile scrivere nel file %1. I dati "
+                              "dell'archivio non sono danneggiati: per lavorare servono i permessi di scrittura sul "
+                              "file e sulla sua cartella.")
+            .arg(nome_archivio);
+    case SQLITE_FULL:
+        if (lavoro)
+            return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione "
+                                  "(%1).%2 Liberare spazio sul disco e riprovare.")
+                .arg(di_lavoro, intatto);
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio %1. Liberare spazio sul "
+                              "disco e riprovare.")
+            .arg(nome_archivio);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return errori::archivio_danneggiato(archivio);
+    case SQLITE_CANTOPEN:
+        if (lavoro)
+            return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione: %1 non è "
+                                  "accessibile.%2")
+                .arg(il_lavoro, intatto);
+        return QStringLiteral("Errore: impossibile aprire l'archivio dati %1, o un file che gli sta accanto: il file o "
+                              "la cartella %2 non sono accessibili.")
+            .arg(nome_archivio, cartella_archivio);
+    case SQLITE_IOERR:
+        if (lavoro)
+            return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della "
+                                  "sessione (%1).%2 Controllare il disco e riprovare.")
+                .arg(di_lavoro, intatto);
+        return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere l'archivio dati %1. Controllare "
+                              "il disco (o la rete, per un archivio in una cartella condivisa) e riprovare.")
+            .arg(nome_archivio);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Errore: memoria esaurita. Chiudere qualche finestra e riprovare.");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Errore: elaborazione annullata.");
+    default:
+        break;
+    }
+    return QStringLiteral("Errore: operazione sull'archivio non riuscita (codice %1).").arg(codice);
+}
+
+QString messaggio_errore(const QSqlError &errore, FileDati file)
+{
+    // The driver's own words ("Unable to fetch row") are never the cause.
+    const QString t =
+        errore.databaseText().trimmed().isEmpty() ? errore.driverText().trimmed() : errore.databaseText().trimmed();
+    return messaggio_errore(errore.nativeErrorCode().toInt(), t, file);
+}
+
+namespace errori {
+
+QString lettura_interrotta()
+{
+    return QStringLiteral("\nLa lettura dei dati si è interrotta: quanto richiesto non è completo.");
+}
+
+QString archivio_non_trovato(const QString &percorso)
+{
+    return QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(nativo(percorso));
+}
+
+QString archivio_non_leggibile(const QString &percorso)
+{
+    return QStringLiteral("Errore: impossibile leggere l'archivio dati %1: il file non è accessibile "
+                          "(mancano i permessi di lettura). I dati dell'archivio non sono stati toccati.")
+        .arg(nativo(percorso));
+}
+
+QString non_archivio(const QString &percorso)
+{
+    return QStringLiteral("Errore: il file %1 non è un archivio dati del programma.").arg(nativo(percorso)) +
+           rimedio_archivio(percorso);
+}
+
+QString archivio_danneggiato(const QString &percorso)
+{
+    return QStringLiteral("Errore: l'archivio dati %1 è danneggiato.").arg(nativo(percorso)) +
+           rimedio_archivio(percorso);
+}
+
+QString archivio_piu_recente(const QString &percorso, int dell_archivio, int versione)
+{
+    return QStringLiteral("Errore: l'archivio dati %1 è stato creato da una versione più recente del programma "
+                          "(versione %2 dell'archivio); questo programma legge gli archivi fino alla versione %3.\n"
+                          "L'archivio non è stato modificato: per lavorarci serve la versione del programma che lo "
+                          "ha creato, o una più recente.")
+        .arg(nativo(percorso))
+        .arg(dell_archivio)
+        .arg(versione);
+}
+
+QString archivio_in_sola_lettura(const QString &percorso)
+{
+    return QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura: il programma non può lavorarci. "
+                          "I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di scrittura "
+                          "sul file.")
+        .arg(nativo(percorso));
+}
+
+QString cartella_non_scrivibile(const QString &cartella, const QString &percorso)
+{
+    return QStringLiteral("Errore: la cartella %1 non si può scrivere: il programma non può lavorare sull'archivio "
+                          "dati %2. I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di "
+                          "scrittura sulla cartella.")
+        .arg(nativo(cartella), nativo(percorso));
+}
+
+QString archivio_non_preparato(const QString &percorso)
+{
+    return QStringLiteral("Errore: impossibile preparare l'archivio dati %1.").arg(nativo(percorso));
+}
+
+QString sessioni_non_scrivibile(const QString &cartella)
+{
+    return QStringLiteral("Errore: la cartella %1, che tiene i file di lavoro delle sessioni accanto all'archivio, non "
+                          "si può scrivere: il programma non può lavorare. I dati dell'archivio non sono danneggiati: "
+                          "per lavorare servono i permessi di scrittura su quella cartella.")
+        .arg(nativo(cartella));
+}
+
+QString sessioni_non_cartella(const QString &percorso)
+{
+    return QStringLiteral("Errore: accanto all'archivio c'è un file %1 dove il programma tiene la cartella dei file di "
+                          "lavoro delle sessioni: il programma non può lavorare. I dati dell'archivio non sono "
+                          "danneggiati: per lavorare si deve spostare o rinominare quel file.")
+        .arg(nativo(percorso));
+}
+
+QString sessione_non_registrata(const QString &cartella)
+{
+    return QStringLiteral("Errore: impossibile registrare la sessione nella cartella %1: la cartella non si può "
+                          "scrivere. I dati dell'archivio non sono danneggiati: per lavorare servono i permessi di "
+                          "scrittura su quella cartella.")
+        .arg(nativo(cartella));
+}
+
+QString lavoro_non_preparato(const QString &dettaglio)
+{
+    return QStringLiteral("Errore: impossibile preparare i file di lavoro della sessione: ") + dettaglio;
+}
+
+QString cartella_lavoro_non_creata(const QString &cartella, const QString &sessioni)
+{
+    return QStringLiteral("Errore: impossibile creare la cartella %1 dei file di lavoro della sessione: la cartella "
+                          "%2 non si può scrivere. L'archivio dati non è stato toccato e i suoi dati non sono "
+                          "danneggiati: per lavorare servono i permessi di scrittura su quella cartella.")
+        .arg(nativo(cartella), nativo(sessioni));
+}
+
+QString copia_non_riuscita(const QString &chiave, const QString &argomento)
+{
+    const QString a = nativo(argomento);
+    if (chiave == QLatin1String(copia::ARCHIVIO_MANCANTE))
+        return QStringLiteral("Archivio %1 non trovato.").arg(a);
+    if (chiave == QLatin1String(copia::CARTELLA_NON_CREATA))
+        return QStringLiteral("Impossibile creare la cartella %1.").arg(a);
+    if (chiave == QLatin1String(copia::CARTELLA_NON_SCRIVIBILE))
+        return QStringLiteral("Impossibile scrivere nella cartella %1: è di sola lettura, piena o non accessibile.")
+            .arg(a);
+    if (chiave == QLatin1String(copia::SPAZIO_ESAURITO))
+        return QStringLiteral("Spazio esaurito nella cartella %1.").arg(a);
+    if (chiave == QLatin1String(copia::OCCUPATO))
+        return QStringLiteral("L'archivio è rimasto occupato da un'altra copia del programma: riprovare più tardi.");
+    if (chiave == QLatin1String(copia::DANNEGGIATO))
+        return QStringLiteral(
+            "L'archivio è danneggiato: la copia non è stata fatta, quella precedente è stata lasciata com'era.");
+    if (chiave == QLatin1String(copia::NON_INTEGRA))
+        return QStringLiteral("La copia non è integra: quella precedente è stata lasciata com'era.");
+    if (chiave == QLatin1String(copia::NON_SOSTITUITA))
+        return QStringLiteral("Impossibile sostituire la copia precedente %1.").arg(a);
+    return QStringLiteral("Copia dell'archivio non riuscita: quella precedente è stata lasciata com'era.");
+}
+
+QString copia_non_avviata()
+{
+    return QStringLiteral("Errore: impossibile avviare la copia di backup.");
+}
+
+QString copia_non_creata(const QString &destinazione, const QString &perche)
+{
+    return QStringLiteral("Errore: la copia di backup non è stata creata in ") + destinazione + QStringLiteral(".") +
+           (perche.isEmpty() ? QString() : QStringLiteral("\r\n") + perche);
+}
+
+} // namespace errori
+
+} // namespace dati

@@ -1,0 +1,111 @@
+#pragma once
+// The failures the program tells the user, in one table: each text in Italian, with what to do,
+// and named by the file where the failure happened (the shared archive, or one of the session's
+// work files). Whoever meets a failure asks this table for its words; no text of a failure is
+// written anywhere else.
+#include <QString>
+
+class QSqlError;
+
+namespace dati {
+
+// Which file a failure of the database concerns: the shared archive, or this session's work files
+// (the folder "sessioni/<session>" beside the archive, thrown away at the end of the session); of
+// the work files, the one that failed when the caller knows it (sessioni/<session>/<table>.db).
+class FileDati
+{
+public:
+    enum Tipo { Archivio, Lavoro };
+    FileDati(Tipo tipo = Archivio)
+        : genere(tipo)
+    {}
+    // The work file `percorso`.
+    static FileDati file_di_lavoro(const QString &percorso)
+    {
+        FileDati f(Lavoro);
+        f.file = percorso;
+        return f;
+    }
+    Tipo tipo() const { return genere; }
+    // The work file's path; empty for the archive, or when which work file is not known.
+    const QString &percorso() const { return file; }
+    bool operator==(Tipo t) const { return genere == t; }
+
+private:
+    Tipo genere;
+    QString file;
+};
+
+// The one translation of the database's failures for the user, each with what to do: damaged,
+// read-only (the file, or its folder), disk full, busy with another copy, cannot be opened, the
+// disk's own error. The database's own words reach the user only when they are the program's (the
+// text of a refusing trigger); otherwise they go to the log, never to a message box. "Put the
+// backup in its place" is said only of an archive that is not sound.
+QString messaggio_errore(const QSqlError &errore, FileDati file = FileDati::Archivio);
+QString messaggio_errore(int codice, const QString &testo_database, FileDati file = FileDati::Archivio);
+// True when SQLite's result `codice` says that the file is not a sound database (a damaged page, a
+// header that is not SQLite's).
+bool codice_di_danno(int codice);
+
+// What the user can do with an archive file (`percorso`) that is not a sound archive of the
+// program: put the last backup copy in its place.
+QString rimedio_archivio(const QString &percorso);
+
+namespace errori {
+
+// ---- readings ----
+
+// Said after the cause of a reading that stopped on an error.
+QString lettura_interrotta();
+
+// ---- the archive at start (db/apertura.h) ----
+
+QString archivio_non_trovato(const QString &percorso);
+QString archivio_non_leggibile(const QString &percorso);
+// A file whose header is not that of a database, or a database without the program's tables.
+QString non_archivio(const QString &percorso);
+// A database of the program whose pages cannot be read whole (its first one included).
+QString archivio_danneggiato(const QString &percorso);
+QString archivio_piu_recente(const QString &percorso, int dell_archivio, int versione);
+QString archivio_in_sola_lettura(const QString &percorso);
+QString cartella_non_scrivibile(const QString &cartella, const QString &percorso);
+QString archivio_non_preparato(const QString &percorso);
+// The folder of the sessions' work files (`cartella`) cannot be written.
+QString sessioni_non_scrivibile(const QString &cartella);
+// Where the folder of the sessions' work files belongs stands something that is not a folder.
+QString sessioni_non_cartella(const QString &percorso);
+
+// ---- the session ----
+
+// The session's lock could not be made in the sessions' folder `cartella` (the login).
+QString sessione_non_registrata(const QString &cartella);
+// The session's work files could not be made ready: `dettaglio` says why.
+QString lavoro_non_preparato(const QString &dettaglio);
+// The session's work folder `cartella` could not be made inside `sessioni`.
+QString cartella_lavoro_non_creata(const QString &cartella, const QString &sessioni);
+
+// ---- the backup at exit (scripts/crea_copia.sh) ----
+
+// The script says how it ended on a line "esito <chiave> <argomento>"; these are the keys.
+namespace copia {
+inline constexpr const char *ARCHIVIO_MANCANTE = "archivio_mancante";             // argument: the archive
+inline constexpr const char *CARTELLA_NON_CREATA = "cartella_non_creata";         // the target's folder
+inline constexpr const char *CARTELLA_NON_SCRIVIBILE = "cartella_non_scrivibile"; // the target's folder
+inline constexpr const char *SPAZIO_ESAURITO = "spazio_esaurito";                 // the target's folder
+inline constexpr const char *OCCUPATO = "occupato";
+inline constexpr const char *DANNEGGIATO = "danneggiato";
+inline constexpr const char *NON_RIUSCITA = "non_riuscita";
+inline constexpr const char *NON_INTEGRA = "non_integra";
+inline constexpr const char *NON_SOSTITUITA = "non_sostituita"; // the previous backup
+} // namespace copia
+// What the user is told of a backup that ended as the script's `chiave` says (its `argomento`);
+// a key this table does not know is told as a copy that failed.
+QString copia_non_riuscita(const QString &chiave, const QString &argomento);
+// The program's own words around it: the backup did not start, or did not end with a copy at
+// `destinazione` (`perche`: copia_non_riuscita's text, or empty).
+QString copia_non_avviata();
+QString copia_non_creata(const QString &destinazione, const QString &perche);
+
+} // namespace errori
+
+} // namespace dati
