@@ -14,8 +14,30 @@
 
 namespace documenti {
 
+namespace {
+
+// Reads the rows of `sql` (its values bound in order): each one's record id (column `colonna_id`)
+// and its text. Throws dati::ErroreLettura when a row cannot be read.
+template <class Testi>
+void leggi_righe(const QString &sql, const QVariantList &valori, const ModelloRighe::FormatoRiga &formato,
+                 const QString &colonna_id, QList<qint64> &id, Testi &testi)
+{
+    dati::Lettura q = esegui(sql, valori);
+    QSqlRecord r = q.record();
+    const int indice_id = r.indexOf(colonna_id);
+    const int n = r.count();
+    while (q.next()) {
+        for (int c = 0; c < n; ++c)
+            r.setValue(c, q.value(c));
+        id.append(indice_id < 0 ? 0 : r.value(indice_id).toLongLong());
+        testi << formato(r);
+    }
+}
+
+} // namespace
+
 ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
-    : QAbstractListModel(parent)
+    : app::ModelloAPagine(parent)
     , formato(std::move(f))
     , colonna_id(id)
 {}
@@ -46,19 +68,10 @@ ModelloRighe::Pagina ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << ids.size();
-    dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
-    QSqlRecord r = q.record();
-    const int indice_id = r.indexOf(colonna_id);
-    const int n = r.count();
     Pagina lette;
     lette.id.reserve(PAGINA);
     lette.testi.reserve(PAGINA);
-    while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            r.setValue(c, q.value(c));
-        lette.id.append(indice_id < 0 ? 0 : r.value(indice_id).toLongLong());
-        lette.testi.append(formato(r));
-    }
+    leggi_righe(sql + QStringLiteral(" limit ? offset ?"), v, formato, colonna_id, lette.id, lette.testi);
     altre = lette.id.size() == PAGINA;
     return lette;
 }
@@ -106,6 +119,51 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
     for (const QString &t : nuove.testi)
         testi << t;
     endInsertRows();
+}
+
+std::function<void(app::RestoLista &)> ModelloRighe::lettura_resto() const
+{
+    if (!altre)
+        return {};
+    QVariantList v = valori;
+    v << ids.size();
+    return [sql = sql + QStringLiteral(" limit -1 offset ?"), v, formato = formato, colonna_id = colonna_id,
+            letti = ids, testi_letti = testi](app::RestoLista &resto) {
+        resto.inizio = letti.size();
+        resto.id = letti;
+        resto.testi = testi_letti;
+        leggi_righe(sql, v, formato, colonna_id, resto.id, resto.testi);
+    };
+}
+
+void ModelloRighe::aggiungi_resto(const app::RestoLista &resto)
+{
+    // Read to its end meanwhile, page after page (or stopped there on an error).
+    if (!altre)
+        return;
+    altre = false;
+    interrotta = !resto.errore.isEmpty();
+    const qsizetype letti = ids.size();
+    const qsizetype nuove = qMax<qsizetype>(0, resto.id.size() - letti);
+    const qsizetype n = nuove + (interrotta ? 1 : 0);
+    if (n == 0)
+        return;
+    beginInsertRows({}, static_cast<int>(letti), static_cast<int>(letti + n - 1));
+    if (nuove > 0 && letti == resto.inizio) {
+        ids = resto.id;
+        testi = resto.testi;
+    } else if (nuove > 0) {
+        ids << resto.id.mid(letti);
+        testi.aggiungi(resto.testi, letti);
+    }
+    // The rows read so far stay, and the list says that they are not all.
+    if (interrotta) {
+        ids << 0;
+        testi << riga_elenco_incompleto();
+    }
+    endInsertRows();
+    if (interrotta)
+        app::mostra_messaggio_dopo(resto.errore);
 }
 
 qint64 ModelloRighe::id(int riga) const
