@@ -759,15 +759,16 @@ void TestListe::fino_in_fondo_finestra_libera()
     app::cerca_in_lista(f.lista, QStringLiteral("riga 03"), 0);
     QCOMPARE(f.lista->currentIndex().row(), 300);
     QCOMPARE(scelta, 300);
-    app::seleziona_riga(f.lista, 600);
-    QCOMPARE(scelta, 600);
+    app::seleziona_riga(f.lista, 450);
+    QCOMPARE(scelta, 450);
+    QVERIFY(f.modello->canFetchMore({}));
 
     cancello_chiuso.apri();
     QCoreApplication::processEvents();
     QCOMPARE(testi_di(f.modello), numeri(0, RIGHE_LUNGHE));
     QVERIFY(!f.modello->canFetchMore({}));
-    QCOMPARE(f.lista->currentIndex().row(), 600);
-    QCOMPARE(scelta, 600);
+    QCOMPARE(f.lista->currentIndex().row(), 450);
+    QCOMPARE(scelta, 450);
     QVERIFY(!indicatore_di(f.lista)->isVisible());
 }
 
