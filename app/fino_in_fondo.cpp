@@ -5,6 +5,7 @@
 #include "app/lista_lunga.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -76,8 +77,10 @@ private:
     {
         calcolo = new CalcoloDiFondo(lista);
         calcolo->ritarda_indicatore(ATTESA_INDICATORE_MS);
-        // Over the bottom of the rows, not in the window's layout: every long list has it alike.
+        // Over the bottom of the rows, not in the window's layout: every long list has it alike,
+        // in the program's font rather than the list's.
         calcolo->indicatore()->setAutoFillBackground(true);
+        calcolo->indicatore()->setFont(QFont());
         colloca();
     }
 
