@@ -4,6 +4,7 @@
 #include "app/componenti.h"
 #include "app/lista_lunga.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QKeyEvent>
@@ -80,7 +81,13 @@ private:
         // Over the bottom of the rows, not in the window's layout: every long list has it alike,
         // in the program's font rather than the list's.
         calcolo->indicatore()->setAutoFillBackground(true);
-        calcolo->indicatore()->setFont(QFont());
+        QFont programma = QApplication::font();
+        // Each attribute set, so that none comes from the list.
+        programma.setFamily(programma.family());
+        programma.setStyleHint(QFont::AnyStyle);
+        programma.setPointSizeF(programma.pointSizeF());
+        programma.setBold(false);
+        calcolo->indicatore()->setFont(programma);
         colloca();
     }
 
