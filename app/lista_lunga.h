@@ -9,7 +9,6 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 namespace app {
@@ -21,8 +20,7 @@ struct RestoLista
     qsizetype inizio = 0; // the rows the model held when the reading began
     QList<qint64> id;
     TestiCompatti testi;
-    QVariantList ultima; // where a list that goes on by the last row's values stands after them
-    QString errore;      // not empty: the reading stopped there, with the rows read whole before it
+    QString errore; // not empty: the reading stopped there, with the rows read whole before it
 };
 
 // A model whose rows are read a page at a time (canFetchMore / fetchMore) and that can hand the
@@ -44,6 +42,12 @@ public:
     // on an error (RestoLista::errore) ends the list with the incomplete list's row (riga_elenco_incompleto) and the
     // user is told once.
     virtual void aggiungi_resto(const RestoLista &resto) = 0;
+
+protected:
+    // What aggiungi_resto does to the rows the model holds, `id` and `testi` (those read so far,
+    // the query's rows from `resto.inizio` on being the same): the new rows inserted, then, when
+    // the reading stopped on an error, the incomplete list's row with the id `id_incompleta`.
+    void unisci_resto(const RestoLista &resto, QList<qint64> &id, TestiCompatti &testi, qint64 id_incompleta);
 };
 
 } // namespace app

@@ -143,25 +143,7 @@ void ModelloRighe::aggiungi_resto(const app::RestoLista &resto)
         return;
     altre = false;
     interrotta = !resto.errore.isEmpty();
-    const qsizetype letti = ids.size();
-    const qsizetype nuove = qMax<qsizetype>(0, resto.id.size() - letti);
-    const qsizetype n = nuove + (interrotta ? 1 : 0);
-    if (n == 0)
-        return;
-    beginInsertRows({}, static_cast<int>(letti), static_cast<int>(letti + n - 1));
-    if (nuove > 0 && letti == resto.inizio) {
-        ids = resto.id;
-        testi = resto.testi;
-    } else if (nuove > 0) {
-        ids << resto.id.mid(letti);
-        testi.aggiungi(resto.testi, letti);
-    }
-    // The rows read so far stay, and the list says that they are not all.
-    if (interrotta) {
-        ids << 0;
-        testi << riga_elenco_incompleto();
-    }
-    endInsertRows();
+    unisci_resto(resto, ids, testi, 0);
     if (interrotta)
         app::mostra_messaggio_dopo(resto.errore);
 }

@@ -211,8 +211,8 @@ std::function<void(app::RestoLista &)> ModelloPartite::lettura_resto() const
             resto.inizio = letti.size();
             resto.id = letti;
             resto.testi = righe_lette;
-            resto.ultima = ultima;
-            leggi_dopo(query, formato, resto.ultima, -1, resto.testi, resto.id);
+            QVariantList dopo = ultima;
+            leggi_dopo(query, formato, dopo, -1, resto.testi, resto.id);
         };
 }
 
@@ -223,27 +223,7 @@ void ModelloPartite::aggiungi_resto(const app::RestoLista &resto)
         return;
     altre = false;
     interrotta = !resto.errore.isEmpty();
-    const qsizetype letti = id.size();
-    const qsizetype nuove = qMax<qsizetype>(0, resto.id.size() - letti);
-    const qsizetype n = nuove + (interrotta ? 1 : 0);
-    if (n == 0)
-        return;
-    beginInsertRows(QModelIndex(), static_cast<int>(letti), static_cast<int>(letti + n - 1));
-    if (nuove > 0 && letti == resto.inizio) {
-        id = resto.id;
-        righe = resto.testi;
-    } else if (nuove > 0) {
-        id << resto.id.mid(letti);
-        righe.aggiungi(resto.testi, letti);
-    }
-    if (nuove > 0)
-        ultima = resto.ultima;
-    // The rows before the failed reading stay, and the list says that they are not all.
-    if (interrotta) {
-        id << -1;
-        righe << riga_elenco_incompleto();
-    }
-    endInsertRows();
+    unisci_resto(resto, id, righe, -1);
     if (interrotta)
         emit lettura_interrotta(resto.errore);
 }
