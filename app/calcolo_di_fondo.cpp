@@ -294,6 +294,17 @@ void CalcoloDiFondo::annulla()
 void CalcoloDiFondo::mostra_indicatore(const QString &testo, bool visibile)
 {
     etichetta->setText(testo);
+    if (visibile && ritardo > 0) {
+        if (!attesa) {
+            attesa = new QTimer(this);
+            attesa->setSingleShot(true);
+            connect(attesa, &QTimer::timeout, riga, &QWidget::show);
+        }
+        attesa->start(ritardo);
+        return;
+    }
+    if (attesa)
+        attesa->stop();
     riga->setVisible(visibile);
 }
 

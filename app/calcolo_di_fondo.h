@@ -29,6 +29,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 class QWidget;
 
 namespace app {
@@ -56,6 +57,9 @@ public:
     // The window's progress line: what is being worked out and a moving bar, shown while work
     // runs. The window puts it in its layout; it keeps its room when hidden.
     QWidget *indicatore() const { return riga; }
+    // Work that is often over within moments (the rest of a long list) shows the line only once
+    // it has run `ms`.
+    void ritarda_indicatore(int ms) { ritardo = ms; }
 
     // Cancels the request still running, then runs `calcolo` on a thread of its own and hands
     // its result to `fatto` on this thread, unless another request or annulla() came meanwhile.
@@ -107,6 +111,8 @@ private:
     QWidget *riga = nullptr;
     QLabel *etichetta = nullptr;
     QProgressBar *barra = nullptr;
+    int ritardo = 0;
+    QTimer *attesa = nullptr; // shows the line once the delay has passed
     std::shared_ptr<Richiesta> corrente;
 };
 

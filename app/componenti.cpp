@@ -1,6 +1,8 @@
 #include "app/componenti.h"
 
+#include "app/fino_in_fondo.h"
 #include "app/italiano.h"
+#include "app/lista_lunga.h"
 #include "app/modulo.h"
 
 #include <QComboBox>
@@ -33,8 +35,7 @@ QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa)
     return l;
 }
 
-QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractItemModel *modello,
-                               const QFont &carattere)
+QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractItemModel *modello, const QFont &carattere)
 {
     auto *lista = new QListView(padre);
     lista->setObjectName(nome);
@@ -45,6 +46,8 @@ QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractIte
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista->setModel(modello);
+    if (auto *a_pagine = qobject_cast<app::ModelloAPagine *>(modello))
+        app::fino_in_fondo(lista, a_pagine);
     return lista;
 }
 

@@ -26,7 +26,9 @@ class QWidget;
 // lists of thousands of towns stay quick.
 QListWidget *nuova_lista(QWidget *padre, const QString &nome, bool fissa = true);
 // A list over a model (long lists that read their rows a page at a time), in `carattere`, rows of
-// one height and whole (righe_intere), one row chosen at a time, never edited.
+// one height and whole (righe_intere), one row chosen at a time, never edited. A model read by
+// pages (app::ModelloAPagine) reaches its last row with End, Ctrl+End and the scroll bar's bottom
+// (app::fino_in_fondo).
 QListView *nuova_lista_modello(QWidget *padre, const QString &nome, QAbstractItemModel *modello,
                                const QFont &carattere);
 // A text box; the text the program puts in it is selected when the user enters it

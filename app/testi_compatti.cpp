@@ -22,6 +22,22 @@ void TestiCompatti::append(const QString &testo)
     b.append(utf8);
 }
 
+void TestiCompatti::aggiungi(const TestiCompatti &altri, qsizetype da)
+{
+    if (da >= altri.size())
+        return;
+    // From the block of row `da` on; the rows before it in that block are left unused.
+    const quint32 primo = altri.posizioni.at(da).blocco;
+    const auto base = static_cast<quint32>(blocchi.size());
+    blocchi.append(altri.blocchi.mid(primo));
+    posizioni.reserve(posizioni.size() + altri.size() - da);
+    for (qsizetype i = da; i < altri.size(); ++i) {
+        Posizione p = altri.posizioni.at(i);
+        p.blocco = base + (p.blocco - primo);
+        posizioni.append(p);
+    }
+}
+
 QString TestiCompatti::at(qsizetype i) const
 {
     const Posizione &p = posizioni.at(i);

@@ -18,6 +18,9 @@ public:
         append(testo);
         return *this;
     }
+    // Adds the rows of `altri` from row `da` on. Their blocks are shared, not copied: the rows
+    // of a whole reading join the list without being held twice.
+    void aggiungi(const TestiCompatti &altri, qsizetype da = 0);
     // The text of row `i` (0 <= i < size()).
     QString at(qsizetype i) const;
     qsizetype size() const { return posizioni.size(); }

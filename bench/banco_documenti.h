@@ -45,6 +45,8 @@ Righe scelta_articoli_codice_sql(const QString &codice);
 // "Ragione Sociale": their first page.
 Righe lista_uscita_sql();
 Righe lista_uscita_filtro_sql(const QString &nome);
+// "Lista Documenti Uscita" as it opens, every row to the last (the oldest document).
+Righe lista_uscita_tutta_sql();
 // The editor as the menu opens it (its load runs), and the first page of its party and article
 // lists as the view asks for them.
 template <class Editore> void apertura_editore(benchmark::State &stato)

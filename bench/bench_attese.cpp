@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -313,6 +314,11 @@ Righe lista_filtro_sql()
     return lista_uscita_filtro_sql(dati.nome_filtro);
 }
 
+Righe lista_tutta_sql()
+{
+    return lista_uscita_tutta_sql();
+}
+
 // The customers register as it first paints: every party with its legal town.
 Righe clienti_sql()
 {
@@ -545,6 +551,35 @@ void programma_filtro(benchmark::State &stato)
         casella->clear();
         ricarica.aspetta();
         stato.ResumeTiming();
+    }
+}
+
+// End pressed on "Lista Documenti Uscita" just opened: from the key to its last row (the oldest
+// document, ten years down) painted, current and in sight; the rows between are read apart from
+// the window.
+void programma_lista_fine(benchmark::State &stato)
+{
+    Principale p;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        documenti::Zoom_fatture_uscita *lista = apri_lista(p);
+        auto *l = lista->findChild<QListView *>(QStringLiteral("List1"));
+        l->setFocus();
+        QCoreApplication::processEvents();
+        stato.ResumeTiming();
+        QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QCoreApplication::sendEvent(l, &fine);
+        const bool arrivata = fino_al_risultato(
+            [l] { return !l->model()->canFetchMore({}) && l->currentIndex().row() == l->model()->rowCount() - 1; });
+        mostra_e_dipingi(lista);
+        stato.PauseTiming();
+        const bool in_vista = l->viewport()->rect().intersects(l->visualRect(l->currentIndex()));
+        chiudi_finestre();
+        stato.ResumeTiming();
+        if (!arrivata || !in_vista) {
+            stato.SkipWithError("ultima riga non raggiunta");
+            break;
+        }
     }
 }
 
@@ -984,6 +1019,8 @@ std::vector<Operazione> operazioni()
          [](benchmark::State &s) { menu(s, "ldu", "Zoom_fatture_uscita", false); }, ogni_volta<lista_sql>},
         {"attesa_lista_filtro", "Lista Documenti Uscita: filtro per nome, pausa di digitazione compresa",
          programma_filtro, ogni_volta<lista_filtro_sql>},
+        {"attesa_lista_fine", "Lista Documenti Uscita: Fine, ultima riga (il documento più vecchio) dipinta",
+         programma_lista_fine, ogni_volta<lista_tutta_sql>},
         {"attesa_doppio_clic", "Lista Documenti Uscita: documento di 50 righe aperto con doppio clic",
          programma_doppio_clic, sql_editore},
         {"attesa_clienti", "Menu \"Clienti, Fornitori\": apertura dipinta",

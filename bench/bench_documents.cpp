@@ -145,6 +145,12 @@ Righe banco::lista_uscita_sql()
     return pagina_sql(q);
 }
 
+Righe banco::lista_uscita_tutta_sql()
+{
+    Istruzione q(RIGA_LISTA_USCITA "ORDER BY numerazione_fattura, data DESC, numero DESC, id_numero DESC");
+    return tutte_le_righe(q);
+}
+
 Righe banco::lista_uscita_filtro_sql(const QString &nome)
 {
     Istruzione q(RIGA_LISTA_USCITA

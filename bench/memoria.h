@@ -1,15 +1,16 @@
 #pragma once
 // What the peak-memory tools (scorri_liste, sessione_finanze) share: the program set up on a
 // working copy of a data set, as after a login, and a long list scrolled to its last row.
+#include "app/calcolo_di_fondo.h"
 #include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "platform/messaggi.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -48,18 +49,19 @@ private:
     bool aperta = false;
 };
 
-// Scrolls `lista` to its end, page after page, painting as it goes, as a user holding End would;
-// the rows it holds then.
+// Takes `lista` to its last row as a user does, with End (the rest of the rows is read apart),
+// and waits for the rows and the repaint; the rows it holds then.
 inline int scorri(QListView *lista)
 {
-    QAbstractItemModel *m = lista->model();
-    do {
-        lista->scrollToBottom();
-        QCoreApplication::processEvents();
-    } while (m->canFetchMore({}));
-    lista->scrollToBottom();
+    lista->setFocus();
+    QKeyEvent premuto(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QKeyEvent lasciato(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(lista, &premuto);
+    QCoreApplication::sendEvent(lista, &lasciato);
+    app::CalcoloDiFondo::attendi_tutti();
+    QCoreApplication::processEvents();
     lista->repaint();
-    return m->rowCount();
+    return lista->model()->rowCount();
 }
 
 // Runs `sessione` as the tool `programma` (offscreen unless a display is asked for, Italian) on

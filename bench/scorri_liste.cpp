@@ -1,6 +1,6 @@
 // scorri_liste FILE.mdb
-// Opens both document lists on a data set and scrolls each to its last row, as a user holding
-// End would, so that the program's peak memory can be read (run it under /usr/bin/time -v).
+// Opens both document lists on a data set and takes each to its last row, as a user pressing
+// End does, so that the program's peak memory can be read (run it under /usr/bin/time -v).
 // Works on a copy: the data set is never changed.
 #include "app/finestre.h"
 #include "bench/memoria.h"

@@ -14,8 +14,27 @@
 
 namespace documenti {
 
+namespace {
+
+// Reads the rows of `sql` (its values bound in order): each one's record id (column `colonna_id`)
+// and its text. Throws dati::ErroreLettura when a row cannot be read.
+template <class Testi>
+void leggi_righe(const QString &sql, const QVariantList &valori, const ModelloRighe::FormatoRiga &formato,
+                 const QString &colonna_id, QList<qint64> &id, Testi &testi)
+{
+    dati::Lettura q = esegui(sql, valori);
+    const dati::Riga &r = q.riga();
+    const int indice_id = r.indice(colonna_id);
+    while (q.next()) {
+        id.append(indice_id < 0 ? 0 : r.intero(indice_id));
+        testi << formato(r);
+    }
+}
+
+} // namespace
+
 ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
-    : QAbstractListModel(parent)
+    : app::ModelloAPagine(parent)
     , formato(std::move(f))
     , colonna_id(id)
 {}
@@ -46,16 +65,10 @@ ModelloRighe::Pagina ModelloRighe::pagina()
 {
     QVariantList v = valori;
     v << PAGINA << ids.size();
-    dati::Lettura q = esegui(sql + QStringLiteral(" limit ? offset ?"), v);
-    const dati::Riga &r = q.riga();
-    const int indice_id = r.indice(colonna_id);
     Pagina lette;
     lette.id.reserve(PAGINA);
     lette.testi.reserve(PAGINA);
-    while (q.next()) {
-        lette.id.append(indice_id < 0 ? 0 : r.value(indice_id).toLongLong());
-        lette.testi.append(formato(r));
-    }
+    leggi_righe(sql + QStringLiteral(" limit ? offset ?"), v, formato, colonna_id, lette.id, lette.testi);
     altre = lette.id.size() == PAGINA;
     return lette;
 }
@@ -103,6 +116,33 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
     for (const QString &t : nuove.testi)
         testi << t;
     endInsertRows();
+}
+
+std::function<void(app::RestoLista &)> ModelloRighe::lettura_resto() const
+{
+    if (!altre)
+        return {};
+    QVariantList v = valori;
+    v << ids.size();
+    return [sql = sql + QStringLiteral(" limit -1 offset ?"), v, formato = formato, colonna_id = colonna_id,
+            letti = ids, testi_letti = testi](app::RestoLista &resto) {
+        resto.inizio = letti.size();
+        resto.id = letti;
+        resto.testi = testi_letti;
+        leggi_righe(sql, v, formato, colonna_id, resto.id, resto.testi);
+    };
+}
+
+void ModelloRighe::aggiungi_resto(const app::RestoLista &resto)
+{
+    // Read to its end meanwhile, page after page (or stopped there on an error).
+    if (!altre)
+        return;
+    altre = false;
+    interrotta = !resto.errore.isEmpty();
+    unisci_resto(resto, ids, testi, 0);
+    if (interrotta)
+        app::mostra_messaggio_dopo(resto.errore);
 }
 
 qint64 ModelloRighe::id(int riga) const

@@ -4,11 +4,12 @@
 // are read a page at a time as the view scrolls, and of each row only its record id and its
 // fixed-width text are kept, so memory stays small however far the user scrolls. Every page is read to its end at once:
 // no statement stays open between pages, so an idle list never holds a read lock that would keep another copy of the
-// program from saving.
-#include "app/testi_compatti.h"
+// program from saving. The way to the end (End, the scroll bar's bottom) reads the whole rest apart
+// (app/lista_lunga.h).
+#include "app/lista_lunga.h"
 
 #include "db/lettura.h"
-#include <QAbstractListModel>
+
 #include <QList>
 #include <QVariantList>
 #include <functional>
@@ -22,7 +23,7 @@ class QTimer;
 
 namespace documenti {
 
-class ModelloRighe : public QAbstractListModel
+class ModelloRighe : public app::ModelloAPagine
 {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ public:
     // incomplete (record id 0), and the user is told once the view's code is over: the view that
     // asks for the rows never meets the error.
     void fetchMore(const QModelIndex &genitore) override;
+    // The rest of the query in one reading (limit and offset, as the pages), on a worker thread.
+    std::function<void(app::RestoLista &)> lettura_resto() const override;
+    void aggiungi_resto(const app::RestoLista &resto) override;
 
     // True when a reading stopped on an error: the last row is then riga_elenco_incompleto.
     bool incompleta() const { return interrotta; }

@@ -75,10 +75,39 @@ QList<Condizione> dopo(const QList<Termine> &ordine, const QVariantList &ultima)
     return {da_qui, {QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL"), {}}};
 }
 
+// Reads up to `quante` rows (every one left with -1) of `query` past `ultima`, which follows the
+// last row read; true when the query may have rows past them. Throws dati::ErroreLettura when
+// they cannot be read whole (the lists then hold a part).
+template <class Testi>
+bool leggi_dopo(const QueryPartite &query, const ModelloPartite::FormatoRiga &formato, QVariantList &ultima,
+                qsizetype quante, Testi &testi, QList<qint64> &ids)
+{
+    // With no order to go on from, the whole list at once.
+    if (query.ordine.isEmpty())
+        quante = -1;
+    qsizetype n = 0;
+    for (const Condizione &c : dopo(query.ordine, ultima)) {
+        if (quante >= 0 && n == quante)
+            break;
+        QVariantList valori = query.valori;
+        valori << c.valori << (quante < 0 ? -1 : quante - n);
+        dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
+        while (q.next()) {
+            testi << formato(q.riga());
+            ids << id_numero_partita(q.riga());
+            ultima.clear();
+            for (const Termine &t : std::as_const(query.ordine))
+                ultima << q.value(t.colonna);
+            ++n;
+        }
+    }
+    return quante >= 0 && n == quante;
+}
+
 } // namespace
 
 ModelloPartite::ModelloPartite(QStringList intestazione, FormatoRiga f, QObject *parent)
-    : QAbstractListModel(parent)
+    : app::ModelloAPagine(parent)
     , formato(std::move(f))
 {
     for (const QString &t : intestazione)
@@ -116,26 +145,7 @@ void ModelloPartite::leggi(qsizetype quante, QStringList &testi, QList<qint64> &
 {
     if (!altre)
         return;
-    // With no order to go on from, the whole list at once.
-    if (query.ordine.isEmpty())
-        quante = -1;
-    qsizetype n = 0;
-    for (const Condizione &c : dopo(query.ordine, ultima)) {
-        if (quante >= 0 && n == quante)
-            break;
-        QVariantList valori = query.valori;
-        valori << c.valori << (quante < 0 ? -1 : quante - n);
-        dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
-        while (q.next()) {
-            testi << formato(q.riga());
-            ids << id_numero_partita(q.riga());
-            ultima.clear();
-            for (const Termine &t : std::as_const(query.ordine))
-                ultima << q.value(t.colonna);
-            ++n;
-        }
-    }
-    altre = quante >= 0 && n == quante;
+    altre = leggi_dopo(query, formato, ultima, quante, testi, ids);
 }
 
 int ModelloPartite::rowCount(const QModelIndex &genitore) const
@@ -190,6 +200,32 @@ void ModelloPartite::aggiungi(qsizetype quante)
         righe << t;
     id += nuovi_id;
     endInsertRows();
+}
+
+std::function<void(app::RestoLista &)> ModelloPartite::lettura_resto() const
+{
+    if (!altre)
+        return {};
+    return
+        [query = query, formato = formato, ultima = ultima, letti = id, righe_lette = righe](app::RestoLista &resto) {
+            resto.inizio = letti.size();
+            resto.id = letti;
+            resto.testi = righe_lette;
+            QVariantList dopo = ultima;
+            leggi_dopo(query, formato, dopo, -1, resto.testi, resto.id);
+        };
+}
+
+void ModelloPartite::aggiungi_resto(const app::RestoLista &resto)
+{
+    // Read to its end meanwhile, batch after batch (or stopped there on an error).
+    if (!altre)
+        return;
+    altre = false;
+    interrotta = !resto.errore.isEmpty();
+    unisci_resto(resto, id, righe, -1);
+    if (interrotta)
+        emit lettura_interrotta(resto.errore);
 }
 
 qint64 ModelloPartite::id_riga(int riga) const

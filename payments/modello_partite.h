@@ -8,16 +8,16 @@
 // there, however deep the list is scrolled: counting the rows before it again at each batch would
 // make scrolling to the end of ten years of documents take tens of seconds. The first two rows
 // are the list's heading and separator, which carry -1 as their id, as every list of the program
-// does.
-#include "app/testi_compatti.h"
+// does. The way to the end (End, the scroll bar's bottom) reads the whole rest apart
+// (app/lista_lunga.h).
+#include "app/lista_lunga.h"
 #include "payments/partite.h"
 
-#include <QAbstractListModel>
 #include <functional>
 
 namespace payments {
 
-class ModelloPartite : public QAbstractListModel
+class ModelloPartite : public app::ModelloAPagine
 {
     Q_OBJECT
 public:
@@ -37,6 +37,9 @@ public:
     // incomplete (id -1, as the heading rows), and lettura_interrotta is signalled: the view that
     // asks for the rows never meets the error.
     void fetchMore(const QModelIndex &genitore) override;
+    // The rest from the last row read on, in one reading on a worker thread.
+    std::function<void(app::RestoLista &)> lettura_resto() const override;
+    void aggiungi_resto(const app::RestoLista &resto) override;
 
     qint64 id_riga(int riga) const;
     QString testo_riga(int riga) const;

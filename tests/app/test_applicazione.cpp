@@ -61,6 +61,22 @@ void scorri_fino_in_fondo(QListView *lista)
     QTest::qWait(10);
 }
 
+// End pressed on a long list, its window active and the focus in the list, as after a click; the
+// rest of its rows awaited.
+void premi_fine(QListView *lista)
+{
+    QWidget *w = lista->window();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    lista->setFocus();
+    QTRY_VERIFY(lista->hasFocus());
+    QTest::keyClick(lista, Qt::Key_End);
+    // The rows, and what the user is told once the list has them.
+    attendi_calcoli();
+    QTest::qWait(10);
+}
+
 // A firm's six hundred outgoing documents, from 2016 on, each with a line of an article moving
 // stock, and six hundred incoming ones.
 void documenti_di_prova(AmbienteTest &amb)
@@ -204,14 +220,17 @@ void TestApplicazione::letture_interrotte_data()
     QTest::addColumn<QString>("scelta");         // then in this combo the first class of documents,
     QTest::addColumn<QString>("pulsante");       // and this button pressed;
     QTest::addColumn<QString>("digita");         // or the affected invoice's number typed in this box
+    QTest::addColumn<bool>("fine");              // the incomplete lists taken to their end with End
     const auto riga = [](const char *nome, const char *tabella, const char *finestra, const QStringList &incomplete,
                          const QStringList &vuoti, const char *scelta = "", const char *pulsante = "",
-                         const char *digita = "") {
+                         const char *digita = "", bool fine = false) {
         QTest::newRow(nome) << QString::fromLatin1(tabella) << QString::fromLatin1(finestra) << incomplete << vuoti
                             << QString::fromLatin1(scelta) << QString::fromLatin1(pulsante)
-                            << QString::fromLatin1(digita);
+                            << QString::fromLatin1(digita) << fine;
     };
     riga("Lista Documenti Uscita, scorsa fino in fondo", "fatture_uscita", "Zoom_fatture_uscita", {"List1"}, {});
+    // The rest of the list read at once, apart from the window.
+    riga("Lista Documenti Uscita, Fine", "fatture_uscita", "Zoom_fatture_uscita", {"List1"}, {}, "", "", "", true);
     // The rows the list showed before are not the answer to the search.
     riga("Lista Documenti Uscita, cercato il numero di una fattura colpita", "fatture_uscita", "Zoom_fatture_uscita",
          {}, {"List1"}, "", "", "Text20");
@@ -225,6 +244,7 @@ void TestApplicazione::letture_interrotte_data()
     riga("Debiti, Crediti", "fatture_uscita", "Statistiche1", {},
          {"List1", "List2", "Text1", "Text3", "Text9", "Text10", "Text11"});
     riga("Pagamenti da riscuotere", "fatture_uscita", "Pagamenti_uscita", {"List1"}, {});
+    riga("Pagamenti da riscuotere, Fine", "fatture_uscita", "Pagamenti_uscita", {"List1"}, {}, "", "", "", true);
 }
 
 // An archive with one page in the middle of a table overwritten: each reading a person makes of
@@ -240,6 +260,7 @@ void TestApplicazione::letture_interrotte()
     QFETCH(QString, scelta);
     QFETCH(QString, pulsante);
     QFETCH(QString, digita);
+    QFETCH(bool, fine);
     registra_tutte_le_finestre();
     documenti_di_prova(*amb);
     QHash<qint64, QString> numeri;
@@ -284,7 +305,7 @@ void TestApplicazione::letture_interrotte()
     if (w) {
         for (const QString &nome : incomplete)
             if (auto *lista = controllo<QListView>(w, nome.toLatin1().constData()))
-                scorri_fino_in_fondo(lista);
+                fine ? premi_fine(lista) : scorri_fino_in_fondo(lista);
         attendi_calcoli();
     }
 

@@ -1,8 +1,12 @@
-// The outgoing documents list, document printing, the related-documents picker, the article
-// picker and the quick new-article windows, with their hand-over to a document editor.
+// The outgoing documents list, the long lists taken to their end, document printing, the
+// related-documents picker, the article picker and the quick new-article windows, with their
+// hand-over to a document editor.
+#include "app/calcolo_di_fondo.h"
+#include "app/componenti.h"
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/righe.h"
 #include "articles/articolo_inserimento.h"
 #include "articles/articolo_inserimento_entrata.h"
 #include "articles/zoom_articoli.h"
@@ -29,9 +33,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace documenti;
 
@@ -126,6 +133,105 @@ QString etichette(ModelloDocumenti *m, const QHash<qint64, QString> &nomi)
     return s;
 }
 
+// ---- long lists: the way to the end ----
+
+// Rows of a long list: more than two pages.
+constexpr int RIGHE_LUNGHE = 700;
+
+// Holds the reading of the rest on its worker thread while closed: each row the worker formats
+// waits for it to open (or for the reading to be dropped). Rows read on the interface thread pass.
+struct Cancello
+{
+    std::atomic_bool chiuso{false};
+    std::atomic_int in_attesa{0};
+};
+Cancello cancello;
+
+// Closes the gate for a test; opens it when the test ends, however it ends.
+struct CancelloChiuso
+{
+    CancelloChiuso()
+    {
+        cancello.in_attesa = 0;
+        cancello.chiuso = true;
+    }
+    ~CancelloChiuso() { apri(); }
+    CancelloChiuso(const CancelloChiuso &) = delete;
+    CancelloChiuso &operator=(const CancelloChiuso &) = delete;
+    void apri()
+    {
+        cancello.chiuso = false;
+        app::CalcoloDiFondo::attendi_tutti();
+    }
+};
+
+QString riga_numero(const dati::Riga &r)
+{
+    if (dati::in_lavoro_di_fondo() && cancello.chiuso) {
+        ++cancello.in_attesa;
+        while (cancello.chiuso && !dati::lavoro_annullato())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return r.value(QStringLiteral("testo")).toString();
+}
+
+// A long list of its own on `righe` numbered rows ("RIGA 0000", ...), as the windows make them,
+// in a window of its own, shown.
+struct ListaNumeri
+{
+    explicit ListaNumeri(AmbienteTest &amb, int righe = RIGHE_LUNGHE)
+    {
+        amb.sql(QStringLiteral("create table numeri (id integer primary key, testo text)"));
+        amb.sql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?)"
+                               " insert into numeri (id, testo) select i + 1, printf('RIGA %04d', i) from n"),
+                {righe - 1});
+        modello = new ModelloRighe(&riga_numero, QStringLiteral("id"), &finestra);
+        lista = crea_lista(modello, QStringLiteral("Lista"), &finestra);
+        finestra.resize(600, 400);
+        lista->resize(600, 400);
+        finestra.show();
+    }
+    QWidget finestra;
+    ModelloRighe *modello = nullptr;
+    QListView *lista = nullptr;
+};
+
+// The window of `lista` shown and active, the focus in the list, as after a click on it.
+bool attiva(QListView *lista)
+{
+    QWidget *w = lista->window();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    lista->setFocus();
+    return QTest::qWaitFor([lista] { return lista->hasFocus(); });
+}
+
+// The rows of a list model as their texts.
+QStringList testi_di(const QAbstractItemModel *m)
+{
+    QStringList t;
+    for (int r = 0; r < m->rowCount(); ++r)
+        t << m->index(r, 0).data().toString();
+    return t;
+}
+
+// The texts of `righe` numbered rows from `da`.
+QStringList numeri(int da, int righe)
+{
+    QStringList t;
+    for (int i = da; i < da + righe; ++i)
+        t << QStringLiteral("RIGA %1").arg(i, 4, 10, QLatin1Char('0'));
+    return t;
+}
+
+// The progress line of a list.
+QWidget *indicatore_di(QListView *lista)
+{
+    return lista->findChild<QWidget *>(QStringLiteral("calcolo_in_corso"));
+}
+
 } // namespace
 
 class TestListe : public QObject
@@ -148,6 +254,12 @@ private slots:
     void lista_stampa_multipla_in_ordine_e_fallimenti();
     void lista_stampa_multipla_un_lavoro();
     void lista_stampa_selezionato();
+
+    void fino_in_fondo_data();
+    void fino_in_fondo();
+    void fino_in_fondo_finestra_libera();
+    void fino_in_fondo_nuova_ricerca();
+    void fino_in_fondo_errore();
 
     void righe_di_stampa();
     void stampa_interrotta_data();
@@ -185,6 +297,9 @@ private:
                      double totale, const QString &nome_file = QString(), const QList<prova::Riga> &righe = {});
     qint64 articolo(const QString &codice, const QString &marca, const QString &modello, QVariant prezzo, int stato = 1,
                     double aliquota = 22, const QString &unita = QStringLiteral("PZ"));
+    // RIGHE_LUNGHE rows in `tabella` (fatture_uscita, fatture_entrata or articoli), the one that
+    // its list shows last marked ULTIMA.
+    void righe_lunghe(const QString &tabella);
 
     std::unique_ptr<AmbienteTest> amb;
     QHash<qint64, QString> nomi;
@@ -529,6 +644,183 @@ void TestListe::lista_stampa_selezionato()
     QCOMPARE(amb->messaggi.testi(), QStringList{"Impostare i percorsi dei report nella sezione azienda"});
     QCOMPARE(stampe.size(), 2);
     QCOMPARE(stampe[1].file(), percorso_applicazione(QString()));
+}
+
+// ---- long lists: the way to the end ----
+
+void TestListe::righe_lunghe(const QString &tabella)
+{
+    // Documents a day apart, the oldest (the last of each list) named ULTIMA; articles of one
+    // category, the last made (the list's last) coded ULTIMA.
+    const QString n = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) ")
+                          .arg(RIGHE_LUNGHE - 1);
+    if (tabella == QLatin1String("articoli"))
+        amb->sql(n + QStringLiteral("insert into articoli (codice_articolo, marca, modello, prezzo_vendita, stato,"
+                                    " tipologia, aliquota_articolo, unita_misura) select case when i = ? then"
+                                    " 'ULTIMA' else printf('A%04d', i) end, 'ACME', 'VITE', 1, 1, ?, 22, 'PZ' from n"),
+                 {RIGHE_LUNGHE - 1, categoria});
+    else
+        amb->sql(
+            n + QStringLiteral("insert into %1 (id_fattura, numero, data, tipologia_fattura,"
+                               " descrizione_tipologia, ragione_sociale_dest, cliente, totale_imponibile,"
+                               " totale_fattura%2) select 'L' || i, i + 1, date('2015-06-01', '-' || i || ' days'),"
+                               " 1, 'FATTURA', case when i = ? then 'ULTIMA' else 'CLIENTE ' || i end, ?,"
+                               " 1000000, 1220000%3 from n")
+                    .arg(tabella,
+                         tabella == QLatin1String("fatture_uscita") ? QStringLiteral(", numerazione_fattura")
+                                                                    : QString(),
+                         tabella == QLatin1String("fatture_uscita") ? QStringLiteral(", 1") : QString()),
+            {RIGHE_LUNGHE - 1, cliente});
+}
+
+void TestListe::fino_in_fondo_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("modo"); // End, Ctrl+End, or the scroll bar dragged to its bottom
+    const QList<std::array<const char *, 3>> liste{{"Zoom_fatture_uscita", "List1", "fatture_uscita"},
+                                                   {"zoom_fatture_entrata", "List1", "fatture_entrata"},
+                                                   {"zoom_articoli", "List4", "articoli"}};
+    for (const auto &[finestra, lista, tabella] : liste)
+        for (const char *modo : {"End", "Ctrl+End", "barra"})
+            QTest::addRow("%s, %s", finestra, modo) << finestra << lista << tabella << modo;
+}
+
+// End, Ctrl+End and the scroll bar taken to its bottom, as a hand does, show a long list's last row
+// at once: every row read once, the last one in sight (and current, from the keys).
+void TestListe::fino_in_fondo()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, lista);
+    QFETCH(QString, tabella);
+    QFETCH(QString, modo);
+    righe_lunghe(tabella);
+    QWidget *w = apri_finestra(finestra);
+    QVERIFY(w);
+    w->resize(1000, 600);
+    auto *l = controllo<QListView>(w, qPrintable(lista));
+    QVERIFY(attiva(l));
+    QAbstractItemModel *m = l->model();
+    QVERIFY(m->canFetchMore({}));
+    QVERIFY(m->rowCount() < RIGHE_LUNGHE);
+
+    if (modo == QLatin1String("barra")) {
+        QScrollBar *barra = l->verticalScrollBar();
+        barra->setSliderPosition(barra->maximum());
+    } else {
+        QTest::keyClick(l, Qt::Key_End, modo == QLatin1String("End") ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    attendi_calcoli();
+    QCoreApplication::processEvents();
+
+    QVERIFY(!m->canFetchMore({}));
+    QCOMPARE(m->rowCount(), RIGHE_LUNGHE);
+    QSet<qint64> id;
+    for (int r = 0; r < m->rowCount(); ++r)
+        id.insert(m->index(r, 0).data(Qt::UserRole).toLongLong());
+    QCOMPARE(id.size(), RIGHE_LUNGHE);
+    const QModelIndex ultima = m->index(m->rowCount() - 1, 0);
+    QVERIFY2(ultima.data().toString().contains(QStringLiteral("ULTIMA")), qPrintable(ultima.data().toString()));
+    const QRect riga = l->visualRect(ultima);
+    QVERIFY(riga.top() >= 0 && riga.bottom() <= l->viewport()->height());
+    if (modo != QLatin1String("barra"))
+        QCOMPARE(l->currentIndex(), ultima);
+    QVERIFY(!indicatore_di(l)->isVisible());
+    QVERIFY(amb->messaggi.mostrati.isEmpty());
+}
+
+// While the rest is read the window is the user's: events go on, keys move the current row, a
+// type-ahead search and a row chosen from code reach rows past those read. The rows come once
+// each, in order, and the user's later choice stands (the view does not jump). The progress line
+// shows once the reading has taken half a second, and goes with it.
+void TestListe::fino_in_fondo_finestra_libera()
+{
+    ListaNumeri f(*amb);
+    f.modello->carica(QStringLiteral("select id, testo from numeri order by id"));
+    int scelta = -1;
+    al_click_riga(f.lista, &f.finestra, [&scelta](int riga) { scelta = riga; });
+    QVERIFY(attiva(f.lista));
+    CancelloChiuso cancello_chiuso;
+    QTest::keyClick(f.lista, Qt::Key_End);
+    QVERIFY(!indicatore_di(f.lista)->isVisible());
+    bool evento = false;
+    QTimer::singleShot(0, [&evento] { evento = true; });
+    QTRY_VERIFY(evento && cancello.in_attesa > 0);
+    QCOMPARE(f.modello->rowCount(), ModelloRighe::PAGINA);
+    QTRY_VERIFY(indicatore_di(f.lista)->isVisible());
+
+    const QModelIndex prima = f.lista->currentIndex();
+    QTest::keyClick(f.lista, Qt::Key_Down);
+    const int dopo = prima.isValid() ? prima.row() + 1 : 0;
+    QCOMPARE(f.lista->currentIndex().row(), dopo);
+    QCOMPARE(scelta, dopo);
+    app::cerca_in_lista(f.lista, QStringLiteral("riga 03"), 0);
+    QCOMPARE(f.lista->currentIndex().row(), 300);
+    QCOMPARE(scelta, 300);
+    app::seleziona_riga(f.lista, 450);
+    QCOMPARE(scelta, 450);
+    QVERIFY(f.modello->canFetchMore({}));
+
+    cancello_chiuso.apri();
+    QCoreApplication::processEvents();
+    QCOMPARE(testi_di(f.modello), numeri(0, RIGHE_LUNGHE));
+    QVERIFY(!f.modello->canFetchMore({}));
+    QCOMPARE(f.lista->currentIndex().row(), 450);
+    QCOMPARE(scelta, 450);
+    QVERIFY(!indicatore_di(f.lista)->isVisible());
+}
+
+// A new search while the rest is read drops that reading: the list holds the new search's rows
+// only, and nothing jumps.
+void TestListe::fino_in_fondo_nuova_ricerca()
+{
+    ListaNumeri f(*amb);
+    f.modello->carica(QStringLiteral("select id, testo from numeri order by id"));
+    QVERIFY(attiva(f.lista));
+    CancelloChiuso cancello_chiuso;
+    QTest::keyClick(f.lista, Qt::Key_End);
+    QTRY_VERIFY(cancello.in_attesa > 0);
+    f.modello->carica(QStringLiteral("select id, testo from numeri where id % 2 = 0 order by id"));
+    cancello_chiuso.apri();
+    QCoreApplication::processEvents();
+    QStringList pari;
+    for (int i = 1; i < RIGHE_LUNGHE && pari.size() < ModelloRighe::PAGINA; i += 2)
+        pari << QStringLiteral("RIGA %1").arg(i, 4, 10, QLatin1Char('0'));
+    QCOMPARE(testi_di(f.modello), pari);
+    QVERIFY(f.modello->canFetchMore({}));
+    QVERIFY(!f.lista->currentIndex().isValid());
+    QVERIFY(!indicatore_di(f.lista)->isVisible());
+
+    // The new search goes to its end in its turn.
+    QTest::keyClick(f.lista, Qt::Key_End);
+    attendi_calcoli();
+    QCOMPARE(f.modello->rowCount(), RIGHE_LUNGHE / 2);
+    QCOMPARE(f.lista->currentIndex().row(), RIGHE_LUNGHE / 2 - 1);
+}
+
+// A reading of the rest that stops on an error keeps the rows read whole before it and ends the
+// list with the incomplete row, current; the user is told once.
+void TestListe::fino_in_fondo_errore()
+{
+    ListaNumeri f(*amb);
+    // Past row 300 every row fails, as a damaged page does.
+    f.modello->carica(QStringLiteral("select id, testo, case when id > 300 then abs(-9223372036854775808) end as guasto"
+                                     " from numeri order by id"));
+    QCOMPARE(f.modello->rowCount(), ModelloRighe::PAGINA);
+    QVERIFY(attiva(f.lista));
+    QTest::keyClick(f.lista, Qt::Key_End);
+    attendi_calcoli();
+    QTRY_COMPARE(amb->messaggi.mostrati.size(), 1);
+    QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore")));
+    QCOMPARE(testi_di(f.modello), numeri(0, 300) << riga_elenco_incompleto());
+    QVERIFY(f.modello->incompleta());
+    QVERIFY(!f.modello->canFetchMore({}));
+    QCOMPARE(f.modello->id(300), 0);
+    QCOMPARE(f.lista->currentIndex().row(), 300);
+    QTest::keyClick(f.lista, Qt::Key_End);
+    QTest::qWait(20);
+    QCOMPARE(amb->messaggi.mostrati.size(), 1);
 }
 
 // ---- document printing ----

@@ -26,6 +26,7 @@
 #include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -190,6 +191,8 @@ private slots:
     void righe_delle_liste();
     void liste_scorse_a_blocchi_data();
     void liste_scorse_a_blocchi();
+    void liste_fino_in_fondo_data();
+    void liste_fino_in_fondo();
     void filtri_liste_data();
     void filtri_liste();
     void registrazione_data();
@@ -371,6 +374,76 @@ void TestPagamenti::liste_scorse_a_blocchi()
     for (int r = 0; r < m.rowCount(); ++r)
         scorsa << m.id_riga(r);
     QCOMPARE(scorsa, tutta);
+}
+
+void TestPagamenti::liste_fino_in_fondo_data()
+{
+    QTest::addColumn<int>("verso");
+    QTest::addColumn<QString>("modo"); // End, Ctrl+End, or the scroll bar dragged to its bottom
+    for (const char *modo : {"End", "Ctrl+End", "barra"})
+        QTest::addRow("da riscuotere, %s", modo) << int(Verso::uscita) << modo;
+    QTest::newRow("da effettuare, End") << int(Verso::entrata) << "End";
+}
+
+// End, Ctrl+End and the scroll bar taken to its bottom, as a hand does, show the open items'
+// last document at once: every document once, in the list's order, the last one in sight.
+void TestPagamenti::liste_fino_in_fondo()
+{
+    QFETCH(int, verso);
+    QFETCH(QString, modo);
+    const Verso d = Verso(verso);
+    const qint64 p = parte(QStringLiteral("ALFA SRL"), d == Verso::uscita ? 1 : 2);
+    a->sql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 699)"
+                          " insert into %1 (id_fattura, numero, data, tipologia_fattura, cliente, totale_fattura,"
+                          " scadenza_fattura, ragione_sociale_dest, modalita_pagamento)"
+                          " select 'B' || i, i, date('2015-01-01', '+' || (i % 90) || ' days'), ?, ?, 12200000,"
+                          " '2015-06-30', 'X', 'RIMESSA DIRETTA' from n")
+               .arg(tabella_documenti(d)),
+           {d == Verso::uscita ? FATTURA : FATTURA_ACQUISTO, p});
+    // In the order each window opens its list with.
+    FiltroPartite f;
+    if (d == Verso::entrata)
+        f.ordine = OrdinePartite::scadenza_ragione_decrescente;
+    const QueryPartite q = query_partite(d, StatoPartita::aperta, f);
+    QList<qint64> tutta;
+    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
+    while (lettura.next())
+        tutta << lettura.value(0).toLongLong();
+    lettura.finish();
+    QCOMPARE(tutta.size(), 700);
+
+    QWidget *w =
+        apri_finestra(d == Verso::uscita ? QStringLiteral("Pagamenti_uscita") : QStringLiteral("Pagamenti_entrata"));
+    QVERIFY(w);
+    w->resize(1200, 700);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *l = controllo<QListView>(w, "List1");
+    QAbstractItemModel *m = l->model();
+    QVERIFY(m->canFetchMore({}));
+    if (modo == QLatin1String("barra")) {
+        QScrollBar *barra = l->verticalScrollBar();
+        barra->setSliderPosition(barra->maximum());
+    } else {
+        l->setFocus();
+        QTRY_VERIFY(l->hasFocus());
+        QTest::keyClick(l, Qt::Key_End, modo == QLatin1String("End") ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    attendi_calcoli();
+    QCoreApplication::processEvents();
+
+    QVERIFY(!m->canFetchMore({}));
+    QList<qint64> lista;
+    for (int r = 2; r < m->rowCount(); ++r)
+        lista << m->index(r, 0).data(Qt::UserRole).toLongLong();
+    QCOMPARE(lista, tutta);
+    const QModelIndex ultima = m->index(m->rowCount() - 1, 0);
+    const QRect riga = l->visualRect(ultima);
+    QVERIFY(riga.top() >= 0 && riga.bottom() <= l->viewport()->height());
+    if (modo != QLatin1String("barra"))
+        QCOMPARE(l->currentIndex(), ultima);
+    QVERIFY(a->messaggi.mostrati.isEmpty());
 }
 
 void TestPagamenti::righe_delle_liste()
