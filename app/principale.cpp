@@ -4,6 +4,7 @@
 #include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
@@ -276,5 +277,7 @@ void principale::scarica()
                     QStringLiteral(".") +
                     (esito.messaggi.isEmpty() ? QString() : QStringLiteral("\r\n") + esito.messaggi),
                 titolo_programma + QStringLiteral(" - Copia di Backup"));
+        // A copy refused half-way (a damaged archive) may leave the archive's log beside it.
+        chiudi_log_anticipato(percorso_applicazione(QStringLiteral("db.mdb")));
     }
 }

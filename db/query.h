@@ -219,6 +219,13 @@ enum class FileDati { Archivio, Lavoro };
 // box. "Put the backup in its place" is said only of an archive that is not sound.
 QString messaggio_errore(const QSqlError &errore, FileDati file = FileDati::Archivio);
 QString messaggio_errore(int codice, const QString &testo_database, FileDati file = FileDati::Archivio);
+// A failure of the session's work files (db/lavoro.h) of the tables `tabelle`, for the user: the
+// files named, what to do, and that the archive was not touched (never its remedy).
+QString messaggio_errore_lavoro(int codice, const QString &testo_database, const QStringList &tabelle);
+// For a damaged page (`codice` SQLITE_CORRUPT or SQLITE_NOTADB) met by a statement: when the
+// session's work files are to blame, they are made again (at once, or once the transaction under
+// way on this thread ends) and the message says so; empty when they are sound (the archive's).
+QString messaggio_guasto_di_lavoro(int codice);
 // What the user can do with an archive file (`percorso`) that is not a sound archive of the
 // program: put the last backup copy in its place.
 QString rimedio_archivio(const QString &percorso);

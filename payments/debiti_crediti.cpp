@@ -128,9 +128,6 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         return e;
 
     // The session's rows are replaced as a whole: debts first, then credits, each list in its order.
-    Transazione tr(dati::Lavoro{{QStringLiteral("debiti_crediti")}});
-    if (!tr.iniziata())
-        return dati::Esito::fallito(tr.errore());
     QVariantList sessione, nomi, debiti, crediti;
     const auto aggiungi = [&](const RigaDebitoCredito &riga, bool debito) {
         sessione << id_sessione_corrente;
@@ -142,27 +139,15 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         aggiungi(riga, true);
     for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
         aggiungi(riga, false);
-    QSqlQuery q(db());
-    bool ok = q.prepare(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"));
-    if (ok) {
-        q.addBindValue(id_sessione_corrente);
-        ok = q.exec();
-    }
-    if (ok && !sessione.isEmpty()) {
-        ok = q.prepare(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito)"
-                                      " VALUES (?, ?, ?, ?)"));
-        if (ok) {
-            q.addBindValue(sessione);
-            q.addBindValue(nomi);
-            q.addBindValue(debiti);
-            q.addBindValue(crediti);
-            ok = q.execBatch();
-        }
-    }
-    if (!ok)
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
-    q.finish();
-    const dati::Esito e = tr.concludi(dati::Esito::fatto());
+    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("debiti_crediti")}}, [&](Transazione &t) {
+        dati::Esito scritte =
+            t.esegui(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"), {id_sessione_corrente});
+        if (scritte)
+            scritte = t.esegui_righe(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale,"
+                                                    " debito, credito) VALUES (?, ?, ?, ?)"),
+                                     {sessione, nomi, debiti, crediti});
+        return scritte;
+    });
     if (e)
         *risultato = r;
     return e;

@@ -32,8 +32,8 @@ std::optional<Decimale> calcola_compensi(qint64 agente)
 {
     // Summed here, exactly: the database would add the commissions as floating values.
     dati::Lettura q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                         {agente});
+                                 QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                             {agente});
     std::optional<Decimale> somma;
     while (q.next())
         if (const auto c = compenso_documento(q.value(0), q.value(1), q.value(2)))
@@ -61,16 +61,13 @@ TotaliAgente totali_agente(qint64 agente)
 
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 {
-    Transazione tr(dati::Lavoro{{QStringLiteral("mastro_agenti")}});
-    if (!tr.iniziata())
-        return dati::Esito::fallito(tr.errore());
-    // Each commission as the agents window shows it, so the statement and the window agree; the
-    // documents are read in full before the first write.
-    QVariantList sessioni, date, compensi, esatti, agenti;
-    dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                                     QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                                 {agente});
-    try {
+    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("mastro_agenti")}}, [&](Transazione &t) {
+        // Each commission as the agents window shows it, so the statement and the window agree;
+        // the documents are read in full before the first write.
+        QVariantList sessioni, date, compensi, esatti, agenti;
+        dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                                         {agente});
         while (documenti.next()) {
             const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
             sessioni << sessione;
@@ -80,36 +77,28 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
             esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
             agenti << agente;
         }
-    } catch (const dati::ErroreLettura &e) {
-        return tr.concludi(dati::Esito::fallito(e.messaggio()));
-    }
-    documenti.finish();
+        documenti.finish();
 
-    dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
-    if (e && !sessioni.isEmpty()) {
-        QSqlQuery righe(db());
-        const bool ok =
-            righe.prepare(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto, agente)"
-                                         " values (?, ?, ?, ?, ?)"));
-        for (const QVariantList &colonna : {sessioni, date, compensi, esatti, agenti})
-            righe.addBindValue(colonna);
-        if (!ok || !righe.execBatch())
-            e = dati::Esito::fallito(dati::messaggio_errore(righe.lastError()));
-    }
-    if (e)
-        e = dati::scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+        dati::Esito e = t.esegui(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
+        if (e)
+            e = t.esegui_righe(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto,"
+                                              " agente) values (?, ?, ?, ?, ?)"),
+                               {sessioni, date, compensi, esatti, agenti});
+        if (e)
+            e = t.esegui(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
                                         " select ?, data_pagamento, null, importo_pagato, agente"
                                         " from pagamenti_agenti where agente = ?"),
                          {sessione, agente});
-    return tr.concludi(e);
+        return e;
+    });
 }
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
     // What is still due is summed once, exactly, over the session's rows and handed with them.
     dati::Lettura q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
-                                        " where agente = ? and sessione = ?"),
-                         {agente, sessione});
+                                            " where agente = ? and sessione = ?"),
+                             {agente, sessione});
     Decimale da_pagare;
     while (q.next()) {
         if (const auto c = Decimale::daTesto(q.value(0).toString()))

@@ -68,31 +68,27 @@ double larghezza_barra(Currency totale, Currency massimo)
 dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
                                       const QList<Mese> &acquisti)
 {
-    Transazione t(dati::Lavoro{{QStringLiteral("appo_mensili")}});
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("delete from appo_mensili where sessione = ?"));
-    q.addBindValue(sessione);
-    if (!q.exec())
-        return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
-    q.prepare(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, imponibile_uscita, "
-                             "imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
     // Purchases first, then sales, as the chart print reads them.
+    QList<QVariantList> colonne(6);
     for (const bool uscita : {false, true}) {
         for (const Mese &m : uscita ? vendite : acquisti) {
             const QVariant importo = m.totale.db();
-            q.addBindValue(sessione);
-            q.addBindValue(anno);
-            q.addBindValue(QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese));
-            q.addBindValue(m.mese);
-            q.addBindValue(uscita ? importo : QVariant());
-            q.addBindValue(uscita ? QVariant() : importo);
-            if (!q.exec())
-                return dati::Esito::fallito(dati::messaggio_errore(q.lastError()));
+            colonne[0] << sessione;
+            colonne[1] << anno;
+            colonne[2] << QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese);
+            colonne[3] << m.mese;
+            colonne[4] << (uscita ? importo : QVariant(QMetaType::fromType<qint64>()));
+            colonne[5] << (uscita ? QVariant(QMetaType::fromType<qint64>()) : importo);
         }
     }
-    return t.concludi(dati::Esito::fatto());
+    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("appo_mensili")}}, [&](Transazione &t) {
+        dati::Esito e = t.esegui(QStringLiteral("delete from appo_mensili where sessione = ?"), {sessione});
+        if (e)
+            e = t.esegui_righe(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero,"
+                                              " imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"),
+                               colonne);
+        return e;
+    });
 }
 
 app::QuerySql query_grafico_mensili(const QString &sessione)

@@ -4,6 +4,7 @@
 #include "app/nucleo.h"
 #include "app/righe.h"
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QSqlError>
@@ -20,6 +21,9 @@ namespace {
 // only the last write committed says what the rows cover.
 std::mutex scritture_mutex;
 QString sessione_completa;
+// How many times the work file had been made again when those rows were written: once more, and
+// they are gone.
+qint64 rifacimento_completo = 0;
 qint64 ultima_scrittura = 0;
 thread_local qint64 scrittura_del_filo = 0;
 
@@ -30,28 +34,29 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
     const std::lock_guard<std::mutex> l(scritture_mutex);
     if (scrittura_del_filo != ultima_scrittura)
         return;
-    if (tutti_gli_articoli)
+    if (tutti_gli_articoli) {
         sessione_completa = sessione;
-    else if (sessione_completa == sessione)
+        rifacimento_completo = dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
+    } else if (sessione_completa == sessione)
         sessione_completa.clear();
 }
 
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+Esito scrivi_magazzino(Transazione &t, const QString &sessione, std::optional<qint64> id_articolo)
 {
     {
         const std::lock_guard<std::mutex> l(scritture_mutex);
         scrittura_del_filo = ++ultima_scrittura;
     }
-    Esito e = dati::scrivi(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
+    Esito e = t.esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!e)
         return e;
     QVariantList valori{sessione};
     if (id_articolo)
         valori << *id_articolo;
-    return dati::scrivi(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
-                                       " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
-                            .arg(sql_giacenze_movimentate(id_articolo.has_value())),
-                        valori);
+    return t.esegui(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                                   " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
+                        .arg(sql_giacenze_movimentate(id_articolo.has_value())),
+                    valori);
 }
 
 Esito giacenze_pronte()
@@ -65,10 +70,8 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 {
     if (const Esito regola = giacenze_pronte(); !regola)
         return regola;
-    Transazione t(dati::Lavoro{{QStringLiteral("magazzino")}});
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    const Esito e = t.concludi(scrivi_magazzino(sessione, id_articolo));
+    const Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("magazzino")}},
+                                        [&](Transazione &t) { return scrivi_magazzino(t, sessione, id_articolo); });
     if (e)
         magazzino_scritto(sessione, !id_articolo);
     return e;
@@ -77,7 +80,8 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 bool magazzino_completo(const QString &sessione)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
-    return !sessione.isEmpty() && sessione_completa == sessione;
+    return !sessione.isEmpty() && sessione_completa == sessione &&
+           rifacimento_completo == dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
 }
 
 namespace {
@@ -144,14 +148,14 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
     if (finita())
         return righe;
     dati::Lettura q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
-                                        " a.prezzo_listino, g.deposito"
-                                        " from tipologie tp cross join articoli a cross join giacenze g"
-                                        " where tp.nome is ? and a.tipologia = tp.id_tipologia"
-                                        " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
-                                        " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
-                                        " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
-                             .arg(MILIONESIMI_GIACENZE),
-                         {nomi.at(prossimo++)});
+                                            " a.prezzo_listino, g.deposito"
+                                            " from tipologie tp cross join articoli a cross join giacenze g"
+                                            " where tp.nome is ? and a.tipologia = tp.id_tipologia"
+                                            " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
+                                            " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
+                                            " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
+                                 .arg(MILIONESIMI_GIACENZE),
+                             {nomi.at(prossimo++)});
     try {
         while (q.next())
             righe.append(riga_giacenza(q, somma));

@@ -108,23 +108,24 @@ namespace {
 
 // The movements asked for, in date order (so the rows read back in insertion order interleave
 // incoming and outgoing movements by date), as the window's rows.
-Esito inserisci_movimenti(const QString &sessione, const QString &finestra, const RichiestaMovimenti &richiesta)
+Esito inserisci_movimenti(Transazione &t, const QString &sessione, const QString &finestra,
+                          const RichiestaMovimenti &richiesta)
 {
     const QString quantita = sql_colonna(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
         QStringLiteral("m.id_articolo, %1, %2, %3, m.data, %4, %5,"
                        " case when m.verso = 1 then %6 else '' end, case when m.verso = -1 then %6 else '' end,"
                        " %7, ?, ?, m.verso, m.quantita, m.pu")
-            .arg(sql_colonna(QStringLiteral("m.etichetta"), 30), sql_colonna(sql_numero(QStringLiteral("m.numero")), 10),
-                 sql_colonna(QStringLiteral("m.rag_soc"), 30), sql_colonna(QStringLiteral("m.rif"), 15),
-                 sql_colonna(sql_numero(QStringLiteral("m.pu")), 10), quantita,
-                 sql_colonna(sql_numero(QStringLiteral("m.mag")), 4));
+            .arg(sql_colonna(QStringLiteral("m.etichetta"), 30),
+                 sql_colonna(sql_numero(QStringLiteral("m.numero")), 10), sql_colonna(QStringLiteral("m.rag_soc"), 30),
+                 sql_colonna(QStringLiteral("m.rif"), 15), sql_colonna(sql_numero(QStringLiteral("m.pu")), 10),
+                 quantita, sql_colonna(sql_numero(QStringLiteral("m.mag")), 4));
     QVariantList valori{sessione, finestra};
     const QString sql = QStringLiteral("insert into %1 (id_articolo, nome, numero, rag_soc, data, rif,"
                                        " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ")
                             .arg(tabella_movimenti(finestra)) +
                         sql_movimenti(colonne, richiesta, valori);
-    return dati::scrivi(sql, valori);
+    return t.esegui(sql, valori);
 }
 
 app::RigheDiLavoro righe_mastro(const QString &sessione, const QString &finestra)
@@ -145,7 +146,7 @@ Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &fines
                                    const RichiestaMovimenti &richiesta)
 {
     return righe_mastro(sessione, finestra)
-        .ricostruisci([&] { return inserisci_movimenti(sessione, finestra, richiesta); }, {},
+        .ricostruisci([&](Transazione &t) { return inserisci_movimenti(t, sessione, finestra, richiesta); }, {},
                       app::Precedenti::Nascoste);
 }
 
@@ -170,9 +171,9 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
     const Esito e = righe_mastro(sessione, finestra)
                         .ricostruisci(
-                            [&] {
-                                const Esito movimenti = inserisci_movimenti(sessione, finestra, r);
-                                return movimenti ? scrivi_magazzino(sessione, id_articolo) : movimenti;
+                            [&](Transazione &t) {
+                                const Esito movimenti = inserisci_movimenti(t, sessione, finestra, r);
+                                return movimenti ? scrivi_magazzino(t, sessione, id_articolo) : movimenti;
                             },
                             {QStringLiteral("magazzino")});
     if (e)
@@ -188,7 +189,7 @@ TotaliArticolo totali_articolo(const QString &sessione)
     const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
     TotaliArticolo tot;
     dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from %1 where 1").arg(tabella) + limiti.sql,
-                         limiti.valori);
+                             limiti.valori);
     if (q.next())
         tot.netto = q.value(0).toDouble();
     const QString ultimo = QStringLiteral("select prezzo from %1 where verso = ?").arg(tabella) + limiti.sql +

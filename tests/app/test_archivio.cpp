@@ -65,8 +65,7 @@ void TestArchivio::stato_all_avvio_data()
     const QString backup = QStringLiteral("ultima copia di backup");
     const QString integri = QStringLiteral("I dati dell'archivio non sono danneggiati");
     QTest::newRow("danneggiato alla prima pagina")
-        << Stato::DanneggiatoAllaPrimaPagina << QStringList{QStringLiteral("db.mdb"), backup}
-        << QStringList{integri};
+        << Stato::DanneggiatoAllaPrimaPagina << QStringList{QStringLiteral("db.mdb"), backup} << QStringList{integri};
     QTest::newRow("file in sola lettura")
         << Stato::FileInSolaLettura
         << QStringList{QStringLiteral("Errore: il file dell'archivio dati %1 è in sola lettura"), integri}
@@ -133,8 +132,8 @@ void TestArchivio::stato_all_avvio()
     }
     if (!sola_lettura.isEmpty()) {
         permessi = QFile::permissions(sola_lettura);
-        QVERIFY(QFile::setPermissions(sola_lettura, permessi & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                                  QFile::WriteGroup | QFile::WriteOther)));
+        QVERIFY(QFile::setPermissions(
+            sola_lettura, permessi & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
     }
     bool caricato = true;
     {
@@ -214,10 +213,11 @@ void TestArchivio::disco_pieno_nei_file_di_lavoro()
     const dati::Esito e = warehouse::ricostruisci_mastro_articoli(
         dati::sessione_di_lavoro(), QLatin1String(warehouse::FINESTRA_TOTALI), warehouse::RichiestaMovimenti{});
     QVERIFY(!e);
-    QVERIFY2(e.errore.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro "
-                                                "della sessione (cartella %1). L'archivio dati non è stato toccato.")
-                                     .arg(QDir::toNativeSeparators(
-                                         dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
+    QVERIFY2(e.errore.startsWith(
+                 QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro "
+                                "della sessione (file mastro_articoli_periodo.db nella cartella %1). "
+                                "L'archivio dati non è stato toccato.")
+                     .arg(QDir::toNativeSeparators(dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
              qPrintable(e.errore));
     chiudi_archivio();
     QVERIFY(contenuto(amb->file_db()) == prima);

@@ -7,6 +7,7 @@
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "app/righe_di_lavoro.h"
+#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "payments/Agenti.h"
@@ -350,10 +351,10 @@ QTEST_MAIN(TestLavoro)
 
 void TestLavoro::ricostruzione_a_meta_data()
 {
-    QTest::addColumn<bool>("nel_file");    // some of its writes already went to the file (no journal)
-    QTest::addColumn<bool>("fallita");     // the writing failed, or went through
-    QTest::addColumn<bool>("prima");       // the earlier rows go first (the window shows them no more)
-    QTest::addColumn<bool>("altre");       // another window's rows stand in the same table
+    QTest::addColumn<bool>("nel_file"); // many of its pages already left memory for the file's log
+    QTest::addColumn<bool>("fallita");  // the writing failed, or went through
+    QTest::addColumn<bool>("prima");    // the earlier rows go first (the window shows them no more)
+    QTest::addColumn<bool>("altre");    // another window's rows stand in the same table
     QTest::newRow("fallita, ancora in memoria") << false << true << false << false;
     QTest::newRow("fallita, in parte nel file") << true << true << false << false;
     QTest::newRow("intera, in parte nel file") << true << false << false << false;
@@ -365,11 +366,10 @@ void TestLavoro::ricostruzione_a_meta_data()
     QTest::newRow("precedenti prima, altre righe, intera") << true << false << true << true;
 }
 
-// The work files keep no journal: a rebuild that stops half-way after some of its rows reached
-// the file cannot take them back. Readers keep to the last whole rebuild's rows all the same (or,
-// when that rebuild's rows went first and that already reached the file, to none), never to half
-// a rebuild; the half rebuild's rows go with the next clearing, and another window's rows in the
-// same table stay whatever happens.
+// A rebuild that stops half-way, however many of its pages already left memory (a rebuild of a
+// million rows sends most of them out), is rolled back whole: readers keep to the last whole
+// rebuild's rows, none of the half rebuild is left in the file, the file stays sound, and another
+// window's rows in the same table stay whatever happens.
 void TestLavoro::ricostruzione_a_meta()
 {
     QFETCH(bool, nel_file);
@@ -383,11 +383,12 @@ void TestLavoro::ricostruzione_a_meta()
     };
     const app::RigheDiLavoro righe = righe_di(QStringLiteral("prova"));
     const app::Precedenti precedenti = prima ? app::Precedenti::Nascoste : app::Precedenti::InVista;
-    const auto scrivi = [&](int quante, const QString &tipo, const QString &finestra = QStringLiteral("prova")) {
-        return dati::scrivi(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
-                                           " with recursive k(i) as (select 1 union all select i + 1 from k"
-                                           " where i < ?) select ?, ?, ?, i from k"),
-                            {quante, sessione, finestra, tipo});
+    const auto scrivi = [&](Transazione &t, int quante, const QString &tipo,
+                            const QString &finestra = QStringLiteral("prova")) {
+        return t.esegui(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
+                                       " with recursive k(i) as (select 1 union all select i + 1 from k"
+                                       " where i < ?) select ?, ?, ?, i from k"),
+                        {quante, sessione, finestra, tipo});
     };
     const auto lette = [&](const app::RigheDiLavoro &r, const QString &finestra = QStringLiteral("prova")) {
         const app::QuerySql l = r.limiti(QStringLiteral("id_scrittura"));
@@ -402,8 +403,8 @@ void TestLavoro::ricostruzione_a_meta()
     // Other windows' rows, below this one's and above them.
     const QStringList altre_finestre{QStringLiteral("sotto"), QStringLiteral("sopra")};
     const auto altra = [&](int k) {
-        QVERIFY(righe_di(altre_finestre[k]).ricostruisci([&] {
-            return scrivi(5, QStringLiteral("ALTRA"), altre_finestre[k]);
+        QVERIFY(righe_di(altre_finestre[k]).ricostruisci([&](Transazione &t) {
+            return scrivi(t, 5, QStringLiteral("ALTRA"), altre_finestre[k]);
         }));
     };
     const auto altre_intatte = [&] {
@@ -412,37 +413,41 @@ void TestLavoro::ricostruzione_a_meta()
     };
     if (altre)
         altra(0);
-    QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }, {}, precedenti));
+    QVERIFY(
+        righe.ricostruisci([&](Transazione &t) { return scrivi(t, 3000, QStringLiteral("PRIMA")); }, {}, precedenti));
     if (altre)
         altra(1);
     const int di_altre = altre ? 10 : 0;
     QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
-    // A cache this small sends a rebuild's pages to the file long before its end.
-    if (nel_file) {
+    const QString log = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex")) + QStringLiteral("-wal");
+    amb->sql(QStringLiteral("pragma lavoro_mastro_ex.wal_checkpoint(truncate)"));
+    // A cache this small sends a rebuild's pages out of memory long before its end.
+    if (nel_file)
         QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).isActive());
-        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).isActive());
-    }
     // What readings keep to while the new rows are written: the earlier rows, or none.
     QString durante;
+    qint64 log_durante = 0;
     const dati::Esito e = righe.ricostruisci(
-        [&] {
+        [&](Transazione &t) {
             const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
             durante = l.valori.value(1).toLongLong() < l.valori.value(0).toLongLong()
                           ? QStringLiteral("nessuna")
                           : QString::number(l.valori.value(1).toLongLong() - l.valori.value(0).toLongLong() + 1);
-            const dati::Esito scritte = scrivi(20000, QStringLiteral("SECONDA"));
+            const dati::Esito scritte = scrivi(t, 20000, QStringLiteral("SECONDA"));
+            log_durante = QFileInfo(log).size();
             if (!fallita)
                 return scritte;
             return scritte ? dati::Esito::fallito(QStringLiteral("Errore: disco pieno.")) : scritte;
         },
         {}, precedenti);
     QCOMPARE(durante, prima ? QStringLiteral("nessuna") : QStringLiteral("3000"));
+    if (nel_file)
+        QVERIFY2(log_durante > 100 * 4096, qPrintable(QString::number(log_durante)));
     const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
     if (fallita) {
         QVERIFY(!e);
-        // The earlier rows gone first and in part in the file: none is read any more.
-        QCOMPARE(lette(righe), prima && nel_file ? QStringLiteral("0  ") : QStringLiteral("3000 PRIMA PRIMA"));
-        QCOMPARE(tutte, (nel_file ? 20000 : 0) + (prima && nel_file ? 0 : 3000) + di_altre);
+        QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
+        QCOMPARE(tutte, 3000 + di_altre);
     } else {
         QVERIFY(e);
         QCOMPARE(lette(righe), QStringLiteral("20000 SECONDA SECONDA"));
@@ -452,10 +457,9 @@ void TestLavoro::ricostruzione_a_meta()
     if (altre)
         altre_intatte();
     QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).isActive());
-    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).isActive());
     // A later rebuild, then the clearing: what is left is that rebuild's rows alone, and the
     // other window's.
-    QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }, {}, precedenti));
+    QVERIFY(righe.ricostruisci([&](Transazione &t) { return scrivi(t, 10, QStringLiteral("TERZA")); }, {}, precedenti));
     QCOMPARE(lette(righe), QStringLiteral("10 TERZA TERZA"));
     QVERIFY(righe.pulisci());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10 + di_altre);
