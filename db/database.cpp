@@ -402,10 +402,7 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         // The work files are scratch: those that failed are emptied and made again, and the whole
         // write tried once more. Its second failure leaves them empty (their room given back) and
         // is told of the work files, with what to do.
-        const Esito rifatti = rifai_file_di_lavoro(guasti);
-        if (!rifatti)
-            return rifatti;
-        if (volta > 0)
+        if (!rifai_file_di_lavoro(guasti) || volta > 0)
             return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti));
     }
 }

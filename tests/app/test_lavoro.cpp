@@ -17,6 +17,8 @@
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/disco_pieno.h"
+#include "tests/support/guasti.h"
 #include "tests/support/mano.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
@@ -118,11 +120,13 @@ int riga_con_id(const QListWidget *l, qint64 id)
     return -1;
 }
 
-// A reading as a hand asks for it: the window it needs, and what asks (again) for its figures.
+// A reading as a hand asks for it: the window it needs, what asks (again) for its figures, and
+// the work tables it writes.
 struct Lettura
 {
     std::function<QWidget *()> apri;
     std::function<void(QWidget *)> leggi;
+    QStringList tabelle = {};
 };
 
 QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
@@ -188,7 +192,57 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
                                                            return w;
                                                        },
                                                        [](QWidget *w) { premi(w, "Command1"); }});
+    const QMap<QString, QStringList> tabelle{
+        {QStringLiteral("Movimenti di Magazzino, tutti gli anni"), {QStringLiteral("mastro_articoli_periodo")}},
+        {QStringLiteral("Movimenti per Articolo, un articolo scelto"),
+         {QStringLiteral("magazzino"), QStringLiteral("mastro_articoli")}},
+        {QStringLiteral("Mastrini Clienti, tutti i clienti"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Mastrini Clienti, un cliente"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Mastrini Fornitori"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Visualizza Magazzino"), {QStringLiteral("magazzino")}},
+        {QStringLiteral("Debiti, Crediti"), {QStringLiteral("debiti_crediti")}},
+        {QStringLiteral("Agenti, estratto conto"), {QStringLiteral("mastro_agenti")}},
+        {QStringLiteral("Statistiche Temporali"), {QStringLiteral("appo_mensili")}},
+    };
+    for (auto i = l.begin(); i != l.end(); ++i)
+        i->tabelle = tabelle.value(i.key());
     return l;
+}
+
+// The rows of the work tables `tabelle`.
+int righe_di_lavoro(AmbienteTest &amb, const QStringList &tabelle)
+{
+    int n = 0;
+    for (const QString &t : tabelle)
+        n += amb.valore(QStringLiteral("select count(*) from %1").arg(t)).toInt();
+    return n;
+}
+
+// What the messages shown said of an error, all together.
+QString errori(const AmbienteTest &amb)
+{
+    return amb.messaggi.testi().filter(QStringLiteral("Errore")).join(QLatin1Char('|'));
+}
+
+// Whether the SQLite file `file` is sound, read whole from the disk on a connection of its own.
+bool sano(const QString &file)
+{
+    sqlite3 *conn = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_stmt *q = nullptr;
+    ok = ok && sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK &&
+         sqlite3_step(q) == SQLITE_ROW && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), "ok") == 0;
+    sqlite3_finalize(q);
+    sqlite3_close(conn);
+    return ok;
+}
+
+// Every page of the work files written into them, their logs emptied: what the files hold is on
+// the disk, and a write must make them grow.
+void log_svuotati(AmbienteTest &amb)
+{
+    for (const QString &t : dati::tabelle_di_lavoro())
+        amb.valore(QStringLiteral("pragma %1.wal_checkpoint(truncate)").arg(dati::schema_lavoro(t)));
 }
 
 // The archive as the disk holds it once its log is written back: its pages and free pages.
@@ -226,6 +280,13 @@ private slots:
     void copia_uccisa_durante_una_lettura();
     void ricostruzione_a_meta_data();
     void ricostruzione_a_meta();
+    void salvataggio_durante_la_ricostruzione();
+    void file_guasto_tra_due_letture_data();
+    void file_guasto_tra_due_letture();
+    void disco_pieno_data();
+    void disco_pieno();
+    void copia_morta_su_disco_pieno_data();
+    void copia_morta_su_disco_pieno();
 };
 
 void TestLavoro::salvataggi_mai_attesi_data()
@@ -346,9 +407,6 @@ void TestLavoro::copia_uccisa_durante_una_lettura()
     Q_UNUSED(d);
 }
 
-QTEST_MAIN(TestLavoro)
-#include "test_lavoro.moc"
-
 void TestLavoro::ricostruzione_a_meta_data()
 {
     QTest::addColumn<bool>("nel_file"); // many of its pages already left memory for the file's log
@@ -467,3 +525,192 @@ void TestLavoro::ricostruzione_a_meta()
         altre_intatte();
     QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
 }
+
+// This copy's own save while its rebuild of work rows holds the work file: the save takes the
+// archive's lock alone and goes through at once (one that locked every attached file would wait
+// for the rebuild's commit, or give up after five seconds as if another copy held the archive).
+void TestLavoro::salvataggio_durante_la_ricostruzione()
+{
+    dati_di_prova(*amb);
+    warehouse::movimenti_totali_articoli w;
+    premi(&w, "Command2");
+    righe_lente();
+    // Whether the rebuild holds its file now: its lock cannot be taken.
+    const QByteArray file = QFile::encodeName(dati::percorso_file_di_lavoro(QStringLiteral("mastro_articoli_periodo")));
+    const auto tenuto = [&file] {
+        sqlite3 *conn = nullptr;
+        sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(conn, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(conn);
+        return rc == SQLITE_BUSY;
+    };
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!tenuto() && attesa.elapsed() < 5000)
+        QThread::msleep(5);
+    QVERIFY(tenuto());
+    QElapsedTimer tempo;
+    tempo.start();
+    dati::Esito salvato;
+    {
+        Transazione t;
+        salvato = t.concludi(t.esegui(
+            QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('durante', '1')")));
+    }
+    const qint64 ms = tempo.elapsed();
+    QVERIFY2(tenuto(), "la ricostruzione era già finita");
+    QVERIFY2(salvato, qPrintable(salvato.errore));
+    QVERIFY2(ms < SALVATAGGIO_SUBITO_MS, qPrintable(QString::number(ms)));
+    attendi_calcoli();
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    QCOMPARE(errori(*amb), QString());
+}
+
+void TestLavoro::file_guasto_tra_due_letture_data()
+{
+    salvataggi_mai_attesi_data();
+}
+
+// A work file damaged between two readings (a disk that lost a page): the next reading finds it,
+// makes it again and gives its figures, with no word to the user; nothing is said of the archive.
+void TestLavoro::file_guasto_tra_due_letture()
+{
+    QFETCH(QString, lettura);
+    const Dati d = dati_di_prova(*amb);
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    QVERIFY(righe > 0);
+    // The rows on the disk, no connection keeping them in memory, then a page of them lost.
+    log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    for (const QString &t : l.tabelle) {
+        const QString file = dati::percorso_file_di_lavoro(t);
+        const int pagina = pagina_di_tabella(file, t);
+        QVERIFY(pagina > 1);
+        QVERIFY(danneggia_pagina(file, pagina));
+    }
+    for (const QString &t : l.tabelle)
+        QVERIFY(!sano(dati::percorso_file_di_lavoro(t)));
+
+    l.leggi(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+    for (const QString &t : l.tabelle)
+        QVERIFY(sano(dati::percorso_file_di_lavoro(t)));
+}
+
+void TestLavoro::disco_pieno_data()
+{
+    salvataggi_mai_attesi_data();
+}
+
+// The disk under the session's work files full at a reading: the user is told of the work files
+// by name, with what to do, never of the archive; once room is made the same reading works again
+// in the same session.
+void TestLavoro::disco_pieno()
+{
+    QFETCH(QString, lettura);
+    const Dati d = dati_di_prova(*amb);
+    DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
+    QVERIFY(amb->riapri());
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    QVERIFY(righe > 0);
+    QCOMPARE(errori(*amb), QString());
+
+    log_svuotati(*amb);
+    disco.riempi();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QVERIFY(disco.rifiutate() > 0);
+    const QString detto = errori(*amb);
+    QVERIFY2(detto.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della "
+                                             "sessione (file ")),
+             qPrintable(detto));
+    QVERIFY2(detto.contains(l.tabelle.last() + QStringLiteral(".db")), qPrintable(detto));
+    QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato. Liberare spazio sul disco e ripetere "
+                                           "la richiesta.")),
+             qPrintable(detto));
+    for (const char *archivio : {"danneggiato", "backup", "db.mdb"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+
+    disco.libera();
+    amb->messaggi.mostrati.clear();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+}
+
+void TestLavoro::copia_morta_su_disco_pieno_data()
+{
+    QTest::addColumn<bool>("morta"); // a killed copy's work files fill the disk
+    QTest::newRow("file di una copia uccisa") << true;
+    QTest::newRow("disco pieno e basta") << false;
+}
+
+// The disk under the sessions' folder full: a killed copy's work files, which filled it, go
+// before the login makes the new session's, and the login goes through; with nothing to free,
+// the login is refused with the reason and leaves nothing behind.
+void TestLavoro::copia_morta_su_disco_pieno()
+{
+    QFETCH(bool, morta);
+    const QString sessioni = dati::cartella_sessioni(amb->file_db());
+    chiudi_archivio();
+    QVERIFY(QDir(dati::cartella_lavoro(amb->file_db(), id_sessione_corrente)).removeRecursively());
+    if (morta) {
+        const QString sua = dati::cartella_lavoro(amb->file_db(), QStringLiteral("UCCISA"));
+        QVERIFY(QDir().mkpath(sua));
+        QFile f(QDir(sua).filePath(QStringLiteral("mastro_articoli_periodo.db")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(QByteArray(4 * 1024 * 1024, 'x')) > 0);
+    }
+    const QStringList prima = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    DiscoPieno disco(sessioni);
+    disco.riempi();
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    premi(f, "cmdOK");
+    const QString mia = id_sessione_corrente;
+    // The main window the login opened.
+    QList<QPointer<principale>> principali;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<principale *>(w))
+            principali << p;
+    const auto via = qScopeGuard([&] {
+        dati::sblocca_sessione(mia);
+        for (const auto &p : std::as_const(principali))
+            delete p.data();
+    });
+    const QStringList dopo = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (morta) {
+        QCOMPARE(errori(*amb), QString());
+        QCOMPARE(principali.size(), 1);
+        QVERIFY2(!dopo.contains(QStringLiteral("UCCISA")), qPrintable(dopo.join(',')));
+        QVERIFY2(dopo.contains(dati::nome_file_sessione(mia)), qPrintable(dopo.join(',')));
+        QCOMPARE(dati::sessione_di_lavoro(), mia);
+        QCOMPARE(disco.rifiutate(), 0);
+    } else {
+        QVERIFY2(errori(*amb).startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di "
+                                                        "lavoro della sessione")),
+                 qPrintable(errori(*amb)));
+        QCOMPARE(principali.size(), 0);
+        QCOMPARE(dopo, prima);
+    }
+}
+
+QTEST_MAIN(TestLavoro)
+#include "test_lavoro.moc"

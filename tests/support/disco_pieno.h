@@ -25,6 +25,7 @@ public:
             s.cartella = QFileInfo(cartella).absoluteFilePath() + QLatin1Char('/');
             s.limite = -1;
         }
+        s.rifiutate = 0;
         s.vero = sqlite3_vfs_find(nullptr);
         s.vfs = *s.vero;
         s.vfs.zName = "disco_pieno";
