@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
@@ -185,6 +188,15 @@ bool scrivi_in_anticipo(QSqlDatabase &connessione)
         wal = qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), "wal") == 0;
     sqlite3_finalize(q);
     return wal;
+}
+
+void restituisci_memoria()
+{
+    if (sqlite3 *conn = dati::connessione_sqlite(dati::db()))
+        sqlite3_db_release_memory(conn);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void chiudi_log_anticipato(const QString &file_db)

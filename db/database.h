@@ -33,6 +33,10 @@ bool prepara_connessione(QSqlDatabase &connessione);
 // file keeps its mode and everything still works, only with those waits: false then.
 bool scrivi_in_anticipo(QSqlDatabase &connessione);
 
+// Gives back to the system what the program's connection keeps in its page caches and what the
+// heap holds free: once a window that read much is closed.
+void restituisci_memoria();
+
 // The write-ahead log and its index left beside the archive `file_db` by a program that read it
 // and ended without closing it (the sqlite3 tool stopping on an error, a damaged archive say) go,
 // the log written into the file first, when no other copy has the archive open. Run once the
