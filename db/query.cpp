@@ -446,10 +446,11 @@ QString messaggio_guasto_di_lavoro(int codice)
         return {};
     // Made again at once when nothing is being written on this thread's connection; otherwise as
     // soon as its transaction ends (Transazione).
-    rifai_file_di_lavoro_guasti();
-    return QStringLiteral("Errore: i file di lavoro della sessione (%1) erano danneggiati: sono stati svuotati e "
-                          "rifatti, e quanto mostravano va richiesto di nuovo. L'archivio dati non è stato toccato.")
-        .arg(nomi_file_di_lavoro(guasti));
+    const bool rifatti = rifai_file_di_lavoro_guasti();
+    return QStringLiteral("Errore: i file di lavoro della sessione (%1) %2 e quanto mostravano va richiesto di "
+                          "nuovo. L'archivio dati non è stato toccato.")
+        .arg(nomi_file_di_lavoro(guasti), rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
+                                                  : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,"));
 }
 
 QString messaggio_errore(const QSqlError &errore, FileDati file)

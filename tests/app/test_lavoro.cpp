@@ -283,6 +283,7 @@ private slots:
     void salvataggio_durante_la_ricostruzione();
     void file_guasto_tra_due_letture_data();
     void file_guasto_tra_due_letture();
+    void lettura_di_un_file_guasto();
     void disco_pieno_data();
     void disco_pieno();
     void copia_morta_su_disco_pieno_data();
@@ -604,6 +605,42 @@ void TestLavoro::file_guasto_tra_due_letture()
     QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
     for (const QString &t : l.tabelle)
         QVERIFY(sano(dati::percorso_file_di_lavoro(t)));
+}
+
+// A page of a work file lost under a window that reads its rows: the reading stops, and the user
+// is told of the session's work files, which are made again at once (the next reading works),
+// never of the archive and its backup.
+void TestLavoro::lettura_di_un_file_guasto()
+{
+    dati_di_prova(*amb);
+    warehouse::movimenti_totali_articoli w;
+    premi(&w, "Command2");
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    const QString file = dati::percorso_file_di_lavoro(QStringLiteral("mastro_articoli_periodo"));
+    QVERIFY(danneggia_pagina(file, pagina_di_tabella(file, QStringLiteral("mastro_articoli_periodo"))));
+
+    QString detto;
+    try {
+        dati::Lettura q = esegui(QStringLiteral("select count(*), max(nome) from mastro_articoli_periodo"));
+        q.next();
+    } catch (const dati::ErroreLettura &e) {
+        detto = e.messaggio();
+    }
+    QVERIFY2(detto.startsWith(
+                 QStringLiteral("Errore: i file di lavoro della sessione (file "
+                                "mastro_articoli_periodo.db nella cartella %1) erano danneggiati")
+                     .arg(QDir::toNativeSeparators(dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
+             qPrintable(detto));
+    QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato.")), qPrintable(detto));
+    for (const char *archivio : {"è danneggiato", "backup", "db.mdb"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+    QVERIFY(sano(file));
+    premi(&w, "Command2");
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    QCOMPARE(errori(*amb), QString());
 }
 
 void TestLavoro::disco_pieno_data()
