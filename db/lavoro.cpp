@@ -156,7 +156,9 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
         // Scratch on every connection: no wait for the disk, a deleted row's place not overwritten
         // (the rows are the session's own, thrown away with it), and the log's room given back.
         // The page cache is the connection's usual one: a long rebuild's pages go on to the log as
-        // it fills, so a rebuild holds a few megabytes whatever its size.
+        // it fills, so a rebuild holds a few megabytes whatever its size. (No cache_spill here:
+        // SQLite also reads its number as a yes or no, by its lowest byte, and 4096 turned the
+        // spilling off for every file of the connection, the archive's too.)
         ok = ok && sqlite3_exec(conn,
                                 ("PRAGMA " + schema + ".synchronous = OFF; PRAGMA " + schema +
                                  ".secure_delete = OFF; PRAGMA " + schema +
