@@ -112,7 +112,7 @@ bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
     sqlite3 *conn = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(conn, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr) ==
+    ok = ok && sqlite3_exec(conn, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr) ==
                    SQLITE_OK;
     ok = ok && crea_oggetti(conn, f);
     if (!ok && errore)
