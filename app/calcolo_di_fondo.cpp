@@ -96,6 +96,9 @@ private:
                 compito = nullptr;
             }
             c(connessione);
+            // What the work read stays with its result, not in the connection's page caches.
+            if (connessione)
+                connessione->riposa();
             occupato = false;
         }
         // The connection belongs to this thread: it closes here.

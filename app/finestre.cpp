@@ -1,9 +1,12 @@
 #include "app/finestre.h"
 
+#include "db/database.h"
+
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +66,8 @@ QWidget *apri_finestra(const QString &nome, bool porta_avanti)
         QWidget *w = v.fabbrica();
         w->setObjectName(w->objectName().isEmpty() ? nome : w->objectName());
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // What a closed window read goes back to the system, once it is gone.
+        QObject::connect(w, &QObject::destroyed, [] { QTimer::singleShot(0, [] { restituisci_memoria(); }); });
         v.finestra = w;
         if (figlia) {
             QMdiSubWindow *sub = area->addSubWindow(w);

@@ -180,7 +180,7 @@ bool frmLogin::carica()
         return prepara_archivio();
     } catch (const dati::ErroreLettura &e) {
         QSqlDatabase d = db();
-        d.close();
+        dati::chiudi_connessione(d);
         piattaforma::errore_critico(e.messaggio(), QStringLiteral("Brivao"));
         return false;
     }
@@ -197,7 +197,7 @@ bool frmLogin::prepara_archivio()
     }
     if (!aggiornato) {
         QSqlDatabase d = db();
-        d.close();
+        dati::chiudi_connessione(d);
         piattaforma::errore_critico(aggiornato.errore, QStringLiteral("Brivao"));
         return false;
     }
@@ -248,6 +248,9 @@ void frmLogin::cmdOK_Click()
     if (valido >= 0) {
         aggiorna_hash(hash.at(valido), txtPassword->text());
         LoginSucceeded = true;
+        // What killed copies left in their work folders goes before this session writes anything
+        // beside the archive: their files may have filled the disk.
+        dati::rimuovi_lavoro_terminato(db().databaseName());
         id_sessione_corrente = crea_id(id_sessione_occupato);
         // The session's own work files, before any window reads its work tables: what a copy
         // killed with the same id may have left goes first.

@@ -4,6 +4,7 @@
 #include "app/calcolo_di_fondo.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "platform/messaggi.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 
 #include <memory>
+#include <optional>
 
 namespace {
 // The telephone number of the help item's caption.
@@ -221,14 +223,18 @@ void principale::scarica()
     if (scaricata)
         return;
     scaricata = true;
-    dati::Lettura q = esegui(QStringLiteral("select dir_backup from azienda"));
-    if (!q.next()) {
-        q.finish();
+    // Read and let go before the archive closes: a statement left would keep it open.
+    std::optional<QString> dir_backup;
+    {
+        dati::Lettura q = esegui(QStringLiteral("select dir_backup from azienda"));
+        if (q.next())
+            dir_backup = testo(q.value(0));
+    }
+    if (!dir_backup) {
         chiudi_lavoro_della_sessione();
         return;
     }
-    const QString destinazione = destinazione_backup(testo(q.value(0)));
-    q.finish();
+    const QString destinazione = destinazione_backup(*dir_backup);
     const QString domanda = QStringLiteral("E' consigliabile creare una copia \r\n"
                                            "di backup dei dati ogni qual volta \r\n"
                                            "termini una sessione di lavoro. \r\n"
@@ -249,7 +255,7 @@ void principale::scarica()
     chiudi_lavoro_della_sessione();
     {
         QSqlDatabase d = db();
-        d.close();
+        dati::chiudi_connessione(d);
     }
 
     // The copy starts only once the database is closed, so it never copies a file being written;
@@ -275,5 +281,7 @@ void principale::scarica()
                                       ? esito.messaggi
                                       : dati::errori::copia_non_riuscita(esito.chiave_esito, esito.argomento_esito)),
                 titolo_programma + QStringLiteral(" - Copia di Backup"));
+        // A copy refused half-way (a damaged archive) may leave the archive's log beside it.
+        chiudi_log_anticipato(percorso_applicazione(QStringLiteral("db.mdb")));
     }
 }

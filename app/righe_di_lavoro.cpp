@@ -22,12 +22,14 @@ struct Intervallo
 };
 
 // The rows of one reading: those that count (its last rebuild's) with the rebuild's place among all
-// commits of work rows, and those of its earlier rebuilds, still to go.
+// commits of work rows, and those of its earlier rebuilds, still to go; and how many times its
+// table's file had been made again when they were written.
 struct Righe
 {
     Intervallo attuali;
     qint64 ordine = 0;
     QList<Intervallo> da_togliere;
+    qint64 rifacimento = 0;
 };
 
 std::mutex stati_mutex;
@@ -38,6 +40,18 @@ constexpr qint64 RIGHE_PER_VOLTA = 5000;
 // Taken inside each rebuild's transaction: rebuilds of one table take turns at writing it, so
 // these follow their commits.
 std::atomic<qint64> ordine_dei_commit{0};
+
+// The rows of the reading `chiave` of `tabella` (stati_mutex held): none, when the table's file
+// was made again since they were written (they went with it, and their ids are given again).
+Righe &righe_di(const QString &chiave, const QString &tabella)
+{
+    Righe &r = stati[chiave];
+    if (const qint64 n = dati::rifacimenti_lavoro(tabella); r.rifacimento != n) {
+        r = Righe{};
+        r.rifacimento = n;
+    }
+    return r;
+}
 
 // The rows in the table's file now: the highest row id, 0 when there is none.
 qint64 ultimo_rowid(const QString &tabella)
@@ -59,16 +73,16 @@ Intervallo righe_sopra(const QString &tabella, qint64 sopra)
     return i;
 }
 
-// The rows of `tabella` with ids from `primo` to `ultimo`, in the transaction under way.
-dati::Esito togli(const QString &tabella, qint64 primo, qint64 ultimo)
+// The rows of `tabella` with ids from `primo` to `ultimo`, in the transaction `t`.
+dati::Esito togli(Transazione &t, const QString &tabella, qint64 primo, qint64 ultimo)
 {
-    return dati::scrivi(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella), {primo, ultimo});
+    return t.esegui(QStringLiteral("delete from %1 where rowid between ? and ?").arg(tabella), {primo, ultimo});
 }
 
-// The rows of `tabella` in the ranges `via`, in the transaction under way. When they are all the
-// table holds (the rows of one window, in a file of its own) the table is emptied whole, a page at
-// a time rather than a row at a time.
-dati::Esito togli_tutte(const QString &tabella, QList<Intervallo> via)
+// The rows of `tabella` in the ranges `via`, in the transaction `t`. When they are all the table
+// holds (the rows of one window, in a file of its own) the table is emptied whole, a page at a
+// time rather than a row at a time.
+dati::Esito togli_tutte(Transazione &t, const QString &tabella, QList<Intervallo> via)
 {
     if (via.isEmpty())
         return dati::Esito::fatto();
@@ -84,11 +98,11 @@ dati::Esito togli_tutte(const QString &tabella, QList<Intervallo> via)
     for (const QString &f : std::as_const(fuori))
         esiste << QStringLiteral("exists (select 1 from %1 where %2)").arg(tabella, f);
     if (!dati::valore_singolo(QStringLiteral("select ") + esiste.join(QStringLiteral(" or ")), valori).toBool())
-        return dati::scrivi(QStringLiteral("delete from %1").arg(tabella));
+        return t.esegui(QStringLiteral("delete from %1").arg(tabella));
     dati::Esito e = dati::Esito::fatto();
     for (const Intervallo &i : std::as_const(via))
         if (e)
-            e = togli(tabella, i.primo, i.ultimo);
+            e = togli(t, tabella, i.primo, i.ultimo);
     return e;
 }
 
@@ -114,90 +128,71 @@ RigheDiLavoro::RigheDiLavoro(const QString &t, const QString &c, const QVariantL
     chiave = parti.join(QLatin1Char('\n'));
 }
 
-dati::Esito RigheDiLavoro::sostituisci(const std::function<dati::Esito()> &scrivi) const
+dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazione &)> &scrivi,
+                                        const QStringList &anche, Precedenti precedenti) const
 {
-    Transazione t(dati::Lavoro{{tabella}});
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    dati::Esito e = dati::scrivi(QStringLiteral("delete from %1 where %2").arg(tabella, condizione), valori);
-    if (e)
-        e = scrivi();
-    return t.concludi(e);
-}
-
-dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito()> &scrivi, const QStringList &anche,
-                                        Precedenti precedenti) const
-{
-    Transazione t(dati::Lavoro{QStringList{tabella} + anche});
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    // Only this copy writes the table, one writer at a time: the new rows go above every row
-    // there is, one after the other.
-    const qint64 ordine = ++ordine_dei_commit;
     const bool prima = precedenti == Precedenti::Nascoste;
-    // The earlier rows that go in this very transaction: all of them when the window shows none,
-    // otherwise those few enough for one of pulisci()'s bunches (a choice of one article, of one
-    // customer): no commit of their own, nothing left to clear.
+    // What one try does, for after its outcome: its place among the commits, the file's
+    // remakes it was written in, the earlier rows it took away, those it hid from readings while
+    // they went, and the rows it wrote.
+    qint64 ordine = 0;
+    qint64 rifacimento = 0;
     QList<Intervallo> via_ora;
-    // The rows readings kept to, hidden from them while the earlier rows go first.
     Intervallo nascoste;
-    {
-        const std::lock_guard<std::mutex> l(stati_mutex);
-        Righe &r = stati[chiave];
-        if (prima && !r.attuali.vuoto()) {
-            nascoste = r.attuali;
-            r.da_togliere << r.attuali;
-            r.attuali = Intervallo{};
-        }
-        via_ora = r.da_togliere;
-        if (!r.attuali.vuoto())
-            via_ora << r.attuali;
-        if (!prima && quante(via_ora) > RIGHE_PER_VOLTA)
-            via_ora.clear();
-    }
-    dati::Esito e = prima ? togli_tutte(tabella, via_ora) : dati::Esito::fatto();
-    // The new rows go above every row there is; the few earlier ones that stay in sight until the
-    // commit go only once all the new ones are written. The file keeps no journal: a rebuild that
-    // fails or is dropped after some of its rows reached the file keeps them
-    // (Transazione::rimasto), outside the range readers keep to, and never takes away the rows
-    // that count.
     Intervallo nuove;
-    if (e) {
+    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{QStringList{tabella} + anche}, [&](Transazione &t) {
+        // Only this copy writes the table, one writer at a time: the new rows go above every row
+        // there is, one after the other.
+        ordine = ++ordine_dei_commit;
+        nascoste = Intervallo{};
+        nuove = Intervallo{};
+        // The earlier rows that go in this very transaction: all of them when the window shows
+        // none, otherwise those few enough for one of pulisci()'s bunches (a choice of one article,
+        // of one customer): no commit of their own, nothing left to clear.
+        {
+            const std::lock_guard<std::mutex> l(stati_mutex);
+            Righe &r = righe_di(chiave, tabella);
+            rifacimento = r.rifacimento;
+            if (prima && !r.attuali.vuoto()) {
+                nascoste = r.attuali;
+                r.da_togliere << r.attuali;
+                r.attuali = Intervallo{};
+            }
+            via_ora = r.da_togliere;
+            if (!r.attuali.vuoto())
+                via_ora << r.attuali;
+            if (!prima && quante(via_ora) > RIGHE_PER_VOLTA)
+                via_ora.clear();
+        }
+        dati::Esito e = prima ? togli_tutte(t, tabella, via_ora) : dati::Esito::fatto();
+        if (!e)
+            return e;
+        // The new rows go above every row there is; the few earlier ones that stay in sight until
+        // the commit go only once all the new ones are written.
         const qint64 sotto = ultimo_rowid(tabella);
-        e = scrivi();
+        e = scrivi(t);
         for (const Intervallo &i : std::as_const(via_ora))
             if (!prima && e)
-                e = togli(tabella, i.primo, i.ultimo);
-        nuove = righe_sopra(tabella, sotto);
-    }
-    const bool scritte = bool(e);
-    e = t.concludi(e);
-    if (!e && !t.rimasto()) {
-        // Rolled back whole: the file is as it was, the hidden rows too.
-        if (!nascoste.vuoto()) {
-            const std::lock_guard<std::mutex> l(stati_mutex);
-            Righe &r = stati[chiave];
-            if (r.attuali.vuoto() && r.ordine < ordine &&
-                r.da_togliere.removeIf([&nascoste](const Intervallo &x) { return x.primo == nascoste.primo; }) > 0)
-                r.attuali = nascoste;
-        }
+                e = togli(t, tabella, i.primo, i.ultimo);
+        if (e)
+            nuove = righe_sopra(tabella, sotto);
+        return e;
+    });
+    const std::lock_guard<std::mutex> l(stati_mutex);
+    Righe &r = righe_di(chiave, tabella);
+    // The file was made again since: the rows of this rebuild went with it, as every other.
+    if (r.rifacimento != rifacimento)
+        return e;
+    if (!e) {
+        // Rolled back whole: the file is as it was, the hidden rows too, unless a later rebuild
+        // came meanwhile.
+        if (!nascoste.vuoto() && r.attuali.vuoto() && r.ordine < ordine &&
+            r.da_togliere.removeIf([&nascoste](const Intervallo &x) { return x.primo == nascoste.primo; }) > 0)
+            r.attuali = nascoste;
         return e;
     }
-    if (!e && !scritte) {
-        // Half a rebuild kept in the file: its rows are to go, like an earlier rebuild's, and so
-        // is what is left of the earlier rows it began to take away.
-        if (!nuove.vuoto()) {
-            const std::lock_guard<std::mutex> l(stati_mutex);
-            stati[chiave].da_togliere << nuove;
-        }
-        return e;
-    }
-    // A whole rebuild that was dropped only at its commit, kept in the file with the earlier
-    // rows it took away, counts as done; its outcome still says it was not wanted.
     // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
     // other's are to go.
-    const std::lock_guard<std::mutex> l(stati_mutex);
-    Righe &r = stati[chiave];
     for (const Intervallo &i : std::as_const(via_ora)) {
         r.da_togliere.removeIf([&i](const Intervallo &x) { return x.primo == i.primo; });
         if (r.attuali.primo == i.primo)
@@ -219,7 +214,7 @@ QuerySql RigheDiLavoro::limiti(const QString &colonna) const
     Intervallo r;
     {
         const std::lock_guard<std::mutex> l(stati_mutex);
-        r = stati.value(chiave).attuali;
+        r = righe_di(chiave, tabella).attuali;
     }
     return {QStringLiteral(" and %1 between ? and ?").arg(colonna), {r.primo, r.ultimo}};
 }
@@ -232,26 +227,27 @@ dati::Esito RigheDiLavoro::pulisci() const
     // goes first.
     for (;;) {
         Intervallo via;
+        qint64 rifacimento = 0;
         {
             const std::lock_guard<std::mutex> l(stati_mutex);
-            const auto i = stati.find(chiave);
-            if (i == stati.end() || i->da_togliere.isEmpty())
+            Righe &r = righe_di(chiave, tabella);
+            if (r.da_togliere.isEmpty())
                 return dati::Esito::fatto();
-            via = i->da_togliere.first();
+            via = r.da_togliere.first();
+            rifacimento = r.rifacimento;
         }
         const qint64 fino = std::min(via.ultimo, via.primo + RIGHE_PER_VOLTA - 1);
-        dati::Esito e;
-        {
-            Transazione t(dati::Lavoro{{tabella}});
-            if (!t.iniziata())
-                return dati::Esito::fallito(t.errore());
-            e = t.concludi(togli(tabella, via.primo, fino));
-        }
+        const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{tabella}}, [&](Transazione &t) {
+            // The file made again before this try: those rows are gone already.
+            if (dati::rifacimenti_lavoro(tabella) != rifacimento)
+                return dati::Esito::fatto();
+            return togli(t, tabella, via.primo, fino);
+        });
         if (!e)
             return e;
         {
             const std::lock_guard<std::mutex> l(stati_mutex);
-            QList<Intervallo> &lista = stati[chiave].da_togliere;
+            QList<Intervallo> &lista = righe_di(chiave, tabella).da_togliere;
             if (!lista.isEmpty() && lista.first().primo == via.primo) {
                 if (fino >= via.ultimo)
                     lista.removeFirst();

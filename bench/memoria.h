@@ -19,6 +19,18 @@
 
 namespace memoria {
 
+// A line of /proc/self/status in MB ("VmRSS" the memory held now, "VmHWM" its peak so far).
+inline double memoria_mb(const char *voce)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(riga.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
 // The program's state on a copy of `file` made in a temporary folder beside it (removed at the
 // end): the copy opened as the program's database, message boxes recorded.
 class CopiaDiLavoro

@@ -23,7 +23,9 @@
 #include <QSqlRecord>
 #include <atomic>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
+#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -115,9 +117,10 @@ int main(int argc, char **argv)
             const qint64 p = campioni.prendi_picco();
             picco = std::max(picco, p);
             ok = ok && riuscita;
-            std::printf("%-52s %7lld ms (seguito compreso %7lld ms)   cartella al picco %7.1f MB%s\n", nome,
-                        static_cast<long long>(ms), static_cast<long long>(tutto), mb(p),
-                        riuscita ? "" : "   NON RIUSCITA");
+            std::printf("%-52s %7lld ms (seguito compreso %7lld ms)   cartella al picco %7.1f MB   memoria %5.0f MB"
+                        " (picco %5.0f MB)%s\n",
+                        nome, static_cast<long long>(ms), static_cast<long long>(tutto), mb(p),
+                        memoria::memoria_mb("VmRSS"), memoria::memoria_mb("VmHWM"), riuscita ? "" : "   NON RIUSCITA");
             std::fflush(stdout);
         };
         // Runs the event loop until `arrivato` holds (ten minutes at most).
@@ -207,10 +210,20 @@ int main(int argc, char **argv)
             }
         }
 
+        const double aperte = memoria::memoria_mb("VmRSS");
         chiudi_tutte_le_finestre();
         attendi();
         std::printf("archivio %.1f MB; cartella della sessione al picco %.1f MB (%s)\n", mb(archivio), mb(picco),
                     picco <= archivio ? "mai più grande dell'archivio" : "PIÙ GRANDE DELL'ARCHIVIO");
+        std::printf("memoria: al picco %.0f MB; %.0f MB con le finestre aperte, %.0f MB chiuse le finestre\n",
+                    memoria::memoria_mb("VmHWM"), aperte, memoria::memoria_mb("VmRSS"));
+        {
+            const struct mallinfo2 m = mallinfo2();
+            std::printf("heap: in uso %.1f MB, libero %.1f MB, mmap %.1f MB; sqlite %.1f MB\n", m.uordblks / 1048576.0,
+                        m.fordblks / 1048576.0, m.hblkhd / 1048576.0, sqlite3_memory_used() / 1048576.0);
+            malloc_trim(0);
+            std::printf("dopo malloc_trim: %.0f MB\n", memoria::memoria_mb("VmRSS"));
+        }
         return ok ? 0 : 1;
     });
 }

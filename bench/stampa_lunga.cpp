@@ -21,18 +21,6 @@
 
 namespace {
 
-// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
-double memoria_mb(const char *voce)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith(voce))
-            return riga.mid(riga.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
-}
-
 // Pages visited on the walk from the first to the last: about this many, evenly spread.
 constexpr int TAPPE = 400;
 
@@ -56,7 +44,7 @@ int main(int argc, char **argv)
         app::CalcoloDiFondo::attendi_tutti();
         w->Text2->clear();
         w->Text3->clear();
-        const double prima = memoria_mb("VmRSS");
+        const double prima = memoria::memoria_mb("VmRSS");
 
         QElapsedTimer orologio;
         qint64 dati_ms = -1, prima_pagina_ms = -1, contate_ms = -1;
@@ -105,14 +93,14 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "stampa_lunga: anteprima non chiusa in tempo\n");
         app::CalcoloDiFondo::attendi_tutti();
         QCoreApplication::processEvents();
-        const double dopo = memoria_mb("VmRSS");
+        const double dopo = memoria::memoria_mb("VmRSS");
         std::printf("dal clic: anteprima aperta %.2f s, prima pagina dipinta %.2f s, righe lette e pagine contate "
                     "%.1f s\n",
                     dati_ms / 1000.0, prima_pagina_ms / 1000.0, contate_ms / 1000.0);
         std::printf("pagine: %d, blocchi tenuti al massimo: %d, pagine disegnate tenute: %lld\n", pagine,
                     massimo_blocchi, static_cast<long long>(massimo_immagini));
-        std::printf("memoria: prima %.0f MB, picco %.0f MB, dopo la chiusura %.0f MB\n", prima, memoria_mb("VmHWM"),
-                    dopo);
+        std::printf("memoria: prima %.0f MB, picco %.0f MB, dopo la chiusura %.0f MB\n", prima,
+                    memoria::memoria_mb("VmHWM"), dopo);
         chiudi_tutte_le_finestre();
         return pagine > 0 ? 0 : 1;
     });

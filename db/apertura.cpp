@@ -92,7 +92,7 @@ bool file_scrivibile(const QString &percorso)
 
 Esito rifiuta(QSqlDatabase &d, const QString &messaggio)
 {
-    d.close();
+    dati::chiudi_connessione(d);
     return Esito::fallito(messaggio);
 }
 
@@ -122,7 +122,7 @@ Esito apri_archivio(const QString &percorso, int versione)
     QSqlDatabase d = QSqlDatabase::contains(QSqlDatabase::defaultConnection)
                          ? QSqlDatabase::database(QSqlDatabase::defaultConnection, false)
                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    d.close();
+    dati::chiudi_connessione(d);
     d.setDatabaseName(percorso);
     // Never create the file by opening it: it must be the shipped database.
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));

@@ -6,11 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
@@ -185,6 +190,28 @@ bool scrivi_in_anticipo(QSqlDatabase &connessione)
     return wal;
 }
 
+void restituisci_memoria()
+{
+    if (sqlite3 *conn = dati::connessione_sqlite(dati::db()))
+        sqlite3_db_release_memory(conn);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void chiudi_log_anticipato(const QString &file_db)
+{
+    if (!QFile::exists(file_db + QStringLiteral("-wal")) && !QFile::exists(file_db + QStringLiteral("-shm")))
+        return;
+    // A reading opens the log; the last connection to close writes it into the file and removes it
+    // with its index. A first page that cannot be read opens nothing: then no program could have
+    // written a log either.
+    sqlite3 *conn = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file_db).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(conn, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    sqlite3_close(conn);
+}
+
 // ---- write transactions ----
 
 namespace {
@@ -214,11 +241,67 @@ Turno &turno_tabella(const QString &tabella)
 // work is dropped): the program's wait for a busy file.
 constexpr int ATTESA_TURNO_MS = 5000;
 
-} // namespace
+// The work tables whose turns this thread holds: a write inside them takes none of its own.
+thread_local QSet<QString> turni_del_filo;
 
-namespace {
+// Takes this thread's turns at the work tables `tabelle` (lower case, sorted: every thread takes
+// them in one order) but those it holds already; `presi` gets those taken here. False, with the
+// message, when the wait ended first (none is held then).
+bool prendi_turni(const QStringList &tabelle, QStringList *presi, QString *errore)
+{
+    const bool di_fondo = dati::in_lavoro_di_fondo();
+    for (const QString &tabella : tabelle) {
+        if (turni_del_filo.contains(tabella))
+            continue;
+        Turno &t = turno_tabella(tabella);
+        ++t.in_attesa;
+        bool preso = false;
+        for (int attesa = 0; !preso; attesa += 10) {
+            if (dati::lavoro_annullato() || (!di_fondo && attesa >= ATTESA_TURNO_MS))
+                break;
+            preso = t.mutex.try_lock_for(std::chrono::milliseconds(10));
+        }
+        --t.in_attesa;
+        if (!preso) {
+            for (const QString &p : std::as_const(*presi)) {
+                turno_tabella(p).mutex.unlock();
+                turni_del_filo.remove(p);
+            }
+            presi->clear();
+            *errore = dati::lavoro_annullato()
+                          ? QStringLiteral("Errore: elaborazione annullata.")
+                          : QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo "
+                                           "gli stessi dati; riprovare tra qualche istante.");
+            return false;
+        }
+        turni_del_filo.insert(tabella);
+        *presi << tabella;
+    }
+    return true;
+}
+
+void lascia_turni(QStringList *presi)
+{
+    for (const QString &p : std::as_const(*presi)) {
+        turno_tabella(p).mutex.unlock();
+        turni_del_filo.remove(p);
+    }
+    presi->clear();
+}
+
+QStringList tabelle_ordinate(const QStringList &tabelle)
+{
+    QStringList t;
+    for (const QString &x : tabelle)
+        t << x.toLower();
+    t.sort();
+    t.removeDuplicates();
+    return t;
+}
+
 // Whether the write transaction open on this thread writes the session's work files.
 thread_local bool lavoro_in_scrittura = false;
+
 } // namespace
 
 dati::FileDati dati::file_in_scrittura()
@@ -229,6 +312,111 @@ dati::FileDati dati::file_in_scrittura()
 bool dati::turno_atteso(const QString &tabella)
 {
     return turno_tabella(tabella).in_attesa.load() > 0;
+}
+
+dati::Esito dati::rifai_file_di_lavoro(const QStringList &tabelle)
+{
+    QStringList presi;
+    QString errore;
+    if (!prendi_turni(tabelle_ordinate(tabelle), &presi, &errore))
+        return Esito::fallito(errore);
+    Esito e = Esito::fatto();
+    for (const QString &t : tabelle)
+        if (const Esito r = svuota_file_di_lavoro(db(), t); !r && e)
+            e = r;
+    lascia_turni(&presi);
+    return e;
+}
+
+bool dati::rifai_file_di_lavoro_guasti()
+{
+    const QStringList guasti = file_di_lavoro_da_rifare();
+    if (guasti.isEmpty())
+        return true;
+    // Not inside a transaction of this connection: its end comes first.
+    sqlite3 *conn = connessione_sqlite(db());
+    if (!conn || !sqlite3_get_autocommit(conn))
+        return false;
+    return bool(rifai_file_di_lavoro(guasti));
+}
+
+namespace {
+
+// The work tables whose files a write of work rows that failed with the database's result
+// `codice` leaves to make again: those found damaged (a damaged page may be the archive's, read by
+// the same statement: the work files are checked, not blamed), or those it wrote when their file
+// could not be written. None when the failure is not the files' (a rule, the archive's damage, a
+// wait that ended).
+QStringList file_da_rifare(int codice, const QStringList &scritte)
+{
+    const bool letto = (codice & 0xff) == SQLITE_CORRUPT || (codice & 0xff) == SQLITE_NOTADB ||
+                       codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
+    if (letto) {
+        const QStringList segnati = dati::file_di_lavoro_da_rifare();
+        return segnati.isEmpty() ? dati::file_di_lavoro_guasti() : segnati;
+    }
+    switch (codice & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        return scritte;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi)
+{
+    const QStringList tabelle = tabelle_ordinate(lavoro.tabelle);
+    // The turns are held from the first try to the last: a file made again between the two is
+    // nobody else's meanwhile.
+    QStringList presi;
+    QString errore;
+    if (!prendi_turni(tabelle, &presi, &errore))
+        return Esito::fallito(errore);
+    const auto fine = qScopeGuard([&presi] { lascia_turni(&presi); });
+    // A file found damaged since, by a reading, is made again before it is written.
+    rifai_file_di_lavoro_guasti();
+    for (int volta = 0;; ++volta) {
+        int codice = 0;
+        Esito e;
+        {
+            Transazione t(lavoro);
+            if (!t.iniziata()) {
+                e = Esito::fallito(t.errore());
+                codice = t.codice_errore();
+            } else {
+                try {
+                    e = scrivi(t);
+                } catch (const ErroreLettura &x) {
+                    e = Esito::fallito(x.messaggio());
+                    codice = x.codice();
+                }
+                if (codice == 0)
+                    codice = t.codice_errore();
+                e = t.concludi(e);
+                if (codice == 0)
+                    codice = t.codice_errore();
+            }
+        }
+        if (e) {
+            alleggerisci_lavoro(tabelle);
+            return e;
+        }
+        if (lavoro_annullato())
+            return e;
+        const QStringList guasti = file_da_rifare(codice, tabelle);
+        if (guasti.isEmpty())
+            return e;
+        // The work files are scratch: those that failed are emptied and made again, and the whole
+        // write tried once more. Its second failure leaves them empty (their room given back) and
+        // is told of the work files, with what to do.
+        if (!rifai_file_di_lavoro(guasti) || volta > 0)
+            return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti));
+    }
 }
 
 Transazione::Transazione()
@@ -245,11 +433,8 @@ Transazione::Transazione(const QSqlDatabase &connessione)
 
 Transazione::Transazione(const dati::Lavoro &lavoro)
     : nome_connessione(dati::db().connectionName())
+    , tabelle_lavoro(tabelle_ordinate(lavoro.tabelle))
 {
-    for (const QString &t : lavoro.tabelle)
-        tabelle_lavoro << t.toLower();
-    tabelle_lavoro.sort();
-    tabelle_lavoro.removeDuplicates();
     inizia();
 }
 
@@ -258,55 +443,17 @@ dati::FileDati Transazione::file_scritti() const
     return tabelle_lavoro.isEmpty() ? dati::FileDati::Archivio : dati::FileDati::Lavoro;
 }
 
-bool Transazione::prendi_turno()
-{
-    const bool di_fondo = dati::in_lavoro_di_fondo();
-    qsizetype presi = 0;
-    for (; presi < tabelle_lavoro.size(); ++presi) {
-        Turno &t = turno_tabella(tabelle_lavoro.at(presi));
-        ++t.in_attesa;
-        bool preso = false;
-        for (int attesa = 0; !preso; attesa += 10) {
-            if (dati::lavoro_annullato() || (!di_fondo && attesa >= ATTESA_TURNO_MS))
-                break;
-            preso = t.mutex.try_lock_for(std::chrono::milliseconds(10));
-        }
-        --t.in_attesa;
-        if (!preso)
-            break;
-    }
-    if (presi == tabelle_lavoro.size()) {
-        turno = true;
-        return true;
-    }
-    for (qsizetype i = 0; i < presi; ++i)
-        turno_tabella(tabelle_lavoro.at(i)).mutex.unlock();
-    messaggio = dati::lavoro_annullato()
-                    ? QStringLiteral("Errore: elaborazione annullata.")
-                    : QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli "
-                                     "stessi dati; riprovare tra qualche istante.");
-    return false;
-}
-
-void Transazione::lascia_turno()
-{
-    if (!turno)
-        return;
-    turno = false;
-    for (const QString &t : std::as_const(tabelle_lavoro))
-        turno_tabella(t).mutex.unlock();
-}
-
 void Transazione::inizia()
 {
     const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
     dati::controlla_letture_aperte(connessione, QStringLiteral("BEGIN"));
-    if (!tabelle_lavoro.isEmpty() && !prendi_turno())
+    if (!tabelle_lavoro.isEmpty() && !prendi_turni(tabelle_lavoro, &turni, &messaggio))
         return;
     // The write lock is taken at once, and only on the file written: an archive write with the
     // session's work files attached would otherwise lock them too (BEGIN IMMEDIATE takes every
-    // attached file), and a rebuild of work rows would hold the archive. A write statement that
-    // changes nothing takes its file's lock, waiting for another copy as a write does.
+    // attached file), and would wait for this copy's own rebuild of work rows, which holds its
+    // file. A write statement that changes nothing takes its file's lock, waiting for another copy
+    // as a write does.
     QStringList prese;
     sqlite3 *conn = dati::connessione_sqlite(connessione);
     if (!tabelle_lavoro.isEmpty()) {
@@ -323,11 +470,6 @@ void Transazione::inizia()
             prese << QStringLiteral("DELETE FROM main.\"%1\" WHERE 0")
                          .arg(QString(tabella).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
     }
-    // What a work transaction sends to its file before its end is counted from here.
-    if (conn && !tabelle_lavoro.isEmpty()) {
-        int riversate = 0, massimo = 0;
-        sqlite3_db_status(conn, SQLITE_DBSTATUS_CACHE_SPILL, &riversate, &massimo, 1);
-    }
     QSqlQuery q(connessione);
     aperta = q.exec(prese.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     for (const QString &sql : std::as_const(prese))
@@ -338,13 +480,13 @@ void Transazione::inizia()
             aperta = false;
             messaggio = dati::messaggio_errore(e, file_scritti());
             codice = e.nativeErrorCode().toInt();
-            lascia_turno();
+            lascia_turni(&turni);
             return;
         }
     if (!aperta) {
         messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
         codice = q.lastError().nativeErrorCode().toInt();
-        lascia_turno();
+        lascia_turni(&turni);
         return;
     }
     lavoro_in_scrittura = !tabelle_lavoro.isEmpty();
@@ -362,6 +504,25 @@ dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
     for (const QVariant &v : valori)
         q.addBindValue(v);
     ok = ok && q.exec();
+    return esito(q, ok);
+}
+
+dati::Esito Transazione::esegui_righe(const QString &sql, const QList<QVariantList> &colonne)
+{
+    if (!aperta)
+        return esegui(sql);
+    if (colonne.isEmpty() || colonne.first().isEmpty())
+        return dati::Esito::fatto();
+    QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
+    bool ok = q.prepare(sql);
+    for (const QVariantList &c : colonne)
+        q.addBindValue(c);
+    ok = ok && q.execBatch();
+    return esito(q, ok);
+}
+
+dati::Esito Transazione::esito(QSqlQuery &q, bool ok)
+{
     if (!ok) {
         messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
         codice = q.lastError().nativeErrorCode().toInt();
@@ -398,7 +559,7 @@ bool Transazione::commit()
     if (q.exec(QStringLiteral("COMMIT"))) {
         aperta = false;
         lavoro_in_scrittura = false;
-        lascia_turno();
+        lascia_turni(&turni);
         return true;
     }
     messaggio = dati::messaggio_errore(q.lastError(), file_scritti());
@@ -410,23 +571,18 @@ bool Transazione::commit()
 void Transazione::annulla()
 {
     if (aperta) {
-        const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
-        QSqlQuery q(connessione);
-        // A work file keeps no journal (db/lavoro.h): a rollback can only drop the writes still in
-        // memory, and would leave half of those already in the file. Once some went to the file,
-        // what was written stays and is committed; the work rows' writers keep their readers to
-        // the rows that count (app/righe_di_lavoro.h).
-        int riversate = 0, massimo = 0;
-        if (sqlite3 *conn = dati::connessione_sqlite(connessione); conn && !tabelle_lavoro.isEmpty())
-            sqlite3_db_status(conn, SQLITE_DBSTATUS_CACHE_SPILL, &riversate, &massimo, 0);
-        if (riversate > 0 && q.exec(QStringLiteral("COMMIT")))
-            scritto_comunque = true;
-        else
-            q.exec(QStringLiteral("ROLLBACK"));
+        // Rolled back whole, the work files too: they keep a write-ahead log (db/lavoro.h), so
+        // what a long rebuild had already sent out of memory is dropped with the rest.
+        QSqlQuery(QSqlDatabase::database(nome_connessione, false)).exec(QStringLiteral("ROLLBACK"));
         aperta = false;
         lavoro_in_scrittura = false;
     }
-    lascia_turno();
+    lascia_turni(&turni);
+    // A work file found damaged by a statement of this archive write (its schema unreadable makes
+    // every statement fail) is made again now that nothing is written (a write of work rows
+    // does it itself, and tries again).
+    if (tabelle_lavoro.isEmpty())
+        dati::rifai_file_di_lavoro_guasti();
 }
 
 Transazione::~Transazione()

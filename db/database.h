@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 // The SQL files a fresh database is made from, in order: schema, shipped rows, towns.
 QStringList file_sql_database(const QString &cartella_db);
@@ -32,6 +33,16 @@ bool prepara_connessione(QSqlDatabase &connessione);
 // file keeps its mode and everything still works, only with those waits: false then.
 bool scrivi_in_anticipo(QSqlDatabase &connessione);
 
+// Gives back to the system what the program's connection keeps in its page caches and what the
+// heap holds free: once a window that read much is closed.
+void restituisci_memoria();
+
+// The write-ahead log and its index left beside the archive `file_db` by a program that read it
+// and ended without closing it (the sqlite3 tool stopping on an error, a damaged archive say) go,
+// the log written into the file first, when no other copy has the archive open. Run once the
+// program's own connection is closed.
+void chiudi_log_anticipato(const QString &file_db);
+
 namespace dati {
 // The session's work tables a write transaction writes (db/lavoro.h), instead of the archive.
 struct Lavoro
@@ -46,6 +57,8 @@ bool turno_atteso(const QString &tabella);
 FileDati file_in_scrittura();
 } // namespace dati
 
+class QSqlQuery;
+
 // A write transaction that holds its file's write lock from its start: with a second copy of the
 // program writing to the same archive it waits for that copy (the connection's busy timeout)
 // instead of failing half-way. It ends one way, by the outcome of its writes (concludi):
@@ -55,7 +68,8 @@ FileDati file_in_scrittura();
 // A transaction writes either the archive (the default) or the session's work tables it names
 // (dati::Lavoro): an archive write never waits for a rebuild of work rows, and a rebuild of work
 // rows never holds the archive. Work rows are written by this copy alone: its writers of one
-// table take turns here, a work thread's wait stopping when its work is dropped.
+// table take turns here, a work thread's wait stopping when its work is dropped. Work rows are
+// written through dati::scrivi_lavoro, which makes a failed work file again.
 //
 //     Transazione t;
 //     if (!t.iniziata()) return dati::Esito::fallito(t.errore());
@@ -67,10 +81,6 @@ FileDati file_in_scrittura();
 //
 //     Transazione t;
 //     return t.concludi(t.esegui(sql, valori));
-//
-// or, for work rows:
-//
-//     Transazione t(dati::Lavoro{{QStringLiteral("mastro_ex")}});
 class Transazione
 {
 public:
@@ -88,12 +98,8 @@ public:
     // outcome returned, or the commit's failure), rolled back otherwise (their failure returned).
     // Work whose result is no longer wanted (dati::lavoro_annullato) never commits.
     dati::Esito concludi(dati::Esito esito);
-    // Rolls back now (also done by the destructor). A transaction of work tables whose writes
-    // already went in part to their file (it keeps no journal) commits them instead: rimasto().
+    // Rolls back now (also done by the destructor).
     void annulla();
-    // True when the transaction ended without its result but what it wrote stayed in its work
-    // file: the writer keeps readers away from those rows.
-    bool rimasto() const { return scritto_comunque; }
     // "Errore: ..." in Italian: the file busy with another copy, or the database's own text.
     QString errore() const { return messaggio; }
 
@@ -103,6 +109,9 @@ public:
     // further statement is refused with that error, so a chain of writes stops at the first that
     // fails.
     dati::Esito esegui(const QString &sql, const QVariantList &valori = {});
+    // Runs one statement once per row, as esegui: `colonne` holds the values of each parameter,
+    // one per row (all of one length). Nothing to do for no row.
+    dati::Esito esegui_righe(const QString &sql, const QList<QVariantList> &colonne);
     // The database's result code of what failed (the begin, a statement, the commit; 0 when
     // nothing failed): lets a caller tell a refused duplicate (a constraint) from a busy or full
     // file.
@@ -110,19 +119,38 @@ public:
 
 private:
     void inizia();
-    // Takes this copy's turn at writing the work tables; false (with the message) when the wait
-    // ended first.
-    bool prendi_turno();
-    void lascia_turno();
+    // The outcome of a statement run on `q` (`ok` whether it ran): a failure ends the transaction.
+    dati::Esito esito(QSqlQuery &q, bool ok);
     // Which files this transaction writes, for its messages.
     dati::FileDati file_scritti() const;
     // Commits; false (and rolled back) when the commit fails.
     bool commit();
     QString nome_connessione;
-    QStringList tabelle_lavoro; // sorted; empty for the archive
-    bool turno = false;
+    QStringList tabelle_lavoro; // lower case, sorted; empty for the archive
+    QStringList turni;          // the turns at them this transaction took (not those held before)
     bool aperta = false;
-    bool scritto_comunque = false;
     QString messaggio;
     int codice = 0;
 };
+
+namespace dati {
+
+// The one way work rows are written: `scrivi` writes the session's work tables `lavoro.tabelle`
+// through the transaction it is handed (Transazione::esegui, esegui_righe; readings of the
+// archive or of the work tables through dati::esegui), all in one transaction, committed when it
+// succeeds. When the work files fail (one is found damaged, the disk is full, a file cannot be
+// written) they are emptied and made again (dati::svuota_file_di_lavoro) and `scrivi` runs once
+// more; when that fails too, the files are left empty and the message names them and says what
+// to do, never the archive's remedy. A damaged page that is not in a work file is the archive's,
+// and told as such. `scrivi` may run twice: it keeps nothing of a try that failed.
+Esito scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi);
+
+// Empties and makes again the files of the work tables `tabelle` (this thread's turns at them
+// taken first), on this thread's connection, which has no transaction open. What failed, in
+// Italian.
+Esito rifai_file_di_lavoro(const QStringList &tabelle);
+// Makes again the work files found damaged (file_di_lavoro_guasti) and not made again yet, when
+// this thread's connection has no transaction open: true when none is left to make.
+bool rifai_file_di_lavoro_guasti();
+
+} // namespace dati

@@ -1,5 +1,6 @@
 #include "db/errori.h"
 
+#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/query.h"
 #include "db/sessioni.h"
@@ -102,6 +103,9 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
             .arg(nome_archivio);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+        // A damaged page met by a statement may be a work file's: those are checked first.
+        if (const QString m = messaggio_guasto_di_lavoro(codice); !m.isEmpty())
+            return m;
         return errori::archivio_danneggiato(archivio);
     case SQLITE_CANTOPEN:
         if (lavoro)
@@ -127,6 +131,77 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
         break;
     }
     return QStringLiteral("Errore: operazione sull'archivio non riuscita (codice %1).").arg(codice);
+}
+
+namespace {
+
+// "file a.db, b.db nella cartella X" for the work files of `tabelle`.
+QString nomi_file_di_lavoro(const QStringList &tabelle)
+{
+    QStringList nomi;
+    for (const QString &t : tabelle)
+        nomi << t + QStringLiteral(".db");
+    const QString cartella = nativo(cartella_lavoro(db().databaseName(), sessione_di_lavoro()));
+    return QStringLiteral("file %1 nella cartella %2").arg(nomi.join(QStringLiteral(", ")), cartella);
+}
+
+} // namespace
+
+QString messaggio_errore_lavoro(int codice, const QString &testo_database, const QStringList &tabelle)
+{
+    if (!testo_database.trimmed().isEmpty())
+        qWarning("File di lavoro %s: errore %d: %s", qPrintable(tabelle.join(QLatin1Char(','))), codice,
+                 qPrintable(testo_database.trimmed()));
+    const QString file = nomi_file_di_lavoro(tabelle);
+    const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
+    switch (codice & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione (%1)."
+                              "%2 Liberare spazio sul disco e ripetere la richiesta.")
+            .arg(file, intatto);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Errore: i file di lavoro della sessione (%1) si sono danneggiati e non si sono potuti "
+                              "rifare.%2 Controllare il disco, poi ripetere la richiesta; se l'errore resta, chiudere "
+                              "il programma e riaprirlo: i file di lavoro vengono rifatti.")
+            .arg(file, intatto);
+    case SQLITE_READONLY:
+        return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione (%1): il file o la "
+                              "cartella sono in sola lettura.%2 Per lavorare servono i permessi di scrittura su "
+                              "quella cartella.")
+            .arg(file, intatto);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione (%1): la cartella non è "
+                              "accessibile.%2 Chiudere il programma e riaprirlo.")
+            .arg(file, intatto);
+    case SQLITE_IOERR:
+        return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della sessione "
+                              "(%1).%2 Controllare il disco e ripetere la richiesta.")
+            .arg(file, intatto);
+    default:
+        break;
+    }
+    return QStringLiteral("Errore: i file di lavoro della sessione (%1) non si sono potuti scrivere (codice %2).%3 "
+                          "Ripetere la richiesta.")
+        .arg(file)
+        .arg(codice)
+        .arg(intatto);
+}
+
+QString messaggio_guasto_di_lavoro(int codice)
+{
+    if (!codice_di_danno(codice))
+        return {};
+    const QStringList guasti = file_di_lavoro_guasti();
+    if (guasti.isEmpty())
+        return {};
+    // Made again at once when nothing is being written on this thread's connection; otherwise as
+    // soon as its transaction ends (Transazione).
+    const bool rifatti = rifai_file_di_lavoro_guasti();
+    return QStringLiteral("Errore: i file di lavoro della sessione (%1) %2 e quanto mostravano va richiesto di "
+                          "nuovo. L'archivio dati non è stato toccato.")
+        .arg(nomi_file_di_lavoro(guasti), rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
+                                                  : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,"));
 }
 
 QString messaggio_errore(const QSqlError &errore, FileDati file)

@@ -4,6 +4,7 @@
 // work files). Whoever meets a failure asks this table for its words; no text of a failure is
 // written anywhere else.
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 
@@ -43,6 +44,13 @@ private:
 // backup in its place" is said only of an archive that is not sound.
 QString messaggio_errore(const QSqlError &errore, FileDati file = FileDati::Archivio);
 QString messaggio_errore(int codice, const QString &testo_database, FileDati file = FileDati::Archivio);
+// A failure of the session's work files (db/lavoro.h) of the tables `tabelle`, for the user: the
+// files named, what to do, and that the archive was not touched (never its remedy).
+QString messaggio_errore_lavoro(int codice, const QString &testo_database, const QStringList &tabelle);
+// For a damaged page (`codice` SQLITE_CORRUPT or SQLITE_NOTADB) met by a statement: when the
+// session's work files are to blame, they are made again (at once, or once the transaction under
+// way on this thread ends) and the message says so; empty when they are sound (the archive's).
+QString messaggio_guasto_di_lavoro(int codice);
 // True when SQLite's result `codice` says that the file is not a sound database (a damaged page, a
 // header that is not SQLite's).
 bool codice_di_danno(int codice);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -69,6 +70,10 @@ struct StatoLavoro
     QString sessione;
     QString cartella;
     qint64 generazione = 0;
+    // How many times each table's file was made again, by table (lower case).
+    QHash<QString, qint64> rifacimenti;
+    // The tables whose files were found damaged and are still to be made again.
+    QSet<QString> guasti;
 };
 
 std::mutex stato_mutex;
@@ -85,20 +90,31 @@ QString errore_file_di_lavoro(sqlite3 *conn)
     return messaggio_errore(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)), FileDati::Lavoro);
 }
 
-// Makes one table's file, whole or not at all. The file is scratch: no journal and no wait for
-// the disk, the rows being rebuilt or thrown away with the session (a lost write only means a
-// reading done again); what a reading may see is kept by the rebuilds' row-id ranges instead
-// (app/righe_di_lavoro.h).
+// Makes the objects of one table's file (its table, indexes and view) in the empty file open on
+// `conn`, in one transaction.
+bool crea_oggetti(sqlite3 *conn, const FileDiLavoro &f)
+{
+    const QString sql =
+        QStringLiteral("BEGIN; ") + f.istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
+    if (sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+// Makes one table's file, whole or not at all. The file is scratch: it is never synced to the
+// disk, the rows being rebuilt or thrown away with the session (what a power cut leaves goes with
+// the session's folder). It keeps a write-ahead log: a rebuild that stops half-way (dropped, the
+// disk full) is rolled back whole, however much of it had already left memory, and a reader of the
+// file never waits for a writer, nor a writer for a reader.
 bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
 {
     sqlite3 *conn = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
-    if (ok) {
-        const QString sql = QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = OFF; BEGIN; ") +
-                            f.istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
-        ok = sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+    ok = ok && sqlite3_exec(conn, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr) ==
+                   SQLITE_OK;
+    ok = ok && crea_oggetti(conn, f);
     if (!ok && errore)
         *errore = errore_file_di_lavoro(conn);
     sqlite3_close(conn);
@@ -122,6 +138,10 @@ void stacca(sqlite3 *conn)
                          nullptr);
 }
 
+// What a work file's log keeps of its room once a write has gone through it: the rest goes back
+// to the disk.
+constexpr int LOG_TENUTO = 1024 * 1024;
+
 bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
 {
     for (const FileDiLavoro &f : file_di_lavoro()) {
@@ -133,14 +153,16 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
         ok = ok && sqlite3_bind_text(q, 1, file.constData(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
              sqlite3_step(q) == SQLITE_DONE;
         sqlite3_finalize(q);
-        // Scratch on every connection: no journal, no wait for the disk, and a deleted row's place
-        // not overwritten (the rows are the session's own, thrown away with it). Without a journal
-        // only writes still in memory can be rolled back: a transaction of a few thousand rows
-        // stays there whole (16 MB of pages) before any goes to the file.
+        // Scratch on every connection: no wait for the disk, a deleted row's place not overwritten
+        // (the rows are the session's own, thrown away with it), and the log's room given back.
+        // The page cache is the connection's usual one: a long rebuild's pages go on to the log as
+        // it fills, so a rebuild holds a few megabytes whatever its size. (No cache_spill here:
+        // SQLite also reads its number as a yes or no, by its lowest byte, and 4096 turned the
+        // spilling off for every file of the connection, the archive's too.)
         ok = ok && sqlite3_exec(conn,
                                 ("PRAGMA " + schema + ".synchronous = OFF; PRAGMA " + schema +
-                                 ".journal_mode = OFF; PRAGMA " + schema + ".secure_delete = OFF; PRAGMA " + schema +
-                                 ".cache_spill = 4096;")
+                                 ".secure_delete = OFF; PRAGMA " + schema +
+                                 ".journal_size_limit = " + QByteArray::number(LOG_TENUTO) + ";")
                                     .constData(),
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
@@ -204,24 +226,32 @@ Esito apri_lavoro(const QString &sessione)
         return Esito::fallito(messaggio_lavoro(QStringLiteral("sessione senza nome.")));
     if (file_di_lavoro().isEmpty())
         return Esito::fallito(messaggio_lavoro(QStringLiteral("tabelle di lavoro non leggibili.")));
+    // A folder made here goes again when the files cannot be made in it: nothing is left behind.
+    const bool nuova = !QFileInfo::exists(cartella);
     if (!QDir().mkpath(cartella))
         return Esito::fallito(errori::cartella_lavoro_non_creata(cartella, cartella_sessioni(db().databaseName())));
+    const auto fallita = [&](const QString &errore) {
+        if (nuova)
+            QDir(cartella).removeRecursively();
+        return Esito::fallito(errore);
+    };
     for (const FileDiLavoro &f : file_di_lavoro()) {
         const QString file = file_tabella(cartella, f.tabella);
         QString errore;
         if (!QFileInfo::exists(file) && !crea_file(file, f, &errore))
-            return Esito::fallito(errore);
+            return fallita(errore);
     }
     sqlite3 *conn = connessione_sqlite(db());
     if (!conn)
-        return Esito::fallito(messaggio_lavoro(QStringLiteral("archivio non aperto.")));
+        return fallita(messaggio_lavoro(QStringLiteral("archivio non aperto.")));
     stacca(conn);
     QString errore;
     if (!collega(conn, cartella, &errore))
-        return Esito::fallito(errore);
+        return fallita(errore);
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.sessione = sessione;
     stato.cartella = cartella;
+    stato.guasti.clear();
     ++stato.generazione;
     return Esito::fatto();
 }
@@ -263,6 +293,7 @@ void chiudi_lavoro()
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.sessione.clear();
     stato.cartella.clear();
+    stato.guasti.clear();
     ++stato.generazione;
 }
 
@@ -280,6 +311,138 @@ QStringList sessioni_con_lavoro(const QString &file_archivio)
     if (file_archivio.isEmpty())
         return {};
     return QDir(cartella_sessioni(file_archivio)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString percorso_file_di_lavoro(const QString &tabella)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    return stato.cartella.isEmpty() ? QString() : file_tabella(stato.cartella, tabella.toLower());
+}
+
+namespace {
+
+// A connection of its own on the file of the open session's work table `tabella`, which must be
+// there: nullptr when there is none. No wait for a lock: these files have no other copy.
+sqlite3 *apri_file(const QString &tabella)
+{
+    const QString file = percorso_file_di_lavoro(tabella);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return nullptr;
+    sqlite3 *conn = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(conn);
+        return nullptr;
+    }
+    return conn;
+}
+
+const FileDiLavoro *oggetti_di(const QString &tabella)
+{
+    for (const FileDiLavoro &f : file_di_lavoro())
+        if (f.tabella.compare(tabella, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+// Gives back to the disk the room of the log of the file open on `conn`, once every page in it is
+// in the file and nobody reads it (otherwise it stays for the next write).
+void accorcia_log(sqlite3 *conn)
+{
+    sqlite3_exec(conn, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+                 nullptr);
+}
+
+} // namespace
+
+QStringList file_di_lavoro_guasti(const QStringList &tabelle)
+{
+    QStringList guasti;
+    if (percorso_file_di_lavoro(tabelle_di_lavoro().value(0)).isEmpty())
+        return guasti;
+    // Each file read whole on a connection of its own, which reads it from the disk: what this
+    // thread's connection keeps in memory would hide the damage, and a file whose first page is
+    // lost would make every statement of that connection fail, whatever file it reads.
+    for (const QString &t : tabelle.isEmpty() ? tabelle_di_lavoro() : tabelle) {
+        sqlite3 *conn = apri_file(t);
+        bool sano = false;
+        sqlite3_stmt *q = nullptr;
+        if (conn && sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            sano = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), "ok") == 0 &&
+                   sqlite3_step(q) == SQLITE_DONE;
+        sqlite3_finalize(q);
+        sqlite3_close(conn);
+        if (!sano)
+            guasti << t.toLower();
+    }
+    if (!guasti.isEmpty()) {
+        const std::lock_guard<std::mutex> l(stato_mutex);
+        for (const QString &t : std::as_const(guasti))
+            stato.guasti.insert(t);
+    }
+    return guasti;
+}
+
+QStringList file_di_lavoro_da_rifare()
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    QStringList t = stato.guasti.values();
+    t.sort();
+    return t;
+}
+
+Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabella)
+{
+    const FileDiLavoro *f = oggetti_di(tabella);
+    sqlite3 *conn = connessione_sqlite(connessione);
+    if (!f || !conn || !collegata(conn, tabella) || percorso_file_di_lavoro(tabella).isEmpty())
+        return Esito::fallito(messaggio_lavoro(QStringLiteral("file di lavoro %1 non aperto.").arg(tabella)));
+    // Emptied in place, even when damaged, through the connection that has it attached: every
+    // other connection of this copy reads it empty from its next statement on (its schema changed).
+    const QByteArray schema = schema_lavoro(tabella).toUtf8();
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    const int rc = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr);
+    const int codice = sqlite3_extended_errcode(conn);
+    const QString testo = QString::fromUtf8(sqlite3_errmsg(conn));
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    if (rc != SQLITE_OK)
+        return Esito::fallito(messaggio_errore_lavoro(codice, testo, {tabella.toLower()}));
+    // Its table, indexes and view again, on a connection of its own (this one would make them in
+    // the archive).
+    sqlite3 *nuovo = apri_file(tabella);
+    const bool fatto = nuovo && crea_oggetti(nuovo, *f);
+    const Esito e = fatto ? Esito::fatto()
+                          : Esito::fallito(messaggio_errore_lavoro(
+                                nuovo ? sqlite3_extended_errcode(nuovo) : SQLITE_CANTOPEN,
+                                nuovo ? QString::fromUtf8(sqlite3_errmsg(nuovo)) : QString(), {tabella.toLower()}));
+    if (fatto)
+        accorcia_log(nuovo);
+    sqlite3_close(nuovo);
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    // Emptied all the same: the rows written before are gone, and their ids given again.
+    ++stato.rifacimenti[tabella.toLower()];
+    if (fatto)
+        stato.guasti.remove(tabella.toLower());
+    return e;
+}
+
+qint64 rifacimenti_lavoro(const QString &tabella)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    return stato.rifacimenti.value(tabella.toLower());
+}
+
+void alleggerisci_lavoro(const QStringList &tabelle)
+{
+    for (const QString &t : tabelle) {
+        const QString file = percorso_file_di_lavoro(t);
+        if (file.isEmpty() || QFileInfo(file + QStringLiteral("-wal")).size() <= 4 * LOG_TENUTO)
+            continue;
+        sqlite3 *conn = apri_file(t);
+        if (conn)
+            accorcia_log(conn);
+        sqlite3_close(conn);
+    }
 }
 
 } // namespace dati

@@ -10,9 +10,16 @@
 // So a rebuild of work rows never takes the archive's write lock, never grows the archive, and
 // holds only its own table's file: it is one transaction, and a rebuild of one table never waits
 // for a rebuild of another. Only this copy writes these files; its writers of one table take turns
-// in the program (Transazione with dati::Lavoro, db/database.h), not through the database's busy
-// wait. The folder goes with the session: at the orderly end, or at the next start when the copy
-// was killed (db/sessioni.h tells which sessions have ended).
+// in the program (dati::scrivi_lavoro, db/database.h), not through the database's busy wait. The
+// folder goes with the session: at the orderly end, or at the next start when the copy was killed
+// (db/sessioni.h tells which sessions have ended).
+//
+// The files are scratch: never synced to the disk, and made again, empty, when one fails (found
+// damaged, or the disk full under it) — a fault in them is never the archive's. Each keeps a
+// write-ahead log beside it: a rebuild's pages leave memory as its page cache fills, so a rebuild
+// of a million rows holds a few megabytes; a rebuild that stops half-way (dropped, the disk full,
+// the copy killed) is rolled back whole, leaving the file as its last commit; and a reading of the
+// file never waits for a rebuild, nor a rebuild for a reading.
 #include "db/query.h"
 
 #include <QString>
@@ -55,6 +62,28 @@ qint64 generazione_lavoro();
 
 // Detaches the work files from the program's connection and forgets them; the files stay.
 void chiudi_lavoro();
+
+// The file of work table `tabella` of the open session (empty when none is open).
+QString percorso_file_di_lavoro(const QString &tabella);
+
+// The work tables (`tabelle`, every one when empty) whose files are not sound: each file read
+// whole from the disk on a connection of its own (PRAGMA quick_check). Those found are kept as to
+// be made again, until svuota_file_di_lavoro makes them.
+QStringList file_di_lavoro_guasti(const QStringList &tabelle = {});
+// The work tables found damaged and not made again yet.
+QStringList file_di_lavoro_da_rifare();
+// Empties the file of work table `tabella` in place, damaged or not, and makes its table, indexes
+// and view again, through `connessione` (a connection of this copy that has it attached, with no
+// transaction open). Every connection of this copy reads it empty from its next statement on. Its
+// rows are gone, and their row ids are given again from the start: rifacimenti_lavoro changes.
+// What failed, in Italian (the file is emptied all the same when only its objects failed).
+Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabella);
+// How many times the file of work table `tabella` was emptied: row ids taken before a change
+// stand for no row any more.
+qint64 rifacimenti_lavoro(const QString &tabella);
+// After a write of the work tables `tabelle`: the room their logs took beyond a little goes back
+// to the disk, when nobody reads them (otherwise at their next write).
+void alleggerisci_lavoro(const QStringList &tabelle);
 
 // Removes the work folder of session `sessione` beside `file_archivio`: every file in it. True
 // when nothing of it is left.

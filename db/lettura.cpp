@@ -4,9 +4,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QTime>
 #include <QUuid>
+#include <mutex>
 #include <sqlite3.h>
 #include <vector>
 
@@ -254,6 +257,36 @@ Riga Riga::copia() const
 
 // ---- Lettura ----
 
+namespace {
+
+// The statements the program's readings hold, by their connection: a connection closed while a
+// reading still holds one closes once that reading goes (chiudi_connessione).
+std::mutex statements_mutex;
+QHash<sqlite3_stmt *, sqlite3 *> &statements()
+{
+    static QHash<sqlite3_stmt *, sqlite3 *> s;
+    return s;
+}
+
+void registra(sqlite3_stmt *q, sqlite3 *conn)
+{
+    const std::lock_guard<std::mutex> l(statements_mutex);
+    statements().insert(q, conn);
+}
+
+void finalizza(sqlite3_stmt *q)
+{
+    if (!q)
+        return;
+    {
+        const std::lock_guard<std::mutex> l(statements_mutex);
+        statements().remove(q);
+    }
+    sqlite3_finalize(q);
+}
+
+} // namespace
+
 struct Lettura::Stato
 {
     enum Fase {
@@ -273,7 +306,7 @@ struct Lettura::Stato
     qint64 id = -1;
     Riga riga;
 
-    ~Stato() { sqlite3_finalize(q); }
+    ~Stato() { finalizza(q); }
 
     void fallisce(int rc, const char *testo = nullptr)
     {
@@ -432,6 +465,7 @@ Lettura prepara(const QString &sql)
         s->q = nullptr;
         return Lettura(std::move(s));
     }
+    registra(s->q, s->conn);
     auto nomi = std::make_shared<Riga::Nomi>();
     nomi->q = s->q;
     nomi->n = sqlite3_column_count(s->q);
@@ -580,6 +614,25 @@ OsservaPassi::~OsservaPassi()
 int OsservaPassi::passo(void *questo)
 {
     return static_cast<OsservaPassi *>(questo)->chiamata() ? 1 : 0;
+}
+
+void chiudi_connessione(QSqlDatabase &connessione)
+{
+    sqlite3 *conn = connessione_sqlite(connessione);
+    QList<QByteArray> aperte;
+    if (conn) {
+        const std::lock_guard<std::mutex> l(statements_mutex);
+        for (auto i = statements().cbegin(); i != statements().cend(); ++i)
+            if (i.value() == conn)
+                aperte << QByteArray(sqlite3_sql(i.key()));
+    }
+    connessione.close();
+    if (aperte.isEmpty())
+        return;
+    // Qt's close gave up on the connection (SQLite refuses to close one with statements left) and
+    // forgot it: it goes once the last reading that holds one of them goes, its files let go then.
+    qWarning("connessione chiusa con letture ancora in vita: %s", aperte.join(" | ").constData());
+    sqlite3_close_v2(conn);
 }
 
 } // namespace dati

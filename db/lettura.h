@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QSqlDatabase;
 class QSqlError;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -164,6 +165,11 @@ QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
 // The SQLite handle under the calling thread's connection (nullptr when it is not open), for the
 // few things of the connection itself db/ does (its work files, its progress watch).
 sqlite3 *connessione_sqlite();
+
+// Closes `connessione`, one of the program's: a reading still alive that holds a statement of it
+// no longer keeps it open for good (SQLite refuses to close such a connection, and Qt forgets it
+// then): it closes as that reading goes, and the log names the statement.
+void chiudi_connessione(QSqlDatabase &connessione);
 
 // Watches the statements the calling thread's connection runs while it lives: every `passi`
 // steps of the engine `richiamo` is called, and the statement stops (with SQLITE_INTERRUPT, told

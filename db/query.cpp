@@ -70,7 +70,10 @@ ConnessioneLavoro::~ConnessioneLavoro()
         connessione_del_filo = nullptr;
         annullamento_del_filo = nullptr;
     }
-    QSqlDatabase::database(nome, false).close();
+    {
+        QSqlDatabase d = QSqlDatabase::database(nome, false);
+        chiudi_connessione(d);
+    }
     QSqlDatabase::removeDatabase(nome);
 }
 
@@ -82,6 +85,12 @@ void ConnessioneLavoro::imposta_annullamento(const std::atomic_bool &a)
 bool ConnessioneLavoro::uguale(const QString &f, const QString &o) const
 {
     return aperta() && f == file && o == opzioni && generazione == generazione_lavoro();
+}
+
+void ConnessioneLavoro::riposa()
+{
+    if (sqlite3 *conn = connessione_sqlite(QSqlDatabase::database(nome, false)))
+        sqlite3_db_release_memory(conn);
 }
 
 int ConnessioneLavoro::passo(void *c)

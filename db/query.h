@@ -51,6 +51,8 @@ public:
     // True while it is what a connection opened now on `file` with `opzioni` would be: the same
     // archive and the same work files of the same session.
     bool uguale(const QString &file, const QString &opzioni) const;
+    // Gives back the memory of its page caches, between two works.
+    void riposa();
 
 private:
     static int passo(void *connessione);

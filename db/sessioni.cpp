@@ -11,10 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <atomic>
 #include <cerrno>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace dati {
 
@@ -62,8 +63,8 @@ sqlite3 *file_bloccato(const QString &cartella, QString *nome)
     sqlite3 *conn = nullptr;
     // No journal beside the file: its one write only takes the lock. In exclusive locking mode the
     // first write takes the file's lock and keeps it until the connection closes.
-    if (sqlite3_open_v2(QFile::encodeName(*nome).constData(), &conn,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(QFile::encodeName(*nome).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK ||
         sqlite3_exec(conn,
                      "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = MEMORY; CREATE TABLE IF NOT EXISTS vivo "
                      "(x); INSERT INTO vivo VALUES (1);",
@@ -172,6 +173,15 @@ Esito svuota_sessione(const QString &id)
     cancella(QStringLiteral("delete from documenti_aperti where id_sessione = ?"));
     cancella(QStringLiteral("delete from sessioni where id_sessione = ?"));
     return t.concludi(e ? Esito::fatto() : e);
+}
+
+int rimuovi_lavoro_terminato(const QString &file_archivio, const QString &corrente)
+{
+    int rimosse = 0;
+    for (const QString &s : sessioni_con_lavoro(file_archivio))
+        if (s != nome_file_sessione(corrente) && !sessione_attiva(s) && rimuovi_lavoro(file_archivio, s))
+            ++rimosse;
+    return rimosse;
 }
 
 int pulisci_sessioni_terminate(const QString &corrente)

@@ -35,6 +35,13 @@ QString nome_file_sessione(const QString &id);
 // work folder (db/lavoro.h).
 Esito svuota_sessione(const QString &id);
 
+// The work folders (db/lavoro.h) beside `file_archivio` of the sessions that ended without
+// exiting (their lock free), but that of `corrente`: run before a new session makes its own, so
+// that a killed copy's files, which may have filled the disk, never stand in its way. No lock of
+// this copy is needed: a starting copy takes its lock before it makes its folder, so a folder
+// without a held lock is an ended session's. Gives how many folders went.
+int rimuovi_lavoro_terminato(const QString &file_archivio, const QString &corrente = QString());
+
 // What copies that ended without exiting (killed, a power cut) left behind: of every session
 // other than `corrente` whose lock is free, its rows in the archive (svuota_sessione) and its work
 // folder. Runs only while this copy holds its own lock, since without one no copy's life can be

@@ -127,9 +127,6 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         return e;
 
     // The session's rows are replaced as a whole: debts first, then credits, each list in its order.
-    Transazione tr(dati::Lavoro{{QStringLiteral("debiti_crediti")}});
-    if (!tr.iniziata())
-        return dati::Esito::fallito(tr.errore());
     QVariantList sessione, nomi, debiti, crediti;
     const auto aggiungi = [&](const RigaDebitoCredito &riga, bool debito) {
         sessione << id_sessione_corrente;
@@ -141,20 +138,15 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         aggiungi(riga, true);
     for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
         aggiungi(riga, false);
-    if (const dati::Esito e =
-            dati::scrivi(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"), {id_sessione_corrente});
-        !e)
-        return e;
-    if (!sessione.isEmpty()) {
-        // One statement prepared once, run for each row.
-        dati::Lettura q = dati::prepara(QStringLiteral(
-            "INSERT INTO debiti_crediti (id_sessione, ragione_sociale, debito, credito) VALUES (?, ?, ?, ?)"));
-        for (qsizetype i = 0; q.riuscita() && i < sessione.size(); ++i)
-            q.esegui({sessione[i], nomi[i], debiti[i], crediti[i]});
-        if (!q.riuscita())
-            return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
-    }
-    const dati::Esito e = tr.concludi(dati::Esito::fatto());
+    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("debiti_crediti")}}, [&](Transazione &t) {
+        dati::Esito scritte =
+            t.esegui(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"), {id_sessione_corrente});
+        if (scritte)
+            scritte = t.esegui_righe(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale,"
+                                                    " debito, credito) VALUES (?, ?, ?, ?)"),
+                                     {sessione, nomi, debiti, crediti});
+        return scritte;
+    });
     if (e)
         *risultato = r;
     return e;

@@ -60,16 +60,13 @@ TotaliAgente totali_agente(qint64 agente)
 
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 {
-    Transazione tr(dati::Lavoro{{QStringLiteral("mastro_agenti")}});
-    if (!tr.iniziata())
-        return dati::Esito::fallito(tr.errore());
-    // Each commission as the agents window shows it, so the statement and the window agree; the
-    // documents are read in full before the first write.
-    QVariantList sessioni, date, compensi, esatti, agenti;
-    dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                                         QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                                     {agente});
-    try {
+    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("mastro_agenti")}}, [&](Transazione &t) {
+        // Each commission as the agents window shows it, so the statement and the window agree;
+        // the documents are read in full before the first write.
+        QVariantList sessioni, date, compensi, esatti, agenti;
+        dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                                         {agente});
         while (documenti.next()) {
             const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
             sessioni << sessione;
@@ -79,28 +76,20 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
             esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
             agenti << agente;
         }
-    } catch (const dati::ErroreLettura &e) {
-        return tr.concludi(dati::Esito::fallito(e.messaggio()));
-    }
-    documenti.finish();
+        documenti.finish();
 
-    dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
-    if (e && !sessioni.isEmpty()) {
-        // One statement prepared once, run for each row.
-        dati::Lettura righe =
-            dati::prepara(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto, agente)"
-                                         " values (?, ?, ?, ?, ?)"));
-        for (qsizetype i = 0; righe.riuscita() && i < sessioni.size(); ++i)
-            righe.esegui({sessioni[i], date[i], compensi[i], esatti[i], agenti[i]});
-        if (!righe.riuscita())
-            e = dati::Esito::fallito(righe.errore(dati::file_in_scrittura()));
-    }
-    if (e)
-        e = dati::scrivi(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+        dati::Esito e = t.esegui(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
+        if (e)
+            e = t.esegui_righe(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto,"
+                                              " agente) values (?, ?, ?, ?, ?)"),
+                               {sessioni, date, compensi, esatti, agenti});
+        if (e)
+            e = t.esegui(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
                                         " select ?, data_pagamento, null, importo_pagato, agente"
                                         " from pagamenti_agenti where agente = ?"),
                          {sessione, agente});
-    return tr.concludi(e);
+        return e;
+    });
 }
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)

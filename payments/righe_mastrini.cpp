@@ -5,6 +5,7 @@
 #include "app/query_sql.h"
 #include "app/righe.h"
 #include "app/righe_di_lavoro.h"
+#include "db/database.h"
 #include "payments/debiti_crediti.h"
 #include "payments/provvigioni.h"
 
@@ -102,7 +103,7 @@ Lati lati_scheda(Direzione direzione, const FiltroMastro &filtro)
 // Rows of the same day go documents first, then payments, each in record order. They are written
 // in the card's order, so id_scrittura follows it too and the one sort serves both the balance
 // and the insert.
-dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro)
+dati::Esito scrivi_scheda(Transazione &tr, Direzione direzione, const FiltroMastro &filtro)
 {
     const Tabelle t = tabelle(direzione);
     const QString dare_doc = t.documento_in_dare ? QStringLiteral("f.totale_fattura") : QStringLiteral("0");
@@ -134,14 +135,14 @@ dati::Esito scrivi_scheda(Direzione direzione, const FiltroMastro &filtro)
                  lati.pagamenti.sql);
     QVariantList valori{id_sessione_corrente, finestra_mastro(direzione)};
     valori << lati.documenti.valori << lati.pagamenti.valori;
-    return dati::scrivi(sql, valori);
+    return tr.esegui(sql, valori);
 }
 
 } // namespace
 
 dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro)
 {
-    return righe_scheda(direzione).ricostruisci([&] { return scrivi_scheda(direzione, filtro); });
+    return righe_scheda(direzione).ricostruisci([&](Transazione &t) { return scrivi_scheda(t, direzione, filtro); });
 }
 
 dati::Esito pulisci_mastro(Direzione direzione)

@@ -67,26 +67,27 @@ double larghezza_barra(Currency totale, Currency massimo)
 dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const QList<Mese> &vendite,
                                       const QList<Mese> &acquisti)
 {
-    Transazione t(dati::Lavoro{{QStringLiteral("appo_mensili")}});
-    if (!t.iniziata())
-        return dati::Esito::fallito(t.errore());
-    if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from appo_mensili where sessione = ?"), {sessione});
-        !e)
-        return e;
-    dati::Lettura q = dati::prepara(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero, "
-                                                   "imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"));
-    if (!q.riuscita())
-        return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
     // Purchases first, then sales, as the chart print reads them.
+    QList<QVariantList> colonne(6);
     for (const bool uscita : {false, true}) {
         for (const Mese &m : uscita ? vendite : acquisti) {
             const QVariant importo = m.totale.db();
-            if (!q.esegui({sessione, anno, QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese), m.mese,
-                           uscita ? importo : QVariant(), uscita ? QVariant() : importo}))
-                return dati::Esito::fallito(q.errore(dati::file_in_scrittura()));
+            colonne[0] << sessione;
+            colonne[1] << anno;
+            colonne[2] << QString::number(m.mese) + QLatin1Char('-') + nome_mese(m.mese);
+            colonne[3] << m.mese;
+            colonne[4] << (uscita ? importo : QVariant(QMetaType::fromType<qint64>()));
+            colonne[5] << (uscita ? QVariant(QMetaType::fromType<qint64>()) : importo);
         }
     }
-    return t.concludi(dati::Esito::fatto());
+    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("appo_mensili")}}, [&](Transazione &t) {
+        dati::Esito e = t.esegui(QStringLiteral("delete from appo_mensili where sessione = ?"), {sessione});
+        if (e)
+            e = t.esegui_righe(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero,"
+                                              " imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"),
+                               colonne);
+        return e;
+    });
 }
 
 app::QuerySql query_grafico_mensili(const QString &sessione)

@@ -4,6 +4,7 @@
 #include "app/nucleo.h"
 #include "app/righe.h"
 #include "db/database.h"
+#include "db/lavoro.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QSqlError>
@@ -19,6 +20,9 @@ namespace {
 // only the last write committed says what the rows cover.
 std::mutex scritture_mutex;
 QString sessione_completa;
+// How many times the work file had been made again when those rows were written: once more, and
+// they are gone.
+qint64 rifacimento_completo = 0;
 qint64 ultima_scrittura = 0;
 thread_local qint64 scrittura_del_filo = 0;
 
@@ -29,28 +33,29 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
     const std::lock_guard<std::mutex> l(scritture_mutex);
     if (scrittura_del_filo != ultima_scrittura)
         return;
-    if (tutti_gli_articoli)
+    if (tutti_gli_articoli) {
         sessione_completa = sessione;
-    else if (sessione_completa == sessione)
+        rifacimento_completo = dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
+    } else if (sessione_completa == sessione)
         sessione_completa.clear();
 }
 
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo)
+Esito scrivi_magazzino(Transazione &t, const QString &sessione, std::optional<qint64> id_articolo)
 {
     {
         const std::lock_guard<std::mutex> l(scritture_mutex);
         scrittura_del_filo = ++ultima_scrittura;
     }
-    Esito e = dati::scrivi(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
+    Esito e = t.esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!e)
         return e;
     QVariantList valori{sessione};
     if (id_articolo)
         valori << *id_articolo;
-    return dati::scrivi(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
-                                       " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
-                            .arg(sql_giacenze_movimentate(id_articolo.has_value())),
-                        valori);
+    return t.esegui(QStringLiteral("insert into magazzino (articolo, giacenza, magazzino, id_sessione)"
+                                   " select s.articolo, s.giacenza, s.deposito, ? from (%1) s")
+                        .arg(sql_giacenze_movimentate(id_articolo.has_value())),
+                    valori);
 }
 
 Esito giacenze_pronte()
@@ -64,10 +69,8 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 {
     if (const Esito regola = giacenze_pronte(); !regola)
         return regola;
-    Transazione t(dati::Lavoro{{QStringLiteral("magazzino")}});
-    if (!t.iniziata())
-        return Esito::fallito(t.errore());
-    const Esito e = t.concludi(scrivi_magazzino(sessione, id_articolo));
+    const Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("magazzino")}},
+                                        [&](Transazione &t) { return scrivi_magazzino(t, sessione, id_articolo); });
     if (e)
         magazzino_scritto(sessione, !id_articolo);
     return e;
@@ -76,7 +79,8 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 bool magazzino_completo(const QString &sessione)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
-    return !sessione.isEmpty() && sessione_completa == sessione;
+    return !sessione.isEmpty() && sessione_completa == sessione &&
+           rifacimento_completo == dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
 }
 
 namespace {

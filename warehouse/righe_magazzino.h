@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class Transazione;
+
 namespace warehouse {
 
 // The outcome of a rebuild: riuscito, or the "Errore: ..." text for the user (nothing
@@ -31,10 +33,10 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 
 // The parts of ricostruisci_magazzino, for a rebuild that writes other work rows in the same
 // transaction: the kept stock made ready first (its own write of the archive), then the writes
-// without a transaction of their own, and once it commits magazzino_scritto (on the same thread)
-// records what the session's rows now cover, unless a later write came meanwhile.
+// in the transaction `t` (dati::scrivi_lavoro), and once it commits magazzino_scritto (on the
+// same thread) records what the session's rows now cover, unless a later write came meanwhile.
 Esito giacenze_pronte();
-Esito scrivi_magazzino(const QString &sessione, std::optional<qint64> id_articolo);
+Esito scrivi_magazzino(Transazione &t, const QString &sessione, std::optional<qint64> id_articolo);
 void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
 
 // True when the session's `magazzino` rows were last written for every article (and not for

@@ -106,7 +106,8 @@ namespace {
 
 // The movements asked for, in date order (so the rows read back in insertion order interleave
 // incoming and outgoing movements by date), as the window's rows.
-Esito inserisci_movimenti(const QString &sessione, const QString &finestra, const RichiestaMovimenti &richiesta)
+Esito inserisci_movimenti(Transazione &t, const QString &sessione, const QString &finestra,
+                          const RichiestaMovimenti &richiesta)
 {
     const QString quantita = sql_colonna(sql_numero(QStringLiteral("m.quantita")), 10);
     const QString colonne =
@@ -122,7 +123,7 @@ Esito inserisci_movimenti(const QString &sessione, const QString &finestra, cons
                                        " pu, dare, avere, mag, id_sessione, finestra, verso, quantita, prezzo) ")
                             .arg(tabella_movimenti(finestra)) +
                         sql_movimenti(colonne, richiesta, valori);
-    return dati::scrivi(sql, valori);
+    return t.esegui(sql, valori);
 }
 
 app::RigheDiLavoro righe_mastro(const QString &sessione, const QString &finestra)
@@ -143,7 +144,7 @@ Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &fines
                                    const RichiestaMovimenti &richiesta)
 {
     return righe_mastro(sessione, finestra)
-        .ricostruisci([&] { return inserisci_movimenti(sessione, finestra, richiesta); }, {},
+        .ricostruisci([&](Transazione &t) { return inserisci_movimenti(t, sessione, finestra, richiesta); }, {},
                       app::Precedenti::Nascoste);
 }
 
@@ -168,9 +169,9 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
     const Esito e = righe_mastro(sessione, finestra)
                         .ricostruisci(
-                            [&] {
-                                const Esito movimenti = inserisci_movimenti(sessione, finestra, r);
-                                return movimenti ? scrivi_magazzino(sessione, id_articolo) : movimenti;
+                            [&](Transazione &t) {
+                                const Esito movimenti = inserisci_movimenti(t, sessione, finestra, r);
+                                return movimenti ? scrivi_magazzino(t, sessione, id_articolo) : movimenti;
                             },
                             {QStringLiteral("magazzino")});
     if (e)

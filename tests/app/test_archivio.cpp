@@ -2,10 +2,13 @@
 // a newer version; the session's work files failing; two copies starting at once.
 #include "app/calcolo_di_fondo.h"
 #include "app/frmLogin.h"
+#include "app/modulo.h"
+#include "app/principale.h"
 #include "db/aggiornamento.h"
 #include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
+#include "platform/programmi_esterni.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
 #include "tests/support/guasti.h"
@@ -54,6 +57,8 @@ private slots:
     void danno_in_mezzo_trovato_dopo_l_accesso();
     void disco_pieno_nei_file_di_lavoro();
     void blocco_della_sessione_in_un_passo();
+    void uscita_con_archivio_danneggiato();
+    void chiusura_con_una_lettura_in_vita();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -239,7 +244,8 @@ void TestArchivio::disco_pieno_nei_file_di_lavoro()
     QVERIFY(!e);
     QVERIFY2(e.errore.startsWith(
                  QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro "
-                                "della sessione (cartella %1). L'archivio dati non è stato toccato.")
+                                "della sessione (file mastro_articoli_periodo.db nella cartella %1). "
+                                "L'archivio dati non è stato toccato.")
                      .arg(QDir::toNativeSeparators(dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
              qPrintable(e.errore));
     chiudi_archivio();
@@ -264,6 +270,57 @@ void TestArchivio::blocco_della_sessione_in_un_passo()
     QVERIFY2(copie.readAllStandardOutput().trimmed() == "perse 0", errori.constData());
     // The two ran side by side: this copy saw the other's sessions alive.
     QVERIFY(vive > 0);
+}
+
+// The exit backup of an archive damaged in the middle: the copy is refused with its reason, and
+// nothing is left beside the archive (the copy tool stopped with the archive's log open).
+void TestArchivio::uscita_con_archivio_danneggiato()
+{
+    const QString file = amb->file_db();
+    QVERIFY(QFile::copy(QStringLiteral(BRIVAO_SOURCE_DIR "/scripts/crea_copia.sh"),
+                        QDir(amb->cartella()).filePath(QStringLiteral("crea_copia.sh"))));
+    amb->sql(QStringLiteral("update azienda set dir_backup = './copie'"));
+    id_sessione_corrente = QStringLiteral("S1");
+    QVERIFY(dati::apri_lavoro(id_sessione_corrente));
+    amb->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const int pagina = pagina_di_tabella(file, QStringLiteral("comuni"), 20);
+    QVERIFY(pagina > 1);
+    QVERIFY(danneggia_pagina(file, pagina));
+    piattaforma::registra_programmi(false);
+    amb->messaggi.risposte.enqueue(true);
+    {
+        principale p;
+        p.setAttribute(Qt::WA_DeleteOnClose, false);
+        p.carica();
+        p.scarica();
+    }
+    QCOMPARE(amb->messaggi.mostrati.size(), 2);
+    QVERIFY2(
+        amb->messaggi.ultimo().endsWith(QStringLiteral("L'archivio è danneggiato: la copia non è stata fatta, quella "
+                                                       "precedente è stata lasciata com'era.")),
+        qPrintable(amb->messaggi.ultimo()));
+    QCOMPARE(QDir(amb->cartella()).entryList({QStringLiteral("db.mdb*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("db.mdb")});
+}
+
+// The archive closed while a reading still holds its statement (a path that left one alive): the
+// connection closes for real as that reading goes, so its log and index leave the folder.
+void TestArchivio::chiusura_con_una_lettura_in_vita()
+{
+    const QString file = amb->file_db();
+    QSqlDatabase d = dati::db();
+    QVERIFY(scrivi_in_anticipo(d));
+    {
+        dati::Lettura q = dati::esegui(QStringLiteral("select ragione_sociale from azienda"));
+        q.next();
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "connessione chiusa con letture ancora in vita: select ragione_sociale from azienda");
+        dati::chiudi_connessione(d);
+        QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+    }
+    QCOMPARE(QDir(amb->cartella()).entryList({QStringLiteral("db.mdb*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("db.mdb")});
 }
 
 QTEST_MAIN(TestArchivio)

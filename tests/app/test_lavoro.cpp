@@ -7,6 +7,7 @@
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "app/righe_di_lavoro.h"
+#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "payments/Agenti.h"
@@ -16,6 +17,8 @@
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/disco_pieno.h"
+#include "tests/support/guasti.h"
 #include "tests/support/mano.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
@@ -117,11 +120,13 @@ int riga_con_id(const QListWidget *l, qint64 id)
     return -1;
 }
 
-// A reading as a hand asks for it: the window it needs, and what asks (again) for its figures.
+// A reading as a hand asks for it: the window it needs, what asks (again) for its figures, and
+// the work tables it writes.
 struct Lettura
 {
     std::function<QWidget *()> apri;
     std::function<void(QWidget *)> leggi;
+    QStringList tabelle = {};
 };
 
 QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
@@ -187,7 +192,57 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
                                                            return w;
                                                        },
                                                        [](QWidget *w) { premi(w, "Command1"); }});
+    const QMap<QString, QStringList> tabelle{
+        {QStringLiteral("Movimenti di Magazzino, tutti gli anni"), {QStringLiteral("mastro_articoli_periodo")}},
+        {QStringLiteral("Movimenti per Articolo, un articolo scelto"),
+         {QStringLiteral("magazzino"), QStringLiteral("mastro_articoli")}},
+        {QStringLiteral("Mastrini Clienti, tutti i clienti"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Mastrini Clienti, un cliente"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Mastrini Fornitori"), {QStringLiteral("mastro_ex")}},
+        {QStringLiteral("Visualizza Magazzino"), {QStringLiteral("magazzino")}},
+        {QStringLiteral("Debiti, Crediti"), {QStringLiteral("debiti_crediti")}},
+        {QStringLiteral("Agenti, estratto conto"), {QStringLiteral("mastro_agenti")}},
+        {QStringLiteral("Statistiche Temporali"), {QStringLiteral("appo_mensili")}},
+    };
+    for (auto i = l.begin(); i != l.end(); ++i)
+        i->tabelle = tabelle.value(i.key());
     return l;
+}
+
+// The rows of the work tables `tabelle`.
+int righe_di_lavoro(AmbienteTest &amb, const QStringList &tabelle)
+{
+    int n = 0;
+    for (const QString &t : tabelle)
+        n += amb.valore(QStringLiteral("select count(*) from %1").arg(t)).toInt();
+    return n;
+}
+
+// What the messages shown said of an error, all together.
+QString errori(const AmbienteTest &amb)
+{
+    return amb.messaggi.testi().filter(QStringLiteral("Errore")).join(QLatin1Char('|'));
+}
+
+// Whether the SQLite file `file` is sound, read whole from the disk on a connection of its own.
+bool sano(const QString &file)
+{
+    sqlite3 *conn = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_stmt *q = nullptr;
+    ok = ok && sqlite3_prepare_v2(conn, "PRAGMA quick_check", -1, &q, nullptr) == SQLITE_OK &&
+         sqlite3_step(q) == SQLITE_ROW && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)), "ok") == 0;
+    sqlite3_finalize(q);
+    sqlite3_close(conn);
+    return ok;
+}
+
+// Every page of the work files written into them, their logs emptied: what the files hold is on
+// the disk, and a write must make them grow.
+void log_svuotati(AmbienteTest &amb)
+{
+    for (const QString &t : dati::tabelle_di_lavoro())
+        amb.valore(QStringLiteral("pragma %1.wal_checkpoint(truncate)").arg(dati::schema_lavoro(t)));
 }
 
 // The archive as the disk holds it once its log is written back: its pages and free pages.
@@ -225,6 +280,14 @@ private slots:
     void copia_uccisa_durante_una_lettura();
     void ricostruzione_a_meta_data();
     void ricostruzione_a_meta();
+    void salvataggio_durante_la_ricostruzione();
+    void file_guasto_tra_due_letture_data();
+    void file_guasto_tra_due_letture();
+    void lettura_di_un_file_guasto();
+    void disco_pieno_data();
+    void disco_pieno();
+    void copia_morta_su_disco_pieno_data();
+    void copia_morta_su_disco_pieno();
 };
 
 void TestLavoro::salvataggi_mai_attesi_data()
@@ -345,12 +408,9 @@ void TestLavoro::copia_uccisa_durante_una_lettura()
     Q_UNUSED(d);
 }
 
-QTEST_MAIN(TestLavoro)
-#include "test_lavoro.moc"
-
 void TestLavoro::ricostruzione_a_meta_data()
 {
-    QTest::addColumn<bool>("nel_file"); // some of its writes already went to the file (no journal)
+    QTest::addColumn<bool>("nel_file"); // many of its pages already left memory for the file's log
     QTest::addColumn<bool>("fallita");  // the writing failed, or went through
     QTest::addColumn<bool>("prima");    // the earlier rows go first (the window shows them no more)
     QTest::addColumn<bool>("altre");    // another window's rows stand in the same table
@@ -365,11 +425,10 @@ void TestLavoro::ricostruzione_a_meta_data()
     QTest::newRow("precedenti prima, altre righe, intera") << true << false << true << true;
 }
 
-// The work files keep no journal: a rebuild that stops half-way after some of its rows reached
-// the file cannot take them back. Readers keep to the last whole rebuild's rows all the same (or,
-// when that rebuild's rows went first and that already reached the file, to none), never to half
-// a rebuild; the half rebuild's rows go with the next clearing, and another window's rows in the
-// same table stay whatever happens.
+// A rebuild that stops half-way, however many of its pages already left memory (a rebuild of a
+// million rows sends most of them out), is rolled back whole: readers keep to the last whole
+// rebuild's rows, none of the half rebuild is left in the file, the file stays sound, and another
+// window's rows in the same table stay whatever happens.
 void TestLavoro::ricostruzione_a_meta()
 {
     QFETCH(bool, nel_file);
@@ -383,11 +442,12 @@ void TestLavoro::ricostruzione_a_meta()
     };
     const app::RigheDiLavoro righe = righe_di(QStringLiteral("prova"));
     const app::Precedenti precedenti = prima ? app::Precedenti::Nascoste : app::Precedenti::InVista;
-    const auto scrivi = [&](int quante, const QString &tipo, const QString &finestra = QStringLiteral("prova")) {
-        return dati::scrivi(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
-                                           " with recursive k(i) as (select 1 union all select i + 1 from k"
-                                           " where i < ?) select ?, ?, ?, i from k"),
-                            {quante, sessione, finestra, tipo});
+    const auto scrivi = [&](Transazione &t, int quante, const QString &tipo,
+                            const QString &finestra = QStringLiteral("prova")) {
+        return t.esegui(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
+                                       " with recursive k(i) as (select 1 union all select i + 1 from k"
+                                       " where i < ?) select ?, ?, ?, i from k"),
+                        {quante, sessione, finestra, tipo});
     };
     const auto lette = [&](const app::RigheDiLavoro &r, const QString &finestra = QStringLiteral("prova")) {
         const app::QuerySql l = r.limiti(QStringLiteral("id_scrittura"));
@@ -402,8 +462,8 @@ void TestLavoro::ricostruzione_a_meta()
     // Other windows' rows, below this one's and above them.
     const QStringList altre_finestre{QStringLiteral("sotto"), QStringLiteral("sopra")};
     const auto altra = [&](int k) {
-        QVERIFY(righe_di(altre_finestre[k]).ricostruisci([&] {
-            return scrivi(5, QStringLiteral("ALTRA"), altre_finestre[k]);
+        QVERIFY(righe_di(altre_finestre[k]).ricostruisci([&](Transazione &t) {
+            return scrivi(t, 5, QStringLiteral("ALTRA"), altre_finestre[k]);
         }));
     };
     const auto altre_intatte = [&] {
@@ -412,37 +472,41 @@ void TestLavoro::ricostruzione_a_meta()
     };
     if (altre)
         altra(0);
-    QVERIFY(righe.ricostruisci([&] { return scrivi(3000, QStringLiteral("PRIMA")); }, {}, precedenti));
+    QVERIFY(
+        righe.ricostruisci([&](Transazione &t) { return scrivi(t, 3000, QStringLiteral("PRIMA")); }, {}, precedenti));
     if (altre)
         altra(1);
     const int di_altre = altre ? 10 : 0;
     QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
-    // A cache this small sends a rebuild's pages to the file long before its end.
-    if (nel_file) {
+    const QString log = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex")) + QStringLiteral("-wal");
+    amb->sql(QStringLiteral("pragma lavoro_mastro_ex.wal_checkpoint(truncate)"));
+    // A cache this small sends a rebuild's pages out of memory long before its end.
+    if (nel_file)
         QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = 10")).riuscita());
-        QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 1")).riuscita());
-    }
     // What readings keep to while the new rows are written: the earlier rows, or none.
     QString durante;
+    qint64 log_durante = 0;
     const dati::Esito e = righe.ricostruisci(
-        [&] {
+        [&](Transazione &t) {
             const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
             durante = l.valori.value(1).toLongLong() < l.valori.value(0).toLongLong()
                           ? QStringLiteral("nessuna")
                           : QString::number(l.valori.value(1).toLongLong() - l.valori.value(0).toLongLong() + 1);
-            const dati::Esito scritte = scrivi(20000, QStringLiteral("SECONDA"));
+            const dati::Esito scritte = scrivi(t, 20000, QStringLiteral("SECONDA"));
+            log_durante = QFileInfo(log).size();
             if (!fallita)
                 return scritte;
             return scritte ? dati::Esito::fallito(QStringLiteral("Errore: disco pieno.")) : scritte;
         },
         {}, precedenti);
     QCOMPARE(durante, prima ? QStringLiteral("nessuna") : QStringLiteral("3000"));
+    if (nel_file)
+        QVERIFY2(log_durante > 100 * 4096, qPrintable(QString::number(log_durante)));
     const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
     if (fallita) {
         QVERIFY(!e);
-        // The earlier rows gone first and in part in the file: none is read any more.
-        QCOMPARE(lette(righe), prima && nel_file ? QStringLiteral("0  ") : QStringLiteral("3000 PRIMA PRIMA"));
-        QCOMPARE(tutte, (nel_file ? 20000 : 0) + (prima && nel_file ? 0 : 3000) + di_altre);
+        QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
+        QCOMPARE(tutte, 3000 + di_altre);
     } else {
         QVERIFY(e);
         QCOMPARE(lette(righe), QStringLiteral("20000 SECONDA SECONDA"));
@@ -452,10 +516,9 @@ void TestLavoro::ricostruzione_a_meta()
     if (altre)
         altre_intatte();
     QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).riuscita());
-    QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_spill = 4096")).riuscita());
     // A later rebuild, then the clearing: what is left is that rebuild's rows alone, and the
     // other window's.
-    QVERIFY(righe.ricostruisci([&] { return scrivi(10, QStringLiteral("TERZA")); }, {}, precedenti));
+    QVERIFY(righe.ricostruisci([&](Transazione &t) { return scrivi(t, 10, QStringLiteral("TERZA")); }, {}, precedenti));
     QCOMPARE(lette(righe), QStringLiteral("10 TERZA TERZA"));
     QVERIFY(righe.pulisci());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10 + di_altre);
@@ -463,3 +526,228 @@ void TestLavoro::ricostruzione_a_meta()
         altre_intatte();
     QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
 }
+
+// This copy's own save while its rebuild of work rows holds the work file: the save takes the
+// archive's lock alone and goes through at once (one that locked every attached file would wait
+// for the rebuild's commit, or give up after five seconds as if another copy held the archive).
+void TestLavoro::salvataggio_durante_la_ricostruzione()
+{
+    dati_di_prova(*amb);
+    warehouse::movimenti_totali_articoli w;
+    premi(&w, "Command2");
+    righe_lente();
+    // Whether the rebuild holds its file now: its lock cannot be taken.
+    const QByteArray file = QFile::encodeName(dati::percorso_file_di_lavoro(QStringLiteral("mastro_articoli_periodo")));
+    const auto tenuto = [&file] {
+        sqlite3 *conn = nullptr;
+        sqlite3_open_v2(file.constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_exec(conn, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(conn);
+        return rc == SQLITE_BUSY;
+    };
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!tenuto() && attesa.elapsed() < 5000)
+        QThread::msleep(5);
+    QVERIFY(tenuto());
+    QElapsedTimer tempo;
+    tempo.start();
+    dati::Esito salvato;
+    {
+        Transazione t;
+        salvato = t.concludi(t.esegui(
+            QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('durante', '1')")));
+    }
+    const qint64 ms = tempo.elapsed();
+    QVERIFY2(tenuto(), "la ricostruzione era già finita");
+    QVERIFY2(salvato, qPrintable(salvato.errore));
+    QVERIFY2(ms < SALVATAGGIO_SUBITO_MS, qPrintable(QString::number(ms)));
+    attendi_calcoli();
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    QCOMPARE(errori(*amb), QString());
+}
+
+void TestLavoro::file_guasto_tra_due_letture_data()
+{
+    salvataggi_mai_attesi_data();
+}
+
+// A work file damaged between two readings (a disk that lost a page): the next reading finds it,
+// makes it again and gives its figures, with no word to the user; nothing is said of the archive.
+void TestLavoro::file_guasto_tra_due_letture()
+{
+    QFETCH(QString, lettura);
+    const Dati d = dati_di_prova(*amb);
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    QVERIFY(righe > 0);
+    // The rows on the disk, no connection keeping them in memory, then a page of them lost.
+    log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    for (const QString &t : l.tabelle) {
+        const QString file = dati::percorso_file_di_lavoro(t);
+        const int pagina = pagina_di_tabella(file, t);
+        QVERIFY(pagina > 1);
+        QVERIFY(danneggia_pagina(file, pagina));
+    }
+    for (const QString &t : l.tabelle)
+        QVERIFY(!sano(dati::percorso_file_di_lavoro(t)));
+
+    l.leggi(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+    for (const QString &t : l.tabelle)
+        QVERIFY(sano(dati::percorso_file_di_lavoro(t)));
+}
+
+// A page of a work file lost under a window that reads its rows: the reading stops, and the user
+// is told of the session's work files, which are made again at once (the next reading works),
+// never of the archive and its backup.
+void TestLavoro::lettura_di_un_file_guasto()
+{
+    dati_di_prova(*amb);
+    warehouse::movimenti_totali_articoli w;
+    premi(&w, "Command2");
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    const QString file = dati::percorso_file_di_lavoro(QStringLiteral("mastro_articoli_periodo"));
+    QVERIFY(danneggia_pagina(file, pagina_di_tabella(file, QStringLiteral("mastro_articoli_periodo"))));
+
+    QString detto;
+    try {
+        dati::Lettura q = esegui(QStringLiteral("select count(*), max(nome) from mastro_articoli_periodo"));
+        q.next();
+    } catch (const dati::ErroreLettura &e) {
+        detto = e.messaggio();
+    }
+    QVERIFY2(detto.startsWith(
+                 QStringLiteral("Errore: i file di lavoro della sessione (file "
+                                "mastro_articoli_periodo.db nella cartella %1) erano danneggiati")
+                     .arg(QDir::toNativeSeparators(dati::cartella_lavoro(amb->file_db(), dati::sessione_di_lavoro())))),
+             qPrintable(detto));
+    QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato.")), qPrintable(detto));
+    for (const char *archivio : {"è danneggiato", "backup", "db.mdb"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+    QVERIFY(sano(file));
+    premi(&w, "Command2");
+    QCOMPARE(w.movimenti()->rowCount(), 2 + 150);
+    QCOMPARE(errori(*amb), QString());
+}
+
+void TestLavoro::disco_pieno_data()
+{
+    salvataggi_mai_attesi_data();
+}
+
+// The disk under the session's work files full at a reading: the user is told of the work files
+// by name, with what to do, never of the archive; once room is made the same reading works again
+// in the same session.
+void TestLavoro::disco_pieno()
+{
+    QFETCH(QString, lettura);
+    const Dati d = dati_di_prova(*amb);
+    DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
+    QVERIFY(amb->riapri());
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    QVERIFY(righe > 0);
+    QCOMPARE(errori(*amb), QString());
+
+    log_svuotati(*amb);
+    disco.riempi();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QVERIFY(disco.rifiutate() > 0);
+    const QString detto = errori(*amb);
+    QVERIFY2(detto.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della "
+                                             "sessione (file ")),
+             qPrintable(detto));
+    QVERIFY2(detto.contains(l.tabelle.last() + QStringLiteral(".db")), qPrintable(detto));
+    QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato. Liberare spazio sul disco e ripetere "
+                                           "la richiesta.")),
+             qPrintable(detto));
+    for (const char *archivio : {"danneggiato", "backup", "db.mdb"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+
+    disco.libera();
+    amb->messaggi.mostrati.clear();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+}
+
+void TestLavoro::copia_morta_su_disco_pieno_data()
+{
+    QTest::addColumn<bool>("morta"); // a killed copy's work files fill the disk
+    QTest::newRow("file di una copia uccisa") << true;
+    QTest::newRow("disco pieno e basta") << false;
+}
+
+// The disk under the sessions' folder full: a killed copy's work files, which filled it, go
+// before the login makes the new session's, and the login goes through; with nothing to free,
+// the login is refused with the reason and leaves nothing behind.
+void TestLavoro::copia_morta_su_disco_pieno()
+{
+    QFETCH(bool, morta);
+    const QString sessioni = dati::cartella_sessioni(amb->file_db());
+    chiudi_archivio();
+    QVERIFY(QDir(dati::cartella_lavoro(amb->file_db(), id_sessione_corrente)).removeRecursively());
+    if (morta) {
+        const QString sua = dati::cartella_lavoro(amb->file_db(), QStringLiteral("UCCISA"));
+        QVERIFY(QDir().mkpath(sua));
+        QFile f(QDir(sua).filePath(QStringLiteral("mastro_articoli_periodo.db")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(QByteArray(4 * 1024 * 1024, 'x')) > 0);
+    }
+    const QStringList prima = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    DiscoPieno disco(sessioni);
+    disco.riempi();
+
+    id_sessione_corrente.clear();
+    auto *f = new frmLogin;
+    QVERIFY(f->carica());
+    premi(f, "cmdOK");
+    const QString mia = id_sessione_corrente;
+    // The main window the login opened.
+    QList<QPointer<principale>> principali;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<principale *>(w))
+            principali << p;
+    const auto via = qScopeGuard([&] {
+        dati::sblocca_sessione(mia);
+        for (const auto &p : std::as_const(principali))
+            delete p.data();
+    });
+    const QStringList dopo = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (morta) {
+        QCOMPARE(errori(*amb), QString());
+        QCOMPARE(principali.size(), 1);
+        QVERIFY2(!dopo.contains(QStringLiteral("UCCISA")), qPrintable(dopo.join(',')));
+        QVERIFY2(dopo.contains(dati::nome_file_sessione(mia)), qPrintable(dopo.join(',')));
+        QCOMPARE(dati::sessione_di_lavoro(), mia);
+        QCOMPARE(disco.rifiutate(), 0);
+    } else {
+        QVERIFY2(errori(*amb).startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di "
+                                                        "lavoro della sessione")),
+                 qPrintable(errori(*amb)));
+        QCOMPARE(principali.size(), 0);
+        QCOMPARE(dopo, prima);
+    }
+}
+
+QTEST_MAIN(TestLavoro)
+#include "test_lavoro.moc"

@@ -68,7 +68,7 @@ void chiudi_archivio()
     app::CalcoloDiFondo::ferma_operai();
     dati::chiudi_lavoro();
     QSqlDatabase d = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-    d.close();
+    dati::chiudi_connessione(d);
 }
 
 void elimina_principale()

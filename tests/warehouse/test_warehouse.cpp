@@ -244,9 +244,11 @@ void movimenti_lenti(AmbienteTest &amb, qint64 articolo, int giorni)
     amb.sql(trigger_lento(tabella_movimenti(FINESTRA_TOTALI), QStringLiteral("rowid")));
 }
 
-// The bytes of the session's work files.
+// The bytes of the session's work files, their logs written into them first.
 qint64 byte_di_lavoro(const AmbienteTest &amb)
 {
+    for (const QString &t : dati::tabelle_di_lavoro())
+        valore_singolo(QStringLiteral("pragma %1.wal_checkpoint(truncate)").arg(dati::schema_lavoro(t)));
     qint64 n = 0;
     const QDir cartella(dati::cartella_lavoro(amb.file_db(), SESSIONE));
     for (const QFileInfo &f : cartella.entryInfoList(QDir::Files | QDir::Hidden))
