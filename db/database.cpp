@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/errori.h"
 #include "db/lavoro.h"
 #include "db/query.h"
 
@@ -268,10 +269,9 @@ bool prendi_turni(const QStringList &tabelle, QStringList *presi, QString *error
                 turni_del_filo.remove(p);
             }
             presi->clear();
-            *errore = dati::lavoro_annullato()
-                          ? QStringLiteral("Errore: elaborazione annullata.")
-                          : QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo "
-                                           "gli stessi dati; riprovare tra qualche istante.");
+            // The wait ended as a busy work file's would, or because the work was dropped.
+            *errore = dati::messaggio_errore(dati::lavoro_annullato() ? SQLITE_INTERRUPT : SQLITE_BUSY, QString(),
+                                             dati::FileDati::Lavoro);
             return false;
         }
         turni_del_filo.insert(tabella);
@@ -496,7 +496,7 @@ dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
 {
     if (!aperta) {
         if (messaggio.isEmpty())
-            messaggio = QStringLiteral("Errore: scrittura nell'archivio non riuscita.");
+            messaggio = dati::errori::scrittura_non_riuscita();
         return dati::Esito::fallito(messaggio);
     }
     QSqlQuery q(QSqlDatabase::database(nome_connessione, false));
@@ -551,7 +551,7 @@ bool Transazione::commit()
     // Work whose result is no longer wanted never commits: a newer request of the same window may
     // already have written its own rows.
     if (dati::lavoro_annullato()) {
-        messaggio = QStringLiteral("Errore: elaborazione annullata.");
+        messaggio = dati::messaggio_errore(SQLITE_INTERRUPT, QString());
         annulla();
         return false;
     }

@@ -219,6 +219,11 @@ QString lettura_interrotta()
     return QStringLiteral("\nLa lettura dei dati si è interrotta: quanto richiesto non è completo.");
 }
 
+QString scrittura_non_riuscita()
+{
+    return QStringLiteral("Errore: scrittura nell'archivio non riuscita.");
+}
+
 QString archivio_non_trovato(const QString &percorso)
 {
     return QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(nativo(percorso));

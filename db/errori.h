@@ -66,6 +66,11 @@ namespace errori {
 // Said after the cause of a reading that stopped on an error.
 QString lettura_interrotta();
 
+// ---- writes ----
+
+// A write asked of a transaction that never began, or ended without saying why.
+QString scrittura_non_riuscita();
+
 // ---- the archive at start (db/apertura.h) ----
 
 QString archivio_non_trovato(const QString &percorso);

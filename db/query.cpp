@@ -49,7 +49,7 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &f, const QString &o, const s
         if (!d.open())
             errore_apertura = messaggio_errore(d.lastError());
         else if (!prepara_connessione(d))
-            errore_apertura = QStringLiteral("Errore: impossibile preparare l'archivio dati.");
+            errore_apertura = errori::archivio_non_preparato(file);
         else if (!collega_lavoro(d, &errore))
             errore_apertura = errore;
         if (errore_apertura.isEmpty()) {
