@@ -9,12 +9,16 @@
 #include "app/liste.h"
 #include "app/righe.h"
 #include "articles/articoli.h"
+#include "articles/composizione.h"
 #include "articles/magazzini.h"
 #include "articles/tipologie.h"
 #include "db/lavoro.h"
+#include "db/lettura.h"
 #include "db/query.h"
 #include "documents/EditoreDocumento.h"
+#include "ledger/Mastro.h"
 #include "payments/mastrini.h"
+#include "payments/pagamento_iva.h"
 #include "registries/banche.h"
 #include "registries/comuni.h"
 #include "registries/tipologiepagamenti.h"
@@ -25,12 +29,17 @@
 #include "warehouse/magazzino.h"
 #include "warehouse/movimenti_totali_articoli.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -350,44 +359,174 @@ void TestApplicazione::letture_interrotte()
 
 namespace {
 
-// A window that showed rows and reads them again: the table it reads, what reads it again (its own
-// procedure, as its buttons and the other windows call it), the controls that showed the rows.
+// What a hand does on a window: the window it did it on, which it may replace (closed and opened
+// again).
+using Azione = std::function<void(QWidget *&)>;
+
+// A window that showed rows and reads them again: the table whose reading stops, what reads it
+// again (a hand on its controls, or its own procedure as its buttons and the other windows call it),
+// the controls that showed the rows.
 struct Rilettura
 {
     const char *nome;
     const char *finestra;
     const char *tabella;
-    std::function<void(QWidget *)> rileggi;
+    Azione rileggi;
+    // Lists, combos, boxes and labels; a button stands for what it offers (it can be pressed). A
+    // control of another window is "window/control".
     QStringList controlli;
+    // The reading stops at the table's first row: a record read by its key.
+    bool subito = false;
+    // What the hand did before, once: the record whose parts are read again, say.
+    Azione prepara = {};
+    // The record the window's buttons act on: none after the reading stopped.
+    std::function<qint64(QWidget *)> scelta = {};
+    // How many times the user is told the reading stopped: a part the window reads apart (an
+    // article's stock) says so itself, and the window goes on to the reading that stops it.
+    int detti = 1;
 };
 
-template <typename T> std::function<void(QWidget *)> chiama(void (T::*procedura)())
+template <typename T> Azione chiama(void (T::*procedura)())
 {
-    return [procedura](QWidget *w) { (static_cast<T *>(w)->*procedura)(); };
+    return [procedura](QWidget *&w) { (static_cast<T *>(w)->*procedura)(); };
+}
+
+Azione pulsante(const char *nome)
+{
+    return [nome](QWidget *&w) { controllo<QAbstractButton>(w, nome)->click(); };
+}
+
+// The first row of the list that stands for a record (item data above 0) and whose text holds
+// `testo` (any text, when empty), chosen as a click does.
+Azione clic(const char *lista, const char *testo = "")
+{
+    return [lista, testo](QWidget *&w) {
+        auto *l = controllo<QListView>(w, lista);
+        QVERIFY(l);
+        QAbstractItemModel *m = l->model();
+        for (int r = 0;; ++r) {
+            if (r >= m->rowCount() && m->canFetchMore({}))
+                m->fetchMore({});
+            if (r >= m->rowCount())
+                break;
+            const QModelIndex i = m->index(r, 0);
+            if (i.data(Qt::UserRole).toLongLong() > 0 &&
+                i.data().toString().contains(QLatin1String(testo), Qt::CaseInsensitive)) {
+                if (auto *widget = qobject_cast<QListWidget *>(l))
+                    app::seleziona_riga(widget, r);
+                else
+                    app::seleziona_riga(l, r);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("%1: nessuna riga con \"%2\"").arg(lista, testo)));
+    };
+}
+
+// Entry `voce` of the combo chosen as a hand does.
+Azione scegli(const char *combo, int voce)
+{
+    return [combo, voce](QWidget *&w) {
+        auto *c = controllo<QComboBox>(w, combo);
+        c->setCurrentIndex(voce);
+        emit c->activated(voce);
+    };
+}
+
+// The window closed and opened again: its load reads again.
+Azione riapri()
+{
+    return [](QWidget *&w) {
+        const QString nome = w->objectName();
+        delete w;
+        w = apri_finestra(nome);
+    };
+}
+
+// The first document of `testata` (fatture_uscita, fatture_entrata) opened in the editor, as its
+// list opens it.
+Azione apri_documento(const char *testata)
+{
+    return [testata](QWidget *&w) {
+        auto *editore = static_cast<documenti::EditoreDocumento *>(w);
+        editore->id_numero_passato =
+            dati::valore_singolo(QStringLiteral("select min(id_numero) from %1").arg(QLatin1String(testata)))
+                .toLongLong();
+        editore->aggiorna_fattura();
+    };
 }
 
 const std::vector<Rilettura> &riletture()
 {
+    const bool subito = true;
     static const std::vector<Rilettura> r{
+        // Registers.
         {"Banche: conti", "banche", "conti_bancari", chiama(&banche::carica_conti_bancari), {"List3"}},
+        {"Banche: conto scelto", "banche", "conti_bancari", clic("List3"), {"Text21", "Text22", "text1"}, subito},
         {"Comuni", "comuni", "comuni", chiama(&comuni::carica_lista_comuni), {"List1"}},
+        {"Comuni: comune scelto", "comuni", "comuni", clic("List1"), {"Text1", "Text3", "Text4"}, subito},
         {"Modalità di pagamento",
          "tipologiepagamenti",
          "modalita_pagamenti",
          chiama(&tipologiepagamenti::carica_tipologie_pagamenti),
          {"List1"}},
+        {"Modalità di pagamento: modalità scelta",
+         "tipologiepagamenti",
+         "modalita_pagamenti",
+         clic("List1", "MODALITA 1"),
+         {"Text1"},
+         subito},
+        {"Clienti: comuni", "Clienti", "comuni", pulsante("Command9"), {"List1", "List2"}},
+        {"Clienti: tutti", "Clienti", "clienti", pulsante("Command6"), {"List3"}},
+        {"Clienti: cliente scelto",
+         "Clienti",
+         "clienti",
+         clic("List3", "CLIENTE 1"),
+         {"Text1", "Text2", "Text6"},
+         subito},
+        // Articles.
         {"Categorie degli articoli", "tipologie", "tipologie", chiama(&tipologie::carica_lista), {"List1"}},
+        {"Categorie: categoria scelta",
+         "tipologie",
+         "tipologie",
+         clic("List1", "CATEGORIA 1"),
+         {"Text1", "Text2"},
+         subito},
         {"Depositi", "magazzini", "magazzini", chiama(&magazzini::carica_lista_depositi), {"List1"}},
+        {"Depositi: deposito scelto",
+         "magazzini",
+         "magazzini",
+         clic("List1", "DEPOSITO 1"),
+         {"Text1", "Text2"},
+         subito},
         {"Articoli",
          "articoli",
          "articoli",
-         [](QWidget *w) { static_cast<articoli *>(w)->carica_articoli(); },
+         [](QWidget *&w) { static_cast<articoli *>(w)->carica_articoli(); },
          {"List1", "Text14"}},
-        {"Mastrini Clienti: clienti",
-         "Mastrini_clienti",
-         "clienti",
-         [](QWidget *w) { static_cast<payments::Mastrini_clienti *>(w)->carica_clienti(); },
-         {"List2"}},
+        {"Articoli: categorie", "articoli", "tipologie", pulsante("Command6"), {"Combo1", "Combo2"}},
+        // The article is shown, then whether it was moved is read: it must not stay shown.
+        {"Articoli: articolo scelto",
+         "articoli",
+         "elementi_fatturati",
+         clic("List1", "ART1"),
+         {"Text1", "Text7", "Text6"},
+         subito},
+        // A kit that could not be read is not changed.
+        {"Composizione: apertura", "composizione", "pezzi", riapri(), {"Command1", "Command2"}},
+        {"Composizione: pezzi", "composizione", "pezzi", pulsante("Command8"), {"List1"}},
+        {"Composizione: componenti",
+         "composizione",
+         "componenti",
+         pulsante("Command4"),
+         {"List2"},
+         false,
+         [](QWidget *&w) {
+             static_cast<composizione *>(w)->id_articolo_master =
+                 dati::valore_singolo(QStringLiteral("select min(id_articolo) from componenti")).toLongLong();
+         }},
+        {"Nuovo articolo: categorie", "articolo_inserimento", "tipologie", pulsante("Command6"), {"Combo1"}},
+        // Stock.
         {"Movimenti totali: depositi",
          "movimenti_totali_articoli",
          "magazzini",
@@ -396,13 +535,181 @@ const std::vector<Rilettura> &riletture()
         {"Movimenti articoli: articoli",
          "Movimenti_articoli",
          "articoli",
-         [](QWidget *w) { static_cast<warehouse::Movimenti_articoli *>(w)->carica_articoli(QString()); },
+         [](QWidget *&w) { static_cast<warehouse::Movimenti_articoli *>(w)->carica_articoli(QString()); },
          {"List1"}},
+        // Ledger.
+        {"Mastro: conti", "Mastro", "clienti", pulsante("Command13"), {"List2"}},
+        {"Mastro: conto scelto",
+         "Mastro",
+         "clienti",
+         clic("List2", "CLIENTE 1"),
+         {"Label1", "List1", "Text25"},
+         subito},
+        // The boxes are emptied before the entry is read: what stays is the entry the buttons
+        // would change or delete.
+        {"Mastro: scrittura scelta",
+         "Mastro",
+         "v_mastro",
+         clic("List1"),
+         {},
+         subito,
+         clic("List2", "CLIENTE 1"),
+         [](QWidget *w) { return static_cast<ledger::Mastro *>(w)->scrittura_selezionata(); }},
+        {"Mastro: scheda del conto",
+         "Mastro",
+         "mastro",
+         pulsante("Command7"),
+         {"List1", "Text25"},
+         false,
+         clic("List2", "CLIENTE 1")},
+        {"Mastro: mastrino della contropartita",
+         "Mastro",
+         "mastro",
+         pulsante("Command12"),
+         {"zoom_mastrino/List1"},
+         false,
+         clic("List3", "CLIENTE 1")},
+        {"Tipologie operazioni: tipologia scelta",
+         "tipologie_operazioni",
+         "tipologie_operazioni",
+         clic("List1"),
+         {"Text1"},
+         subito},
+        {"Costi e ricavi",
+         "profitti_perdite",
+         "mastro",
+         pulsante("Command1"),
+         {"List1", "List2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"}},
+        {"Costi e ricavi: fatturato per contropartita",
+         "profitti_perdite",
+         "clienti",
+         pulsante("Command2"),
+         {"List1", "List2"},
+         subito},
+        {"Commesse", "Commesse", "commesse", pulsante("Command1"), {"List1"}},
+        {"Commesse: commessa scelta",
+         "Commesse",
+         "commesse",
+         clic("List1", "COMMESSA 1"),
+         {"Text2", "List2", "List3", "Text7", "Text8", "Text9", "Text10", "Text11"},
+         subito},
+        // Payments.
+        {"Mastrini Clienti: clienti",
+         "Mastrini_clienti",
+         "clienti",
+         [](QWidget *&w) { static_cast<payments::Mastrini_clienti *>(w)->carica_clienti(); },
+         {"List2"}},
+        {"Pagamenti IVA",
+         "pagamento_iva",
+         "pagamenti_iva",
+         chiama(&payments::pagamento_iva::carica_pagamenti),
+         {"List1"}},
+        {"Pagamenti IVA: pagamento scelto",
+         "pagamento_iva",
+         "pagamenti_iva",
+         clic("List1"),
+         {"Text1", "Text2"},
+         subito},
+        {"Agenti: agente scelto",
+         "Agenti",
+         "agenti",
+         clic("List1", "A1"),
+         {"Text1", "Text3", "Text5", "List2"},
+         subito},
+        // The document's total and caption are shown, then its payments are read.
+        {"Pagamenti da riscuotere: documento scelto",
+         "Pagamenti_uscita",
+         "pagamenti",
+         clic("List1", "CLIENTE 1"),
+         {"Text1", "Text2"},
+         subito},
+        {"Pagamenti da effettuare: pagamento scelto",
+         "Pagamenti_entrata",
+         "pagamenti_entrata",
+         clic("List2"),
+         {"Text1", "Text2", "Text3", "Text5", "Text6"},
+         subito,
+         clic("List1", "FORNITORE")},
+        {"Pagamenti agenti: mezzi di pagamento",
+         "Pagamenti_agenti",
+         "mezzi_pagamenti",
+         pulsante("Command1"),
+         {"Combo2"}},
+        {"Pagamenti agenti: pagamenti", "Pagamenti_agenti", "pagamenti_agenti", pulsante("Command1"), {"List1"}},
+        {"Pagamenti agenti: pagamento scelto",
+         "Pagamenti_agenti",
+         "pagamenti_agenti",
+         clic("List1"),
+         {"Text1", "Text2"},
+         subito},
+        // Documents.
+        {"Fattura: riga scelta",
+         "Fatture_uscita",
+         "elementi",
+         clic("List1"),
+         {"Text5", "Text6"},
+         subito,
+         apri_documento("fatture_uscita")},
+        // The article's stock is shown, then the party's discount is read for the line.
+        {"Fattura: articolo scelto",
+         "Fatture_uscita",
+         "clienti",
+         clic("List4"),
+         {"Text5", "Text6", "Text19"},
+         subito,
+         apri_documento("fatture_uscita")},
+        {"Fattura: cliente scelto", "Fatture_uscita", "clienti", clic("List3", "CLIENTE 1"), {"Label25"}, subito},
+        {"Fattura professionista: cliente scelto",
+         "fattura_professionista",
+         "clienti",
+         clic("List3", "CLIENTE 1"),
+         {"Label25"},
+         subito},
+        {"Fattura: conto bancario scelto", "Fatture_uscita", "conti_bancari", scegli("Combo6", 1), {"Label22"}, subito},
+        // The stored document's account is looked up once its boxes are filled.
+        {"Fattura riaperta",
+         "Fatture_uscita",
+         "conti_bancari",
+         apri_documento("fatture_uscita"),
+         {"List1", "Text14", "Text15"},
+         subito},
+        {"Fattura d'acquisto: articolo scelto",
+         "Fatture_Entrata",
+         "articoli",
+         clic("List4"),
+         {"Text6", "Text19"},
+         subito,
+         apri_documento("fatture_entrata"),
+         {},
+         2},
+        {"Fattura d'acquisto: riga scelta",
+         "Fatture_Entrata",
+         "elementi",
+         clic("List1"),
+         {"Text5", "Text6"},
+         subito,
+         apri_documento("fatture_entrata")},
+        // Statistics: the purchases are read after the sales.
+        {"Statistiche mensili",
+         "statistiche_mensili",
+         "fatture_entrata",
+         pulsante("Command1"),
+         {"List1", "List2"},
+         subito,
+         [](QWidget *&w) { controllo<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("2015")); }},
     };
     return r;
 }
 
-// The rows a control shows (a box: 1 when it shows text).
+// A control of the window, or "window/control" of another open one.
+QWidget *controllo_di(QWidget *w, const QString &nome)
+{
+    const qsizetype barra = nome.indexOf(QLatin1Char('/'));
+    QWidget *finestra = barra < 0 ? w : finestra_aperta(nome.left(barra));
+    return finestra ? finestra->findChild<QWidget *>(nome.mid(barra + 1)) : nullptr;
+}
+
+// The rows a control shows (a box: 1 when it shows text; a button: 1 when it can be pressed).
 int righe_mostrate(QWidget *c)
 {
     if (auto *l = qobject_cast<QAbstractItemView *>(c))
@@ -411,9 +718,101 @@ int righe_mostrate(QWidget *c)
         return b->count();
     if (auto *e = qobject_cast<QLineEdit *>(c))
         return e->text().isEmpty() ? 0 : 1;
+    if (auto *p = qobject_cast<QPlainTextEdit *>(c))
+        return p->toPlainText().isEmpty() ? 0 : 1;
     if (auto *t = qobject_cast<QLabel *>(c))
         return t->text().isEmpty() ? 0 : 1;
+    if (auto *p = qobject_cast<QAbstractButton *>(c))
+        return p->isEnabled() ? 1 : 0;
     return -1;
+}
+
+// Three of each register, the customers' invoices of 2015 with a line of each article, paid in
+// part and for an agent, the supplier's invoices likewise, a cost and a revenue account with
+// entries on two jobs, the pieces of a kit.
+void archivio_di_prova(AmbienteTest &amb)
+{
+    QList<qint64> articoli, clienti;
+    qint64 agente = 0;
+    for (int i = 1; i <= 3; ++i) {
+        amb.sql(QStringLiteral("insert into conti_bancari (nome_conto, coordinate_conto, swift) values (?, ?, ?)"),
+                {QStringLiteral("CONTO %1").arg(i), QStringLiteral("IT60X054281110100000000%1").arg(i),
+                 QStringLiteral("BIC%1").arg(i)});
+        amb.sql(QStringLiteral("insert into tipologie (nome, descrizione_tipologia) values (?, ?)"),
+                {QStringLiteral("CATEGORIA %1").arg(i), QStringLiteral("DESCRIZIONE %1").arg(i)});
+        amb.sql(QStringLiteral("insert into magazzini (nome, indirizzo) values (?, ?)"),
+                {QStringLiteral("DEPOSITO %1").arg(i), QStringLiteral("VIA %1").arg(i)});
+        amb.sql(QStringLiteral("insert into modalita_pagamenti (modalita, codice) values (?, ?)"),
+                {QStringLiteral("MODALITA %1").arg(i), QStringLiteral("MP%1").arg(i)});
+        const qint64 a = amb.sql(
+            QStringLiteral("insert into agenti (codice_agente, nome_agente, "
+                           "ragione_sociale_agente) values (?, ?, ?)"),
+            {QStringLiteral("A%1").arg(i), QStringLiteral("NOME %1").arg(i), QStringLiteral("AGENTE %1").arg(i)});
+        agente = agente ? agente : a;
+        amb.sql(QStringLiteral("insert into pagamenti_agenti (agente, modalita_pagamento, importo_pagato, "
+                               "data_pagamento) values (?, 'BONIFICO', ?, ?)"),
+                {agente, i * 100000, QStringLiteral("2015-0%1-20").arg(i)});
+        amb.sql(QStringLiteral("insert into pagamenti_iva (data_pagamento_iva, importo_pagamento_iva) values (?, ?)"),
+                {QStringLiteral("2015-0%1-16").arg(i), i * 1000000});
+        prova::Articolo art;
+        art.codice = QStringLiteral("ART%1").arg(i);
+        art.prezzo_listino = 8.0;
+        articoli << prova::articolo(art);
+        const qint64 pezzo =
+            amb.sql(QStringLiteral("insert into pezzi (codice_articolo, marca, modello, tipologia, unita_misura) "
+                                   "select ?, 'MARCA', 'MODELLO', min(id_tipologia), 'PZ' from tipologie"),
+                    {QStringLiteral("PEZZO%1").arg(i)});
+        amb.sql(QStringLiteral("insert into componenti (id_articolo, id_componente, quantita) values (?, ?, 1)"),
+                {articoli.first(), pezzo});
+        prova::Cliente c;
+        c.ragione_sociale = QStringLiteral("CLIENTE %1").arg(i);
+        clienti << prova::cliente(c);
+    }
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
+    f.tipo_cf = 2;
+    const qint64 fornitore = prova::cliente(f);
+    for (int i = 1; i <= 3; ++i) {
+        prova::Documento d;
+        d.numero = i;
+        d.data = QStringLiteral("2015-0%1-10").arg(i);
+        d.cliente = clienti.at(i - 1);
+        d.righe.clear();
+        for (qint64 a : std::as_const(articoli))
+            d.righe << prova::Riga{1, 100, 22, 0, a};
+        d.colonne = {{QStringLiteral("agente"), agente}};
+        const qint64 uscita = prova::documento(d);
+        const char *pagamento = "insert into %1 (id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto, "
+                                "modalita_pagamento, numero_cro, numero_bollettino) values (?, 100000, '2015-04-01', "
+                                "'BANCA', 'BONIFICO', 'CRO1', 'BOLL1')";
+        amb.sql(QString::fromLatin1(pagamento).arg(QStringLiteral("pagamenti")), {uscita});
+        const QString chiave = QStringLiteral("E%1").arg(i);
+        const qint64 entrata =
+            amb.sql(QStringLiteral("insert into fatture_entrata (id_fattura, numero, data, tipologia_fattura, cliente, "
+                                   "ragione_sociale_dest, magazzino_entrata, totale_imponibile, iva, totale_fattura) "
+                                   "values (?, ?, ?, 7, ?, 'FORNITORE SPA', 1, 1000000, 220000, 1220000)"),
+                    {chiave, i, QStringLiteral("2015-0%1-12").arg(i), fornitore});
+        amb.sql(QStringLiteral("insert into elementi_fatturati (id_fattura, id_articolo, quantita, prezzo_unitario, "
+                               "aliquota_iva, unita_misura, sconto) values (?, ?, 1, 100, 22, 'PZ', 0)"),
+                {chiave, articoli.first()});
+        amb.sql(QString::fromLatin1(pagamento).arg(QStringLiteral("pagamenti_entrata")), {entrata});
+    }
+    // Costs and revenues, the jobs' statements, the sales by counter-account.
+    amb.sql(QStringLiteral("update clienti set categoria = 1, id_conto = '7001' where id_cliente = ?"),
+            {clienti.at(0)});
+    amb.sql(QStringLiteral("update clienti set categoria = 4, id_conto = '8001' where id_cliente = ?"),
+            {clienti.at(1)});
+    for (int j = 1; j <= 2; ++j) {
+        const qint64 commessa = amb.sql(
+            QStringLiteral("insert into commesse (cliente, nome, data_inizio, stato) values (?, ?, '2015-01-01', 1)"),
+            {clienti.at(j - 1), QStringLiteral("COMMESSA %1").arg(j)});
+        for (qint64 conto : {clienti.at(0), clienti.at(1)})
+            amb.sql(QStringLiteral("insert into mastro (cliente, tipologia_operazione, data_scrittura, "
+                                   "descrizione_scrittura, imponibile_scrittura, iva_scrittura, spese_pagamento, "
+                                   "dare, avere, commessa) values (?, 7, ?, 'PROVA', 1000000, 0, 0, 1000000, 0, ?)"),
+                    {conto, QStringLiteral("2015-0%1-10").arg(j), commessa});
+    }
+    amb.sql(QStringLiteral("update elementi_fatturati set contropartita = ?"), {clienti.at(1)});
 }
 
 } // namespace
@@ -425,49 +824,46 @@ void TestApplicazione::riletture_interrotte_data()
         QTest::newRow(riletture()[i].nome) << int(i);
 }
 
-// A window that showed rows reads them again, and the reading stops on an error past its first
-// row: the user is told, and the window shows none of the rows it showed before, nor a part of the
-// new ones (app::SvuotaSeInterrotta).
+// A window that showed rows reads them again, and the reading stops on an error: the user is told,
+// and the window shows none of the rows it showed before, nor a part of the new ones
+// (app::SvuotaSeInterrotta).
 void TestApplicazione::riletture_interrotte()
 {
     QFETCH(int, caso);
     const Rilettura &r = riletture()[size_t(caso)];
     registra_tutte_le_finestre();
-    // Rows enough in every table read.
-    for (int i = 1; i <= 3; ++i) {
-        amb->sql(QStringLiteral("insert into conti_bancari (nome_conto) values (?)"),
-                 {QStringLiteral("CONTO %1").arg(i)});
-        amb->sql(QStringLiteral("insert into tipologie (nome) values (?)"), {QStringLiteral("CATEGORIA %1").arg(i)});
-        amb->sql(QStringLiteral("insert into magazzini (nome) values (?)"), {QStringLiteral("DEPOSITO %1").arg(i)});
-        amb->sql(QStringLiteral("insert into modalita_pagamenti (modalita, codice) values (?, ?)"),
-                 {QStringLiteral("MODALITA %1").arg(i), QStringLiteral("MP%1").arg(i)});
-        amb->sql(QStringLiteral("insert into agenti (codice_agente, ragione_sociale_agente) values (?, ?)"),
-                 {QStringLiteral("A%1").arg(i), QStringLiteral("AGENTE %1").arg(i)});
-        prova::Articolo a;
-        a.codice = QStringLiteral("ART%1").arg(i);
-        prova::articolo(a);
-        prova::Cliente c;
-        c.ragione_sociale = QStringLiteral("CLIENTE %1").arg(i);
-        prova::cliente(c);
-    }
+    archivio_di_prova(*amb);
     QWidget *w = nullptr;
     a_mano([&] { w = apri_finestra(QString::fromLatin1(r.finestra)); });
     QVERIFY(w);
+    if (r.prepara)
+        a_mano([&] { r.prepara(w); });
     a_mano([&] { r.rileggi(w); });
+    if (QTest::currentTestFailed())
+        return;
     for (const QString &nome : r.controlli) {
-        QWidget *c = controllo<QWidget>(w, nome.toLatin1().constData());
+        QWidget *c = controllo_di(w, nome);
         QVERIFY2(c, qPrintable(nome));
         QVERIFY2(righe_mostrate(c) > 0, qPrintable(nome));
     }
-    QVERIFY(amb->messaggi.mostrati.isEmpty());
+    if (r.scelta)
+        QVERIFY(r.scelta(w) > 0);
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.ultimo()));
 
-    amb->guasta_lettura(QString::fromLatin1(r.tabella), false);
+    amb->guasta_lettura(QString::fromLatin1(r.tabella), r.subito);
     a_mano([&] { r.rileggi(w); });
-    QCOMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
-             qPrintable(amb->messaggi.ultimo()));
+    if (QTest::currentTestFailed())
+        return;
+    // Told, last (a window may say before it what else the same failure stopped).
+    const QString interrotta = QStringLiteral("La lettura dei dati si è interrotta");
+    QCOMPARE(std::count_if(amb->messaggi.mostrati.cbegin(), amb->messaggi.mostrati.cend(),
+                           [&](const auto &m) { return m.testo.contains(interrotta); }),
+             r.detti);
+    QVERIFY2(amb->messaggi.ultimo().contains(interrotta), qPrintable(amb->messaggi.ultimo()));
     for (const QString &nome : r.controlli)
-        QVERIFY2(righe_mostrate(controllo<QWidget>(w, nome.toLatin1().constData())) == 0, qPrintable(nome));
+        QVERIFY2(righe_mostrate(controllo_di(w, nome)) == 0, qPrintable(nome));
+    if (r.scelta)
+        QVERIFY(r.scelta(w) <= 0);
 }
 
 int main(int argc, char **argv)

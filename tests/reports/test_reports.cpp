@@ -253,6 +253,28 @@ void quando_aperta(const std::function<void(report::AnteprimaStampa *)> &fai)
     guarda->start(10);
 }
 
+// Runs `azione`, a button of the preview pressed by a hand, and says whether it answered at once.
+// Still busy after five seconds, it waits for what will not come (the rows of a reading that
+// stopped): the hand then presses "Annulla" in every progress box, every five seconds, so that the
+// test goes on and fails rather than wait for its time-out.
+bool risponde_subito(report::AnteprimaStampa *a, const std::function<void()> &azione)
+{
+    bool in_attesa = false;
+    QTimer limite;
+    QObject::connect(&limite, &QTimer::timeout, [&] {
+        in_attesa = true;
+        QList<QProgressDialog *> scatole = a->findChildren<QProgressDialog *>();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QProgressDialog *>(w))
+                scatole << d;
+        for (QProgressDialog *d : std::as_const(scatole))
+            d->cancel();
+    });
+    limite.start(5000);
+    azione();
+    return !in_attesa;
+}
+
 // The hand that presses "Annulla" in the first progress box that comes up: the box's title
 // and text are kept. A click is what a hand does; it comes as a posted event, which a box
 // shown in the middle of a statement takes too.
@@ -1167,7 +1189,7 @@ void TestReports::lettura_interrotta()
     QTemporaryDir cartella;
     const QString pdf = QDir(cartella.path()).filePath(QStringLiteral("danno.pdf"));
     piattaforma::registra_dialoghi_stampa(true, true, pdf);
-    bool vista = false, contata = true, salvata = true, stampata = true;
+    bool vista = false, contata = true, salvata = true, stampata = true, stampa_pronta = false, salva_pronto = false;
     QString conteggio, avviso;
     // "Stampa" prints to a file here, so that a print that went ahead shows.
     QPrinter &stampante = piattaforma::stampante_condivisa();
@@ -1188,9 +1210,10 @@ void TestReports::lettura_interrotta()
             contata = a->lavoro().contata();
             conteggio = a->findChild<QLabel *>(QStringLiteral("pagine"))->text();
             avviso = a->findChild<QLabel *>(QStringLiteral("avviso"))->text();
-            a->findChild<QAction *>(QStringLiteral("stampa"))->trigger();
+            // Nothing more comes: both answer at once.
+            stampa_pronta = risponde_subito(a, [a] { a->findChild<QAction *>(QStringLiteral("stampa"))->trigger(); });
             stampata = QFile::exists(su_carta);
-            a->salva_pdf();
+            salva_pronto = risponde_subito(a, [a] { a->salva_pdf(); });
             salvata = QFile::exists(pdf);
             a->reject();
         });
@@ -1215,6 +1238,8 @@ void TestReports::lettura_interrotta()
         QVERIFY(!contata);
         QVERIFY2(!conteggio.contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(conteggio));
         QVERIFY(avviso.contains(QStringLiteral("interrotta")));
+        QVERIFY(stampa_pronta);
+        QVERIFY(salva_pronto);
         QVERIFY(!salvata);
         QVERIFY(!stampata);
     }
