@@ -113,6 +113,16 @@ QList<qint64> id_query(const QueryPartite &q, Verso d)
     return id_lista(&m);
 }
 
+// The ids of every document a query gives, in the list's order, read straight from the archive.
+QList<qint64> id_in_ordine(const QueryPartite &q)
+{
+    QList<qint64> id;
+    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
+    while (lettura.next())
+        id << lettura.value(0).toLongLong();
+    return id;
+}
+
 // The row of a list that carries the document `id`, or -1.
 int riga_di(ModelloPartite *m, qint64 id)
 {
@@ -356,11 +366,7 @@ void TestPagamenti::liste_scorse_a_blocchi()
     FiltroPartite f;
     f.ordine = OrdinePartite(ordine);
     const QueryPartite q = query_partite(d, StatoPartita::aperta, f);
-    QList<qint64> tutta;
-    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
-    while (lettura.next())
-        tutta << lettura.value(0).toLongLong();
-    lettura.finish();
+    const QList<qint64> tutta = id_in_ordine(q);
     QCOMPARE(tutta.size(), 700);
 
     ModelloPartite m({}, [d](const dati::Riga &r) { return riga_aperta(d, r); });
@@ -405,11 +411,7 @@ void TestPagamenti::liste_fino_in_fondo()
     if (d == Verso::entrata)
         f.ordine = OrdinePartite::scadenza_ragione_decrescente;
     const QueryPartite q = query_partite(d, StatoPartita::aperta, f);
-    QList<qint64> tutta;
-    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
-    while (lettura.next())
-        tutta << lettura.value(0).toLongLong();
-    lettura.finish();
+    const QList<qint64> tutta = id_in_ordine(q);
     QCOMPARE(tutta.size(), 700);
 
     QWidget *w =
