@@ -47,6 +47,15 @@ QString riga_articolo(const dati::Riga &r)
         .toUpper();
 }
 
+// A column of a stored document's header. The incoming documents' table has none of the
+// outgoing-only columns (order codes, bank account, agent, the professional's amounts...): those
+// read as Null there, as for a document that left them empty.
+QVariant valore_di_testata(const dati::Riga &r, const char *nome)
+{
+    const QString colonna = QString::fromLatin1(nome);
+    return r.indice(colonna) < 0 ? QVariant() : r.value(colonna);
+}
+
 } // namespace
 
 QLabel *EditoreDocumento::etichetta(const QString &testo)
@@ -1024,7 +1033,7 @@ void EditoreDocumento::aggiorna_fattura()
     carica_elementi();
     List1->setVisible(true);
 
-    const auto v = [&](const char *nome) { return r.value(QString::fromLatin1(nome)); };
+    const auto v = [&](const char *nome) { return valore_di_testata(r, nome); };
     const auto t = [&](const char *nome) { return testo(v(nome)); };
     // The shared boxes; then the editor's own (carica_testata), the totals among them.
     Text14->setText(data_testo(v("data")));
@@ -1147,9 +1156,7 @@ void EditoreDocumento::calcolo_fattura()
 
 Totali EditoreDocumento::totali_memorizzati(const dati::Riga &r)
 {
-    const auto importo = [&r](const char *colonna) {
-        return Currency::daDb(r.value(QString::fromLatin1(colonna)).toLongLong());
-    };
+    const auto importo = [&r](const char *colonna) { return Currency::daDb(valore_di_testata(r, colonna).toLongLong()); };
     Totali t;
     t.imponibile = importo("totale_imponibile");
     t.iva = importo("iva");

@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace documenti;
@@ -1104,7 +1105,9 @@ void TestEntrata::percorso_completo()
                                     "2015-03-31",
                                     "1"}));
 
-    // Found by its supplier's name and opened with a double click.
+    // Found by its supplier's name and opened with a double click; the editor asks nothing of the
+    // stored row that this table lacks.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("colonna sconosciuta")));
     auto *lista = apri<zoom_fatture_entrata>(QStringLiteral("zoom_fatture_entrata"));
     QVERIFY(lista);
     scrivi(lista, "Text22", QStringLiteral("ferr"));
