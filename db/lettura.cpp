@@ -211,7 +211,10 @@ QVariant Riga::value(const QString &nome) const
 {
     const int c = indice(nome);
     if (c < 0) {
-        qWarning("Riga::value: colonna sconosciuta '%s'", qPrintable(nome));
+        // A row that is not there (nothing found) reads as empty in every column; a column that a
+        // row's statement lacks is a mistake of the code that asks for it.
+        if (valida())
+            qWarning("Riga::value: colonna sconosciuta '%s'", qPrintable(nome));
         return QVariant();
     }
     return value(c);

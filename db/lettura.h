@@ -80,7 +80,8 @@ public:
 
     // Column `c` as a Qt value; an invalid one when there is no such column or no row.
     QVariant value(int c) const;
-    // The column named `nome`; an invalid value, and a warning in the log, when there is none.
+    // The column named `nome`; an invalid value when there is none, with a warning in the log when
+    // the row is there but its statement has no such column.
     QVariant value(const QString &nome) const;
 
     // The row's values kept, for use after the reading has moved on.
