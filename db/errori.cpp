@@ -51,8 +51,10 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     // A refusing trigger speaks the program's words.
     if (codice == SQLITE_CONSTRAINT_TRIGGER && !testo_db.isEmpty())
         return QStringLiteral("Errore: ") + testo_db;
-    if (!testo_db.isEmpty())
-        qWarning("Archivio: errore %d: %s", codice, qPrintable(testo_db));
+    // The log names the file the statement ran on; work dropped on purpose (interrupted) is no fault.
+    if (!testo_db.isEmpty() && (codice & 0xff) != SQLITE_INTERRUPT)
+        qWarning("%s: errore %d: %s", file == FileDati::Lavoro ? "File di lavoro" : "Archivio", codice,
+                 qPrintable(testo_db));
     const QString archivio = db().databaseName();
     const QString nome_archivio = nativo(archivio);
     const QString cartella_archivio = nativo(QFileInfo(archivio).absolutePath());
