@@ -86,16 +86,22 @@ void premi_fine(QListView *lista)
     QTest::qWait(10);
 }
 
+// The supplier of the incoming documents below.
+qint64 fornitore_di_prova()
+{
+    prova::Cliente f;
+    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
+    f.tipo_cf = 2;
+    return prova::cliente(f);
+}
+
 // A firm's six hundred outgoing documents, from 2016 on, each with a line of an article moving
 // stock, and six hundred incoming ones.
 void documenti_di_prova(AmbienteTest &amb)
 {
     const qint64 articolo = prova::articolo();
     const qint64 cliente = prova::cliente();
-    prova::Cliente f;
-    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
-    f.tipo_cf = 2;
-    const qint64 fornitore = prova::cliente(f);
+    const qint64 fornitore = fornitore_di_prova();
     for (int i = 1; i <= 600; ++i) {
         prova::Documento d;
         d.numero = i;
@@ -768,10 +774,7 @@ void archivio_di_prova(AmbienteTest &amb)
         c.ragione_sociale = QStringLiteral("CLIENTE %1").arg(i);
         clienti << prova::cliente(c);
     }
-    prova::Cliente f;
-    f.ragione_sociale = QStringLiteral("FORNITORE SPA");
-    f.tipo_cf = 2;
-    const qint64 fornitore = prova::cliente(f);
+    const qint64 fornitore = fornitore_di_prova();
     for (int i = 1; i <= 3; ++i) {
         prova::Documento d;
         d.numero = i;
