@@ -1156,7 +1156,9 @@ void EditoreDocumento::calcolo_fattura()
 
 Totali EditoreDocumento::totali_memorizzati(const dati::Riga &r)
 {
-    const auto importo = [&r](const char *colonna) { return Currency::daDb(valore_di_testata(r, colonna).toLongLong()); };
+    const auto importo = [&r](const char *colonna) {
+        return Currency::daDb(valore_di_testata(r, colonna).toLongLong());
+    };
     Totali t;
     t.imponibile = importo("totale_imponibile");
     t.iva = importo("iva");

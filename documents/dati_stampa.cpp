@@ -161,11 +161,10 @@ StampaFattura LettoreStampe::leggi(const QString &id_fattura)
         for (const RiepilogoAliquota &r : t->riepilogo)
             riepilogo.insert(chiave_aliquota(r.aliquota).value_or(0),
                              {euro(nel_verso(r.imponibile)), euro(nel_verso(r.imposta))});
-    const Currency merce =
-        t ? nel_verso(t->netto_righe).arrotondato(2, Arrotondamento::MetaLontanoDaZero) : Currency();
+    const Currency merce = t ? nel_verso(t->netto_righe).arrotondato(2, Arrotondamento::MetaLontanoDaZero) : Currency();
     const Currency sconto = t ? nel_verso(t->sconto_ulteriore) : Currency();
-    const QVariantList cifre{euro(merce),           euro(sconto),      euro(imponibile),
-                             euro(iva),             euro(imponibile + iva), euro(da_pagare)};
+    const QVariantList cifre{euro(merce), euro(sconto),           euro(imponibile),
+                             euro(iva),   euro(imponibile + iva), euro(da_pagare)};
 
     const QVariantList testata = letti.testata.mid(PRIME_TESTATA);
     for (const QVariantList &riga : std::as_const(letti.righe)) {
@@ -176,8 +175,7 @@ StampaFattura LettoreStampe::leggi(const QString &id_fattura)
         r.reserve(nomi.size());
         r << testata;
         const QVariant aliquota = r.value(colonna_riga("aliquota_iva"));
-        const std::optional<qint64> chiave =
-            aliquota.isNull() ? std::nullopt : chiave_aliquota(aliquota.toDouble());
+        const std::optional<qint64> chiave = aliquota.isNull() ? std::nullopt : chiave_aliquota(aliquota.toDouble());
         const auto quota = chiave ? riepilogo.constFind(*chiave) : riepilogo.cend();
         if (quota != riepilogo.cend())
             r << quota->first << quota->second;

@@ -34,7 +34,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &valore, const QLocale &locale) const override;
     // A plain text box for every column: numbers are read by the Italian parser.
-    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opzioni, const QModelIndex &indice) const override;
+    QWidget *createEditor(QWidget *padre, const QStyleOptionViewItem &opzioni,
+                          const QModelIndex &indice) const override;
     void setEditorData(QWidget *editor, const QModelIndex &indice) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *modello, const QModelIndex &indice) const override;
 };

@@ -829,5 +829,4 @@ Blocchi Impaginazione::tutti_i_blocchi() const
     return tutti;
 }
 
-
 } // namespace report

@@ -951,9 +951,9 @@ void TestEinvoice::lettura_interrotta()
     QVERIFY(!crea_fattura_pa(id));
     // Said in Italian, never in the engine's words.
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
-    QVERIFY2(amb->messaggi.ultimo().startsWith(
-                 QStringLiteral("Errore: operazione sull'archivio non riuscita (codice 1).")),
-             qPrintable(amb->messaggi.ultimo()));
+    QVERIFY2(
+        amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: operazione sull'archivio non riuscita (codice 1).")),
+        qPrintable(amb->messaggi.ultimo()));
     amb->sql(QStringLiteral("drop view temp.%1").arg(tabella));
     QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_pa_progressivi")).toInt(), 1);
