@@ -19,15 +19,52 @@ QString nativo(const QString &percorso)
     return QDir::toNativeSeparators(percorso);
 }
 
-// The session's work files as a message names them: the one that failed, when it is known ("il
-// file ..."); the session's folder otherwise ("la cartella ..."). `articolo`: with the article.
-QString file_di_lavoro(const FileDati &file, const QString &archivio, bool articolo)
+// The session's work files as a message names them: the one that failed, when it is known ("file
+// ..."); the session's folder otherwise ("cartella ...").
+QString file_di_lavoro(const FileDati &file, const QString &archivio)
 {
     if (!file.percorso().isEmpty())
-        return (articolo ? QStringLiteral("il file %1") : QStringLiteral("file %1")).arg(nativo(file.percorso()));
+        return QStringLiteral("file %1").arg(nativo(file.percorso()));
     const QString cartella = cartella_lavoro(archivio, sessione_di_lavoro());
-    return (articolo ? QStringLiteral("la cartella %1") : QStringLiteral("cartella %1"))
-        .arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
+    return QStringLiteral("cartella %1").arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
+}
+
+// Said of every failure of the session's work files: they are scratch, whatever befalls them the
+// archive's data is untouched.
+QString intatto()
+{
+    return QStringLiteral(" L'archivio dati non è stato toccato.");
+}
+
+// What befell the session's work files (`dove` names them), with what to do. Empty for a cause
+// without a text of its own.
+QString testo_di_lavoro(int codice, const QString &dove)
+{
+    switch (codice & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli stessi dati; "
+                              "riprovare tra qualche istante.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione (%1): il file o la "
+                              "cartella sono in sola lettura.%2 Per lavorare servono i permessi di scrittura su "
+                              "quella cartella.")
+            .arg(dove, intatto());
+    case SQLITE_FULL:
+        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione (%1)."
+                              "%2 Liberare spazio sul disco e ripetere la richiesta.")
+            .arg(dove, intatto());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione (%1): la cartella non è "
+                              "accessibile.%2 Chiudere il programma e riaprirlo.")
+            .arg(dove, intatto());
+    case SQLITE_IOERR:
+        return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della sessione "
+                              "(%1).%2 Controllare il disco e ripetere la richiesta.")
+            .arg(dove, intatto());
+    default:
+        return QString();
+    }
 }
 
 } // namespace
@@ -63,29 +100,17 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     // itself meets (full, read-only, cannot open) is the work files'.
     const bool dell_archivio =
         codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
-    const bool lavoro = file == FileDati::Lavoro && !dell_archivio;
-    const QString di_lavoro = lavoro ? file_di_lavoro(file, archivio, false) : QString();
-    const QString il_lavoro = lavoro ? file_di_lavoro(file, archivio, true) : QString();
-    // The work files are scratch: whatever befalls them, the archive's data is untouched.
-    const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
+    if (file == FileDati::Lavoro && !dell_archivio)
+        if (const QString m = testo_di_lavoro(codice, file_di_lavoro(file, archivio)); !m.isEmpty())
+            return m;
     switch (codice & 0xff) {
     case SQLITE_CONSTRAINT:
         return QStringLiteral("Errore: il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: "
                               "nulla è stato scritto.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        if (lavoro)
-            return QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli stessi "
-                                  "dati; riprovare tra qualche istante.");
         return QStringLiteral("Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.");
     case SQLITE_READONLY:
-        if (lavoro)
-            return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione: %1 è "
-                                  "in sola lettura.%2 Per lavorare servono i permessi di scrittura su quella cartella.")
-                .arg(file.percorso().isEmpty()
-                         ? il_lavoro
-                         : QStringLiteral("la cartella %1").arg(nativo(QFileInfo(file.percorso()).absolutePath())),
-                     intatto);
         if (codice == SQLITE_READONLY_DIRECTORY)
             return QStringLiteral("Errore: la cartella %1 dell'archivio dati non si può scrivere: il programma non può "
                                   "lavorare sull'archivio %2. I dati dell'archivio non sono danneggiati: per lavorare "
@@ -96,10 +121,6 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
                               "file e sulla sua cartella.")
             .arg(nome_archivio);
     case SQLITE_FULL:
-        if (lavoro)
-            return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione "
-                                  "(%1).%2 Liberare spazio sul disco e riprovare.")
-                .arg(di_lavoro, intatto);
         return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nell'archivio %1. Liberare spazio sul "
                               "disco e riprovare.")
             .arg(nome_archivio);
@@ -110,18 +131,10 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
             return m;
         return errori::archivio_danneggiato(archivio);
     case SQLITE_CANTOPEN:
-        if (lavoro)
-            return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione: %1 non è "
-                                  "accessibile.%2")
-                .arg(il_lavoro, intatto);
         return QStringLiteral("Errore: impossibile aprire l'archivio dati %1, o un file che gli sta accanto: il file o "
                               "la cartella %2 non sono accessibili.")
             .arg(nome_archivio, cartella_archivio);
     case SQLITE_IOERR:
-        if (lavoro)
-            return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della "
-                                  "sessione (%1).%2 Controllare il disco e riprovare.")
-                .arg(di_lavoro, intatto);
         return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere l'archivio dati %1. Controllare "
                               "il disco (o la rete, per un archivio in una cartella condivisa) e riprovare.")
             .arg(nome_archivio);
@@ -155,39 +168,18 @@ QString messaggio_errore_lavoro(int codice, const QString &testo_database, const
         qWarning("File di lavoro %s: errore %d: %s", qPrintable(tabelle.join(QLatin1Char(','))), codice,
                  qPrintable(testo_database.trimmed()));
     const QString file = nomi_file_di_lavoro(tabelle);
-    const QString intatto = QStringLiteral(" L'archivio dati non è stato toccato.");
-    switch (codice & 0xff) {
-    case SQLITE_FULL:
-        return QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della sessione (%1)."
-                              "%2 Liberare spazio sul disco e ripetere la richiesta.")
-            .arg(file, intatto);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    if (const QString m = testo_di_lavoro(codice, file); !m.isEmpty())
+        return m;
+    if (codice_di_danno(codice))
         return QStringLiteral("Errore: i file di lavoro della sessione (%1) si sono danneggiati e non si sono potuti "
                               "rifare.%2 Controllare il disco, poi ripetere la richiesta; se l'errore resta, chiudere "
                               "il programma e riaprirlo: i file di lavoro vengono rifatti.")
-            .arg(file, intatto);
-    case SQLITE_READONLY:
-        return QStringLiteral("Errore: impossibile scrivere nei file di lavoro della sessione (%1): il file o la "
-                              "cartella sono in sola lettura.%2 Per lavorare servono i permessi di scrittura su "
-                              "quella cartella.")
-            .arg(file, intatto);
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Errore: impossibile aprire i file di lavoro della sessione (%1): la cartella non è "
-                              "accessibile.%2 Chiudere il programma e riaprirlo.")
-            .arg(file, intatto);
-    case SQLITE_IOERR:
-        return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della sessione "
-                              "(%1).%2 Controllare il disco e ripetere la richiesta.")
-            .arg(file, intatto);
-    default:
-        break;
-    }
+            .arg(file, intatto());
     return QStringLiteral("Errore: i file di lavoro della sessione (%1) non si sono potuti scrivere (codice %2).%3 "
                           "Ripetere la richiesta.")
         .arg(file)
         .arg(codice)
-        .arg(intatto);
+        .arg(intatto());
 }
 
 QString messaggio_guasto_di_lavoro(int codice)
@@ -201,9 +193,11 @@ QString messaggio_guasto_di_lavoro(int codice)
     // soon as its transaction ends (Transazione).
     const bool rifatti = rifai_file_di_lavoro_guasti();
     return QStringLiteral("Errore: i file di lavoro della sessione (%1) %2 e quanto mostravano va richiesto di "
-                          "nuovo. L'archivio dati non è stato toccato.")
-        .arg(nomi_file_di_lavoro(guasti), rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
-                                                  : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,"));
+                          "nuovo.%3")
+        .arg(nomi_file_di_lavoro(guasti),
+             rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
+                     : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,"),
+             intatto());
 }
 
 QString messaggio_errore(const QSqlError &errore, FileDati file)
