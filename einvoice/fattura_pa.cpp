@@ -420,8 +420,7 @@ void Composizione::leggi_e_controlla()
 {
     az = prima_riga(
         QStringLiteral("select a.codice_fiscale_utilizzatore, a.pi, a.codfis, a.nome, a.cognome, a.ragione_sociale, "
-                       "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, a.fp_tipo_ritenuta, "
-                       "a.fp_aliquota_ritenuta, a.fp_tipo_cassa, a.fp_al_cassa, a.fp_aliquota_iva_cassa, "
+                       "a.regime_fiscale, a.indirizzo, c.capcomune, c.nomcomune, c.provcomune, "
                        "a.natura_esenzione_cassa, a.natura_esenzione_iva "
                        "from azienda a, comuni c where c.id_comune = a.citta"),
         {});
@@ -613,11 +612,7 @@ void Composizione::leggi_totali()
         aliquote = *documento->cassa;
         di_chi = QStringLiteral("del documento");
     } else {
-        aliquote.percentuale_cassa = numero(az, "fp_al_cassa");
-        aliquote.aliquota_iva_cassa = numero(az, "fp_aliquota_iva_cassa");
-        aliquote.aliquota_ritenuta = numero(az, "fp_aliquota_ritenuta");
-        aliquote.tipo_cassa = campo(az, "fp_tipo_cassa");
-        aliquote.tipo_ritenuta = campo(az, "fp_tipo_ritenuta");
+        aliquote = documenti::cassa_azienda();
         di_chi = QStringLiteral("dell'azienda");
     }
 
