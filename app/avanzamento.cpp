@@ -1,7 +1,7 @@
 #include "app/avanzamento.h"
 
 #include "app/modulo.h"
-#include "db/lettura.h"
+#include "db/istruzione.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -35,7 +35,7 @@ void avvia_controllo_archivio(QMainWindow *finestra)
         [] {
             bool integro = true;
             try {
-                dati::Lettura q = dati::esegui(QStringLiteral("PRAGMA main.quick_check"));
+                dati::Istruzione q = dati::esegui(QStringLiteral("PRAGMA main.quick_check"));
                 while (q.next()) {
                     const QString riga = dati::testo(q.value(0));
                     if (riga != QLatin1String("ok")) {

@@ -86,7 +86,7 @@ struct HashUtente
 QList<HashUtente> hash_utente(const QString &login)
 {
     QList<HashUtente> h;
-    dati::Lettura q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
+    dati::Istruzione q = esegui(QStringLiteral("select rowid, password from utenti where login = ?"), {login});
     while (q.next())
         h.append({q.value(0).toLongLong(), q.value(1).toString().toUtf8()});
     return h;
@@ -212,7 +212,7 @@ bool frmLogin::prepara_archivio()
         QSqlDatabase d = db();
         scrivi_in_anticipo(d);
     }
-    dati::Lettura q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    dati::Istruzione q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (q.next())
         ragione_sociale_azienda = testo(q.value(0));
     imposta_titolo();

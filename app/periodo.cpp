@@ -30,7 +30,7 @@ RigheLista righe_combo_parti(const QString &condizione, const QVariantList &valo
     if (!condizione.isEmpty())
         sql += QStringLiteral(" WHERE ") + condizione;
     sql += QStringLiteral(" ORDER BY clienti.ragione_sociale, clienti.id_cliente");
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     while (q.next())
         righe.aggiungi(colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 25) + QLatin1Char(' ') +
                            colonna(q.value(3), 20),

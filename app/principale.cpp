@@ -187,7 +187,7 @@ void principale::carica()
         if (!e)
             mostra_messaggio(e.errore);
     }
-    dati::Lettura q = esegui(QStringLiteral("select ragione_sociale from azienda"));
+    dati::Istruzione q = esegui(QStringLiteral("select ragione_sociale from azienda"));
     if (!q.next())
         return;
     imposta_titolo_finestra(this, testo(q.value(0)));
@@ -226,7 +226,7 @@ void principale::scarica()
     // Read and let go before the archive closes: a statement left would keep it open.
     std::optional<QString> dir_backup;
     {
-        dati::Lettura q = esegui(QStringLiteral("select dir_backup from azienda"));
+        dati::Istruzione q = esegui(QStringLiteral("select dir_backup from azienda"));
         if (q.next())
             dir_backup = testo(q.value(0));
     }

@@ -63,7 +63,7 @@ qint64 ultimo_rowid(const QString &tabella)
 // may start past sopra + 1, the ids of rows that went being never given again).
 Intervallo righe_sopra(const QString &tabella, qint64 sopra)
 {
-    dati::Lettura q =
+    dati::Istruzione q =
         dati::esegui(QStringLiteral("select min(rowid), max(rowid) from %1 where rowid > ?").arg(tabella), {sopra});
     Intervallo i;
     if (q.next() && !q.value(0).isNull()) {

@@ -189,7 +189,7 @@ void articoli::collega()
         sblocca_articolo();
     });
     connect(Command2, &QPushButton::clicked, this, [this] {
-        dati::Lettura q =
+        dati::Istruzione q =
             esegui(QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"),
                    {id_articolo});
         if (!q.next())
@@ -257,7 +257,7 @@ void articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
     // Never the rows of the search before.
     app::SvuotaSeInterrotta guardia{List1, Text14};
-    dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
+    dati::Istruzione q = query.isEmpty() ? esegui(SELEZIONE + ORDINE) : esegui(query, valori);
     // Columns by name, looked up once: the searches give them in different orders.
     const dati::Riga &r = q.riga();
     const int c_nome = r.indice(u"nome"), c_id = r.indice(u"id_articolo"), c_codice = r.indice(u"codice_articolo"),
@@ -280,7 +280,7 @@ void articoli::carica_tipologie()
     Combo1->clear();
     Combo2->clear();
     app::SvuotaSeInterrotta guardia{Combo1, Combo2};
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next()) {
         const QString nome = testo(q.value(1)).toUpper();
         Combo1->addItem(nome, q.value(0));
@@ -346,7 +346,7 @@ void articoli::aggiorna()
     // Never a part of the article in the boxes, nor one whose lock could not be read: a change
     // would write it back.
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select articoli.tipologia, tipologie.nome, articoli.marca, articoli.modello,"
                               " articoli.descrizione, articoli.prezzo_listino, articoli.codice_articolo,"
                               " articoli.unita_misura, articoli.prezzo_vendita, articoli.aliquota_articolo,"
@@ -440,7 +440,7 @@ void articoli::elimina()
     if (id_articolo < 0)
         return;
     QString domanda = QStringLiteral("Sei sicuro di voler ELIMINARE l'articolo?");
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select codice_articolo, marca, modello from articoli where id_articolo = ?"), {id_articolo});
     if (q.next())
         domanda += QStringLiteral("\r\nCODICE:  ") + testo(q.value(0)) + QStringLiteral("\r\nMARCA:   ") +

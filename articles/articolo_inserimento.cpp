@@ -105,7 +105,7 @@ void InserimentoArticolo::carica_tipologie()
 {
     Combo1->clear();
     app::SvuotaSeInterrotta guardia{Combo1};
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo1->setCurrentIndex(-1);

@@ -139,7 +139,7 @@ void composizione::cerca_pezzi(const char *colonna_ricerca, QString testo_cercat
 void composizione::carica_pezzi(const QString &query, const QVariantList &valori)
 {
     app::SvuotaSeInterrotta guardia{List1};
-    dati::Lettura q = query.isEmpty() ? esegui(SELEZIONE_PEZZI + ORDINE_PEZZI) : esegui(query, valori);
+    dati::Istruzione q = query.isEmpty() ? esegui(SELEZIONE_PEZZI + ORDINE_PEZZI) : esegui(query, valori);
     RigheLista righe;
     while (q.next())
         righe.aggiungi(colonna(q.value(4), 25) + QLatin1Char(' ') + colonna(q.value(0), 5) + QLatin1Char(' ') +
@@ -152,7 +152,7 @@ void composizione::carica_pezzi(const QString &query, const QVariantList &valori
 void composizione::carica_componenti()
 {
     app::SvuotaSeInterrotta guardia{List2};
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select componenti.id_rel, pezzi.unita_misura, componenti.quantita, tipologie.nome,"
                               " componenti.id_articolo, pezzi.codice_articolo, pezzi.marca, pezzi.modello"
                               " from tipologie join pezzi on tipologie.id_tipologia = pezzi.tipologia"
@@ -175,7 +175,7 @@ void composizione::carica_tipologie()
 {
     Combo2->clear();
     app::SvuotaSeInterrotta guardia{Combo2};
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0));
     Combo2->setCurrentIndex(-1);
@@ -183,9 +183,9 @@ void composizione::carica_tipologie()
 
 void composizione::mostra_articolo(qint64 id)
 {
-    dati::Lettura q = esegui(QStringLiteral("select id_articolo, codice_articolo, marca, modello from articoli"
-                                            " where id_articolo = ?"),
-                             {id});
+    dati::Istruzione q = esegui(QStringLiteral("select id_articolo, codice_articolo, marca, modello from articoli"
+                                               " where id_articolo = ?"),
+                                {id});
     if (!q.next())
         return;
     id_articolo_selezionato = q.value(0).toLongLong();

@@ -39,7 +39,7 @@ QString GiacenzaMostrata::testo() const
 MagazzinoPredefinito magazzino_predefinito()
 {
     // Highest priority first; among equal priorities the oldest deposit, so the choice is stable.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_magazzino, nome from magazzini order by priorita desc, id_magazzino limit 1"));
     if (!q.next())
         return {0, QStringLiteral("Non Presente")};

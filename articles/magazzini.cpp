@@ -71,7 +71,7 @@ void magazzini::carica_lista_depositi()
                        QString(30, QLatin1Char(' ')) + QLatin1Char(' ') + colonna(QStringLiteral("Indizizzo"), 30),
                    0);
     righe.aggiungi(QString(105, QLatin1Char('-')), 0);
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select id_magazzino, priorita, nome, citta, indirizzo from magazzini order by priorita desc, id_magazzino"));
     while (q.next()) {
         righe.aggiungi(colonna(q.value(0), 5) + QLatin1Char(' ') + colonna(testo_numero(q.value(1)), 5) +
@@ -84,7 +84,7 @@ void magazzini::carica_lista_depositi()
 
 void magazzini::carica_lista_comuni()
 {
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select nomcomune, provcomune from comuni where id_comune <> ? order by nomcomune, id_comune"),
         {COMUNE_ESCLUSO});
     QStringList comuni;
@@ -119,7 +119,7 @@ void magazzini::aggiorna(qint64 id)
         reset();
         id_magazzino = 0;
     });
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select nome, indirizzo, citta, priorita from magazzini where id_magazzino = ?"), {id});
     if (!q.next())
         return;

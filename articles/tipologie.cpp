@@ -64,7 +64,7 @@ tipologie::tipologie(QWidget *parent)
 void tipologie::carica_lista()
 {
     app::SvuotaSeInterrotta guardia{List1};
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select id_tipologia, priorita, nome, descrizione_tipologia from tipologie order by priorita, id_tipologia"));
     RigheLista righe;
     while (q.next()) {
@@ -99,9 +99,9 @@ void tipologie::aggiorna()
         reset();
         id_tipologia = 0;
     });
-    dati::Lettura q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
-                                            " where id_tipologia = ?"),
-                             {id_tipologia});
+    dati::Istruzione q = esegui(QStringLiteral("select nome, descrizione_tipologia, priorita, listino from tipologie"
+                                               " where id_tipologia = ?"),
+                                {id_tipologia});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));

@@ -37,7 +37,7 @@ struct DatiStampa
 inline DatiStampa dati_stampa(const QString &sql, const QVariantList &valori, const QString &colonna = QString(),
                               bool euro = false)
 {
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     const int colonne = q.colonne();
     const int importo = colonna.isEmpty() ? -1 : q.riga().indice(colonna);
     QList<QVariantList> righe;

@@ -778,10 +778,10 @@ DatiStampa stampa_sql()
 // The 100 invoices numbered in a row in the year, as the list's range print reads them first.
 QStringList cento_fatture()
 {
-    dati::Lettura q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
-                                            " and numero between ? and ? and data between ? and ? order by numero"),
-                             {dati.primo_intervallo, dati.primo_intervallo + 99, QString::fromStdString(inizio_anno()),
-                              QString::fromStdString(fine_anno())});
+    dati::Istruzione q = esegui(QStringLiteral("select id_fattura from fatture_uscita where numerazione_fattura = 1"
+                                               " and numero between ? and ? and data between ? and ? order by numero"),
+                                {dati.primo_intervallo, dati.primo_intervallo + 99,
+                                 QString::fromStdString(inizio_anno()), QString::fromStdString(fine_anno())});
     QStringList chiavi;
     while (q.next())
         chiavi << q.value(0).toString();

@@ -158,7 +158,7 @@ qint64 prima_nota()
 {
     const ledger::QueryValori s =
         ledger::query_prima_nota(QString::fromStdString(inizio_anno()), QString::fromStdString(fine_anno()), 0);
-    dati::Lettura q = esegui(s.sql, s.valori);
+    dati::Istruzione q = esegui(s.sql, s.valori);
     qint64 n = 0;
     const int colonne = q.colonne();
     while (q.next()) {

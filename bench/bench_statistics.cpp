@@ -512,7 +512,7 @@ Registro registro_programma(bool trimestre)
     const statistics::Query q = statistics::query_registro_pagamenti(
         statistics::Lato::Vendite, statistics::intervallo(trimestre ? DAL : QString(), trimestre ? AL : QString()), -1);
     // The rows are walked as the report engine walks them: every column of every row.
-    dati::Lettura r = esegui(q.sql, q.valori);
+    dati::Istruzione r = esegui(q.sql, q.valori);
     const int colonne = r.colonne();
     const int importo = r.riga().indice(u"importo_pagato");
     Registro t;

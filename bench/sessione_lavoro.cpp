@@ -182,9 +182,9 @@ int main(int argc, char **argv)
 
         // Where the bytes are: each work file's tables and indexes, and the columns of the movements.
         for (const QString &tabella : dati::tabelle_di_lavoro()) {
-            dati::Lettura q = esegui(QStringLiteral("select name, count(*), sum(payload), sum(unused), sum(pgsize)"
-                                                    " from dbstat(?) group by name order by sum(pgsize) desc"),
-                                     {dati::schema_lavoro(tabella)});
+            dati::Istruzione q = esegui(QStringLiteral("select name, count(*), sum(payload), sum(unused), sum(pgsize)"
+                                                       " from dbstat(?) group by name order by sum(pgsize) desc"),
+                                        {dati::schema_lavoro(tabella)});
             while (q.next())
                 std::printf("  %-24s %-40s %7lld pagine %8.1f MB (dati %7.1f MB, liberi %6.1f MB)\n",
                             qPrintable(tabella), qPrintable(q.value(0).toString()), q.value(1).toLongLong(),
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
             for (const char *c : {"id_articolo", "nome", "numero", "rag_soc", "data", "rif", "pu", "dare", "avere",
                                   "mag", "id_sessione", "finestra", "verso", "quantita", "prezzo"})
                 medie << QStringLiteral("avg(length(cast(%1 as blob)))").arg(QLatin1String(c));
-            dati::Lettura q = esegui(
+            dati::Istruzione q = esegui(
                 QStringLiteral("select count(*), %1 from mastro_articoli_periodo").arg(medie.join(QLatin1Char(','))));
             if (q.next()) {
                 std::printf("  mastro_articoli_periodo: %lld righe; byte medi per colonna:", q.value(0).toLongLong());

@@ -227,7 +227,7 @@ std::optional<Schema> schema_di_prova(const QString &schema, QString *errore)
 Schema schema_archivio()
 {
     Schema s;
-    dati::Lettura q = esegui(QString::fromLatin1(SQL_OGGETTI));
+    dati::Istruzione q = esegui(QString::fromLatin1(SQL_OGGETTI));
     while (q.next())
         s.aggiungi({testo(q.value(0)), testo(q.value(1)), testo(q.value(2))});
     return s;
@@ -369,10 +369,10 @@ bool archivio_da_compattare()
 Esito compatta_archivio()
 {
     controlla_letture_aperte(db(), QStringLiteral("VACUUM"));
-    if (const Lettura q = esegui(QStringLiteral("VACUUM")); !q.riuscita())
+    if (const Istruzione q = esegui(QStringLiteral("VACUUM")); !q.riuscita())
         return Esito::fallito(q.errore());
     // A file in write-ahead-log mode wrote the whole archive to its log: it goes back now.
-    Lettura q = esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    Istruzione q = esegui(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     q.next();
     return Esito::fatto();
 }

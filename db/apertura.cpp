@@ -135,8 +135,8 @@ Esito apri_archivio(const QString &percorso, int versione)
     bool del_programma = false;
     int dell_archivio = 0;
     {
-        Lettura q = esegui(QStringLiteral("select (select count(*) from sqlite_master where name = 'azienda'),"
-                                          " (select user_version from pragma_user_version)"));
+        Istruzione q = esegui(QStringLiteral("select (select count(*) from sqlite_master where name = 'azienda'),"
+                                             " (select user_version from pragma_user_version)"));
         bool letto = false;
         try {
             letto = q.next();

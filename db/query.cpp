@@ -190,7 +190,7 @@ void controlla_letture_aperte(const QSqlDatabase &connessione, const QString &sc
 
 Esito scrivi(const QString &sql, const QVariantList &valori)
 {
-    const Lettura q = esegui(sql, valori);
+    const Istruzione q = esegui(sql, valori);
     if (!q.riuscita())
         return Esito::fallito(q.errore(file_in_scrittura()));
     return Esito::fatto(q.id_inserito(), q.righe_cambiate());
@@ -228,7 +228,7 @@ Esito aggiorna(const QString &tabella, const Colonne &colonne, const QString &co
 QList<Voce> voci(const QString &sql, const QVariantList &valori, bool maiuscolo)
 {
     QList<Voce> v;
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     const bool con_id = q.colonne() > 1;
     while (q.next()) {
         const QString t = testo(q.value(con_id ? 1 : 0));
@@ -254,7 +254,8 @@ QString select_articoli_tipologie()
 
 std::optional<Cliente> leggi_cliente(qint64 id_cliente)
 {
-    dati::Lettura q = esegui(select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {id_cliente});
+    dati::Istruzione q =
+        esegui(select_clienti_comuni() + QStringLiteral(" where clienti.id_cliente = ?"), {id_cliente});
     if (!q.next())
         return std::nullopt;
     Cliente c;

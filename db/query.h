@@ -3,7 +3,7 @@
 // writes built from named columns, combo entries, and the look-ups that several windows share.
 // No widget here: the windows put what these return into their boxes and lists.
 #include "db/errori.h"
-#include "db/lettura.h"
+#include "db/istruzione.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -201,7 +201,7 @@ int pulisci_sessioni_terminate(const QString &corrente)
     };
     for (const char *sql :
          {"select distinct id_sessione from sessioni", "select distinct id_sessione from documenti_aperti"}) {
-        dati::Lettura q = esegui(QString::fromLatin1(sql));
+        dati::Istruzione q = esegui(QString::fromLatin1(sql));
         while (q.next())
             aggiungi(testo(q.value(0)));
     }

@@ -802,10 +802,11 @@ void EditoreDocumento::List4_doppio_click()
     if (!List4->currentIndex().isValid() || id_riga_corrente(List4) <= 0)
         return;
     id_articolo_corrente = id_riga_corrente(List4);
-    dati::Lettura q = esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
-                                            " prezzo_vendita, unita_misura, mov_magazzino from articoli join tipologie"
-                                            " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
-                             {id_articolo_corrente});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select tipologie.nome, codice_articolo, marca, modello, prezzo_listino,"
+                              " prezzo_vendita, unita_misura, mov_magazzino from articoli join tipologie"
+                              " on articoli.tipologia = tipologie.id_tipologia where id_articolo = ?"),
+               {id_articolo_corrente});
     if (!q.next())
         return;
     const QString codice = testo(q.value(1)).toUpper();
@@ -994,8 +995,8 @@ QString EditoreDocumento::pannello_destinatario(const dati::Riga &r)
 
 void EditoreDocumento::aggiorna_fattura()
 {
-    dati::Lettura q = esegui(QStringLiteral("select * from %1 where id_numero = ?").arg(tabella_testata(archivio())),
-                             {id_numero_passato});
+    dati::Istruzione q = esegui(QStringLiteral("select * from %1 where id_numero = ?").arg(tabella_testata(archivio())),
+                                {id_numero_passato});
     if (!q.next()) {
         mostra_messaggio(QStringLiteral("Errore: Fattura non trovata."));
         return;
@@ -1351,10 +1352,10 @@ void EditoreDocumento::Command1_click()
 
 EditoreDocumento *apri_documento_uscita(qint64 id_numero)
 {
-    dati::Lettura q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
-                                            " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
-                                            " where f.id_numero = ?"),
-                             {id_numero});
+    dati::Istruzione q = esegui(QStringLiteral("select t.uscita from fatture_uscita f"
+                                               " inner join tipologie_documenti t on t.tipo = f.tipologia_fattura"
+                                               " where f.id_numero = ?"),
+                                {id_numero});
     if (!q.next())
         return nullptr;
     const QString editore =

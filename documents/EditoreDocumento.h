@@ -30,7 +30,7 @@
 //    riempi_celle_elemento with the purchase price, its stock box always shown (0 for an article
 //    that moves none: mostra_giacenza), riga_cliente and the list rows its own, no number
 //    proposed, no due date proposed, the party kept at the reset, no print.
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"

@@ -177,10 +177,10 @@ void Fatture_uscita::scegli_cliente(qint64 id_cliente)
 
 void Fatture_uscita::aggiorna_cliente(qint64 id_cli)
 {
-    dati::Lettura q = esegui(QStringLiteral("select clienti.indirizzo_operativo, comuni.capcomune, comuni.nomcomune,"
-                                            " comuni.provcomune from clienti join comuni"
-                                            " on comuni.id_comune = clienti.citta_operativo where id_cliente = ?"),
-                             {id_cli});
+    dati::Istruzione q = esegui(QStringLiteral("select clienti.indirizzo_operativo, comuni.capcomune, comuni.nomcomune,"
+                                               " comuni.provcomune from clienti join comuni"
+                                               " on comuni.id_comune = clienti.citta_operativo where id_cliente = ?"),
+                                {id_cli});
     if (!q.next())
         return;
     const QString indirizzo = testo(q.value(0));
@@ -218,8 +218,8 @@ void Fatture_uscita::Command12_click()
 void Fatture_uscita::carica_agenti()
 {
     QList<dati::Voce> v{dati::Voce{QString(), -1}};
-    dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
-                                            " order by id_agente"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione from agenti"
+                                               " order by id_agente"));
     while (q.next())
         v << dati::Voce{testo(q.value(1)).toUpper() + QStringLiteral(" (") + testo_numero(q.value(2)) +
                             QStringLiteral("%)"),

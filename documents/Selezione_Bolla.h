@@ -1,7 +1,7 @@
 #pragma once
 // "Documenti In USCITA correlati": takes a stored outgoing document (typically a delivery note)
 // over into the document being edited: its lines, a reference to it, its notes and its party.
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "db/query.h"
 
 #include <QPointer>

@@ -135,7 +135,7 @@ void Zoom_fatture_uscita::carica_combo_tipologie_da_stampare()
     Combo2->clear();
     app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QStringLiteral("Tutti i tipi di documenti"), 1000);
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select numerazione, nome from tipologie_documenti where uscita = 1 order by ordine, tipo"));
     while (q.next())
         Combo2->addItem(testo(q.value(0)) + QStringLiteral(") ") + testo(q.value(1)), q.value(0).toInt());
@@ -194,7 +194,7 @@ void Zoom_fatture_uscita::Command4_click()
 
 void Zoom_fatture_uscita::Command11_click()
 {
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_fattura from fatture_uscita where id_numero = ?"), {id_numero_selezionato});
     if (q.next())
         stampa_fattura(testo(q.value(0)));
@@ -254,7 +254,7 @@ void Zoom_fatture_uscita::stampa_multipla(qint64 numero_inizio, qint64 numero_fi
     }
     sql += QStringLiteral(" order by numero, numerazione_fattura, data, id_numero");
     // Read the range first: each print runs its own queries and may wait on its preview.
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     QList<QStringList> documenti;
     while (q.next())
         documenti << QStringList{testo(q.value(0)), testo(q.value(1)), data_testo(q.value(2))};

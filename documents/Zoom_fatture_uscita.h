@@ -2,7 +2,7 @@
 // "Documenti in Uscita": the list of every stored outgoing document, business and professional,
 // with its filters, opening in the editor, single and multiple printing and the electronic
 // invoice.
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "reports/report.h"
 
 #include <QWidget>

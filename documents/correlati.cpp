@@ -30,9 +30,9 @@ std::optional<RegolaPrezzi> regola_prezzi(int tipo)
 
 std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 id_cliente)
 {
-    dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
-                                            " where id_articolo = ?"),
-                             {id_articolo});
+    dati::Istruzione q = esegui(QStringLiteral("select unita_misura, prezzo_vendita, aliquota_articolo from articoli"
+                                               " where id_articolo = ?"),
+                                {id_articolo});
     if (!q.next())
         return std::nullopt;
     PropostaRiga p;
@@ -45,7 +45,7 @@ std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 i
         p.unita_misura = testo(q.value(0));
         p.prezzo_unitario = testo_numero(q.value(1));
         p.aliquota_iva = testo_numero(q.value(2));
-        dati::Lettura c =
+        dati::Istruzione c =
             esegui(QStringLiteral("select sconto_accordato from clienti where id_cliente = ?"), {id_cliente});
         if (c.next())
             p.sconto = numero_testo(c.value(0).toDouble());
@@ -59,7 +59,7 @@ std::optional<PropostaRiga> proposta_riga(qint64 id_articolo, int tipo, qint64 i
 
 dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
 {
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select tipologie_documenti.nome, fatture_uscita.numero, fatture_uscita.data,"
                               " fatture_uscita.cliente, fatture_uscita.note_fattura, fatture_uscita.id_fattura"
                               " from fatture_uscita, tipologie_documenti"
@@ -82,16 +82,16 @@ dati::Esito prendi_correlato(const PresaCorrelato &presa, Correlato *correlato)
         return dati::Esito::fallito(t.errore());
     // No row for the target type keeps the prices.
     const bool azzera_prezzi = regola_prezzi(presa.tipologia_destinazione) == RegolaPrezzi::NessunPrezzo;
-    dati::Lettura righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
-                                                " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
-                                                " articoli.unita_misura, elementi_fatturati.sconto,"
-                                                " elementi_fatturati.perc_deducibile,"
-                                                " elementi_fatturati.perc_deducibile_contropartita"
-                                                " from elementi_fatturati, articoli"
-                                                " where elementi_fatturati.id_articolo = articoli.id_articolo"
-                                                " and elementi_fatturati.id_fattura = ?"
-                                                " order by elementi_fatturati.id_elemento_fatturato"),
-                                 {chiave});
+    dati::Istruzione righe = esegui(QStringLiteral("select articoli.id_articolo, elementi_fatturati.quantita,"
+                                                   " elementi_fatturati.prezzo_unitario, articoli.aliquota_articolo,"
+                                                   " articoli.unita_misura, elementi_fatturati.sconto,"
+                                                   " elementi_fatturati.perc_deducibile,"
+                                                   " elementi_fatturati.perc_deducibile_contropartita"
+                                                   " from elementi_fatturati, articoli"
+                                                   " where elementi_fatturati.id_articolo = articoli.id_articolo"
+                                                   " and elementi_fatturati.id_fattura = ?"
+                                                   " order by elementi_fatturati.id_elemento_fatturato"),
+                                    {chiave});
     QList<dati::Colonne> nuove;
     while (righe.next()) {
         const double prezzo = azzera_prezzi ? 0.0 : righe.value(2).toDouble();

@@ -146,7 +146,7 @@ void pulisci_buffer_abbandonati()
 {
     QStringList terminate;
     {
-        dati::Lettura q =
+        dati::Istruzione q =
             esegui(QStringLiteral("select distinct id_sessione from documenti_aperti where id_sessione <> ?"),
                    {app::id_sessione_corrente});
         while (q.next())
@@ -178,9 +178,9 @@ void pulisci_buffer_abbandonati()
 
 std::optional<Tipologia> leggi_tipologia(int tipo)
 {
-    dati::Lettura q = esegui(QStringLiteral("select tipo, nome, numerazione, segno, magazzino,"
-                                            " proponi_prezzi, report from v_tipologie_documenti where tipo = ?"),
-                             {tipo});
+    dati::Istruzione q = esegui(QStringLiteral("select tipo, nome, numerazione, segno, magazzino,"
+                                               " proponi_prezzi, report from v_tipologie_documenti where tipo = ?"),
+                                {tipo});
     if (!q.next())
         return std::nullopt;
     Tipologia t;
@@ -203,9 +203,9 @@ QString controllo_importi_riga(const QString &id_fattura, const RigaElemento &ri
     if (!importo_nei_limiti(riga.prezzo_unitario))
         return messaggio_prezzo_fuori_limiti();
     QList<RigaImporto> righe;
-    dati::Lettura q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
-                                            " where id_fattura = ? and id_elemento <> ?"),
-                             {id_fattura, sostituisce});
+    dati::Istruzione q = esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+                                               " where id_fattura = ? and id_elemento <> ?"),
+                                {id_fattura, sostituisce});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};
@@ -304,9 +304,10 @@ Esito elimina_elemento(qint64 id_elemento)
 
 std::optional<ElementoLetto> leggi_elemento(qint64 id_elemento)
 {
-    dati::Lettura q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
-                                            " sconto from elementi where id_elemento = ?"),
-                             {id_elemento});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
+                              " sconto from elementi where id_elemento = ?"),
+               {id_elemento});
     if (!q.next())
         return std::nullopt;
     ElementoLetto e;
@@ -340,7 +341,7 @@ QString numero_riga(const QVariant &v)
 QList<ElementoLista> elementi_lista(const QString &id_fattura)
 {
     QList<ElementoLista> elementi;
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select elementi.id_elemento, articoli.codice_articolo, articoli.marca,"
                               " articoli.modello, articoli.unita_misura, elementi.quantita,"
                               " elementi.aliquota_iva, elementi.prezzo_unitario, elementi.sconto"
@@ -437,10 +438,10 @@ bool documento_archiviato(Archivio archivio, const QString &id_fattura)
 
 std::optional<TestataDocumento> leggi_testata(Archivio archivio, const QString &id_fattura)
 {
-    dati::Lettura q = esegui(QStringLiteral("select id_numero, descrizione_tipologia, ragione_sociale_dest from %1"
-                                            " where id_fattura = ?")
-                                 .arg(tabella_testata(archivio)),
-                             {id_fattura});
+    dati::Istruzione q = esegui(QStringLiteral("select id_numero, descrizione_tipologia, ragione_sociale_dest from %1"
+                                               " where id_fattura = ?")
+                                    .arg(tabella_testata(archivio)),
+                                {id_fattura});
     if (!q.next())
         return std::nullopt;
     return TestataDocumento{q.value(0).toLongLong(), testo(q.value(1)), testo(q.value(2))};

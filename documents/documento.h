@@ -315,7 +315,7 @@ private:
     Archivio archivio;
     int n_testata = 0;
     int n_riga = 0;
-    dati::Lettura istruzione;
+    dati::Istruzione istruzione;
     std::optional<Cassa> cassa;
 };
 

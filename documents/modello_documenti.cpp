@@ -22,7 +22,7 @@ template <class Testi>
 void leggi_righe(const QString &sql, const QVariantList &valori, const ModelloRighe::FormatoRiga &formato,
                  const QString &colonna_id, QList<qint64> &id, Testi &testi)
 {
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     const dati::Riga &r = q.riga();
     const int indice_id = r.indice(colonna_id);
     while (q.next()) {

@@ -8,7 +8,7 @@
 // (app/lista_lunga.h).
 #include "app/lista_lunga.h"
 
-#include "db/lettura.h"
+#include "db/istruzione.h"
 
 #include <QList>
 #include <QVariantList>

@@ -42,11 +42,11 @@ QList<Discontinuita> discontinuita_numerazione(int numerazione, int anno)
     // The series is the type's current one, not the series stored with each document. One query
     // reads the year's numbers in order from the (type, date, number) index; neighbours that do
     // not follow by 1 are the gaps.
-    dati::Lettura q = esegui(QStringLiteral("select numero from fatture_uscita"
-                                            " where tipologia_fattura in"
-                                            " (select tipo from tipologie_documenti where numerazione = ?)"
-                                            " and data >= ? and data <= ? order by numero"),
-                             {numerazione, inizio_anno(anno), fine_anno(anno)});
+    dati::Istruzione q = esegui(QStringLiteral("select numero from fatture_uscita"
+                                               " where tipologia_fattura in"
+                                               " (select tipo from tipologie_documenti where numerazione = ?)"
+                                               " and data >= ? and data <= ? order by numero"),
+                                {numerazione, inizio_anno(anno), fine_anno(anno)});
     QList<Discontinuita> coppie;
     bool primo = true;
     qint64 precedente = 0;
@@ -141,9 +141,9 @@ Verifica controllo_fattura(const Documento &d)
     const QString dal = inizio_anno(anno), al = fine_anno(anno), il = data_iso(*data);
     // A stored document keeping its number, its series and its year is not its own duplicate;
     // one moved to another number or year (or series) is checked as a new one.
-    dati::Lettura salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
-                                                  " from fatture_uscita where id_fattura = ?"),
-                                   {d.id_fattura});
+    dati::Istruzione salvato = esegui(QStringLiteral("select numero, data, numerazione_fattura, tipologia_fattura"
+                                                     " from fatture_uscita where id_fattura = ?"),
+                                      {d.id_fattura});
     const bool memorizzato = salvato.next();
     const bool immutato = memorizzato && salvato.value(0).toLongLong() == *numero &&
                           salvato.value(1).toString().left(4) == il.left(4) &&

@@ -117,15 +117,16 @@ Colonne colonne_uscita(const Documento &d, bool nuovo)
     if (d.scadenza.valore)
         c << Colonna{QStringLiteral("scadenza_fattura"), data_colonna(d.scadenza)};
 
-    dati::Lettura agente =
+    dati::Istruzione agente =
         dati::esegui(QStringLiteral("select percentuale_provvigione from agenti where id_agente = ?"), {d.id_agente});
     if (agente.next())
         c << Colonna{QStringLiteral("percentuale_provvigione_fattura"),
                      agente.value(0).isNull() ? 0.0 : agente.value(0).toDouble()};
 
-    dati::Lettura conto = dati::esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
-                                                      " coalesce(swift, '') from conti_bancari where id_conto = ?"),
-                                       {d.id_conto_bancario});
+    dati::Istruzione conto =
+        dati::esegui(QStringLiteral("select coalesce(coordinate_conto, ''), coalesce(nome_conto, ''),"
+                                    " coalesce(swift, '') from conti_bancari where id_conto = ?"),
+                     {d.id_conto_bancario});
     if (conto.next()) {
         c << Colonna{QStringLiteral("abi_cab_cc"), conto.value(0)}
           << Colonna{QStringLiteral("codice_conto"), conto.value(1)}
@@ -260,9 +261,9 @@ Esito scrivi_righe(const Documento &d)
     if (!e)
         return e;
     // One statement prepared once, run for each line in the document's order.
-    dati::Lettura q = dati::prepara(QStringLiteral("insert into elementi_fatturati (id_fattura, stato, %1)"
-                                                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                        .arg(COLONNE_RIGA));
+    dati::Istruzione q = dati::prepara(QStringLiteral("insert into elementi_fatturati (id_fattura, stato, %1)"
+                                                      " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                           .arg(COLONNE_RIGA));
     if (!q.riuscita())
         return Esito::fallito(q.errore(dati::file_in_scrittura()));
     // The outgoing saves mark each stored line stato 0; the incoming one leaves it empty.
@@ -364,7 +365,7 @@ template <typename Valore> RigaDocumento riga_letta(const Valore &v)
 QList<RigaDocumento> leggi_righe_buffer(const QString &id_fattura)
 {
     QList<RigaDocumento> righe;
-    dati::Lettura q = dati::esegui(
+    dati::Istruzione q = dati::esegui(
         QStringLiteral("select %1 from elementi where id_fattura = ? order by id_elemento").arg(COLONNE_RIGA),
         {id_fattura});
     while (q.next())
@@ -492,9 +493,9 @@ void calcola_documento(Documento &d)
 Cassa cassa_azienda()
 {
     Cassa c;
-    dati::Lettura q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta,"
-                                                  " fp_tipo_cassa, fp_tipo_ritenuta"
-                                                  " from azienda order by id_azienda limit 1"));
+    dati::Istruzione q = dati::esegui(QStringLiteral("select fp_al_cassa, fp_aliquota_iva_cassa, fp_aliquota_ritenuta,"
+                                                     " fp_tipo_cassa, fp_tipo_ritenuta"
+                                                     " from azienda order by id_azienda limit 1"));
     if (q.next()) {
         c.percentuale_cassa = q.value(0).toDouble();
         c.aliquota_iva_cassa = q.value(1).toDouble();

@@ -272,9 +272,10 @@ std::optional<Totali> calcola_totali(const QList<RigaImporto> &righe, const Para
 QList<RigaImporto> righe_buffer(const QString &id_fattura)
 {
     QList<RigaImporto> righe;
-    dati::Lettura q = dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
-                                                  " where id_fattura = ? order by id_elemento"),
-                                   {id_fattura});
+    dati::Istruzione q =
+        dati::esegui(QStringLiteral("select quantita, prezzo_unitario, sconto, aliquota_iva from elementi"
+                                    " where id_fattura = ? order by id_elemento"),
+                     {id_fattura});
     while (q.next())
         righe << RigaImporto{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
                              q.value(3).toDouble()};

@@ -62,7 +62,7 @@ bool crea_fattura_pa(qint64 id_numero)
     }
 
     // A reading that stops on an error throws: the document is never taken for missing.
-    dati::Lettura documento =
+    dati::Istruzione documento =
         esegui(QStringLiteral("select id_numero from fatture_uscita where id_numero = ?"), {id_numero});
     if (!documento.next()) {
         mostra_messaggio(QStringLiteral("ERRORE: Dcoumento non trovato."));

@@ -66,7 +66,7 @@ dati::Riga prima_riga(const QString &sql, const QVariantList &valori)
 {
     // A reading that stops on an error throws (dati::ErroreLettura): a file is never made of part
     // of a document.
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     return q.next() ? q.riga().copia() : dati::Riga();
 }
 
@@ -546,7 +546,7 @@ void Composizione::leggi_destinatario()
 void Composizione::leggi_righe()
 {
     // A line whose article is gone is still read: it counts in the totals, so it must be written.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select a.id_articolo as trovato, a.marca, a.modello, e.quantita, e.prezzo_unitario, "
                               "e.sconto, e.aliquota_iva from elementi_fatturati e "
                               "left join articoli a on a.id_articolo = e.id_articolo "
@@ -1027,7 +1027,7 @@ dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f)
         !e)
         return e;
     // A failed reading is this write's outcome, as a failed write is.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_numero from fatture_pa_progressivi where progressivo = ?"), {f.progressivo});
     bool letto = false;
     try {

@@ -147,7 +147,7 @@ void Commesse::carica_commesse(const QString &inizio_nome)
     // Never the rows of the search before.
     app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     while (q.next())
         righe.aggiungi((colonna(q.value(1), 40) + QLatin1Char(' ') + colonna(q.value(2), 40) + QLatin1Char(' ') +
                         colonna(q.value(3), 20))
@@ -159,10 +159,10 @@ void Commesse::carica_commesse(const QString &inizio_nome)
 void Commesse::carica_clienti()
 {
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
-                                            "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
-                                            "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
-                                            "order by clienti.ragione_sociale, clienti.id_cliente"));
+    dati::Istruzione q = esegui(QStringLiteral("select clienti.id_cliente, clienti.ragione_sociale, clienti.indirizzo, "
+                                               "comuni.nomcomune, comuni.provcomune from clienti join comuni on "
+                                               "clienti.citta = comuni.id_comune where clienti.tipo_cf = 1 "
+                                               "order by clienti.ragione_sociale, clienti.id_cliente"));
     while (q.next())
         righe.aggiungi((colonna(q.value(1), 40) + QLatin1Char(' ') + colonna(q.value(2), 25) + QLatin1Char(' ') +
                         colonna(q.value(3), 25) + QLatin1Char(' ') + testo(q.value(4)))
@@ -174,7 +174,7 @@ void Commesse::carica_clienti()
 void Commesse::carica_combo_stati()
 {
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select id_stato, nome_stato from stati_commesse order by id_stato"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_stato, nome_stato from stati_commesse order by id_stato"));
     while (q.next())
         righe.aggiungi(testo(q.value(1)), q.value(0).toLongLong());
     riempi_combo(Combo2, righe);
@@ -243,13 +243,14 @@ void Commesse::aggiorna(qint64 id_commessa)
         for (QLineEdit *totale : {Text7, Text8, Text9, Text10, Text11})
             totale->clear();
     });
-    dati::Lettura q = esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
-                                            "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
-                                            "stati_commesse.nome_stato from commesse "
-                                            "join clienti on commesse.cliente = clienti.id_cliente "
-                                            "left join stati_commesse on stati_commesse.id_stato = commesse.stato "
-                                            "where commesse.id_commessa = ?"),
-                             {id_commessa});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select commesse.cliente, clienti.ragione_sociale, commesse.nome, "
+                              "commesse.data_inizio, commesse.data_fine, commesse.note, commesse.stato, "
+                              "stati_commesse.nome_stato from commesse "
+                              "join clienti on commesse.cliente = clienti.id_cliente "
+                              "left join stati_commesse on stati_commesse.id_stato = commesse.stato "
+                              "where commesse.id_commessa = ?"),
+               {id_commessa});
     if (q.next()) {
         id_cliente_scelto = q.value(0).toLongLong();
         testo_combo(Combo1, testo(q.value(1)));

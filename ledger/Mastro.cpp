@@ -252,10 +252,11 @@ void Mastro::scegli_utente(qint64 id)
 
 void Mastro::visualizza_utente(qint64 i)
 {
-    dati::Lettura q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
-                                            "comuni.provcomune, clienti.pi, clienti.codfis from clienti join comuni on "
-                                            "clienti.citta = comuni.id_comune where clienti.id_cliente = ?"),
-                             {i});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
+                              "comuni.provcomune, clienti.pi, clienti.codfis from clienti join comuni on "
+                              "clienti.citta = comuni.id_comune where clienti.id_cliente = ?"),
+               {i});
     if (!q.next())
         return;
     const QString indirizzo =
@@ -302,7 +303,7 @@ void Mastro::scegli_scrittura(qint64 id)
 
 void Mastro::scrittura_a_text(qint64 id_scrittura_passata)
 {
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select m.tipologia_operazione, t.nome_operazione, m.data_scrittura, m.descrizione_scrittura, "
                        "m.imponibile_scrittura, m.iva_scrittura, m.spese_pagamento, m.dare, m.avere, m.entrata, "
                        "m.uscita, m.fuori_cassa from v_mastro m join tipologie_operazioni t on "

@@ -34,7 +34,7 @@ RigheLista righe_conti(const QString &condizione, bool girati)
         sql += QStringLiteral(" where ") + condizione;
     sql += QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente");
     RigheLista righe;
-    dati::Lettura q = esegui(sql);
+    dati::Istruzione q = esegui(sql);
     while (q.next())
         righe.aggiungi(riga_conto(lettera_conto(q.value(1).toInt(), girati), q.value(0), q.value(2), q.value(3),
                                   q.value(4), q.value(5)),
@@ -55,7 +55,7 @@ RigheLista righe_tipologie(const QString &condizione, const QVariantList &valori
         sql += QStringLiteral(" where ") + condizione;
     sql += QStringLiteral(" order by nome_operazione, id_tipologia_operazione");
     RigheLista righe;
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     while (q.next())
         righe.aggiungi(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     return righe;

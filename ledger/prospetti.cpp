@@ -11,7 +11,7 @@ namespace {
 Prospetto leggi_prospetto(const QString &sql, const QVariantList &valori)
 {
     Prospetto p;
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     while (q.next()) {
         RigaProspetto r{testo(q.value(0)), Currency::daDb(q.value(1).toLongLong()),
                         Currency::daDb(q.value(2).toLongLong())};
@@ -69,7 +69,7 @@ QStringList fatturato_per_contropartita(bool uscita)
 {
     // The lines are picked by the set of their documents' keys, then summed per counter-account
     // and only then named: quicker than looking each line's document up.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select clienti.ragione_sociale, sum(per_conto.totale) from ("
                               " select contropartita, sum(imponibile_netto) as totale from v_elementi_fatturati"
                               " where id_fattura in (select testata.id_fattura from %1 testata"

@@ -87,7 +87,7 @@ DareAvere dare_avere_girato(std::optional<int> tipo_cf, int dare_avere, Currency
 
 std::optional<int> tipo_conto(qint64 id_cliente)
 {
-    dati::Lettura q = esegui(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id_cliente});
+    dati::Istruzione q = esegui(QStringLiteral("select tipo_cf from clienti where id_cliente = ?"), {id_cliente});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toInt();
@@ -196,7 +196,7 @@ bool aggiorna_saldi(qint64 id_cliente)
 {
     // One statement for the whole account: every entry gets the sum of debit less credit of the
     // entries up to it, in date and key order. Rows already right are not written.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral(
                    "update mastro set saldo = s.saldo from ("
                    " select m.id_scrittura, sum(coalesce(m.dare, 0) - coalesce(m.avere, 0)) over ("
@@ -271,7 +271,7 @@ Mastrino leggi_mastrino(qint64 id_cliente, const QString &dal, const QString &al
     s.periodo(QStringLiteral("m.data_scrittura"), dal, al);
     s.sql += QStringLiteral(" order by m.data_scrittura, m.id_scrittura");
     Mastrino m;
-    dati::Lettura q = esegui(s.sql, s.valori);
+    dati::Istruzione q = esegui(s.sql, s.valori);
     auto importo = [&q](int i) { return Currency::daDb(q.value(i).toLongLong()); };
     Currency saldo;
     while (q.next()) {

@@ -155,7 +155,7 @@ void tipologie_operazioni::carica_tipologie()
 {
     Text3->setText(colonna(QStringLiteral("Nome Tipologia"), 45).toUpper());
     RigheLista righe;
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_tipologia_operazione, nome_operazione, dare_avere, movimento_cassa, "
                               "tipo_operazione from tipologie_operazioni order by nome_operazione, "
                               "id_tipologia_operazione"));
@@ -190,10 +190,10 @@ void tipologie_operazioni::aggiorna(qint64 id)
 {
     // Never a part of the type in the boxes, which a change would write back.
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
-                                            "in_prima_nota, da_sommare_fc from tipologie_operazioni "
-                                            "where id_tipologia_operazione = ?"),
-                             {id});
+    dati::Istruzione q = esegui(QStringLiteral("select nome_operazione, dare_avere, tipo_operazione, movimento_cassa, "
+                                               "in_prima_nota, da_sommare_fc from tipologie_operazioni "
+                                               "where id_tipologia_operazione = ?"),
+                                {id});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));

@@ -126,8 +126,9 @@ Agenti::Agenti(QWidget *parent)
 void Agenti::carica_agenti()
 {
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione, nome_agente,"
-                                            " cognome_agente, ragione_sociale_agente from agenti order by id_agente"));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_agente, codice_agente, percentuale_provvigione, nome_agente,"
+                              " cognome_agente, ragione_sociale_agente from agenti order by id_agente"));
     while (q.next()) {
         righe.aggiungi(colonna(testo(q.value(1)).toUpper(), 10) + QLatin1Char(' ') + testo_numero(q.value(2)) +
                            QStringLiteral("% ") + colonna(su_una_riga(q.value(3)), 20) + QLatin1Char(' ') +
@@ -205,9 +206,10 @@ void Agenti::aggiorna_agenti()
         reset_agenti();
         List2->clear();
     });
-    dati::Lettura q = esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
-                                            " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
-                             {id_agente_selezionato});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select nome_agente, cognome_agente, ragione_sociale_agente,"
+                              " percentuale_provvigione, codice_agente from agenti where id_agente = ?"),
+               {id_agente_selezionato});
     if (!q.next())
         return;
     Text1->setText(testo(q.value(0)));
@@ -230,7 +232,7 @@ void Agenti::aggiorna_agenti()
 void Agenti::carica_fatture(qint64 agente)
 {
     RigheLista righe;
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select f.id_numero, f.percentuale_provvigione_fattura, f.descrizione_tipologia,"
                        " f.ragione_sociale_dest, f.data, f.numero, f.totale_fattura, f.nome_file, %1")
                 .arg(QLatin1String(COLONNE_COMPENSO)) +

@@ -91,7 +91,7 @@ void Pagamenti_agenti::carica_agenti()
 {
     Combo1->clear();
     app::SvuotaSeInterrotta guardia{Combo1};
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select id_agente, codice_agente, percentuale_provvigione from agenti order by codice_agente, id_agente"));
     while (q.next())
         Combo1->addItem(
@@ -105,9 +105,9 @@ void Pagamenti_agenti::carica_mezzi_pagamenti()
     Combo2->clear();
     app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QString());
-    dati::Lettura q = esegui(QStringLiteral("select nome_modalita from mezzi_pagamenti"
-                                            " where nome_modalita is not null and nome_modalita <> ''"
-                                            " order by id_mezzo_pagamento"));
+    dati::Istruzione q = esegui(QStringLiteral("select nome_modalita from mezzi_pagamenti"
+                                               " where nome_modalita is not null and nome_modalita <> ''"
+                                               " order by id_mezzo_pagamento"));
     while (q.next())
         Combo2->addItem(testo(q.value(0)).toUpper());
 }
@@ -130,10 +130,10 @@ void Pagamenti_agenti::carica_pagamenti()
 {
     app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
-                                            " p.modalita_pagamento, p.importo_pagato"
-                                            " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
-                                            " order by p.data_pagamento desc, p.id_pagamento_agente desc"));
+    dati::Istruzione q = esegui(QStringLiteral("select p.id_pagamento_agente, p.data_pagamento, a.codice_agente,"
+                                               " p.modalita_pagamento, p.importo_pagato"
+                                               " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
+                                               " order by p.data_pagamento desc, p.id_pagamento_agente desc"));
     while (q.next())
         righe.aggiungi(colonna(data_testo(q.value(1)), 10) + QLatin1Char(' ') + colonna(q.value(2), 10) +
                            QLatin1Char(' ') + colonna(q.value(3), 20) + QStringLiteral(" EUR ") +
@@ -153,11 +153,12 @@ void Pagamenti_agenti::aggiorna_pagamento(qint64 id_pagamento)
         id_agente_selezionato = -1;
         id_pagamento_agente_selezionato = -1;
     });
-    dati::Lettura q = esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
-                                            " a.codice_agente"
-                                            " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
-                                            " where p.id_pagamento_agente = ?"),
-                             {id_pagamento});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select p.modalita_pagamento, p.data_pagamento, p.importo_pagato, p.agente,"
+                              " a.codice_agente"
+                              " from agenti a inner join pagamenti_agenti p on a.id_agente = p.agente"
+                              " where p.id_pagamento_agente = ?"),
+               {id_pagamento});
     if (!q.next())
         return;
     Combo2->setEditText(testo(q.value(0)));

@@ -15,7 +15,7 @@ namespace payments {
 
 std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
 {
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("SELECT f.id_fattura, f.totale_fattura, f.data, f.numero, c.ragione_sociale,"
                               " c.indirizzo, comuni.capcomune, comuni.nomcomune, comuni.provcomune,"
                               " c.abi_cab_cc"
@@ -42,7 +42,7 @@ std::optional<DocumentoBonifico> documento_bonifico(qint64 id_numero)
 
 QString testo_bonifico(const QString &beneficiario, const QString &righe, const QString &importo)
 {
-    dati::Lettura azienda = esegui(QStringLiteral("select ragione_sociale, indirizzo, abi_cab_cc from azienda"));
+    dati::Istruzione azienda = esegui(QStringLiteral("select ragione_sociale, indirizzo, abi_cab_cc from azienda"));
     const bool c = azienda.next();
     const auto campo = [&](int i) { return c ? testo(azienda.value(i)) : QString(); };
     return beneficiario + QStringLiteral("\n\n") + QStringLiteral("CAUSALE: Pagamento eseguito da ") + campo(0) +

@@ -40,7 +40,7 @@ QString partite(const char *documenti, const char *pagamenti)
 dati::Esito leggi_partite(const char *documenti, const char *pagamenti, QList<RigaDebitoCredito> *righe,
                           Currency *totale)
 {
-    dati::Lettura q = esegui(partite(documenti, pagamenti));
+    dati::Istruzione q = esegui(partite(documenti, pagamenti));
     *totale = Currency();
     try {
         while (q.next()) {
@@ -88,7 +88,7 @@ double SituazioneIva::ricarico() const
 SituazioneIva calcola_situazione_iva()
 {
     // Split payment: the customer pays that VAT to the State, so it is no debit of the firm.
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral(
             "SELECT"
             " (SELECT sum(f.iva) FROM fatture_entrata f JOIN tipologie_documenti t ON t.tipo = f.tipologia_fattura"

@@ -216,7 +216,7 @@ void FinestraPagamenti::scegli_documento(const ModelloPartite *modello, int riga
 
 void FinestraPagamenti::AGGIORNA_PAG()
 {
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("SELECT f.totale_fattura, f.id_fattura, f.data, f.numero, c.ragione_sociale,"
                               " c.indirizzo FROM %1 f JOIN clienti c ON c.id_cliente = f.cliente"
                               " WHERE f.id_numero = ?")
@@ -248,10 +248,10 @@ void FinestraPagamenti::aggiorna(qint64 pagamento_parametro)
 {
     // Never the payment chosen before in the boxes.
     app::SvuotaSeInterrotta guardia{Text1, Text2, Text3, Text5, Text6};
-    dati::Lettura q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
-                                            " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
-                                 .arg(tabella_pagamenti(verso)),
-                             {pagamento_parametro});
+    dati::Istruzione q = esegui(QStringLiteral("select importo_pagato, data_pagamento, istituto, modalita_pagamento,"
+                                               " numero_cro, numero_bollettino from %1 where id_pagamento = ?")
+                                    .arg(tabella_pagamenti(verso)),
+                                {pagamento_parametro});
     if (!q.next())
         return;
     Text1->setText(numero_testo(app::importo_db(q.value(0))));

@@ -91,7 +91,7 @@ bool leggi_dopo(const QueryPartite &query, const ModelloPartite::FormatoRiga &fo
             break;
         QVariantList valori = query.valori;
         valori << c.valori << (quante < 0 ? -1 : quante - n);
-        dati::Lettura q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
+        dati::Istruzione q = esegui(query.sql + c.sql + query.ordine_sql() + QStringLiteral(" LIMIT ?"), valori);
         while (q.next()) {
             testi << formato(q.riga());
             ids << id_numero_partita(q.riga());

@@ -69,8 +69,8 @@ void pagamento_iva::carica_pagamenti()
                    colonna(QStringLiteral("IMPORTO"), 15));
     app::SvuotaSeInterrotta guardia{List1};
     RigheLista righe;
-    dati::Lettura q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
-                                            " from pagamenti_iva order by id_pagamento_iva"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_pagamento_iva, data_pagamento_iva, importo_pagamento_iva"
+                                               " from pagamenti_iva order by id_pagamento_iva"));
     while (q.next())
         righe.aggiungi(colonna(q.value(0), 10) + colonna(data_testo(q.value(1)), 15) +
                            colonna(numero_testo(app::importo_db(q.value(2))), 15),
@@ -88,9 +88,9 @@ void pagamento_iva::reset()
 void pagamento_iva::aggiorna(qint64 id_pagamento_iva)
 {
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
-                                            " where id_pagamento_iva = ?"),
-                             {id_pagamento_iva});
+    dati::Istruzione q = esegui(QStringLiteral("select data_pagamento_iva, importo_pagamento_iva from pagamenti_iva"
+                                               " where id_pagamento_iva = ?"),
+                                {id_pagamento_iva});
     if (!q.next())
         return;
     Text1->setText(data_testo(q.value(0)));

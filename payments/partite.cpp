@@ -219,7 +219,7 @@ RigheLista righe_pagamenti(Verso direzione, qint64 id_numero)
                          {QStringLiteral("Istituto"), 15}}),
                    -1);
     righe.aggiungi(QString(140, QLatin1Char('-')), -1);
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("SELECT p.id_pagamento, c.ragione_sociale, f.numero, f.data, f.scadenza_fattura,"
                               " p.importo_pagato, p.data_pagamento, p.modalita_pagamento, p.numero_cro,"
                               " p.numero_bollettino, p.istituto"
@@ -247,7 +247,7 @@ RigheLista righe_pagamenti(Verso direzione, qint64 id_numero)
 RigheLista righe_modalita_pagamento(Verso direzione)
 {
     RigheLista righe;
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("SELECT id_tipologia_operazione, nome_operazione FROM tipologie_operazioni"
                               " WHERE nome_operazione LIKE '%effettuato pagamento%'%1"
                               " ORDER BY nome_operazione, id_tipologia_operazione")
@@ -261,7 +261,7 @@ RigheLista righe_fornitori()
 {
     RigheLista righe;
     righe.aggiungi(QStringLiteral("Tutti i Fornitori").toUpper(), 0);
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("SELECT clienti.id_cliente, clienti.ragione_sociale FROM clienti"
                               " JOIN comuni ON comuni.id_comune = clienti.citta"
                               " WHERE clienti.tipo_cf = 2 ORDER BY clienti.ragione_sociale, clienti.id_cliente"));

@@ -4,7 +4,7 @@
 // document is worked out inside it, so no list runs a query per document.
 #include "app/query_sql.h"
 #include "app/righe.h"
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "payments/stato_pagamento.h"
 
 #include <QDate>

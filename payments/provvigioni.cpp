@@ -30,9 +30,9 @@ std::optional<Decimale> compenso_documento(const QVariant &percentuale, const QV
 std::optional<Decimale> calcola_compensi(qint64 agente)
 {
     // Summed here, exactly: the database would add the commissions as floating values.
-    dati::Lettura q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                                 QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                             {agente});
+    dati::Istruzione q = esegui(QStringLiteral("select %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                                    QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                                {agente});
     std::optional<Decimale> somma;
     while (q.next())
         if (const auto c = compenso_documento(q.value(0), q.value(1), q.value(2)))
@@ -64,9 +64,10 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
         // Each commission as the agents window shows it, so the statement and the window agree;
         // the documents are read in full before the first write.
         QVariantList sessioni, date, compensi, esatti, agenti;
-        dati::Lettura documenti = esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                                             QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                                         {agente});
+        dati::Istruzione documenti =
+            esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                       QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                   {agente});
         while (documenti.next()) {
             const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
             sessioni << sessione;
@@ -95,9 +96,9 @@ dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)
 {
     // What is still due is summed once, exactly, over the session's rows and handed with them.
-    dati::Lettura q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
-                                            " where agente = ? and sessione = ?"),
-                             {agente, sessione});
+    dati::Istruzione q = esegui(QStringLiteral("select compenso_esatto, compenso, importo_pagato from mastro_agenti"
+                                               " where agente = ? and sessione = ?"),
+                                {agente, sessione});
     Decimale da_pagare;
     while (q.next()) {
         if (const auto c = Decimale::daTesto(q.value(0).toString()))

@@ -64,7 +64,7 @@ dati::Esito inserisci_pagamento(Verso direzione, qint64 id_numero, const DatiPag
     Transazione transazione;
     if (!transazione.iniziata())
         return dati::Esito::fallito(transazione.errore());
-    dati::Lettura documento =
+    dati::Istruzione documento =
         esegui(QStringLiteral("select totale_fattura from %1 where id_numero = ?").arg(tabella_documenti(direzione)),
                {id_numero});
     bool trovato = false;

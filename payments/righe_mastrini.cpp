@@ -168,7 +168,7 @@ TotaliMastro totali_mastro(Direzione direzione)
 {
     TotaliMastro tot;
     const app::QuerySql dove = righe_della_scheda(direzione, QString());
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("SELECT count(*), coalesce(sum(dare), 0), coalesce(sum(avere), 0) FROM mastro_ex") + dove.sql,
         dove.valori);
     if (q.next()) {

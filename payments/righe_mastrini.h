@@ -3,7 +3,7 @@
 // Both card windows call these; nothing here touches a widget.
 #include "app/currency.h"
 #include "app/query_sql.h"
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "db/query.h"
 
 #include <QString>

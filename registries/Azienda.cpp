@@ -37,7 +37,7 @@ QLabel *etichetta(const QString &testo, QWidget *genitore)
 // The town's name, or nothing when no town has that id.
 std::optional<QString> nome_comune(qint64 id)
 {
-    dati::Lettura q = esegui(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
+    dati::Istruzione q = esegui(QStringLiteral("select nomcomune from comuni where id_comune = ?"), {id});
     if (!q.next())
         return std::nullopt;
     return testo(q.value(0));
@@ -160,7 +160,8 @@ void Azienda::carica_lista_comuni()
     List1->clear();
     List2->clear();
     app::SvuotaSeInterrotta guardia{List1, List2};
-    dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_comune, nomcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         for (QListWidget *lista : {List1, List2}) {
             auto *item = new QListWidgetItem(testo(q.value(1)), lista);
@@ -219,7 +220,7 @@ void Azienda::aggiorna()
 {
     // Never a part of the firm's data in the boxes, which a change would write back.
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, telefono_uff, "
         "telefono_cell, email, sito, fax, data_registrazione, indirizzo_operativo, dir_backup, "
         "codice_fiscale_utilizzatore, regime_fiscale from azienda order by id_azienda limit 1"));

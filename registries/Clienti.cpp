@@ -247,7 +247,7 @@ void Clienti::carica_lista_comuni()
     app::SvuotaSeInterrotta guardia{List1, List2};
     QStringList legale, operativa;
     QList<qint64> id;
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_comune, nomcomune, provcomune from comuni order by nomcomune, id_comune"));
     while (q.next()) {
         id << q.value(0).toLongLong();
@@ -264,9 +264,9 @@ void Clienti::carica_clienti(const QString &qq, const QVariantList &valori)
 {
     // Never the rows of the search before.
     app::SvuotaSeInterrotta guardia{List3};
-    dati::Lettura q = qq.isEmpty()
-                          ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
-                          : esegui(qq, valori);
+    dati::Istruzione q =
+        qq.isEmpty() ? esegui(SELEZIONE + QStringLiteral(" order by clienti.ragione_sociale, clienti.id_cliente"))
+                     : esegui(qq, valori);
     QStringList righe;
     QList<qint64> id;
     while (q.next()) {
@@ -362,7 +362,7 @@ void Clienti::aggiorna()
     }
     // Never a part of the party in the boxes, which a change would write back.
     app::SvuotaSeInterrotta guardia([this] { svuota_campi(); });
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, nome, cognome, "
                               "telefono_uff, telefono_cell, email, sito, fax, abi_cab_cc, data_registrazione, "
                               "indirizzo_operativo, sconto_accordato, sconto_ulteriore_cliente, tipo_cf, "
@@ -459,10 +459,10 @@ void Clienti::modifica()
     if (id_cliente < 1)
         return;
     const qint64 id = id_cliente;
-    dati::Lettura q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
-                                            "comuni.provcomune from clienti left join comuni on citta = id_comune "
-                                            "where id_cliente = ?"),
-                             {id});
+    dati::Istruzione q = esegui(QStringLiteral("select clienti.ragione_sociale, clienti.indirizzo, comuni.nomcomune, "
+                                               "comuni.provcomune from clienti left join comuni on citta = id_comune "
+                                               "where id_cliente = ?"),
+                                {id});
     // A party deleted meanwhile: there is nothing to change.
     if (!q.next())
         return;

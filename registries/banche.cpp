@@ -67,7 +67,7 @@ void banche::carica_conti_bancari()
     app::SvuotaSeInterrotta guardia{List3};
     QStringList righe;
     QList<qint64> id;
-    dati::Lettura q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_conto, nome_conto from conti_bancari order by id_conto"));
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << testo(q.value(1)).toUpper();
@@ -78,7 +78,7 @@ void banche::carica_conti_bancari()
 void banche::aggiorna_banche()
 {
     app::SvuotaSeInterrotta guardia([this] { reset_conti_bancari(); });
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select nome_conto, coordinate_conto, swift from conti_bancari where id_conto = ?"), {id_conto});
     if (!q.next())
         return;

@@ -61,9 +61,10 @@ void comuni::carica_lista_comuni()
     app::SvuotaSeInterrotta guardia{List1};
     QStringList righe;
     QList<qint64> id;
-    dati::Lettura q = esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
-                                            "where id_comune <> ? order by nomcomune, id_comune"),
-                             {COMUNE_ESTERO});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_comune, nomcomune, provcomune, capcomune, nazione from comuni "
+                              "where id_comune <> ? order by nomcomune, id_comune"),
+               {COMUNE_ESTERO});
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << colonna(q.value(1), 30) + QLatin1Char(' ') + colonna(q.value(2), 5) + QLatin1Char(' ') +
@@ -75,7 +76,7 @@ void comuni::carica_lista_comuni()
 void comuni::aggiorna(qint64 id)
 {
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select provcomune, nomcomune, capcomune, nazione from comuni where id_comune = ?"), {id});
     if (!q.next())
         return;

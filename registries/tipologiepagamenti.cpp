@@ -61,8 +61,8 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
     app::SvuotaSeInterrotta guardia{List1};
     QStringList righe;
     QList<qint64> id;
-    dati::Lettura q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
-                                            "order by codice, id_modalita"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_modalita, codice, priorita, modalita from modalita_pagamenti "
+                                               "order by codice, id_modalita"));
     while (q.next()) {
         id << q.value(0).toLongLong();
         righe << colonna(q.value(1), 6) + QLatin1Char(' ') + colonna(testo_numero(q.value(2)), 10) + QLatin1Char(' ') +
@@ -74,7 +74,7 @@ void tipologiepagamenti::carica_tipologie_pagamenti()
 void tipologiepagamenti::aggiorna(qint64 id)
 {
     app::SvuotaSeInterrotta guardia([this] { reset(); });
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select modalita, priorita from modalita_pagamenti where id_modalita = ?"), {id});
     if (!q.next())
         return;

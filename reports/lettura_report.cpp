@@ -416,7 +416,7 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     const auto non_letta = [&nome](const QString &perche) {
         return QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\".\n%2").arg(nome, perche);
     };
-    dati::Lettura q = dati::prepara(testo_query);
+    dati::Istruzione q = dati::prepara(testo_query);
     if (q.riuscita() && !q.sola_lettura()) {
         fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
         return fine;

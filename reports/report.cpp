@@ -509,7 +509,7 @@ bool ControlloReport::su_pdf(const Letta &letta, const QString &pdf, QString *te
 QString intestazione_azienda()
 {
     // A LEFT JOIN: a company whose town is missing still prints its name and VAT number.
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select a.ragione_sociale, a.indirizzo, a.pi, c.capcomune, c.nomcomune, c.provcomune "
                        "from azienda a left join comuni c on a.citta = c.id_comune order by a.id_azienda limit 1"));
     QString ragione, indirizzo, pi, cap, comune, provincia;

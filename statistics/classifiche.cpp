@@ -10,7 +10,7 @@ namespace {
 QList<RigaClassifica> leggi(const QString &sql)
 {
     QList<RigaClassifica> righe;
-    dati::Lettura q = esegui(sql);
+    dati::Istruzione q = esegui(sql);
     while (q.next())
         righe.append({Currency::daDb(q.value(0).toLongLong()), testo(q.value(1))});
     return righe;

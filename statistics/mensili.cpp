@@ -21,7 +21,7 @@ QList<Mese> totali_mensili(Lato lato, int anno)
     q.periodo(QStringLiteral("f.data"), a + QStringLiteral("-01-01"), a + QStringLiteral("-12-31"));
     q << QStringLiteral(" group by m order by m");
     QList<Mese> mesi;
-    dati::Lettura r = esegui(q.sql, q.valori);
+    dati::Istruzione r = esegui(q.sql, q.valori);
     while (r.next())
         mesi.append({r.value(0).toInt(), Currency::daDb(r.value(1).toLongLong())});
     return mesi;

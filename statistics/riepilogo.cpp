@@ -44,7 +44,7 @@ RiepilogoPeriodo calcola_riepilogo(const Intervallo &periodo)
           << (vendite ? QStringLiteral("fatture_uscita") : QStringLiteral("fatture_entrata"))
           << QStringLiteral(" f on f.tipologia_fattura = td.tipo where td.mov_cassa = 1");
         aggiungi_intervallo(q, QStringLiteral("f.data"), periodo);
-        dati::Lettura s = esegui(q.sql, q.valori);
+        dati::Istruzione s = esegui(q.sql, q.valori);
         if (!s.next())
             continue;
         (vendite ? r.iva_debito : r.iva_credito) = app::importo_db(s.value(0));

@@ -115,7 +115,7 @@ QList<RigaTipologia> per_tipologia(Lato lato, const Filtro &filtro, Calcolo calc
     }
 
     QList<RigaTipologia> righe;
-    dati::Lettura risultato = esegui(r.sql, r.valori);
+    dati::Istruzione risultato = esegui(r.sql, r.valori);
     const auto importo = [&risultato](int i) { return Decimale(Currency::daDb(risultato.value(i).toLongLong())); };
     while (risultato.next()) {
         // netto - netto x ult / 1000000 over the lines, with every decimal: rounded only when shown.

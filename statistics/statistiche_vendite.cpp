@@ -108,7 +108,7 @@ void statistiche_vendite::mostra_totali(const Decimale &vendite, const Decimale 
 void statistiche_vendite::carica_mov_cassa()
 {
     // Classes in a fixed order, each with its types in the order the type register gives them.
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select mov_cassa, nome from tipologie_documenti where mov_cassa is not null "
                               "order by mov_cassa, ordine, tipo"));
     RigheLista righe;
@@ -145,7 +145,7 @@ RigheLista righe_articoli(const QString &query, const QVariantList &valori)
             : query;
     RigheLista righe;
     righe.aggiungi(QStringLiteral("SU TUTTI articoli"), -1);
-    dati::Lettura q = esegui(sql, valori);
+    dati::Istruzione q = esegui(sql, valori);
     while (q.next()) {
         const QString categoria = colonna(q.value(1), 15);
         righe.aggiungi((colonna(q.value(0), 5) + QLatin1Char(' ') + categoria + QLatin1Char(' ') +

@@ -158,7 +158,7 @@ void Movimenti_articoli::filtra(const QString &condizione, const QVariantList &v
 void Movimenti_articoli::carica_articoli(const QString &query, const QVariantList &valori)
 {
     app::SvuotaSeInterrotta guardia{List1};
-    dati::Lettura q =
+    dati::Istruzione q =
         query.isEmpty()
             ? esegui(QLatin1String(SELECT_ARTICOLI) +
                      QStringLiteral(" where articoli.mov_magazzino = 1 order by articoli.marca, articoli.id_articolo"))
@@ -181,7 +181,7 @@ void Movimenti_articoli::carica_articoli(const QString &query, const QVariantLis
 void Movimenti_articoli::carica_tipologie()
 {
     app::SvuotaSeInterrotta guardia{Combo1};
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo1->setCurrentIndex(-1);
@@ -290,7 +290,7 @@ void Movimenti_articoli::Stampa_m()
 void Movimenti_articoli::stampa_movimenti()
 {
     QString marca, mod;
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});
     if (q.next()) {
         marca = testo(q.value(0));

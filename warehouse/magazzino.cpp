@@ -77,7 +77,7 @@ void magazzino::carica_tipologie()
     Combo1->clear();
     app::SvuotaSeInterrotta guardia{Combo1};
     Combo1->addItem(QStringLiteral("Tutte le tipologie"), 0);
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select distinct tipologie.id_tipologia, tipologie.nome"
                               " from tipologie join articoli on articoli.tipologia = tipologie.id_tipologia"
                               " where articoli.mov_magazzino = 1 order by tipologie.nome, tipologie.id_tipologia"));

@@ -110,7 +110,7 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
     const qint64 ultima = std::min<qint64>(inizio + RIGHE_PAGINA, movimenti) - 1;
     try {
         // A later rebuild's rows may follow these: the page stops at the last of them.
-        dati::Lettura q =
+        dati::Istruzione q =
             esegui(QLatin1String(COLONNE) + tabella + QStringLiteral(" where rowid between ? and ? order by rowid"),
                    {primo_rowid + inizio, primo_rowid + ultima});
         while (q.next())

@@ -87,7 +87,7 @@ void movimenti_totali_articoli::carica_magazzini()
     Combo1->clear();
     app::SvuotaSeInterrotta guardia{Combo1};
     Combo1->addItem(QStringLiteral("TUTTI I DEPOSITI"), TUTTI);
-    dati::Lettura q = esegui(QStringLiteral("select id_magazzino, nome from magazzini order by id_magazzino"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_magazzino, nome from magazzini order by id_magazzino"));
     while (q.next())
         Combo1->addItem(testo(q.value(1)), q.value(0).toLongLong());
     Combo1->setCurrentIndex(-1);
@@ -99,7 +99,7 @@ void movimenti_totali_articoli::carica_tipologie()
     Combo2->clear();
     app::SvuotaSeInterrotta guardia{Combo2};
     Combo2->addItem(QStringLiteral("TUTTE LE TIPOLOGIE"), TUTTI);
-    dati::Lettura q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_tipologia, nome from tipologie order by nome, id_tipologia"));
     while (q.next())
         Combo2->addItem(testo(q.value(1)).toUpper(), q.value(0).toLongLong());
     Combo2->setCurrentIndex(-1);

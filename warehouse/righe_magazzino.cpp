@@ -113,7 +113,7 @@ RigaGiacenza riga_giacenza(const dati::Riga &q, Currency &valore)
 Giacenze leggi_giacenze(const QString &sessione)
 {
     Giacenze g;
-    dati::Lettura q = esegui(
+    dati::Istruzione q = esegui(
         QStringLiteral("select sum(m.giacenza), tp.nome, a.marca, a.modello, a.prezzo_listino, m.magazzino"
                        " from magazzino m cross join articoli a cross join tipologie tp"
                        " where m.id_sessione = ? and a.id_articolo = m.articolo and tp.id_tipologia = a.tipologia"
@@ -132,7 +132,7 @@ Giacenze leggi_giacenze(const QString &sessione)
 LetturaGiacenze::LetturaGiacenze()
 {
     // Names equal but for their case are one name, as in the grouping of the list.
-    dati::Lettura q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
+    dati::Istruzione q = esegui(QStringLiteral("select distinct nome from tipologie order by nome desc"));
     try {
         while (q.next())
             nomi << q.value(0);
@@ -146,15 +146,15 @@ QList<RigaGiacenza> LetturaGiacenze::prossime()
     QList<RigaGiacenza> righe;
     if (finita())
         return righe;
-    dati::Lettura q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
-                                            " a.prezzo_listino, g.deposito"
-                                            " from tipologie tp cross join articoli a cross join giacenze g"
-                                            " where tp.nome is ? and a.tipologia = tp.id_tipologia"
-                                            " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
-                                            " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
-                                            " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
-                                 .arg(MILIONESIMI_GIACENZE),
-                             {nomi.at(prossimo++)});
+    dati::Istruzione q = esegui(QStringLiteral("select total(g.giacenza) / %1.0, tp.nome, a.marca, a.modello,"
+                                               " a.prezzo_listino, g.deposito"
+                                               " from tipologie tp cross join articoli a cross join giacenze g"
+                                               " where tp.nome is ? and a.tipologia = tp.id_tipologia"
+                                               " and a.mov_magazzino = 1 and g.articolo = a.id_articolo and g.righe > 0"
+                                               " group by a.marca, a.modello, g.deposito, a.prezzo_listino"
+                                               " order by a.marca, a.modello, g.deposito, a.prezzo_listino")
+                                    .arg(MILIONESIMI_GIACENZE),
+                                {nomi.at(prossimo++)});
     try {
         while (q.next())
             righe.append(riga_giacenza(q.riga(), somma));

@@ -186,8 +186,8 @@ TotaliArticolo totali_articolo(const QString &sessione)
     const QString tabella = tabella_movimenti(finestra);
     const app::QuerySql limiti = limiti_movimenti(sessione, finestra);
     TotaliArticolo tot;
-    dati::Lettura q = esegui(QStringLiteral("select total(verso * quantita) from %1 where 1").arg(tabella) + limiti.sql,
-                             limiti.valori);
+    dati::Istruzione q = esegui(
+        QStringLiteral("select total(verso * quantita) from %1 where 1").arg(tabella) + limiti.sql, limiti.valori);
     if (q.next())
         tot.netto = q.value(0).toDouble();
     const QString ultimo = QStringLiteral("select prezzo from %1 where verso = ?").arg(tabella) + limiti.sql +

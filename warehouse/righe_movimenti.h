@@ -3,7 +3,7 @@
 // movements window) and `mastro_articoli_periodo` (every article over a period, the period
 // movements window), rebuilt from the stored lines of both directions; the list lines both windows
 // show and the query of their print. No widget here.
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include "warehouse/righe_magazzino.h"
 
 #include <QString>

@@ -414,9 +414,9 @@ void Fatture_Entrata::riempi_celle_elemento(qint64 id_articolo)
 {
     app::SvuotaSeInterrotta guardia([this] { reset_elemento(); });
     giacenza_di(id_articolo);
-    dati::Lettura q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
-                                            " where id_articolo = ?"),
-                             {id_articolo});
+    dati::Istruzione q = esegui(QStringLiteral("select unita_misura, prezzo_listino, aliquota_articolo from articoli"
+                                               " where id_articolo = ?"),
+                                {id_articolo});
     if (!q.next())
         return;
     const QString unita = testo(q.value(0)).toUpper(), prezzo = testo_numero(q.value(1)),

@@ -2,7 +2,7 @@
 // "Fatture Entrata": the list of the stored incoming documents, narrowed by type, by number or by
 // the start of the party's name (each filter replaces the list), opening a document in the
 // incoming editor with a double click. It only reads.
-#include "db/lettura.h"
+#include "db/istruzione.h"
 #include <QWidget>
 
 class QComboBox;

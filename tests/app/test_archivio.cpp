@@ -311,7 +311,7 @@ void TestArchivio::chiusura_con_una_lettura_in_vita()
     QSqlDatabase d = dati::db();
     QVERIFY(scrivi_in_anticipo(d));
     {
-        dati::Lettura q = dati::esegui(QStringLiteral("select ragione_sociale from azienda"));
+        dati::Istruzione q = dati::esegui(QStringLiteral("select ragione_sociale from azienda"));
         q.next();
         QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
         QTest::ignoreMessage(QtWarningMsg,

@@ -451,10 +451,11 @@ void TestLavoro::ricostruzione_a_meta()
     };
     const auto lette = [&](const app::RigheDiLavoro &r, const QString &finestra = QStringLiteral("prova")) {
         const app::QuerySql l = r.limiti(QStringLiteral("id_scrittura"));
-        dati::Lettura q = esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
-                                                " from mastro_ex where id_sessione = ? and finestra = ?") +
-                                     l.sql,
-                                 QVariantList{sessione, finestra} + l.valori);
+        dati::Istruzione q =
+            esegui(QStringLiteral("select count(*), min(tipologia_operazione), max(tipologia_operazione)"
+                                  " from mastro_ex where id_sessione = ? and finestra = ?") +
+                       l.sql,
+                   QVariantList{sessione, finestra} + l.valori);
         return q.next()
                    ? QStringLiteral("%1 %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
                    : QString();
@@ -624,7 +625,7 @@ void TestLavoro::lettura_di_un_file_guasto()
 
     QString detto;
     try {
-        dati::Lettura q = esegui(QStringLiteral("select count(*), max(nome) from mastro_articoli_periodo"));
+        dati::Istruzione q = esegui(QStringLiteral("select count(*), max(nome) from mastro_articoli_periodo"));
         q.next();
     } catch (const dati::ErroreLettura &e) {
         detto = e.messaggio();

@@ -313,7 +313,7 @@ void TestArticles::articolo_inserito_in_maiuscolo()
     articoli w;
     compila(&w, tipologia, QStringLiteral("Text7=ab-c;Text1=o'k;Text2=due righe\nsotto;Combo4=kg;Text15=1.234,5"));
     QVERIFY(premi(&w, "Command3"));
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select codice_articolo, marca, modello, descrizione, unita_misura, prezzo_listino,"
                               " prezzo_listino_1, stato, mov_magazzino, tipologia from articoli"));
     QVERIFY(q.next());
@@ -405,9 +405,9 @@ void TestArticles::articolo_modifica()
     amb->messaggi.risposte.enqueue(true);
     QVERIFY(premi(&w, "Command2"));
     QCOMPARE(amb->messaggi.ultimo(), QStringLiteral("Record Modificato"));
-    dati::Lettura q = esegui(QStringLiteral("select codice_articolo, prezzo_vendita, prezzo_listino_2 from articoli"
-                                            " where id_articolo = ?"),
-                             {a1});
+    dati::Istruzione q = esegui(QStringLiteral("select codice_articolo, prezzo_vendita, prezzo_listino_2 from articoli"
+                                               " where id_articolo = ?"),
+                                {a1});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("a1"));
     QCOMPARE(q.value(1).toDouble(), 99.0);
@@ -427,7 +427,7 @@ void TestArticles::articolo_duplica()
     QVERIFY(premi(&w, "Command1"));
     const qint64 copia = amb->valore(QStringLiteral("select max(id_articolo) from articoli")).toLongLong();
     QVERIFY(copia != a1);
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select codice_articolo, marca, prezzo_vendita, prezzo_listino_3, tipologia,"
                               " mov_magazzino, stato from articoli where id_articolo = ?"),
                {copia});
@@ -832,7 +832,7 @@ void TestArticles::tipologie_priorita()
     if (listino)
         QVERIFY(seleziona_combo(w.Combo1, listino));
     QVERIFY(premi(&w, "Command3"));
-    dati::Lettura q = esegui(QStringLiteral("select priorita, listino from tipologie"));
+    dati::Istruzione q = esegui(QStringLiteral("select priorita, listino from tipologie"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), atteso);
     QCOMPARE(q.value(1).toInt(), listino);
@@ -971,7 +971,7 @@ void TestArticles::magazzini_controllo()
     w.Text2->setText(indirizzo);
     QVERIFY(premi(&w, "Command3"));
     QCOMPARE(amb->messaggi.testi(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
-    dati::Lettura q = esegui(QStringLiteral("select nome, citta, priorita from magazzini"));
+    dati::Istruzione q = esegui(QStringLiteral("select nome, citta, priorita from magazzini"));
     QCOMPARE(q.next(), atteso.isEmpty());
     if (atteso.isEmpty()) {
         QCOMPARE(q.value(1).toString(), citta);

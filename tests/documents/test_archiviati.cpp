@@ -154,7 +154,7 @@ Currency somma_xml(const QByteArray &xml, const QString &nome)
 // values one after the other (a percent).
 QString colonna_stampa(const statistics::Query &q, const char *colonna)
 {
-    dati::Lettura r = dati::esegui(q.sql, q.valori);
+    dati::Istruzione r = dati::esegui(q.sql, q.valori);
     double somma = 0;
     QStringList valori;
     while (r.next()) {

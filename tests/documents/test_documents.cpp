@@ -176,7 +176,7 @@ const QString OCCUPATO =
 QStringList righe_tabella(const QString &sql, const QString &chiave, const QStringList &tranne)
 {
     QStringList righe;
-    dati::Lettura q = esegui(sql, {chiave});
+    dati::Istruzione q = esegui(sql, {chiave});
     while (q.next()) {
         const dati::Riga &r = q.riga();
         QStringList campi;
@@ -554,8 +554,8 @@ void TestDocuments::netto_riga_come_la_vista()
         amb->sql(QStringLiteral("insert into elementi_fatturati (id_fattura, quantita, prezzo_unitario, sconto,"
                                 " aliquota_iva) values ('V', ?, ?, ?, ?)"),
                  {r.quantita, r.prezzo_unitario, r.sconto, r.aliquota_iva});
-    dati::Lettura q = esegui(QStringLiteral("select imponibile_netto from v_elementi_fatturati"
-                                            " where id_fattura = 'V' order by id_elemento_fatturato"));
+    dati::Istruzione q = esegui(QStringLiteral("select imponibile_netto from v_elementi_fatturati"
+                                               " where id_fattura = 'V' order by id_elemento_fatturato"));
     for (const RigaImporto &r : righe) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), netto_riga(r.quantita, r.prezzo_unitario, r.sconto)->db());
@@ -1361,7 +1361,7 @@ void TestDocuments::documento_senza_finestra()
     QVERIFY2(e.riuscito, qPrintable(e.errore));
     QVERIFY(e.nuovo);
     const auto importi = [&] {
-        dati::Lettura q =
+        dati::Istruzione q =
             esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from %1 where id_fattura = ?")
                        .arg(tabella_testata(archivio)),
                    {chiave});
@@ -1445,7 +1445,8 @@ QString colonne_tipizzate(Genere g, const QString &chiave)
                                 ? QStringLiteral("numero, data, scadenza_fattura, totale_fattura from fatture_entrata")
                                 : QStringLiteral("numero, data, scadenza_fattura, totale_fattura, ult_perc_sconto,"
                                                  " esigibilita_iva, art17 from fatture_uscita");
-    dati::Lettura q = esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select ") + colonne + QStringLiteral(" where id_fattura = ?"), {chiave});
     QStringList valori;
     if (q.next())
         for (int i = 0; i < q.colonne(); ++i)
@@ -1887,7 +1888,7 @@ void TestDocuments::apertura_non_eredita()
         QStringLiteral("select id_modalita_pagamento, id_condizione_pagamento, coalesce(abi_cab_cc, ''),"
                        " agente, percentuale_provvigione_fattura from fatture_uscita where numero = ?");
     const auto riga = [&](int numero) {
-        dati::Lettura q = esegui(sql, {numero});
+        dati::Istruzione q = esegui(sql, {numero});
         q.next();
         return QVariantList{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
                             q.value(3).toLongLong(), q.value(4)};
@@ -1938,8 +1939,9 @@ void TestDocuments::azzera_non_eredita()
     QCOMPARE(controllo<QComboBox>(f, "Combo7")->currentText(), QStringLiteral("nessuno"));
     prepara_fattura(*amb, f, c, {{a1, QStringLiteral("1")}});
     QVERIFY(premi(f, "Command9"));
-    dati::Lettura q = esegui(QStringLiteral("select id_modalita_pagamento, modalita_pagamento, abi_cab_cc, codice_conto"
-                                            " from fatture_uscita"));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_modalita_pagamento, modalita_pagamento, abi_cab_cc, codice_conto"
+                              " from fatture_uscita"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), qint64(0));
     QVERIFY(q.value(1).isNull());
@@ -2183,8 +2185,8 @@ void TestDocuments::pagamento_scisso()
     }
     // The split-payment flag, the sentence and the amount due always agree with the stored code.
     const bool scissione = memorizzata == QLatin1String("S");
-    dati::Lettura q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
-                                            " esigibilita_iva from fatture_uscita"));
+    dati::Istruzione q = esegui(QStringLiteral("select art17, dicituraart17, totale_imponibile, iva, totale_fattura,"
+                                               " esigibilita_iva from fatture_uscita"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), scissione ? 1 : 0);
     QCOMPARE(q.value(1).toString().endsWith(QStringLiteral("scissione pagamenti / SPLIT PAYMENT")), scissione);
@@ -2240,7 +2242,7 @@ void TestDocuments::percorso_completo()
     QVERIFY(amb->messaggi.testi().contains(QStringLiteral("Documento INSERITO in archivio.")));
     QCOMPARE(amb->messaggi.mostrati.last().testo, QStringLiteral("Vuoi stampare il documento?"));
     QVERIFY(f->id_fattura_corrente.isEmpty());
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select id_numero, numero, data, totale_imponibile, iva, totale_fattura,"
                               " ragione_sociale_dest, scadenza_fattura, destinazione_indirizzo,"
                               " descrizione_tipologia, ult_perc_sconto, note_fattura from fatture_uscita"));
@@ -2261,7 +2263,7 @@ void TestDocuments::percorso_completo()
     QStringList maiuscolo;
     for (const QString &t : trasporto)
         maiuscolo << t.toUpper();
-    dati::Lettura salvato =
+    dati::Istruzione salvato =
         esegui(QStringLiteral("select modalita_trasporto, causale, numero_colli, porto, forma_merce,"
                               " luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto"
                               " from fatture_uscita"));

@@ -497,7 +497,7 @@ void TestEntrata::totali()
     QCOMPARE(totali_mostrati(ed), attesi);
     // Saved, the header holds the figures shown.
     QVERIFY(premi(ed, "Command9"));
-    dati::Lettura q = esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from v_fatture_entrata"));
+    dati::Istruzione q = esegui(QStringLiteral("select totale_imponibile, iva, totale_fattura from v_fatture_entrata"));
     QVERIFY(q.next());
     QCOMPARE((QStringList{formato_importo(Currency::daDb(q.value(0).toLongLong())),
                           formato_importo(Currency::daDb(q.value(1).toLongLong())),
@@ -811,7 +811,7 @@ void TestEntrata::righe_scelta_modifica_eliminazione()
     inserisci_riga(ed, Riga{vite, QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("10")});
     // The line is in the buffer without a line total; the boxes are back to their defaults and
     // no line is chosen.
-    dati::Lettura q = esegui(QStringLiteral("select id_elemento, totale_imponibile_riga from elementi"));
+    dati::Istruzione q = esegui(QStringLiteral("select id_elemento, totale_imponibile_riga from elementi"));
     QVERIFY(q.next());
     const qint64 riga = q.value(0).toLongLong();
     QVERIFY(q.value(1).isNull());
@@ -1065,7 +1065,7 @@ void TestEntrata::percorso_completo()
         " forma_merce, luogo_ritiro, data_ora_inizio_ritiro, peso_lordo, peso_netto, vettore, riferimento_acquisto,"
         " scadenza_fattura, magazzino_entrata from fatture_entrata");
     const auto testata_salvata = [&] {
-        dati::Lettura q = esegui(colonne);
+        dati::Istruzione q = esegui(colonne);
         QVariantList v;
         if (q.next())
             for (int i = 0; i < q.colonne(); ++i)

@@ -1084,9 +1084,10 @@ void TestListe::correlati_copia()
     QPointer<Selezione_Bolla> guardia(sel);
     QVERIFY(premi(sel, "Command1"));
 
-    dati::Lettura q = esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
-                                            " sconto, totale_imponibile_riga from v_elementi where id_fattura = 'NUOVA'"
-                                            " order by id_elemento"));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_articolo, quantita, prezzo_unitario, aliquota_iva, unita_misura,"
+                              " sconto, totale_imponibile_riga from v_elementi where id_fattura = 'NUOVA'"
+                              " order by id_elemento"));
     QList<QVariantList> righe;
     while (q.next())
         righe << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
@@ -1484,8 +1485,9 @@ void TestListe::nuovo_articolo_passa_all_editore()
     QVERIFY(premi(w, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 
-    dati::Lettura q = esegui("select id_articolo, codice_articolo, stato, unita_misura, mov_magazzino, prezzo_listino,"
-                             " prezzo_vendita, prezzo_listino_1 from articoli where codice_articolo = 'vite-nuova'");
+    dati::Istruzione q =
+        esegui("select id_articolo, codice_articolo, stato, unita_misura, mov_magazzino, prezzo_listino,"
+               " prezzo_vendita, prezzo_listino_1 from articoli where codice_articolo = 'vite-nuova'");
     QVERIFY(q.next());
     const qint64 id = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toString(), QStringLiteral("vite-nuova"));

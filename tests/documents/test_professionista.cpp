@@ -339,7 +339,7 @@ void TestProfessionista::cifre_salvate()
                                  " fp_aliquota_ritenuta from fatture_uscita where id_fattura = ?";
     const auto aliquote = [&] {
         QStringList a;
-        dati::Lettura q = esegui(QString::fromLatin1(ALIQUOTE), {chiave});
+        dati::Istruzione q = esegui(QString::fromLatin1(ALIQUOTE), {chiave});
         for (int i = 0; i < 5 && (i > 0 || q.next()); ++i)
             a << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
         return a;
@@ -645,7 +645,7 @@ void TestProfessionista::cliente_senza_comune()
     QVERIFY(controllo<QLabel>(f, "Label25")->text().startsWith(QStringLiteral("STUDIO SENZA CITTA\n")));
     amb->messaggi.risposte.enqueue(false);
     QVERIFY(premi(f, "Command9"));
-    dati::Lettura q = esegui(QStringLiteral("select cliente, ragione_sociale_dest, citta_dest from fatture_uscita"));
+    dati::Istruzione q = esegui(QStringLiteral("select cliente, ragione_sociale_dest, citta_dest from fatture_uscita"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), c);
     QCOMPARE(q.value(1).toString(), QStringLiteral("STUDIO SENZA CITTA"));
@@ -719,11 +719,11 @@ void TestProfessionista::percorso_completo()
     QCOMPARE(f->modalita_pagamento_corrente, qint64(0));
     QCOMPARE(f->id_conto_bancario, qint64(0));
 
-    dati::Lettura q = esegui(QStringLiteral("select id_numero, numero, data, scadenza_fattura, esigibilita_iva,"
-                                            " modalita_pagamento, codice_conto, abi_cab_cc, fp_causale_pagamento,"
-                                            " magazzino_uscita, agente, ragione_sociale_dest, descrizione_tipologia"
-                                            " from fatture_uscita where id_fattura = ?"),
-                             {chiave});
+    dati::Istruzione q = esegui(QStringLiteral("select id_numero, numero, data, scadenza_fattura, esigibilita_iva,"
+                                               " modalita_pagamento, codice_conto, abi_cab_cc, fp_causale_pagamento,"
+                                               " magazzino_uscita, agente, ragione_sociale_dest, descrizione_tipologia"
+                                               " from fatture_uscita where id_fattura = ?"),
+                                {chiave});
     QVERIFY(q.next());
     const qint64 id_numero = q.value(0).toLongLong();
     const QVariantList attese{id_numero,

@@ -88,10 +88,11 @@ constexpr int FATTURA = 1, DDT = 2, DDT_FORNITORE = 3, NOTA_CREDITO = 4, ORDINE 
 QStringList righe_mastro(Direzione d)
 {
     QStringList r;
-    dati::Lettura q = esegui(QStringLiteral("select data_scrittura, tipologia_operazione, iva_scrittura, dare, avere, "
-                                            "saldo from v_mastro_ex where id_sessione = ? and finestra = ? "
-                                            "order by data_scrittura, id_scrittura"),
-                             {id_sessione_corrente, finestra_mastro(d)});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select data_scrittura, tipologia_operazione, iva_scrittura, dare, avere, "
+                              "saldo from v_mastro_ex where id_sessione = ? and finestra = ? "
+                              "order by data_scrittura, id_scrittura"),
+               {id_sessione_corrente, finestra_mastro(d)});
     // The view gives money as stored, in ten-thousandths.
     const auto importo = [&q](int i) { return numero_testo(app::importo_db(q.value(i))); };
     while (q.next())
@@ -708,9 +709,9 @@ void TestMastrini::debiti_e_crediti()
 
     // A second update replaces the session's rows.
     QVERIFY(premi(&w, "Command1"));
-    dati::Lettura q = esegui(QStringLiteral("select ragione_sociale, debito, credito from v_debiti_crediti "
-                                            "where id_sessione = ? order by rowid"),
-                             {id_sessione_corrente});
+    dati::Istruzione q = esegui(QStringLiteral("select ragione_sociale, debito, credito from v_debiti_crediti "
+                                               "where id_sessione = ? order by rowid"),
+                                {id_sessione_corrente});
     QStringList lavoro;
     while (q.next())
         lavoro << q.value(0).toString() + QLatin1Char('|') + numero_testo(app::importo_db(q.value(1))) +

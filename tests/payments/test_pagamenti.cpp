@@ -117,7 +117,7 @@ QList<qint64> id_query(const QueryPartite &q, Verso d)
 QList<qint64> id_in_ordine(const QueryPartite &q)
 {
     QList<qint64> id;
-    dati::Lettura lettura = esegui(q.sql + q.ordine_sql(), q.valori);
+    dati::Istruzione lettura = esegui(q.sql + q.ordine_sql(), q.valori);
     while (lettura.next())
         id << lettura.value(0).toLongLong();
     return id;
@@ -729,10 +729,11 @@ void TestPagamenti::registrazione()
         return;
     }
     // The row stored is the one the insert made, with the amount exact and the date as ISO text.
-    dati::Lettura q = esegui(QStringLiteral("select id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
-                                            " modalita_pagamento, numero_cro from %1 where id_pagamento = ?")
-                                 .arg(tabella_pagamenti(d)),
-                             {esito.id});
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_numero_fattura_pagata, importo_pagato, data_pagamento, istituto,"
+                              " modalita_pagamento, numero_cro from %1 where id_pagamento = ?")
+                   .arg(tabella_pagamenti(d)),
+               {esito.id});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), id);
     QCOMPARE(q.value(1).toLongLong(), Currency::daTesto(QString(importo).remove(QLatin1Char('.')))->db());

@@ -49,7 +49,7 @@ namespace {
 // Every row of a table, every column, as one text.
 QString istantanea(const QString &tabella)
 {
-    dati::Lettura q = esegui(QStringLiteral("select * from %1 order by rowid").arg(tabella));
+    dati::Istruzione q = esegui(QStringLiteral("select * from %1 order by rowid").arg(tabella));
     QString t;
     while (q.next()) {
         for (int i = 0; i < q.colonne(); ++i)
@@ -113,7 +113,7 @@ QString esito_scrittura(AmbienteTest &amb, bool occupato, const QString &operazi
 
 QString righe_tabella(const QString &tabella, const QString &colonne)
 {
-    dati::Lettura q = esegui(QStringLiteral("select %1 from %2 order by rowid").arg(colonne, tabella));
+    dati::Istruzione q = esegui(QStringLiteral("select %1 from %2 order by rowid").arg(colonne, tabella));
     QStringList righe;
     while (q.next()) {
         QStringList campi;

@@ -349,7 +349,7 @@ void TestRegistries::clienti_inserisci_modifica_elimina()
                                   {QStringLiteral("Caffè D'Amico srl")})
                           .toLongLong();
     QVERIFY(id > 0);
-    dati::Lettura q =
+    dati::Istruzione q =
         esegui(QStringLiteral("select tipo_cf, citta, citta_operativo, modalita_pagamento, data_registrazione, "
                               "pi, abi_cab_cc, indirizzo_operativo from clienti where id_cliente = ?"),
                {id});
@@ -553,7 +553,7 @@ void TestRegistries::clienti_stampa()
     QCOMPARE(w.CrystalReport1.titolo(), QString());
     QCOMPARE(w.CrystalReport1.massimizzata(), false);
     // The query the report is handed finds the party with its town.
-    dati::Lettura q = esegui(w.CrystalReport1.query(), w.CrystalReport1.valori_query());
+    dati::Istruzione q = esegui(w.CrystalReport1.query(), w.CrystalReport1.valori_query());
     QVERIFY(q.next());
     QCOMPARE(q.value(QStringLiteral("ragione_sociale")).toString(), QStringLiteral("STAMPATO SRL"));
     QCOMPARE(q.value(QStringLiteral("nomcomune")).toString(), QStringLiteral("MILANO"));

@@ -1517,7 +1517,7 @@ void TestReports::azienda_salva()
     premi(&w, "Command2");
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select ragione_sociale, indirizzo, citta, citta_operativo, pi, codfis, email, data_registrazione, "
         "regime_fiscale, dir_backup, codice_fiscale_utilizzatore, nome, fax from azienda"));
     QVERIFY(q.next());
@@ -1546,7 +1546,7 @@ void TestReports::azienda_al_primo_avvio()
     amb.reset();
     amb = std::make_unique<AmbienteTest>();
     QVERIFY(amb->pronto());
-    dati::Lettura q = esegui(QStringLiteral(
+    dati::Istruzione q = esegui(QStringLiteral(
         "select ragione_sociale || ifnull(indirizzo, '') || ifnull(indirizzo_operativo, '') || ifnull(pi, '') || "
         "ifnull(codfis, '') || ifnull(nome, '') || ifnull(cognome, '') || ifnull(telefono_uff, '') || "
         "ifnull(telefono_cell, '') || ifnull(email, '') || ifnull(sito, '') || ifnull(fax, '') || "

@@ -772,7 +772,7 @@ void TestStatistics::registri_pagamenti()
     QFETCH(qint64, cliente);
     QFETCH(QString, righe);
     const Query q = query_registro_pagamenti(uscita ? Lato::Vendite : Lato::Acquisti, intervallo(dal, al), cliente);
-    dati::Lettura r = esegui(q.sql, q.valori);
+    dati::Istruzione r = esegui(q.sql, q.valori);
     QVERIFY(r.riuscita());
     QStringList lette;
     while (r.next())
@@ -906,7 +906,7 @@ void TestStatistics::mensili()
     QCOMPARE(serie->barSets()[1]->at(2), 110.0);
 
     // Purchases first, then sales; every month the lists show, so that the print agrees with them.
-    dati::Lettura r =
+    dati::Istruzione r =
         esegui(QStringLiteral("select sessione, anno, mese, mese_numero, imponibile_uscita, imponibile_entrata "
                               "from appo_mensili order by rowid"));
     QStringList righe;

@@ -106,9 +106,9 @@ qint64 documento(const Documento &d)
         dati::valore_singolo(QStringLiteral("select 1 from fatture_uscita where id_fattura = ?"), {chiave}).isValid())
         chiave = QStringLiteral("PROVA%1").arg(++progressivo);
 
-    dati::Lettura tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(uscita, 0) = 2"
-                                                     " from tipologie_documenti where tipo = ?"),
-                                      {d.tipo});
+    dati::Istruzione tipo = dati::esegui(QStringLiteral("select nome, numerazione, coalesce(uscita, 0) = 2"
+                                                        " from tipologie_documenti where tipo = ?"),
+                                         {d.tipo});
     if (!tipo.next())
         qFatal("tipo di documento %d mancante", d.tipo);
     documenti::Documento doc;

@@ -22,7 +22,7 @@ template <class T> const T &uno_di(QRandomGenerator &caso, const QList<T> &lista
 QList<qint64> id(const QString &sql, const QVariantList &valori = {})
 {
     QList<qint64> r;
-    dati::Lettura q = dati::esegui(sql, valori);
+    dati::Istruzione q = dati::esegui(sql, valori);
     while (q.next())
         r << q.value(0).toLongLong();
     return r;
@@ -154,7 +154,7 @@ QString ScrittureCasuali::documento_a_caso(bool *uscita)
                               .toLongLong();
     if (quanti == 0)
         return QString();
-    dati::Lettura q =
+    dati::Istruzione q =
         dati::esegui(QStringLiteral("select id_fattura, u from (select id_fattura, 1 as u from fatture_uscita"
                                     " union all select id_fattura, 0 from fatture_entrata)"
                                     " order by id_fattura limit 1 offset ?"),
@@ -206,7 +206,7 @@ bool ScrittureCasuali::cambia_documento(bool fallisce, const std::function<void(
         return fallito(QStringLiteral("righe"), e.errore, errore);
     if (caso.bounded(2u) == 0 && !righe_nuove(chiave, uscita, errore))
         return false;
-    dati::Lettura stored =
+    dati::Istruzione stored =
         dati::esegui(QStringLiteral("select tipologia_fattura, %1, numero from %2 where id_fattura = ?")
                          .arg(colonna_deposito(uscita), testata(uscita)),
                      {chiave});
@@ -262,7 +262,7 @@ bool ScrittureCasuali::cambia_tipo(QString *errore)
     const quint32 n = caso.bounded(3u);
     if (n == 2) {
         // The row deleted, then written again as it was, in two writes.
-        dati::Lettura q =
+        dati::Istruzione q =
             dati::esegui(QStringLiteral("select nome, ordine, entrata, uscita, numerazione, segno, magazzino,"
                                         " proponi_prezzi, mov_cassa from tipologie_documenti where tipo = ?"),
                          {tipo});
@@ -347,7 +347,7 @@ QString differenze_dalla_ricostruzione()
     QStringList diff;
     for (const auto &[nome, da, meno] : {std::tuple{QStringLiteral("solo tenuta"), tenute, ricostruzione},
                                          std::tuple{QStringLiteral("solo ricostruita"), ricostruzione, tenute}}) {
-        dati::Lettura q = dati::esegui(da + QStringLiteral(" except ") + meno);
+        dati::Istruzione q = dati::esegui(da + QStringLiteral(" except ") + meno);
         while (q.next())
             diff << QStringLiteral("%1: articolo %2 deposito %3 direzione %4 righe %5 giacenza %6 netto %7")
                         .arg(nome, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -107,7 +107,7 @@ int indice_articolo(const QListWidget *l, qint64 id)
 }
 
 // Rows of article, deposit and stock as "article|deposit|stock in millionths", sorted.
-QStringList righe_di_giacenza(dati::Lettura q)
+QStringList righe_di_giacenza(dati::Istruzione q)
 {
     QStringList r;
     while (q.next())
@@ -1371,7 +1371,7 @@ void TestWarehouse::giacenze_tenute_casuali()
         QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
         QCOMPARE(righe_magazzino(SESSIONE), righe_dalle_righe_fatturate());
         piu_righe = qMax(piu_righe, righe_magazzino(SESSIONE).size());
-        dati::Lettura q = esegui("select id_articolo from articoli");
+        dati::Istruzione q = esegui("select id_articolo from articoli");
         while (q.next()) {
             const qint64 a = q.value(0).toLongLong();
             QCOMPARE(calcola_giacenza(a), giacenza_dalle_righe_fatturate(a));

@@ -1,4 +1,4 @@
-#include "db/lettura.h"
+#include "db/istruzione.h"
 
 #include "db/query.h"
 
@@ -258,7 +258,7 @@ Riga Riga::copia() const
     return r;
 }
 
-// ---- Lettura ----
+// ---- Istruzione ----
 
 namespace {
 
@@ -290,7 +290,7 @@ void finalizza(sqlite3_stmt *q)
 
 } // namespace
 
-struct Lettura::Stato
+struct Istruzione::Stato
 {
     enum Fase {
         Pronta,    // values bound, not stepped yet
@@ -413,7 +413,7 @@ int lega_valore(sqlite3_stmt *q, int i, const QVariant &v)
 
 } // namespace
 
-bool Lettura::Stato::lega(const QVariantList &valori)
+bool Istruzione::Stato::lega(const QVariantList &valori)
 {
     sqlite3_reset(q);
     sqlite3_clear_bindings(q);
@@ -435,26 +435,26 @@ bool Lettura::Stato::lega(const QVariantList &valori)
     return true;
 }
 
-Lettura::Lettura() = default;
-Lettura::~Lettura() = default;
-Lettura::Lettura(Lettura &&altra) noexcept = default;
-Lettura &Lettura::operator=(Lettura &&altra) noexcept = default;
+Istruzione::Istruzione() = default;
+Istruzione::~Istruzione() = default;
+Istruzione::Istruzione(Istruzione &&altra) noexcept = default;
+Istruzione &Istruzione::operator=(Istruzione &&altra) noexcept = default;
 
-Lettura::Lettura(std::unique_ptr<Stato> stato)
+Istruzione::Istruzione(std::unique_ptr<Stato> stato)
     : s(std::move(stato))
 {}
 
-Lettura prepara(const QString &sql)
+Istruzione prepara(const QString &sql)
 {
-    auto s = std::make_unique<Lettura::Stato>();
+    auto s = std::make_unique<Istruzione::Stato>();
     s->sql = sql.toUtf8();
     s->conn = connessione_sqlite();
     if (!s->conn) {
         s->errore = SQLITE_CANTOPEN;
         s->testo_errore = QStringLiteral("archivio non aperto");
-        s->fase = Lettura::Stato::Fallita;
+        s->fase = Istruzione::Stato::Fallita;
         qWarning("SQL non valido: %s: archivio non aperto", s->sql.constData());
-        return Lettura(std::move(s));
+        return Istruzione(std::move(s));
     }
     int rc = sqlite3_prepare_v2(s->conn, s->sql.constData(), int(s->sql.size()), &s->q, nullptr);
     if (rc == SQLITE_OK && !s->q)
@@ -462,24 +462,24 @@ Lettura prepara(const QString &sql)
     if (rc != SQLITE_OK) {
         s->errore = rc == SQLITE_MISUSE ? rc : sqlite3_extended_errcode(s->conn);
         s->testo_errore = QString::fromUtf8(sqlite3_errmsg(s->conn));
-        s->fase = Lettura::Stato::Fallita;
+        s->fase = Istruzione::Stato::Fallita;
         qWarning("SQL non valido: %s: %s", s->sql.constData(), qPrintable(s->testo_errore));
         sqlite3_finalize(s->q);
         s->q = nullptr;
-        return Lettura(std::move(s));
+        return Istruzione(std::move(s));
     }
     registra(s->q, s->conn);
     auto nomi = std::make_shared<Riga::Nomi>();
     nomi->q = s->q;
     nomi->n = sqlite3_column_count(s->q);
     s->riga.nomi = std::move(nomi);
-    s->fase = Lettura::Stato::Pronta;
-    return Lettura(std::move(s));
+    s->fase = Istruzione::Stato::Pronta;
+    return Istruzione(std::move(s));
 }
 
-Lettura esegui(const QString &sql, const QVariantList &valori)
+Istruzione esegui(const QString &sql, const QVariantList &valori)
 {
-    Lettura l = prepara(sql);
+    Istruzione l = prepara(sql);
     if (!l.s->q)
         return l;
     // A write outside a transaction takes the write lock itself: no read may be left open.
@@ -489,7 +489,7 @@ Lettura esegui(const QString &sql, const QVariantList &valori)
     return l;
 }
 
-bool Lettura::esegui(const QVariantList &valori)
+bool Istruzione::esegui(const QVariantList &valori)
 {
     if (!s || !s->q)
         return false;
@@ -503,7 +503,7 @@ bool Lettura::esegui(const QVariantList &valori)
     return s->fase != Stato::Fallita;
 }
 
-bool Lettura::next()
+bool Istruzione::next()
 {
     if (!s)
         return false;
@@ -530,18 +530,18 @@ bool Lettura::next()
     throw ErroreLettura(s->errore, s->testo_errore);
 }
 
-const Riga &Lettura::riga() const
+const Riga &Istruzione::riga() const
 {
     static const Riga nessuna;
     return s ? s->riga : nessuna;
 }
 
-int Lettura::colonne() const
+int Istruzione::colonne() const
 {
     return riga().colonne();
 }
 
-void Lettura::finish()
+void Istruzione::finish()
 {
     if (!s || !s->q)
         return;
@@ -551,43 +551,43 @@ void Lettura::finish()
         s->fase = Stato::Finita;
 }
 
-bool Lettura::sola_lettura() const
+bool Istruzione::sola_lettura() const
 {
     return s && s->q && sqlite3_stmt_readonly(s->q);
 }
 
-bool Lettura::riuscita() const
+bool Istruzione::riuscita() const
 {
     return s && s->q && s->fase != Stato::Fallita;
 }
 
-int Lettura::codice_errore() const
+int Istruzione::codice_errore() const
 {
     if (!s)
         return SQLITE_MISUSE;
     return s->errore;
 }
 
-QString Lettura::errore(FileDati file) const
+QString Istruzione::errore(FileDati file) const
 {
     if (!s)
         return messaggio_errore(SQLITE_MISUSE, QString(), file);
     return messaggio_errore(s->errore, s->testo_errore, file);
 }
 
-int Lettura::righe_cambiate() const
+int Istruzione::righe_cambiate() const
 {
     return s ? s->cambiate : 0;
 }
 
-qint64 Lettura::id_inserito() const
+qint64 Istruzione::id_inserito() const
 {
     return s ? s->id : -1;
 }
 
 QVariant valore_singolo(const QString &sql, const QVariantList &valori)
 {
-    Lettura q = esegui(sql, valori);
+    Istruzione q = esegui(sql, valori);
     if (q.next())
         return q.value(0);
     return QVariant();

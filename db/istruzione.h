@@ -29,7 +29,7 @@ struct sqlite3_stmt;
 
 namespace dati {
 
-class Lettura;
+class Istruzione;
 
 class ErroreLettura : public std::runtime_error
 {
@@ -91,8 +91,8 @@ public:
     bool vuota() const { return !valida(); }
 
 private:
-    friend class Lettura;
-    friend Lettura prepara(const QString &sql);
+    friend class Istruzione;
+    friend Istruzione prepara(const QString &sql);
     struct Nomi;
     struct Copia;
 
@@ -104,16 +104,16 @@ private:
 // One statement: prepared once, run with its values (again, for a statement run once per row of a
 // write), its rows stepped with next(). Not copyable, and not a QSqlQuery: it is the program's own
 // way to the database. Moved freely (riga() stays where it was).
-class Lettura
+class Istruzione
 {
 public:
     // No statement: next() gives false.
-    Lettura();
-    ~Lettura();
-    Lettura(Lettura &&altra) noexcept;
-    Lettura &operator=(Lettura &&altra) noexcept;
-    Lettura(const Lettura &) = delete;
-    Lettura &operator=(const Lettura &) = delete;
+    Istruzione();
+    ~Istruzione();
+    Istruzione(Istruzione &&altra) noexcept;
+    Istruzione &operator=(Istruzione &&altra) noexcept;
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
 
     // The next row: false when they are over (the statement is then reset: it holds no snapshot)
     // or when the work is no longer wanted. Throws ErroreLettura when the statement did not run or
@@ -146,19 +146,19 @@ public:
     qint64 id_inserito() const;
 
 private:
-    friend Lettura prepara(const QString &sql);
-    friend Lettura esegui(const QString &sql, const QVariantList &valori);
+    friend Istruzione prepara(const QString &sql);
+    friend Istruzione esegui(const QString &sql, const QVariantList &valori);
     struct Stato;
-    explicit Lettura(std::unique_ptr<Stato> stato);
+    explicit Istruzione(std::unique_ptr<Stato> stato);
     std::unique_ptr<Stato> s;
 };
 
 // Prepares `sql` on the calling thread's connection, for esegui(valori): a statement run many
 // times.
-Lettura prepara(const QString &sql);
+Istruzione prepara(const QString &sql);
 // Prepares and runs `sql` with `valori` bound in order. A reading walks it with next(), which
 // throws when the reading fails; a write has run when it returns (riuscita(), errore()).
-Lettura esegui(const QString &sql, const QVariantList &valori = {});
+Istruzione esegui(const QString &sql, const QVariantList &valori = {});
 // The first column of the first row, or an invalid QVariant when there is no row. Throws
 // ErroreLettura when the reading fails.
 QVariant valore_singolo(const QString &sql, const QVariantList &valori = {});
