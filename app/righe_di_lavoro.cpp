@@ -1,7 +1,7 @@
 #include "app/righe_di_lavoro.h"
 
-#include "db/database.h"
 #include "db/lavoro.h"
+#include "db/transazione.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "articles/dati_articoli.h"
 
 #include "app/nucleo.h"
-#include "db/database.h"
+#include "db/transazione.h"
 #include "documents/documento.h"
 #include "documents/totali.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/nucleo.h"
 #include "app/registro.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 namespace catalogo {
 

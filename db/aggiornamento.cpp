@@ -1,7 +1,7 @@
 #include "db/aggiornamento.h"
 
-#include "db/database.h"
 #include "db/lavoro.h"
+#include "db/transazione.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "db/errori.h"
 
-#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/query.h"
 #include "db/sessioni.h"
+#include "db/transazione.h"
 
 #include <QDir>
 #include <QFileInfo>

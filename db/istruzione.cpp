@@ -446,9 +446,14 @@ Istruzione::Istruzione(std::unique_ptr<Stato> stato)
 
 Istruzione prepara(const QString &sql)
 {
+    return prepara(sql, db());
+}
+
+Istruzione prepara(const QString &sql, const QSqlDatabase &connessione)
+{
     auto s = std::make_unique<Istruzione::Stato>();
     s->sql = sql.toUtf8();
-    s->conn = connessione_sqlite();
+    s->conn = connessione_sqlite(connessione);
     if (!s->conn) {
         s->errore = SQLITE_CANTOPEN;
         s->testo_errore = QStringLiteral("archivio non aperto");

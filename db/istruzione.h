@@ -92,7 +92,7 @@ public:
 
 private:
     friend class Istruzione;
-    friend Istruzione prepara(const QString &sql);
+    friend Istruzione prepara(const QString &sql, const QSqlDatabase &connessione);
     struct Nomi;
     struct Copia;
 
@@ -146,7 +146,7 @@ public:
     qint64 id_inserito() const;
 
 private:
-    friend Istruzione prepara(const QString &sql);
+    friend Istruzione prepara(const QString &sql, const QSqlDatabase &connessione);
     friend Istruzione esegui(const QString &sql, const QVariantList &valori);
     struct Stato;
     explicit Istruzione(std::unique_ptr<Stato> stato);
@@ -156,6 +156,8 @@ private:
 // Prepares `sql` on the calling thread's connection, for esegui(valori): a statement run many
 // times.
 Istruzione prepara(const QString &sql);
+// Prepares `sql` on `connessione`, one of the program's connections (a transaction's own).
+Istruzione prepara(const QString &sql, const QSqlDatabase &connessione);
 // Prepares and runs `sql` with `valori` bound in order. A reading walks it with next(), which
 // throws when the reading fails; a write has run when it returns (riuscita(), errore()).
 Istruzione esegui(const QString &sql, const QVariantList &valori = {});

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
+#include "db/transazione.h"
 
 #include <QAtomicInteger>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "db/sessioni.h"
 
-#include "db/database.h"
 #include "db/lavoro.h"
 #include "db/query.h"
+#include "db/transazione.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "app/condivisi.h"
 #include "app/italiano.h"
-#include "db/database.h"
 #include "db/sessioni.h"
+#include "db/transazione.h"
 #include "documents/totali.h"
 
 #include <array>

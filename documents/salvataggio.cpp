@@ -1,7 +1,7 @@
 // The document as a value: its lines read from the edit buffer, its totals, and its save -- the
 // checks of its kind, then its stored lines and its header written from it.
 #include "app/italiano.h"
-#include "db/database.h"
+#include "db/transazione.h"
 #include "documents/documento.h"
 #include "documents/incoming/entrata.h"
 #include "documents/numerazione.h"

@@ -2,8 +2,8 @@
 
 #include "app/currency.h"
 #include "app/italiano.h"
-#include "db/database.h"
 #include "db/query.h"
+#include "db/transazione.h"
 #include "documents/documento.h"
 #include "documents/numerazione.h"
 #include "documents/totali.h"

@@ -1,7 +1,7 @@
 #include "ledger/operazioni.h"
 
 #include "app/nucleo.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <QSqlError>
 

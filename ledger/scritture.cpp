@@ -2,7 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/nucleo.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "app/query_sql.h"
 #include "app/righe.h"
 #include "app/righe_di_lavoro.h"
-#include "db/database.h"
+#include "db/transazione.h"
 #include "payments/debiti_crediti.h"
 #include "payments/provvigioni.h"
 

@@ -4,7 +4,7 @@
 #include "app/componenti.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <QSqlError>
 

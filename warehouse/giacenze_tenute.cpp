@@ -1,6 +1,6 @@
 #include "warehouse/giacenze_tenute.h"
 
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <cmath>
 #include <limits>

@@ -3,8 +3,8 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
-#include "db/database.h"
 #include "db/lavoro.h"
+#include "db/transazione.h"
 #include "warehouse/giacenze_tenute.h"
 
 #include <QSqlError>

@@ -4,7 +4,7 @@
 #include "app/nucleo.h"
 #include "app/query_sql.h"
 #include "app/righe_di_lavoro.h"
-#include "db/database.h"
+#include "db/transazione.h"
 
 #include <QDate>
 #include <QSqlError>

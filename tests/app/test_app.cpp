@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "db/lavoro.h"
 #include "db/sessioni.h"
+#include "db/transazione.h"
 #include "documents/EditoreDocumento.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"

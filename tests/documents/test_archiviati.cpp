@@ -4,7 +4,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
-#include "db/database.h"
+#include "db/transazione.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/dati_stampa.h"
 #include "documents/documento.h"

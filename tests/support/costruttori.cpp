@@ -1,8 +1,8 @@
 #include "tests/support/costruttori.h"
 
 #include "app/italiano.h"
-#include "db/database.h"
 #include "db/query.h"
+#include "db/transazione.h"
 #include "documents/documento.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "tests/warehouse/scritture_casuali.h"
 
-#include "db/database.h"
 #include "db/query.h"
+#include "db/transazione.h"
 #include "documents/documento.h"
 
 #include <QSqlQuery>

@@ -1,0 +1,410 @@
+#include "db/transazione.h"
+
+#include "db/lavoro.h"
+
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <sqlite3.h>
+
+namespace {
+
+// This copy's turns at writing each work table: one writer of a table at a time, whatever thread,
+// and how many writers wait for it.
+struct Turno
+{
+    std::timed_mutex mutex;
+    std::atomic_int in_attesa{0};
+};
+
+Turno &turno_tabella(const QString &tabella)
+{
+    static const QHash<QString, std::shared_ptr<Turno>> turni = [] {
+        QHash<QString, std::shared_ptr<Turno>> t;
+        for (const QString &nome : dati::tabelle_di_lavoro())
+            t.insert(nome.toLower(), std::make_shared<Turno>());
+        return t;
+    }();
+    static Turno sconosciuta;
+    const auto i = turni.constFind(tabella.toLower());
+    return i == turni.cend() ? sconosciuta : **i;
+}
+
+// How long the interface thread waits for its turn at a work table (a work thread waits until its
+// work is dropped): the program's wait for a busy file.
+constexpr int ATTESA_TURNO_MS = 5000;
+
+// The work tables whose turns this thread holds: a write inside them takes none of its own.
+thread_local QSet<QString> turni_del_filo;
+
+// Takes this thread's turns at the work tables `tabelle` (lower case, sorted: every thread takes
+// them in one order) but those it holds already; `presi` gets those taken here. False, with the
+// message, when the wait ended first (none is held then).
+bool prendi_turni(const QStringList &tabelle, QStringList *presi, QString *errore)
+{
+    const bool di_fondo = dati::in_lavoro_di_fondo();
+    for (const QString &tabella : tabelle) {
+        if (turni_del_filo.contains(tabella))
+            continue;
+        Turno &t = turno_tabella(tabella);
+        ++t.in_attesa;
+        bool preso = false;
+        for (int attesa = 0; !preso; attesa += 10) {
+            if (dati::lavoro_annullato() || (!di_fondo && attesa >= ATTESA_TURNO_MS))
+                break;
+            preso = t.mutex.try_lock_for(std::chrono::milliseconds(10));
+        }
+        --t.in_attesa;
+        if (!preso) {
+            for (const QString &p : std::as_const(*presi)) {
+                turno_tabella(p).mutex.unlock();
+                turni_del_filo.remove(p);
+            }
+            presi->clear();
+            // The wait ended as a busy work file's would, or because the work was dropped.
+            *errore = dati::messaggio_errore(dati::lavoro_annullato() ? SQLITE_INTERRUPT : SQLITE_BUSY, QString(),
+                                             dati::FileDati::Lavoro);
+            return false;
+        }
+        turni_del_filo.insert(tabella);
+        *presi << tabella;
+    }
+    return true;
+}
+
+void lascia_turni(QStringList *presi)
+{
+    for (const QString &p : std::as_const(*presi)) {
+        turno_tabella(p).mutex.unlock();
+        turni_del_filo.remove(p);
+    }
+    presi->clear();
+}
+
+QStringList tabelle_ordinate(const QStringList &tabelle)
+{
+    QStringList t;
+    for (const QString &x : tabelle)
+        t << x.toLower();
+    t.sort();
+    t.removeDuplicates();
+    return t;
+}
+
+// Whether the write transaction open on this thread writes the session's work files.
+thread_local bool lavoro_in_scrittura = false;
+
+} // namespace
+
+dati::FileDati dati::file_in_scrittura()
+{
+    return lavoro_in_scrittura ? FileDati::Lavoro : FileDati::Archivio;
+}
+
+bool dati::turno_atteso(const QString &tabella)
+{
+    return turno_tabella(tabella).in_attesa.load() > 0;
+}
+
+dati::Esito dati::rifai_file_di_lavoro(const QStringList &tabelle)
+{
+    QStringList presi;
+    QString errore;
+    if (!prendi_turni(tabelle_ordinate(tabelle), &presi, &errore))
+        return Esito::fallito(errore);
+    Esito e = Esito::fatto();
+    for (const QString &t : tabelle)
+        if (const Esito r = svuota_file_di_lavoro(db(), t); !r && e)
+            e = r;
+    lascia_turni(&presi);
+    return e;
+}
+
+bool dati::rifai_file_di_lavoro_guasti()
+{
+    const QStringList guasti = file_di_lavoro_da_rifare();
+    if (guasti.isEmpty())
+        return true;
+    // Not inside a transaction of this connection: its end comes first.
+    sqlite3 *conn = connessione_sqlite(db());
+    if (!conn || !sqlite3_get_autocommit(conn))
+        return false;
+    return bool(rifai_file_di_lavoro(guasti));
+}
+
+namespace {
+
+// The work tables whose files a write of work rows that failed with the database's result
+// `codice` leaves to make again: those found damaged (a damaged page may be the archive's, read by
+// the same statement: the work files are checked, not blamed), or those it wrote when their file
+// could not be written. None when the failure is not the files' (a rule, the archive's damage, a
+// wait that ended).
+QStringList file_da_rifare(int codice, const QStringList &scritte)
+{
+    const bool letto = (codice & 0xff) == SQLITE_CORRUPT || (codice & 0xff) == SQLITE_NOTADB ||
+                       codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
+    if (letto) {
+        const QStringList segnati = dati::file_di_lavoro_da_rifare();
+        return segnati.isEmpty() ? dati::file_di_lavoro_guasti() : segnati;
+    }
+    switch (codice & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        return scritte;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi)
+{
+    const QStringList tabelle = tabelle_ordinate(lavoro.tabelle);
+    // The turns are held from the first try to the last: a file made again between the two is
+    // nobody else's meanwhile.
+    QStringList presi;
+    QString errore;
+    if (!prendi_turni(tabelle, &presi, &errore))
+        return Esito::fallito(errore);
+    const auto fine = qScopeGuard([&presi] { lascia_turni(&presi); });
+    // A file found damaged since, by a reading, is made again before it is written.
+    rifai_file_di_lavoro_guasti();
+    for (int volta = 0;; ++volta) {
+        int codice = 0;
+        Esito e;
+        {
+            Transazione t(lavoro);
+            if (!t.iniziata()) {
+                e = Esito::fallito(t.errore());
+                codice = t.codice_errore();
+            } else {
+                try {
+                    e = scrivi(t);
+                } catch (const ErroreLettura &x) {
+                    e = Esito::fallito(x.messaggio());
+                    codice = x.codice();
+                }
+                if (codice == 0)
+                    codice = t.codice_errore();
+                e = t.concludi(e);
+                if (codice == 0)
+                    codice = t.codice_errore();
+            }
+        }
+        if (e) {
+            alleggerisci_lavoro(tabelle);
+            return e;
+        }
+        if (lavoro_annullato())
+            return e;
+        const QStringList guasti = file_da_rifare(codice, tabelle);
+        if (guasti.isEmpty())
+            return e;
+        // The work files are scratch: those that failed are emptied and made again, and the whole
+        // write tried once more. Its second failure leaves them empty (their room given back) and
+        // is told of the work files, with what to do.
+        if (!rifai_file_di_lavoro(guasti) || volta > 0)
+            return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti));
+    }
+}
+
+Transazione::Transazione()
+    : nome_connessione(dati::db().connectionName())
+{
+    inizia();
+}
+
+Transazione::Transazione(const QSqlDatabase &connessione)
+    : nome_connessione(connessione.connectionName())
+{
+    inizia();
+}
+
+Transazione::Transazione(const dati::Lavoro &lavoro)
+    : nome_connessione(dati::db().connectionName())
+    , tabelle_lavoro(tabelle_ordinate(lavoro.tabelle))
+{
+    inizia();
+}
+
+dati::FileDati Transazione::file_scritti() const
+{
+    return tabelle_lavoro.isEmpty() ? dati::FileDati::Archivio : dati::FileDati::Lavoro;
+}
+
+bool Transazione::comando(const QString &sql)
+{
+    dati::Istruzione q = dati::prepara(sql, QSqlDatabase::database(nome_connessione, false));
+    if (q.esegui())
+        return true;
+    // Read before anything else runs on the connection: a later statement would hide the cause.
+    messaggio = q.errore(file_scritti());
+    codice = q.codice_errore();
+    return false;
+}
+
+void Transazione::inizia()
+{
+    const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
+    dati::controlla_letture_aperte(connessione, QStringLiteral("BEGIN"));
+    if (!tabelle_lavoro.isEmpty() && !prendi_turni(tabelle_lavoro, &turni, &messaggio))
+        return;
+    // The write lock is taken at once, and only on the file written: an archive write with the
+    // session's work files attached would otherwise lock them too (BEGIN IMMEDIATE takes every
+    // attached file), and would wait for this copy's own rebuild of work rows, which holds its
+    // file. A write statement that changes nothing takes its file's lock, waiting for another copy
+    // as a write does.
+    QStringList prese;
+    sqlite3 *conn = dati::connessione_sqlite(connessione);
+    if (!tabelle_lavoro.isEmpty()) {
+        for (const QString &t : std::as_const(tabelle_lavoro))
+            prese << QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(dati::schema_lavoro(t), t);
+    } else if (conn &&
+               sqlite3_db_filename(conn, dati::schema_lavoro(dati::tabelle_di_lavoro().value(0)).toUtf8()) != nullptr) {
+        QString tabella;
+        try {
+            dati::Istruzione nome = dati::prepara(QStringLiteral("select name from main.sqlite_master where type = "
+                                                                 "'table' and name not like 'sqlite\\_%' escape '\\' "
+                                                                 "limit 1"),
+                                                  connessione);
+            if (nome.esegui() && nome.next())
+                tabella = nome.value(0).toString();
+        } catch (const dati::ErroreLettura &e) {
+            messaggio = e.messaggio();
+            codice = e.codice();
+            return;
+        }
+        if (!tabella.isEmpty())
+            prese << QStringLiteral("DELETE FROM main.\"%1\" WHERE 0")
+                         .arg(QString(tabella).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    }
+    aperta = comando(prese.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    for (const QString &sql : std::as_const(prese))
+        if (aperta && !comando(sql)) {
+            // The cause is kept (comando): the rollback's own outcome says nothing of it.
+            const QString perche = messaggio;
+            const int cod = codice;
+            dati::prepara(QStringLiteral("ROLLBACK"), connessione).esegui();
+            messaggio = perche;
+            codice = cod;
+            aperta = false;
+        }
+    if (!aperta) {
+        lascia_turni(&turni);
+        return;
+    }
+    lavoro_in_scrittura = !tabelle_lavoro.isEmpty();
+}
+
+dati::Esito Transazione::esegui(const QString &sql, const QVariantList &valori)
+{
+    if (!aperta) {
+        if (messaggio.isEmpty())
+            messaggio = dati::errori::scrittura_non_riuscita();
+        return dati::Esito::fallito(messaggio);
+    }
+    dati::Istruzione q = dati::prepara(sql, QSqlDatabase::database(nome_connessione, false));
+    const bool ok = q.esegui(valori);
+    return esito(q, ok);
+}
+
+dati::Esito Transazione::esegui_righe(const QString &sql, const QList<QVariantList> &colonne)
+{
+    if (!aperta)
+        return esegui(sql);
+    if (colonne.isEmpty() || colonne.first().isEmpty())
+        return dati::Esito::fatto();
+    dati::Istruzione q = dati::prepara(sql, QSqlDatabase::database(nome_connessione, false));
+    const qsizetype righe = colonne.first().size();
+    int cambiate = 0;
+    qint64 id = -1;
+    bool ok = q.riuscita();
+    QVariantList valori;
+    for (qsizetype r = 0; ok && r < righe; ++r) {
+        valori.clear();
+        for (const QVariantList &c : colonne)
+            valori << c.value(r);
+        ok = q.esegui(valori);
+        cambiate += q.righe_cambiate();
+        id = q.id_inserito();
+    }
+    if (!ok)
+        return esito(q, false);
+    return dati::Esito::fatto(id, cambiate);
+}
+
+dati::Esito Transazione::esito(const dati::Istruzione &q, bool ok)
+{
+    if (!ok) {
+        // The failure as the statement met it, read before the rollback runs.
+        messaggio = q.errore(file_scritti());
+        codice = q.codice_errore();
+        annulla();
+        return dati::Esito::fallito(messaggio);
+    }
+    return dati::Esito::fatto(q.id_inserito(), q.righe_cambiate());
+}
+
+dati::Esito Transazione::concludi(dati::Esito esito)
+{
+    if (!esito) {
+        annulla();
+        return esito;
+    }
+    if (!commit())
+        return dati::Esito::fallito(messaggio);
+    return esito;
+}
+
+bool Transazione::commit()
+{
+    if (!aperta)
+        return false;
+    // Work whose result is no longer wanted never commits: a newer request of the same window may
+    // already have written its own rows.
+    if (dati::lavoro_annullato()) {
+        messaggio = dati::messaggio_errore(SQLITE_INTERRUPT, QString());
+        annulla();
+        return false;
+    }
+    if (comando(QStringLiteral("COMMIT"))) {
+        aperta = false;
+        lavoro_in_scrittura = false;
+        lascia_turni(&turni);
+        return true;
+    }
+    annulla();
+    return false;
+}
+
+void Transazione::annulla()
+{
+    if (aperta) {
+        // Rolled back whole, the work files too: they keep a write-ahead log (db/lavoro.h), so
+        // what a long rebuild had already sent out of memory is dropped with the rest. A failed
+        // COMMIT may have ended the transaction already: then there is nothing to roll back.
+        const QSqlDatabase connessione = QSqlDatabase::database(nome_connessione, false);
+        sqlite3 *conn = dati::connessione_sqlite(connessione);
+        if (conn && !sqlite3_get_autocommit(conn))
+            dati::prepara(QStringLiteral("ROLLBACK"), connessione).esegui();
+        aperta = false;
+        lavoro_in_scrittura = false;
+    }
+    lascia_turni(&turni);
+    // A work file found damaged by a statement of this archive write (its schema unreadable makes
+    // every statement fail) is made again now that nothing is written (a write of work rows
+    // does it itself, and tries again).
+    if (tabelle_lavoro.isEmpty())
+        dati::rifai_file_di_lavoro_guasti();
+}
+
+Transazione::~Transazione()
+{
+    annulla();
+}
