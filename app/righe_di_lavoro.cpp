@@ -22,14 +22,18 @@ struct Intervallo
 };
 
 // The rows of one reading: those that count (its last rebuild's) with the rebuild's place among all
-// commits of work rows, and those of its earlier rebuilds, still to go; and how many times its
-// table's file had been made again when they were written.
+// commits of work rows, and those of its earlier rebuilds, still to go, in the version of its
+// table's file they were written in; and what its last rebuild left: rows committed in the
+// version `versione_letta`, or a failure.
 struct Righe
 {
     Intervallo attuali;
     qint64 ordine = 0;
     QList<Intervallo> da_togliere;
-    qint64 rifacimento = 0;
+    qint64 versione = 0;
+    bool letta = false;
+    bool fallita = false;
+    qint64 versione_letta = 0;
 };
 
 std::mutex stati_mutex;
@@ -42,13 +46,15 @@ constexpr qint64 RIGHE_PER_VOLTA = 5000;
 std::atomic<qint64> ordine_dei_commit{0};
 
 // The rows of the reading `chiave` of `tabella` (stati_mutex held): none, when the table's file
-// was made again since they were written (they went with it, and their ids are given again).
+// was emptied since they were written (they went with it); what its last rebuild left is kept.
 Righe &righe_di(const QString &chiave, const QString &tabella)
 {
     Righe &r = stati[chiave];
-    if (const qint64 n = dati::rifacimenti_lavoro(tabella); r.rifacimento != n) {
-        r = Righe{};
-        r.rifacimento = n;
+    if (const qint64 n = dati::versione_lavoro(tabella); r.versione != n) {
+        r.attuali = Intervallo{};
+        r.ordine = 0;
+        r.da_togliere.clear();
+        r.versione = n;
     }
     return r;
 }
@@ -136,7 +142,7 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
     // remakes it was written in, the earlier rows it took away, those it hid from readings while
     // they went, and the rows it wrote.
     qint64 ordine = 0;
-    qint64 rifacimento = 0;
+    qint64 versione = 0;
     QList<Intervallo> via_ora;
     Intervallo nascoste;
     Intervallo nuove;
@@ -152,7 +158,7 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
         {
             const std::lock_guard<std::mutex> l(stati_mutex);
             Righe &r = righe_di(chiave, tabella);
-            rifacimento = r.rifacimento;
+            versione = r.versione;
             if (prima && !r.attuali.vuoto()) {
                 nascoste = r.attuali;
                 r.da_togliere << r.attuali;
@@ -178,17 +184,34 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
             nuove = righe_sopra(tabella, sotto);
         return e;
     });
+    const bool annullata = dati::lavoro_annullato();
     const std::lock_guard<std::mutex> l(stati_mutex);
     Righe &r = righe_di(chiave, tabella);
-    // The file was made again since: the rows of this rebuild went with it, as every other.
-    if (r.rifacimento != rifacimento)
-        return e;
-    if (!e) {
-        // Rolled back whole: the file is as it was, the hidden rows too, unless a later rebuild
-        // came meanwhile.
-        if (!nascoste.vuoto() && r.attuali.vuoto() && r.ordine < ordine &&
+    if (!e && annullata) {
+        // Dropped for a newer request, which writes the rows: rolled back whole, the file is as
+        // it was, the hidden rows too, unless a later rebuild came meanwhile.
+        if (r.versione == versione && !nascoste.vuoto() && r.attuali.vuoto() && r.ordine < ordine &&
             r.da_togliere.removeIf([&nascoste](const Intervallo &x) { return x.primo == nascoste.primo; }) > 0)
             r.attuali = nascoste;
+        return e;
+    }
+    if (!e) {
+        // Failed: the reading has no rows, the earlier ones neither (they went with the file, or
+        // go with the next clearing), and whatever would read them is told.
+        if (!r.attuali.vuoto())
+            r.da_togliere << r.attuali;
+        r.attuali = Intervallo{};
+        r.letta = false;
+        r.fallita = true;
+        return e;
+    }
+    // The file was emptied since: the rows of this rebuild went with it, as every other.
+    if (r.versione != versione) {
+        if (ordine > r.ordine) {
+            r.letta = true;
+            r.fallita = false;
+            r.versione_letta = versione;
+        }
         return e;
     }
     // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
@@ -203,10 +226,22 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
             r.da_togliere << r.attuali;
         r.attuali = nuove;
         r.ordine = ordine;
+        r.letta = true;
+        r.fallita = false;
+        r.versione_letta = versione;
     } else if (!nuove.vuoto()) {
         r.da_togliere << nuove;
     }
     return e;
+}
+
+QString RigheDiLavoro::da_rileggere() const
+{
+    const std::lock_guard<std::mutex> l(stati_mutex);
+    const Righe &r = righe_di(chiave, tabella);
+    if (!r.letta && !r.fallita)
+        return {};
+    return dati::righe_di_lavoro_perse(tabella, r.versione_letta, r.letta);
 }
 
 QuerySql RigheDiLavoro::limiti(const QString &colonna) const
@@ -227,19 +262,19 @@ dati::Esito RigheDiLavoro::pulisci() const
     // goes first.
     for (;;) {
         Intervallo via;
-        qint64 rifacimento = 0;
+        qint64 versione = 0;
         {
             const std::lock_guard<std::mutex> l(stati_mutex);
             Righe &r = righe_di(chiave, tabella);
             if (r.da_togliere.isEmpty())
                 return dati::Esito::fatto();
             via = r.da_togliere.first();
-            rifacimento = r.rifacimento;
+            versione = r.versione;
         }
         const qint64 fino = std::min(via.ultimo, via.primo + RIGHE_PER_VOLTA - 1);
         const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{tabella}}, [&](Transazione &t) {
-            // The file made again before this try: those rows are gone already.
-            if (dati::rifacimenti_lavoro(tabella) != rifacimento)
+            // The file emptied before this try: those rows are gone already.
+            if (dati::versione_lavoro(tabella) != versione)
                 return dati::Esito::fatto();
             return togli(t, tabella, via.primo, fino);
         });

@@ -23,7 +23,7 @@
 // The row ids of a table written this way are never given twice while its file stands
 // (AUTOINCREMENT): a range handed out once never holds another rebuild's rows, whatever went
 // meanwhile. A file made again (it failed: dati::svuota_file_di_lavoro) takes every row with it:
-// the ranges handed out before stand for no row any more, and its ids begin again.
+// the ranges handed out before stand for no row any more, and its ids go on above theirs.
 #include "app/query_sql.h"
 #include "db/query.h"
 
@@ -55,12 +55,19 @@ public:
     //   they are no more than one of pulisci()'s bunches, and otherwise stay until pulisci();
     // - Nascoste: limiti() keeps to no row from the call on, and they go before the new rows are
     //   written, so the new rows take their place in the file.
-    // On failure (or when the work was dropped) the transaction is rolled back whole: readings
-    // keep to the rows they kept to before, none of the new ones seen. `scrivi` may run twice
-    // (dati::scrivi_lavoro). `anche`: other work tables `scrivi` writes in the same transaction
+    // On failure the transaction is rolled back whole and the reading has no rows from then on,
+    // nor the earlier ones (da_rileggere() says so); when the work was dropped for a newer
+    // request, readings keep to the rows they kept to before, none of the new ones seen. `scrivi`
+    // may run twice (dati::scrivi_lavoro). `anche`: other work tables `scrivi` writes in the same transaction
     // (their rows replaced as a whole).
     dati::Esito ricostruisci(const std::function<dati::Esito(Transazione &)> &scrivi, const QStringList &anche = {},
                              Precedenti precedenti = Precedenti::InVista) const;
+
+    // Empty while the rows of the last rebuild stand (or none was made yet); otherwise why there are
+    // none, in Italian, with what to do, for a print or a list that would read them: the last
+    // rebuild failed (its rows and the earlier ones are gone), or the table's file was emptied
+    // since (dati::svuota_file_di_lavoro).
+    QString da_rileggere() const;
 
     // What keeps a reading to the last rebuild's rows: " and <colonna> between ? and ?" with its
     // values (`colonna` the table's row id, or the column that is it, written in the code). Before

@@ -40,6 +40,9 @@ QString intatto()
 // without a text of its own.
 QString testo_di_lavoro(int codice, const QString &dove)
 {
+    // The index of a file's log that cannot grow: on a full disk.
+    if (codice == SQLITE_IOERR_SHMSIZE)
+        codice = SQLITE_FULL;
     switch (codice & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -191,7 +194,7 @@ QString messaggio_guasto_di_lavoro(int codice)
         return {};
     // Made again at once when nothing is being written on this thread's connection; otherwise as
     // soon as its transaction ends (Transazione).
-    const bool rifatti = rifai_file_di_lavoro_guasti();
+    const bool rifatti = rifai_file_di_lavoro_in_sospeso();
     return QStringLiteral("Errore: i file di lavoro della sessione (%1) %2 e quanto mostravano va richiesto di "
                           "nuovo.%3")
         .arg(nomi_file_di_lavoro(guasti),
@@ -213,6 +216,18 @@ namespace errori {
 QString lettura_interrotta()
 {
     return QStringLiteral("\nLa lettura dei dati si è interrotta: quanto richiesto non è completo.");
+}
+
+QString lettura_di_lavoro_fallita()
+{
+    return QStringLiteral("Errore: l'ultima lettura di questi dati non è riuscita, e quanto era stato letto prima non "
+                          "c'è più: non c'è nulla da stampare. Ripetere la richiesta, poi stampare.");
+}
+
+QString righe_di_lavoro_rifatte()
+{
+    return QStringLiteral("Errore: i dati letti non ci sono più: i file di lavoro della sessione sono stati svuotati "
+                          "e rifatti dopo la lettura. L'archivio dati non è stato toccato. Ripetere la richiesta.");
 }
 
 QString scrittura_non_riuscita()

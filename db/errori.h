@@ -66,6 +66,14 @@ namespace errori {
 // Said after the cause of a reading that stopped on an error.
 QString lettura_interrotta();
 
+// ---- the session's work rows (db/lavoro.h) ----
+
+// A print or a list that would read the rows of a reading that failed: they are gone.
+QString lettura_di_lavoro_fallita();
+// A print or a list that would read rows of a work file emptied and made again since they were
+// read.
+QString righe_di_lavoro_rifatte();
+
 // ---- writes ----
 
 // A write asked of a transaction that never began, or ended without saying why.

@@ -70,10 +70,18 @@ struct StatoLavoro
     QString sessione;
     QString cartella;
     qint64 generazione = 0;
-    // How many times each table's file was made again, by table (lower case).
-    QHash<QString, qint64> rifacimenti;
-    // The tables whose files were found damaged and are still to be made again.
-    QSet<QString> guasti;
+    // The version of each table's rows, by table (lower case): how many times its file was
+    // emptied.
+    QHash<QString, qint64> versioni;
+    // The tables whose files are still to be emptied and made again.
+    QSet<QString> da_rifare;
+    // What the last write of each table left: whether it committed, and under which version.
+    struct Scritta
+    {
+        bool riuscita = false;
+        qint64 versione = 0;
+    };
+    QHash<QString, Scritta> scritte;
 };
 
 std::mutex stato_mutex;
@@ -84,21 +92,35 @@ QString file_tabella(const QString &cartella, const QString &tabella)
     return QDir(cartella).filePath(tabella + QStringLiteral(".db"));
 }
 
-// What went wrong with a work file, for the user: it names the work files, never the archive.
-QString errore_file_di_lavoro(sqlite3 *conn)
+// What failed on a connection of a work file: SQLite's result and words, read before anything else
+// runs on it (a rollback would put its own in their place).
+struct Guasto
 {
-    return messaggio_errore(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)), FileDati::Lavoro);
-}
+    int codice = SQLITE_OK;
+    QString testo;
+    void leggi(sqlite3 *conn)
+    {
+        codice = conn ? sqlite3_extended_errcode(conn) : SQLITE_CANTOPEN;
+        testo = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString();
+    }
+};
 
 // Makes the objects of one table's file (its table, indexes and view) in the empty file open on
-// `conn`, in one transaction.
-bool crea_oggetti(sqlite3 *conn, const FileDiLavoro &f)
+// `conn`, in one transaction; the row ids of a table that gives them (AUTOINCREMENT) start above
+// `sopra`. False, with what failed in `guasto`.
+bool crea_oggetti(sqlite3 *conn, const FileDiLavoro &f, qint64 sopra, Guasto *guasto)
 {
+    QStringList istruzioni = f.istruzioni;
+    if (sopra > 0 && f.istruzioni.value(0).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+        istruzioni
+            << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('%1', %2)").arg(f.tabella).arg(sopra);
     const QString sql =
-        QStringLiteral("BEGIN; ") + f.istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
+        QStringLiteral("BEGIN; ") + istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
     if (sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    guasto->leggi(conn);
+    if (!sqlite3_get_autocommit(conn))
+        sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
 
@@ -110,13 +132,16 @@ bool crea_oggetti(sqlite3 *conn, const FileDiLavoro &f)
 bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
 {
     sqlite3 *conn = nullptr;
+    Guasto guasto;
     bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
     ok = ok && sqlite3_exec(conn, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr) ==
                    SQLITE_OK;
-    ok = ok && crea_oggetti(conn, f);
+    if (!ok)
+        guasto.leggi(conn);
+    ok = ok && crea_oggetti(conn, f, 0, &guasto);
     if (!ok && errore)
-        *errore = errore_file_di_lavoro(conn);
+        *errore = messaggio_errore(guasto.codice, guasto.testo, FileDati::Lavoro);
     sqlite3_close(conn);
     if (!ok) {
         for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -166,8 +191,10 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
                                     .constData(),
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
+            Guasto guasto;
+            guasto.leggi(conn);
             if (errore)
-                *errore = errore_file_di_lavoro(conn);
+                *errore = messaggio_errore(guasto.codice, guasto.testo, FileDati::Lavoro);
             stacca(conn);
             return false;
         }
@@ -251,7 +278,8 @@ Esito apri_lavoro(const QString &sessione)
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.sessione = sessione;
     stato.cartella = cartella;
-    stato.guasti.clear();
+    stato.da_rifare.clear();
+    stato.scritte.clear();
     ++stato.generazione;
     return Esito::fatto();
 }
@@ -293,7 +321,8 @@ void chiudi_lavoro()
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.sessione.clear();
     stato.cartella.clear();
-    stato.guasti.clear();
+    stato.da_rifare.clear();
+    stato.scritte.clear();
     ++stato.generazione;
 }
 
@@ -378,7 +407,7 @@ QStringList file_di_lavoro_guasti(const QStringList &tabelle)
     if (!guasti.isEmpty()) {
         const std::lock_guard<std::mutex> l(stato_mutex);
         for (const QString &t : std::as_const(guasti))
-            stato.guasti.insert(t);
+            stato.da_rifare.insert(t);
     }
     return guasti;
 }
@@ -386,7 +415,7 @@ QStringList file_di_lavoro_guasti(const QStringList &tabelle)
 QStringList file_di_lavoro_da_rifare()
 {
     const std::lock_guard<std::mutex> l(stato_mutex);
-    QStringList t = stato.guasti.values();
+    QStringList t = stato.da_rifare.values();
     t.sort();
     return t;
 }
@@ -397,39 +426,84 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     sqlite3 *conn = connessione_sqlite(connessione);
     if (!f || !conn || !collegata(conn, tabella) || percorso_file_di_lavoro(tabella).isEmpty())
         return Esito::fallito(messaggio_lavoro(QStringLiteral("file di lavoro %1 non aperto.").arg(tabella)));
+    const QString t = tabella.toLower();
+    // From now on its rows stand for nothing, whatever follows: the file is emptied, or stays to
+    // be emptied before its next write.
+    qint64 versione = 0;
+    {
+        const std::lock_guard<std::mutex> l(stato_mutex);
+        versione = ++stato.versioni[t];
+        stato.da_rifare.insert(t);
+    }
     // Emptied in place, even when damaged, through the connection that has it attached: every
-    // other connection of this copy reads it empty from its next statement on (its schema changed).
+    // other connection of this copy reads it empty from its next statement on (its schema
+    // changed). The new first page goes into the log, where the room of a write that failed is
+    // written over: this works on a disk that a failed rebuild filled.
     const QByteArray schema = schema_lavoro(tabella).toUtf8();
+    Guasto guasto;
     sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
-    const int rc = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr);
-    const int codice = sqlite3_extended_errcode(conn);
-    const QString testo = QString::fromUtf8(sqlite3_errmsg(conn));
+    const bool svuotato = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!svuotato)
+        guasto.leggi(conn);
     sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
-    if (rc != SQLITE_OK)
-        return Esito::fallito(messaggio_errore_lavoro(codice, testo, {tabella.toLower()}));
+    if (!svuotato)
+        return Esito::fallito(messaggio_errore_lavoro(guasto.codice, guasto.testo, {t}));
     // Its table, indexes and view again, on a connection of its own (this one would make them in
-    // the archive).
+    // the archive), their row ids above those of every earlier version; then the log is written
+    // into the file, which is cut to what it holds, and the log itself is cut: the room goes back
+    // to the disk (unless a reading of the file is under way: then at its next write).
     sqlite3 *nuovo = apri_file(tabella);
-    const bool fatto = nuovo && crea_oggetti(nuovo, *f);
-    const Esito e = fatto ? Esito::fatto()
-                          : Esito::fallito(messaggio_errore_lavoro(
-                                nuovo ? sqlite3_extended_errcode(nuovo) : SQLITE_CANTOPEN,
-                                nuovo ? QString::fromUtf8(sqlite3_errmsg(nuovo)) : QString(), {tabella.toLower()}));
-    if (fatto)
+    if (!nuovo)
+        guasto.codice = SQLITE_CANTOPEN;
+    const bool fatto = nuovo && crea_oggetti(nuovo, *f, versione << 36, &guasto);
+    if (nuovo)
         accorcia_log(nuovo);
     sqlite3_close(nuovo);
+    if (!fatto)
+        return Esito::fallito(messaggio_errore_lavoro(guasto.codice, guasto.testo, {t}));
     const std::lock_guard<std::mutex> l(stato_mutex);
-    // Emptied all the same: the rows written before are gone, and their ids given again.
-    ++stato.rifacimenti[tabella.toLower()];
-    if (fatto)
-        stato.guasti.remove(tabella.toLower());
-    return e;
+    stato.da_rifare.remove(t);
+    return Esito::fatto();
 }
 
-qint64 rifacimenti_lavoro(const QString &tabella)
+qint64 versione_lavoro(const QString &tabella)
 {
     const std::lock_guard<std::mutex> l(stato_mutex);
-    return stato.rifacimenti.value(tabella.toLower());
+    return stato.versioni.value(tabella.toLower());
+}
+
+void lavoro_scritto(const QString &tabella, bool riuscita)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    const QString t = tabella.toLower();
+    stato.scritte.insert(t, {riuscita, stato.versioni.value(t)});
+}
+
+namespace {
+
+QString perse(const StatoLavoro &s, const QString &t, qint64 versione, bool riuscita)
+{
+    if (!riuscita)
+        return errori::lettura_di_lavoro_fallita();
+    if (versione != s.versioni.value(t))
+        return errori::righe_di_lavoro_rifatte();
+    return {};
+}
+
+} // namespace
+
+QString righe_di_lavoro_perse(const QString &tabella)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    const QString t = tabella.toLower();
+    const auto s = stato.scritte.constFind(t);
+    return s == stato.scritte.cend() ? QString() : perse(stato, t, s->versione, s->riuscita);
+}
+
+QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool riuscita)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    return perse(stato, tabella.toLower(), versione, riuscita);
 }
 
 void alleggerisci_lavoro(const QStringList &tabelle)

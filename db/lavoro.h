@@ -68,22 +68,36 @@ QString percorso_file_di_lavoro(const QString &tabella);
 
 // The work tables (`tabelle`, every one when empty) whose files are not sound: each file read
 // whole from the disk on a connection of its own (PRAGMA quick_check). Those found are kept as to
-// be made again, until svuota_file_di_lavoro makes them.
+// be made again (file_di_lavoro_da_rifare).
 QStringList file_di_lavoro_guasti(const QStringList &tabelle = {});
-// The work tables found damaged and not made again yet.
+// The work tables whose files are to be emptied and made again before they are used: found
+// damaged, or a write of them failed and they could not be made again yet (a full disk).
 QStringList file_di_lavoro_da_rifare();
 // Empties the file of work table `tabella` in place, damaged or not, and makes its table, indexes
 // and view again, through `connessione` (a connection of this copy that has it attached, with no
-// transaction open). Every connection of this copy reads it empty from its next statement on. Its
-// rows are gone, and their row ids are given again from the start: rifacimenti_lavoro changes.
-// What failed, in Italian (the file is emptied all the same when only its objects failed).
+// transaction open); then the file and its log give their room back to the disk. Every connection
+// of this copy reads it empty from its next statement on. Its rows are gone from the call on,
+// whatever the outcome (versione_lavoro changes); the row ids it gives from then on are above
+// every id it gave before. When it cannot be done whole (the disk full) the file stays to be made
+// again, before its next write (file_di_lavoro_da_rifare), and what failed is said in Italian.
 Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabella);
-// How many times the file of work table `tabella` was emptied: row ids taken before a change
-// stand for no row any more.
-qint64 rifacimenti_lavoro(const QString &tabella);
+// The version of the rows of work table `tabella`: it changes whenever its file is emptied, so
+// that rows read, or row ids taken, under an earlier version stand for nothing any more.
+qint64 versione_lavoro(const QString &tabella);
 // After a write of the work tables `tabelle`: the room their logs took beyond a little goes back
 // to the disk, when nobody reads them (otherwise at their next write).
 void alleggerisci_lavoro(const QStringList &tabelle);
+
+// What the last write of work table `tabella` (dati::scrivi_lavoro) left, for the prints and the
+// lists that read its rows: `riuscita` whether it committed, under the version it was written in.
+void lavoro_scritto(const QString &tabella, bool riuscita);
+// Empty while the rows the last write of `tabella` committed stand (or none was made yet);
+// otherwise why they are gone, in Italian, with what to do: that write failed, or the file was
+// made again since.
+QString righe_di_lavoro_perse(const QString &tabella);
+// The same for rows written under the version `versione` of `tabella`, by a write that
+// `riuscita` or not (a window's own reading, of a table that more windows write).
+QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool riuscita);
 
 // Removes the work folder of session `sessione` beside `file_archivio`: every file in it. True
 // when nothing of it is left.

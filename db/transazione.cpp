@@ -123,42 +123,66 @@ dati::Esito dati::rifai_file_di_lavoro(const QStringList &tabelle)
     return e;
 }
 
-bool dati::rifai_file_di_lavoro_guasti()
+bool dati::rifai_file_di_lavoro_in_sospeso()
 {
-    const QStringList guasti = file_di_lavoro_da_rifare();
-    if (guasti.isEmpty())
+    const QStringList sospesi = file_di_lavoro_da_rifare();
+    if (sospesi.isEmpty())
         return true;
     // Not inside a transaction of this connection: its end comes first.
     sqlite3 *conn = connessione_sqlite(db());
     if (!conn || !sqlite3_get_autocommit(conn))
         return false;
-    return bool(rifai_file_di_lavoro(guasti));
+    return bool(rifai_file_di_lavoro(sospesi));
 }
 
 namespace {
 
-// The work tables whose files a write of work rows that failed with the database's result
-// `codice` leaves to make again: those found damaged (a damaged page may be the archive's, read by
-// the same statement: the work files are checked, not blamed), or those it wrote when their file
-// could not be written. None when the failure is not the files' (a rule, the archive's damage, a
-// wait that ended).
-QStringList file_da_rifare(int codice, const QStringList &scritte)
+// Whether a write of work rows that failed with the database's result `codice` failed because of
+// the work files themselves: one found damaged (a damaged page may be the archive's, read by the
+// same statement: the work files are checked, not blamed), or a file that could not be written
+// (full, read-only, not opened, the disk's error). Then the write is worth one more try once they
+// are made again. `guasti` gets the damaged work files.
+bool colpa_dei_file(int codice, QStringList *guasti)
 {
-    const bool letto = (codice & 0xff) == SQLITE_CORRUPT || (codice & 0xff) == SQLITE_NOTADB ||
-                       codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
+    const bool letto =
+        dati::codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
     if (letto) {
         const QStringList segnati = dati::file_di_lavoro_da_rifare();
-        return segnati.isEmpty() ? dati::file_di_lavoro_guasti() : segnati;
+        *guasti = segnati.isEmpty() ? dati::file_di_lavoro_guasti() : segnati;
+        return !guasti->isEmpty();
     }
     switch (codice & 0xff) {
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
-        return scritte;
+        return true;
     default:
-        return {};
+        return false;
     }
+}
+
+// One try of a write of work rows: its outcome and the database's result of what failed.
+dati::Esito prova(const dati::Lavoro &lavoro, const std::function<dati::Esito(Transazione &)> &scrivi, int *codice)
+{
+    Transazione t(lavoro);
+    if (!t.iniziata()) {
+        *codice = t.codice_errore();
+        return dati::Esito::fallito(t.errore());
+    }
+    dati::Esito e;
+    try {
+        e = scrivi(t);
+    } catch (const dati::ErroreLettura &x) {
+        e = dati::Esito::fallito(x.messaggio());
+        *codice = x.codice();
+    }
+    if (*codice == 0)
+        *codice = t.codice_errore();
+    e = t.concludi(e);
+    if (*codice == 0)
+        *codice = t.codice_errore();
+    return e;
 }
 
 } // namespace
@@ -166,51 +190,71 @@ QStringList file_da_rifare(int codice, const QStringList &scritte)
 dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi)
 {
     const QStringList tabelle = tabelle_ordinate(lavoro.tabelle);
+    const auto esito_di = [&tabelle](bool riuscita) {
+        for (const QString &t : tabelle)
+            lavoro_scritto(t, riuscita);
+    };
     // The turns are held from the first try to the last: a file made again between the two is
     // nobody else's meanwhile.
     QStringList presi;
     QString errore;
-    if (!prendi_turni(tabelle, &presi, &errore))
+    if (!prendi_turni(tabelle, &presi, &errore)) {
+        // Nothing was written, and the earlier rows may stay in the file: they stand for nothing.
+        if (!lavoro_annullato())
+            esito_di(false);
         return Esito::fallito(errore);
+    }
     const auto fine = qScopeGuard([&presi] { lascia_turni(&presi); });
-    // A file found damaged since, by a reading, is made again before it is written.
-    rifai_file_di_lavoro_guasti();
+    // A file left to make again (found damaged, or a write of it failed on a full disk) is made
+    // again before it is written.
+    for (const QString &t : file_di_lavoro_da_rifare())
+        if (tabelle.contains(t))
+            if (const Esito r = svuota_file_di_lavoro(db(), t); !r) {
+                esito_di(false);
+                return r;
+            }
+    // The rows a write that fails leaves are none: its own are rolled back, and the earlier ones
+    // go with the files, which are emptied and give their room back to the disk. So nothing
+    // printed, totalled or listed afterwards reads the earlier reading's rows as if they were the
+    // last one's.
+    const auto svuota = [&tabelle](const QStringList &guasti) {
+        QStringList tutte = tabelle;
+        for (const QString &g : guasti)
+            if (!tutte.contains(g))
+                tutte << g;
+        return rifai_file_di_lavoro(tutte);
+    };
     for (int volta = 0;; ++volta) {
         int codice = 0;
         Esito e;
-        {
-            Transazione t(lavoro);
-            if (!t.iniziata()) {
-                e = Esito::fallito(t.errore());
-                codice = t.codice_errore();
-            } else {
-                try {
-                    e = scrivi(t);
-                } catch (const ErroreLettura &x) {
-                    e = Esito::fallito(x.messaggio());
-                    codice = x.codice();
-                }
-                if (codice == 0)
-                    codice = t.codice_errore();
-                e = t.concludi(e);
-                if (codice == 0)
-                    codice = t.codice_errore();
+        try {
+            e = prova(lavoro, scrivi, &codice);
+        } catch (...) {
+            if (!lavoro_annullato()) {
+                svuota({});
+                esito_di(false);
             }
+            throw;
         }
         if (e) {
             alleggerisci_lavoro(tabelle);
+            esito_di(true);
             return e;
         }
+        // Work no longer wanted: a newer request of the same window writes its own rows.
         if (lavoro_annullato())
             return e;
-        const QStringList guasti = file_da_rifare(codice, tabelle);
-        if (guasti.isEmpty())
-            return e;
-        // The work files are scratch: those that failed are emptied and made again, and the whole
-        // write tried once more. Its second failure leaves them empty (their room given back) and
-        // is told of the work files, with what to do.
-        if (!rifai_file_di_lavoro(guasti) || volta > 0)
-            return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti));
+        QStringList guasti;
+        const bool dei_file = colpa_dei_file(codice, &guasti);
+        const Esito svuotati = svuota(guasti);
+        esito_di(false);
+        // The work files are scratch: when they were what failed, the whole write is tried once
+        // more in the files made again. A failure that is not theirs (the archive's damage, a
+        // rule) is told as it is.
+        if (!dei_file)
+            return svuotati ? e : svuotati;
+        if (!svuotati || volta > 0)
+            return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti.isEmpty() ? tabelle : guasti));
     }
 }
 
@@ -401,7 +445,7 @@ void Transazione::annulla()
     // every statement fail) is made again now that nothing is written (a write of work rows
     // does it itself, and tries again).
     if (tabelle_lavoro.isEmpty())
-        dati::rifai_file_di_lavoro_guasti();
+        dati::rifai_file_di_lavoro_in_sospeso();
 }
 
 Transazione::~Transazione()

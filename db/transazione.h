@@ -110,19 +110,25 @@ namespace dati {
 // The one way work rows are written: `scrivi` writes the session's work tables `lavoro.tabelle`
 // through the transaction it is handed (Transazione::esegui, esegui_righe; readings of the
 // archive or of the work tables through dati::esegui), all in one transaction, committed when it
-// succeeds. When the work files fail (one is found damaged, the disk is full, a file cannot be
-// written) they are emptied and made again (dati::svuota_file_di_lavoro) and `scrivi` runs once
-// more; when that fails too, the files are left empty and the message names them and says what
-// to do, never the archive's remedy. A damaged page that is not in a work file is the archive's,
-// and told as such. `scrivi` may run twice: it keeps nothing of a try that failed.
+// succeeds. A write that fails, whatever failed (a damaged file, a full disk, the disk's error,
+// the archive's damage, a rule), leaves no rows in the tables it writes: its own are rolled back,
+// and the earlier ones go with the files, which are emptied and made again and give their room
+// back to the disk (dati::svuota_file_di_lavoro); dati::righe_di_lavoro_perse then says so to a
+// print. When the work files themselves were what failed, `scrivi` runs once more in the files
+// made again; when that fails too, the message names them and says what to do, never the
+// archive's remedy. A damaged page that is not in a work file is the archive's, and told as such.
+// A file that could not be made again (a full disk) is made again before its next write. `scrivi`
+// may run twice: it keeps nothing of a try that failed. Work no longer wanted (its connection's
+// cancel flag set) only rolls back: a newer request writes the rows.
 Esito scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi);
 
 // Empties and makes again the files of the work tables `tabelle` (this thread's turns at them
 // taken first), on this thread's connection, which has no transaction open. What failed, in
 // Italian.
 Esito rifai_file_di_lavoro(const QStringList &tabelle);
-// Makes again the work files found damaged (file_di_lavoro_guasti) and not made again yet, when
-// this thread's connection has no transaction open: true when none is left to make.
-bool rifai_file_di_lavoro_guasti();
+// Makes again the work files left to make again (file_di_lavoro_da_rifare: found damaged, or not
+// made again after a failed write), when this thread's connection has no transaction open: true
+// when none is left to make.
+bool rifai_file_di_lavoro_in_sospeso();
 
 } // namespace dati

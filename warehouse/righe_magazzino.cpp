@@ -20,9 +20,9 @@ namespace {
 // only the last write committed says what the rows cover.
 std::mutex scritture_mutex;
 QString sessione_completa;
-// How many times the work file had been made again when those rows were written: once more, and
+// The version of the work file's rows when those were written: once it changes,
 // they are gone.
-qint64 rifacimento_completo = 0;
+qint64 versione_completa = 0;
 qint64 ultima_scrittura = 0;
 thread_local qint64 scrittura_del_filo = 0;
 
@@ -35,7 +35,7 @@ void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
         return;
     if (tutti_gli_articoli) {
         sessione_completa = sessione;
-        rifacimento_completo = dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
+        versione_completa = dati::versione_lavoro(QStringLiteral("magazzino"));
     } else if (sessione_completa == sessione)
         sessione_completa.clear();
 }
@@ -80,7 +80,7 @@ bool magazzino_completo(const QString &sessione)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
     return !sessione.isEmpty() && sessione_completa == sessione &&
-           rifacimento_completo == dati::rifacimenti_lavoro(QStringLiteral("magazzino"));
+           versione_completa == dati::versione_lavoro(QStringLiteral("magazzino"));
 }
 
 namespace {

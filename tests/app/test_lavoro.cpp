@@ -504,26 +504,39 @@ void TestLavoro::ricostruzione_a_meta()
     if (nel_file)
         QVERIFY2(log_durante > 100 * 4096, qPrintable(QString::number(log_durante)));
     const int tutte = amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt();
+    const QString file = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex"));
     if (fallita) {
+        // Nothing is left to read, neither the new rows nor the earlier ones, the other windows'
+        // neither: the file was emptied and gave its room back; a print is told why.
         QVERIFY(!e);
-        QCOMPARE(lette(righe), QStringLiteral("3000 PRIMA PRIMA"));
-        QCOMPARE(tutte, 3000 + di_altre);
+        QCOMPARE(lette(righe), QStringLiteral("0  "));
+        QCOMPARE(tutte, 0);
+        QCOMPARE(righe.da_rileggere(), dati::errori::lettura_di_lavoro_fallita());
+        if (altre)
+            for (const QString &f : altre_finestre) {
+                QCOMPARE(lette(righe_di(f), f), QStringLiteral("0  "));
+                QCOMPARE(righe_di(f).da_rileggere(), dati::errori::righe_di_lavoro_rifatte());
+            }
+        QVERIFY2(QFileInfo(file).size() <= 8 * 4096, qPrintable(QString::number(QFileInfo(file).size())));
+        QCOMPARE(QFileInfo(log).size(), 0);
     } else {
         QVERIFY(e);
         QCOMPARE(lette(righe), QStringLiteral("20000 SECONDA SECONDA"));
+        QCOMPARE(righe.da_rileggere(), QString());
         // The earlier rows went in the same transaction: few, or gone first.
         QCOMPARE(tutte, 20000 + di_altre);
+        if (altre)
+            altre_intatte();
     }
-    if (altre)
-        altre_intatte();
     QVERIFY(esegui(QStringLiteral("pragma lavoro_mastro_ex.cache_size = -2000")).riuscita());
     // A later rebuild, then the clearing: what is left is that rebuild's rows alone, and the
-    // other window's.
+    // other window's (when the failure did not take them).
     QVERIFY(righe.ricostruisci([&](Transazione &t) { return scrivi(t, 10, QStringLiteral("TERZA")); }, {}, precedenti));
     QCOMPARE(lette(righe), QStringLiteral("10 TERZA TERZA"));
+    QCOMPARE(righe.da_rileggere(), QString());
     QVERIFY(righe.pulisci());
-    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10 + di_altre);
-    if (altre)
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10 + (fallita ? 0 : di_altre));
+    if (altre && !fallita)
         altre_intatte();
     QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
 }

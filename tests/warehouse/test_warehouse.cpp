@@ -1184,10 +1184,11 @@ void TestWarehouse::scrittura_fallita()
     const Esito e = ricostruisci_magazzino(SESSIONE, a);
     QVERIFY(!e);
     QVERIFY(e.errore.startsWith("Errore: "));
-    // Nothing half-written: the rows of the last good rebuilds are still there.
-    QCOMPARE(righe_sessione(*amb, "mastro_articoli_periodo", SESSIONE), 1);
-    QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 1);
-    QVERIFY(magazzino_completo(SESSIONE));
+    // Nothing half-written, and nothing of the last good rebuilds either: they went with the
+    // files, so that no print takes them for the last reading.
+    QCOMPARE(righe_sessione(*amb, "mastro_articoli_periodo", SESSIONE), 0);
+    QCOMPARE(righe_sessione(*amb, "magazzino", SESSIONE), 0);
+    QVERIFY(!magazzino_completo(SESSIONE));
 }
 
 void TestWarehouse::movimenti_di_molti_anni_data()
