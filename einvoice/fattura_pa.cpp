@@ -87,22 +87,18 @@ double numero(const dati::Riga &r, const char *nome)
 
 // ---- keeping values within the schema ----
 
-// The schema's character sets: basic Latin only, or basic Latin and Latin-1.
-enum class Alfabeto { Base, Latino };
-
-bool ammesso(QChar c, Alfabeto alfabeto)
+// The character set of the schema's texts: basic Latin and Latin-1.
+bool ammesso(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x20 && u < 0x7F) || (alfabeto == Alfabeto::Latino && u >= 0xA0 && u <= 0xFF);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
 }
 
 // What stands for a character the schema does not allow: the usual typographic signs become
 // their plain forms, a letter with marks its base letter; anything else is left out.
-QString sostituto(QChar c, Alfabeto alfabeto)
+QString sostituto(QChar c)
 {
     switch (c.unicode()) {
-    case 0x00A0:
-        return QStringLiteral(" ");
     case 0x2018:
     case 0x2019:
     case 0x201A:
@@ -127,23 +123,23 @@ QString sostituto(QChar c, Alfabeto alfabeto)
         break;
     }
     const QString scomposto = QString(c).normalized(QString::NormalizationForm_D);
-    if (!scomposto.isEmpty() && ammesso(scomposto.at(0), alfabeto))
+    if (!scomposto.isEmpty() && ammesso(scomposto.at(0)))
         return scomposto.left(1);
     return {};
 }
 
 // A text cut to the schema's length and kept within its character set; control characters
 // (line breaks of a multi-line box) become blanks.
-QString testo_xml(const QString &valore, int lunghezza, Alfabeto alfabeto = Alfabeto::Latino)
+QString testo_xml(const QString &valore, int lunghezza)
 {
     QString r;
     for (QChar c : valore.normalized(QString::NormalizationForm_C)) {
         if (c.unicode() < 0x20)
             r += QLatin1Char(' ');
-        else if (ammesso(c, alfabeto))
+        else if (ammesso(c))
             r += c;
         else
-            r += sostituto(c, alfabeto);
+            r += sostituto(c);
     }
     return r.trimmed().left(lunghezza).trimmed();
 }
@@ -400,6 +396,7 @@ private:
     QDate data_documento;
     QList<Riga> righe;
     std::optional<documenti::Documento> documento;
+    documenti::OrdineFatturaPA ordine;
     documenti::Totali totali;
     // The fund's and the withholding's rates and kinds: a professional's document's own, as saved
     // with it; the company's for any other document. `di_chi` names whose they are.
@@ -436,7 +433,7 @@ void Composizione::leggi_e_controlla()
     doc = prima_riga(
         QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
                        "partita_iva_dest, ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, "
-                       "provincia_dest, nazione_dest, causale, numero_ordine, cig, cup, vettore, "
+                       "provincia_dest, nazione_dest, causale, vettore, "
                        "partita_iva_vettore, scadenza_fattura, art17, esigibilita_iva, abi_cab_cc, "
                        "fp_importo_ritenuta from fatture_uscita where id_numero = ?"),
         {id_numero});
@@ -450,6 +447,10 @@ void Composizione::leggi_e_controlla()
     // Whatever the kind: the file carries a CUP or a CIG only with an order number.
     controlla(documenti::manca_numero_ordine(*documento, documenti::RichiestaOrdine::FatturaElettronica),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
+    // The codes go as typed or the file is not made: the public body matches its order by them.
+    ordine = documenti::ordine_fattura_pa(*documento);
+    if (!ordine.errore.isEmpty())
+        interrompi(ordine.errore);
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
                                      "from v_tipologie_documenti where tipo = ?"),
@@ -806,12 +807,11 @@ void Composizione::scrivi_dati_generali()
         foglia_se("Causale", testo_xml(campo(doc, "causale"), 200));
     chiudi();
 
-    const QString ordine = numero_ordine_fattura_pa(campo(doc, "numero_ordine"));
-    if (!ordine.isEmpty()) {
+    if (!ordine.numero.isEmpty()) {
         apri("DatiOrdineAcquisto");
-        foglia("IdDocumento", ordine);
-        foglia_se("CodiceCUP", testo_xml(codice(campo(doc, "cup")), 15, Alfabeto::Base));
-        foglia_se("CodiceCIG", testo_xml(codice(campo(doc, "cig")), 15, Alfabeto::Base));
+        foglia("IdDocumento", ordine.numero);
+        foglia_se("CodiceCUP", ordine.cup);
+        foglia_se("CodiceCIG", ordine.cig);
         chiudi();
     }
 
@@ -991,11 +991,6 @@ QByteArray Composizione::componi()
 }
 
 } // namespace
-
-QString numero_ordine_fattura_pa(const QString &numero_ordine)
-{
-    return testo_xml(numero_ordine, 20, Alfabeto::Base);
-}
 
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
 {
