@@ -459,7 +459,8 @@ void Composizione::leggi_e_controlla()
               "Per questo tipo di documento non può essere emessa Fattura Elettronica");
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
-    segno = numero(tipo, "segno") < 0 ? -1 : 1;
+    // The sign as every reader takes it (1 or -1), the one the document's figures were made with.
+    segno = tipo.value(QStringLiteral("segno")).toInt();
     // The further discount as the document's totals took it (a business document's only).
     if (documento->sconto_ulteriore)
         sconto_ulteriore = documenti::sconto_ulteriore_effettivo(documento->sconto_ulteriore->valore.value_or(0));
