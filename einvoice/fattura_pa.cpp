@@ -10,6 +10,7 @@
 #include "platform/orologio.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -373,6 +374,7 @@ private:
     void scrivi_dati_generali();
     void scrivi_beni_servizi();
     void scrivi_pagamento();
+    void controlla_riepiloghi(const QHash<QPair<qint64, QString>, Currency> &scritto) const;
     QString natura_ammessa(const char *colonna, const QString &dato) const;
 
     void apri(const char *nome) { w.writeStartElement(QLatin1String(nome)); }
@@ -841,6 +843,11 @@ void Composizione::scrivi_beni_servizi()
     apri("DatiBeniServizi");
     if (righe.isEmpty())
         interrompi(QStringLiteral("Errore: il documento non ha righe."));
+    // What the lines and the contribution written add up to, per rate and nature: the summaries
+    // must state it.
+    QHash<QPair<qint64, QString>, Currency> scritto;
+    if (contributo)
+        scritto[{aliquota_2(aliquote.aliquota_iva_cassa).db(), natura_cassa}] += positivo(totali.contributo_cassa);
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const Riga &r = righe[i];
         apri("DettaglioLinee");
@@ -897,13 +904,16 @@ void Composizione::scrivi_beni_servizi()
                                       "dalla quantità e dagli sconti scritti nel file.")
                            .arg(i + 1));
         foglia("PrezzoTotale", decimale(*totale));
+        const bool esente = aliquota_2(r.aliquota).isZero();
+        scritto[{aliquota_2(r.aliquota).db(), esente ? natura_iva : QString()}] += *totale;
         foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
-        if (aliquota_2(r.aliquota).isZero())
+        if (esente)
             foglia("Natura", natura_iva);
         chiudi();
     }
+    controlla_riepiloghi(scritto);
     for (const Riepilogo &g : riepiloghi) {
         apri("DatiRiepilogo");
         foglia("AliquotaIVA", g.aliquota.testoPunto(2));
@@ -916,6 +926,30 @@ void Composizione::scrivi_beni_servizi()
         chiudi();
     }
     chiudi();
+}
+
+// A summary the exchange system would refuse (00422): its taxable amount more than a euro from
+// what its rate's lines (and contribution) add up to. Never written: such a file states two
+// different documents.
+void Composizione::controlla_riepiloghi(const QHash<QPair<qint64, QString>, Currency> &scritto) const
+{
+    QHash<QPair<qint64, QString>, Currency> riepilogato;
+    for (const Riepilogo &g : riepiloghi)
+        riepilogato[{g.aliquota.db(), g.natura}] += g.imponibile;
+    QList<QPair<qint64, QString>> chiavi = scritto.keys() + riepilogato.keys();
+    std::sort(chiavi.begin(), chiavi.end());
+    for (const QPair<qint64, QString> &k : std::as_const(chiavi)) {
+        const Currency delle_righe = scritto.value(k), riepilogo = riepilogato.value(k);
+        if ((delle_righe - riepilogo).assoluto() <= Currency::daDb(10000))
+            continue;
+        const QString voce = numero_testo(Currency::daDb(k.first)) + QLatin1Char('%') +
+                             (k.second.isEmpty() ? QString() : QLatin1Char(' ') + k.second);
+        interrompi(
+            QStringLiteral("Errore: il riepilogo IVA dell'aliquota %1 (imponibile %2) non corrisponde alle righe "
+                           "del documento (%3): il Sistema di Interscambio rifiuterebbe il file, che non è stato "
+                           "creato.")
+                .arg(voce, formato_importo_migliaia(riepilogo), formato_importo_migliaia(delle_righe)));
+    }
 }
 
 void Composizione::scrivi_pagamento()

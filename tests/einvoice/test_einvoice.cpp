@@ -119,6 +119,7 @@ private slots:
     void codici_di_gara();
     void codici_riportati_come_digitati_data();
     void codici_riportati_come_digitati();
+    void riepiloghi_discordi_dalle_righe();
     void lettura_interrotta_data();
     void lettura_interrotta();
     void dati_obbligatori_data();
@@ -1013,6 +1014,27 @@ void TestEinvoice::codici_riportati_come_digitati()
                  valori(f.xml, ordine_xml + "CodiceCUP"),
              scritti);
     valida(f.xml);
+}
+
+// No file whose summaries contradict its lines: the exchange system refuses it (00422). Here the
+// types read through a view of the archive's own that takes a sign of 0 as it is, so that the
+// document's figures are nought beside its line of 130,00.
+void TestEinvoice::riepiloghi_discordi_dalle_righe()
+{
+    crea_cartella();
+    const qint64 id = documento({}, {{1, 130, 22, 0}});
+    amb->sql(QStringLiteral("update tipologie_documenti set segno = 0 where tipo = 1"));
+    amb->sql(QStringLiteral("create temp view v_tipologie_documenti as select tipo, nome, ordine, entrata, uscita,"
+                            " numerazione, segno, magazzino, proponi_prezzi, mov_cassa, report, codice_pa,"
+                            " soggetto_ritenuta, soggetto_cassa from main.tipologie_documenti"));
+
+    QVERIFY(!crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: il riepilogo IVA dell'aliquota 22% (imponibile 0,00) non corrisponde "
+                                        "alle righe del documento (130,00): il Sistema di Interscambio rifiuterebbe "
+                                        "il file, che non è stato creato.")});
+    QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
 }
 
 void TestEinvoice::lettura_interrotta_data()
