@@ -326,6 +326,37 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
     return Esito::fatto();
 }
 
+// What an archive below a version lacks in its rows to be read as the program of that version
+// reads it, set once the archive has the schema's form, oldest version first.
+struct Passo
+{
+    int versione;
+    const char *sql;
+};
+const Passo PASSI[] = {
+    // A professional's document keeps the fund's and the withholding's kinds it states, as it
+    // keeps its rates; one saved before they were kept gets the company's kinds of the upgrade,
+    // so that a later change of the company's does not change its electronic invoice. Its rates
+    // stay unset: the document's reading finds them from its stored amounts, as before.
+    {5, "update fatture_uscita set"
+        " fp_tipo_cassa = coalesce(fp_tipo_cassa,"
+        " (select fp_tipo_cassa from azienda order by id_azienda limit 1)),"
+        " fp_tipo_ritenuta = coalesce(fp_tipo_ritenuta,"
+        " (select fp_tipo_ritenuta from azienda order by id_azienda limit 1))"
+        " where (fp_tipo_cassa is null or fp_tipo_ritenuta is null)"
+        " and tipologia_fattura in (select tipo from tipologie_documenti where uscita = 2)"},
+};
+
+// The steps of the versions after `da` up to `a`, through `t`.
+Esito esegui_passi(Transazione &t, int da, int a)
+{
+    for (const Passo &p : PASSI)
+        if (p.versione > da && p.versione <= a)
+            if (Esito e = t.esegui(QString::fromUtf8(p.sql)); !e)
+                return e;
+    return Esito::fatto();
+}
+
 } // namespace
 
 QStringList parole_sql(const QString &sql)
@@ -392,9 +423,12 @@ Esito aggiorna_archivio(const QString &schema)
     Esito e;
     try {
         // Another copy may have brought the archive up while this one waited to write.
-        if (versione_archivio() >= versione)
+        const int da = versione_archivio();
+        if (da >= versione)
             return t.concludi(Esito::fatto());
         e = porta_allo_schema(t, *nuovo);
+        if (e)
+            e = esegui_passi(t, da, nuovo->versione);
     } catch (const ErroreLettura &errore) {
         // The archive's schema could not be read: nothing changed (the transaction goes back).
         e = Esito::fallito(errore.messaggio());

@@ -16,7 +16,7 @@
 -- An archive made by an earlier version is brought up to this file at start (db/aggiornamento.h):
 -- what it lacks is added, by comparing it with a database made from this file. The number below
 -- is the version of this file: raise it with every change of what follows.
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;
 
 
 -- ============================================================================================
@@ -165,10 +165,11 @@ CREATE TABLE tipologie_documenti (
     soggetto_cassa    INTEGER
 );
 
--- The document types as every reading takes them, the one place of the sign rule: a type whose
--- segno is unset counts as 1 (the documents' totals, the stock, the movements, the statistics and
--- the prints alike). The grid edits the table itself and refuses an empty sign; an archive may
--- still hold one from before, and it stays as stored.
+-- The document types as every reading takes them, the one place of the sign rule: the sign is a
+-- multiplier, 1 or -1, and a stored one that is neither reads as -1 when negative and as 1
+-- otherwise (unset, 0, 2, a text), for the documents' totals, the stock, the movements, the
+-- statistics, the prints and the electronic invoice alike. The grid edits the table itself and
+-- takes only 1 or -1; an archive may still hold another value from before, and it stays as stored.
 CREATE VIEW v_tipologie_documenti AS
 SELECT
     tipo,
@@ -177,7 +178,7 @@ SELECT
     entrata,
     uscita,
     numerazione,
-    coalesce(segno, 1) AS segno,
+    CASE WHEN segno < 0 THEN -1 ELSE 1 END AS segno,
     magazzino,
     proponi_prezzi,
     mov_cassa,

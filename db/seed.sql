@@ -176,7 +176,7 @@ INSERT INTO mezzi_pagamenti (id_mezzo_pagamento, nome_modalita) VALUES
 -- ============================================================================================
 
 -- A fresh database holds no line, so its empty giacenze is in step with the program's rule.
-INSERT INTO giacenze_regola (versione) VALUES (2);
+INSERT INTO giacenze_regola (versione) VALUES (3);
 
 -- end of stock kept
 

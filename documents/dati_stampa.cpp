@@ -145,8 +145,8 @@ StampaFattura LettoreStampe::leggi(const QString &id_fattura)
     if (!d)
         return s;
     s.report = letti.testata.value(REPORT).toString();
-    // The stored totals and the engine's figures, turned into the lines' sign.
-    const int verso = letti.testata.value(SEGNO).toInt() < 0 ? -1 : 1;
+    // The stored totals and the engine's figures, turned into the lines' sign (the type's, 1 or -1).
+    const int verso = letti.testata.value(SEGNO).toInt();
     const auto nel_verso = [verso](Currency c) { return Currency::daDb(verso * c.db()); };
     const auto archiviato = [&](const char *colonna) {
         return nel_verso(Currency::daDb(letti.testata.value(PRIME_TESTATA + colonna_testata(colonna)).toLongLong()));

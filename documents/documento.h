@@ -79,7 +79,7 @@ struct Tipologia
     int tipo = 0;
     QString nome;
     int numerazione = -1;
-    int segno = 1; // the multiplier of the totals; an unset sign counts as 1
+    int segno = 1; // the multiplier of the totals, 1 or -1 as v_tipologie_documenti reads it
     int magazzino = 0;
     QVariant proponi_prezzi; // may be Null: then no price rule applies
     QString report;

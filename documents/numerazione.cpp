@@ -3,7 +3,6 @@
 #include "app/italiano.h"
 #include "db/query.h"
 #include "documents/totali.h"
-#include "einvoice/fattura_pa.h"
 
 #include <cmath>
 
@@ -77,13 +76,60 @@ QStringList avvisi_discontinuita(int numerazione, int anno)
 
 bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi)
 {
-    // Blanks are no order number. The electronic invoice writes the order only when something of
-    // its number is left once the file's characters are kept, and would drop the codes with it.
-    const bool fattura_pa = chi == RichiestaOrdine::FatturaElettronica;
-    if (!(fattura_pa ? fatturapa::numero_ordine_fattura_pa(d.numero_ordine) : d.numero_ordine.trimmed()).isEmpty())
+    if (!d.numero_ordine.trimmed().isEmpty())
         return false;
-    const bool cup_con_ordine = fattura_pa || d.genere == Genere::Impresa;
+    const bool cup_con_ordine = chi == RichiestaOrdine::FatturaElettronica || d.genere == Genere::Impresa;
     return !d.cig.trimmed().isEmpty() || (cup_con_ordine && !d.cup.trimmed().isEmpty());
+}
+
+namespace {
+
+// Why the electronic invoice cannot carry `valore` of the box `casella` in an element of at most
+// `lunghezza` Basic Latin characters; empty when it can.
+QString codice_non_riportabile(const QString &casella, const QString &valore, int lunghezza)
+{
+    QStringList fuori;
+    qsizetype caratteri = 0;
+    for (const char32_t c : valore.toUcs4()) {
+        ++caratteri;
+        if (c >= 0x20 && c < 0x7F)
+            continue;
+        // A control character or a blank of another alphabet shows as nothing: its code says it.
+        const QString carattere = QString::fromUcs4(&c, 1);
+        const QString nome = c > 0x7F && QChar::isPrint(c) && !QChar::isSpace(c)
+                                 ? QLatin1Char('"') + carattere + QLatin1Char('"')
+                                 : QStringLiteral("U+%1 (invisibile)")
+                                       .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        if (!fuori.contains(nome))
+            fuori << nome;
+    }
+    QStringList motivi;
+    if (!fuori.isEmpty())
+        motivi << (fuori.size() == 1 ? QStringLiteral("contiene il carattere ")
+                                     : QStringLiteral("contiene i caratteri ")) +
+                      fuori.join(QStringLiteral(", ")) +
+                      QStringLiteral(", e vi sono ammessi solo lettere senza accento, cifre, spazi e i comuni segni "
+                                     "di punteggiatura");
+    if (caratteri > lunghezza)
+        motivi << QStringLiteral("ha %1 caratteri, e ne sono ammessi al massimo %2").arg(caratteri).arg(lunghezza);
+    if (motivi.isEmpty())
+        return QString();
+    return QStringLiteral("Errore: la fattura elettronica non può riportare la casella \"%1\" così com'è: %2. "
+                          "Correggere il documento: la fattura elettronica non è stata creata.")
+        .arg(casella, motivi.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+OrdineFatturaPA ordine_fattura_pa(const Documento &d)
+{
+    OrdineFatturaPA o{d.numero_ordine.trimmed(), d.cig.trimmed(), d.cup.trimmed(), QString()};
+    o.errore = codice_non_riportabile(QStringLiteral("N. Ordine"), o.numero, 20);
+    if (o.errore.isEmpty())
+        o.errore = codice_non_riportabile(QStringLiteral("Cig"), o.cig, 15);
+    if (o.errore.isEmpty())
+        o.errore = codice_non_riportabile(QStringLiteral("Cup"), o.cup, 15);
+    return o;
 }
 
 std::optional<qint64> numero_documento(const QString &testo)

@@ -32,12 +32,26 @@ enum class RichiestaOrdine {
     // only (its CUP alone is saved).
     Salvataggio,
     // The electronic invoice, for every kind: its schema carries a CUP or a CIG only inside an
-    // order reference, whose number is mandatory, and a code left out is lost without a word. The
-    // order number is what the file carries of it (fatturapa::numero_ordine_fattura_pa).
+    // order reference, whose number is mandatory, and a code left out is lost without a word.
     FatturaElettronica,
 };
-// True when the document's tender codes ask `chi` for an order number and it has none.
+// True when the document's tender codes ask `chi` for an order number and it has none (blanks
+// are none).
 bool manca_numero_ordine(const Documento &d, RichiestaOrdine chi);
+
+// The order reference as the electronic invoice carries it (IdDocumento, CodiceCIG, CodiceCUP of
+// DatiOrdineAcquisto): the public body matches its order and its tender by these codes, so they
+// go exactly as the document holds them, blanks around left out, or not at all. The file takes
+// Basic Latin only (no control character, no letter with marks, no euro or degree sign), at most
+// 20 characters in the order number and 15 in either code.
+struct OrdineFatturaPA
+{
+    QString numero, cig, cup; // empty: no such element
+    // Why the file cannot carry the document's codes, naming the box ("N. Ordine", "Cig", "Cup")
+    // and what it cannot carry; empty when it can carry them all.
+    QString errore;
+};
+OrdineFatturaPA ordine_fattura_pa(const Documento &d);
 
 // The save checks of the outgoing documents in their fixed order: the first failure's message, and
 // the year-start warning, which lets the save go on. The order number goes with the tender codes as

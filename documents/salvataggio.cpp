@@ -422,8 +422,8 @@ struct CifreSalvate
 // with it: the company's `azienda` when they give the stored figures to the cent; otherwise, rate
 // by rate, the company's or the percent its stored amount is of the fee (whole, then to one and
 // two decimals) that gives that amount, the contribution's VAT last, found from the stored VAT
-// less the lines'. The kinds are the company's. True with d.cassa and d.totali set when the rates
-// found give every stored figure; false (d as it may be) otherwise.
+// less the lines'. The kinds are those of `azienda`. True with d.cassa and d.totali set when the
+// rates found give every stored figure; false (d as it may be) otherwise.
 bool ricava_aliquote(Documento &d, int segno, const Cassa &azienda, const CifreSalvate &s)
 {
     const auto prova = [&](const Cassa &c) {
@@ -565,6 +565,8 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
     std::optional<Currency> contributo, ritenuta;
     CifreSalvate salvate;
     std::optional<Cassa> aliquote_salvate;
+    // The kinds stored with a document saved before its rates were kept (the upgrade stamped them).
+    std::optional<QString> tipo_cassa, tipo_ritenuta;
     // A reading that stops on an error throws: a document read in part is none.
     istruzione.esegui({id_fattura});
     while (istruzione.next()) {
@@ -596,6 +598,10 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
                                    Currency::daDb(v(17).toLongLong()),
                                    Currency::daDb(v(18).toLongLong()),
                                    Currency::daDb(v(19).toLongLong())};
+            if (!v(20).isNull())
+                tipo_cassa = v(20).toString();
+            if (!v(23).isNull())
+                tipo_ritenuta = v(23).toString();
             // Null rates: saved before they were kept with it.
             if (!v(21).isNull() && !v(22).isNull() && !v(24).isNull()) {
                 Cassa c;
@@ -646,12 +652,16 @@ std::optional<Documento> LettoreDocumenti::leggi(const QString &id_fattura, QStr
         calcola(d, segno_tipologia);
         return d;
     }
-    // Saved before its rates were kept: those that give its stored figures.
+    // Saved before its rates were kept: those that give its stored figures, and the kinds stored
+    // with it (the company's of the day the archive was brought up to keep them).
     if (!cassa)
         cassa = cassa_azienda();
-    if (segno_tipologia && ricava_aliquote(d, *segno_tipologia, *cassa, salvate))
+    Cassa partenza = *cassa;
+    partenza.tipo_cassa = tipo_cassa.value_or(partenza.tipo_cassa);
+    partenza.tipo_ritenuta = tipo_ritenuta.value_or(partenza.tipo_ritenuta);
+    if (segno_tipologia && ricava_aliquote(d, *segno_tipologia, partenza, salvate))
         return d;
-    Cassa c = *cassa;
+    Cassa c = partenza;
     c.contributo = contributo;
     c.ritenuta = ritenuta;
     d.cassa = c;

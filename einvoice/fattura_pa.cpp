@@ -10,6 +10,7 @@
 #include "platform/orologio.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -87,22 +88,18 @@ double numero(const dati::Riga &r, const char *nome)
 
 // ---- keeping values within the schema ----
 
-// The schema's character sets: basic Latin only, or basic Latin and Latin-1.
-enum class Alfabeto { Base, Latino };
-
-bool ammesso(QChar c, Alfabeto alfabeto)
+// The character set of the schema's texts: basic Latin and Latin-1.
+bool ammesso(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x20 && u < 0x7F) || (alfabeto == Alfabeto::Latino && u >= 0xA0 && u <= 0xFF);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
 }
 
 // What stands for a character the schema does not allow: the usual typographic signs become
 // their plain forms, a letter with marks its base letter; anything else is left out.
-QString sostituto(QChar c, Alfabeto alfabeto)
+QString sostituto(QChar c)
 {
     switch (c.unicode()) {
-    case 0x00A0:
-        return QStringLiteral(" ");
     case 0x2018:
     case 0x2019:
     case 0x201A:
@@ -127,23 +124,23 @@ QString sostituto(QChar c, Alfabeto alfabeto)
         break;
     }
     const QString scomposto = QString(c).normalized(QString::NormalizationForm_D);
-    if (!scomposto.isEmpty() && ammesso(scomposto.at(0), alfabeto))
+    if (!scomposto.isEmpty() && ammesso(scomposto.at(0)))
         return scomposto.left(1);
     return {};
 }
 
 // A text cut to the schema's length and kept within its character set; control characters
 // (line breaks of a multi-line box) become blanks.
-QString testo_xml(const QString &valore, int lunghezza, Alfabeto alfabeto = Alfabeto::Latino)
+QString testo_xml(const QString &valore, int lunghezza)
 {
     QString r;
     for (QChar c : valore.normalized(QString::NormalizationForm_C)) {
         if (c.unicode() < 0x20)
             r += QLatin1Char(' ');
-        else if (ammesso(c, alfabeto))
+        else if (ammesso(c))
             r += c;
         else
-            r += sostituto(c, alfabeto);
+            r += sostituto(c);
     }
     return r.trimmed().left(lunghezza).trimmed();
 }
@@ -377,6 +374,7 @@ private:
     void scrivi_dati_generali();
     void scrivi_beni_servizi();
     void scrivi_pagamento();
+    void controlla_riepiloghi(const QHash<QPair<qint64, QString>, Currency> &scritto) const;
     QString natura_ammessa(const char *colonna, const QString &dato) const;
 
     void apri(const char *nome) { w.writeStartElement(QLatin1String(nome)); }
@@ -400,6 +398,7 @@ private:
     QDate data_documento;
     QList<Riga> righe;
     std::optional<documenti::Documento> documento;
+    documenti::OrdineFatturaPA ordine;
     documenti::Totali totali;
     // The fund's and the withholding's rates and kinds: a professional's document's own, as saved
     // with it; the company's for any other document. `di_chi` names whose they are.
@@ -436,7 +435,7 @@ void Composizione::leggi_e_controlla()
     doc = prima_riga(
         QStringLiteral("select id_numero, id_fattura, data, numero, tipologia_fattura, codice_destinatario, cf_dest, "
                        "partita_iva_dest, ragione_sociale_dest, indirizzo_dest, cap_dest, citta_dest, "
-                       "provincia_dest, nazione_dest, causale, numero_ordine, cig, cup, vettore, "
+                       "provincia_dest, nazione_dest, causale, vettore, "
                        "partita_iva_vettore, scadenza_fattura, art17, esigibilita_iva, abi_cab_cc, "
                        "fp_importo_ritenuta from fatture_uscita where id_numero = ?"),
         {id_numero});
@@ -450,6 +449,10 @@ void Composizione::leggi_e_controlla()
     // Whatever the kind: the file carries a CUP or a CIG only with an order number.
     controlla(documenti::manca_numero_ordine(*documento, documenti::RichiestaOrdine::FatturaElettronica),
               "Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
+    // The codes go as typed or the file is not made: the public body matches its order by them.
+    ordine = documenti::ordine_fattura_pa(*documento);
+    if (!ordine.errore.isEmpty())
+        interrompi(ordine.errore);
 
     tipo = prima_riga(QStringLiteral("select codice_pa, soggetto_ritenuta, segno "
                                      "from v_tipologie_documenti where tipo = ?"),
@@ -458,7 +461,8 @@ void Composizione::leggi_e_controlla()
               "Per questo tipo di documento non può essere emessa Fattura Elettronica");
 
     ritenuta = numero(tipo, "soggetto_ritenuta") != 0;
-    segno = numero(tipo, "segno") < 0 ? -1 : 1;
+    // The sign as every reader takes it (1 or -1), the one the document's figures were made with.
+    segno = tipo.value(QStringLiteral("segno")).toInt();
     // The further discount as the document's totals took it (a business document's only).
     if (documento->sconto_ulteriore)
         sconto_ulteriore = documenti::sconto_ulteriore_effettivo(documento->sconto_ulteriore->valore.value_or(0));
@@ -806,12 +810,11 @@ void Composizione::scrivi_dati_generali()
         foglia_se("Causale", testo_xml(campo(doc, "causale"), 200));
     chiudi();
 
-    const QString ordine = numero_ordine_fattura_pa(campo(doc, "numero_ordine"));
-    if (!ordine.isEmpty()) {
+    if (!ordine.numero.isEmpty()) {
         apri("DatiOrdineAcquisto");
-        foglia("IdDocumento", ordine);
-        foglia_se("CodiceCUP", testo_xml(codice(campo(doc, "cup")), 15, Alfabeto::Base));
-        foglia_se("CodiceCIG", testo_xml(codice(campo(doc, "cig")), 15, Alfabeto::Base));
+        foglia("IdDocumento", ordine.numero);
+        foglia_se("CodiceCUP", ordine.cup);
+        foglia_se("CodiceCIG", ordine.cig);
         chiudi();
     }
 
@@ -840,6 +843,11 @@ void Composizione::scrivi_beni_servizi()
     apri("DatiBeniServizi");
     if (righe.isEmpty())
         interrompi(QStringLiteral("Errore: il documento non ha righe."));
+    // What the lines and the contribution written add up to, per rate and nature: the summaries
+    // must state it.
+    QHash<QPair<qint64, QString>, Currency> scritto;
+    if (contributo)
+        scritto[{aliquota_2(aliquote.aliquota_iva_cassa).db(), natura_cassa}] += positivo(totali.contributo_cassa);
     for (qsizetype i = 0; i < righe.size(); ++i) {
         const Riga &r = righe[i];
         apri("DettaglioLinee");
@@ -896,13 +904,16 @@ void Composizione::scrivi_beni_servizi()
                                       "dalla quantità e dagli sconti scritti nel file.")
                            .arg(i + 1));
         foglia("PrezzoTotale", decimale(*totale));
+        const bool esente = aliquota_2(r.aliquota).isZero();
+        scritto[{aliquota_2(r.aliquota).db(), esente ? natura_iva : QString()}] += *totale;
         foglia("AliquotaIVA", aliquota(r.aliquota));
         if (ritenuta)
             foglia("Ritenuta", QStringLiteral("SI"));
-        if (aliquota_2(r.aliquota).isZero())
+        if (esente)
             foglia("Natura", natura_iva);
         chiudi();
     }
+    controlla_riepiloghi(scritto);
     for (const Riepilogo &g : riepiloghi) {
         apri("DatiRiepilogo");
         foglia("AliquotaIVA", g.aliquota.testoPunto(2));
@@ -915,6 +926,30 @@ void Composizione::scrivi_beni_servizi()
         chiudi();
     }
     chiudi();
+}
+
+// A summary the exchange system would refuse (00422): its taxable amount more than a euro from
+// what its rate's lines (and contribution) add up to. Never written: such a file states two
+// different documents.
+void Composizione::controlla_riepiloghi(const QHash<QPair<qint64, QString>, Currency> &scritto) const
+{
+    QHash<QPair<qint64, QString>, Currency> riepilogato;
+    for (const Riepilogo &g : riepiloghi)
+        riepilogato[{g.aliquota.db(), g.natura}] += g.imponibile;
+    QList<QPair<qint64, QString>> chiavi = scritto.keys() + riepilogato.keys();
+    std::sort(chiavi.begin(), chiavi.end());
+    for (const QPair<qint64, QString> &k : std::as_const(chiavi)) {
+        const Currency delle_righe = scritto.value(k), riepilogo = riepilogato.value(k);
+        if ((delle_righe - riepilogo).assoluto() <= Currency::daDb(10000))
+            continue;
+        const QString voce = numero_testo(Currency::daDb(k.first)) + QLatin1Char('%') +
+                             (k.second.isEmpty() ? QString() : QLatin1Char(' ') + k.second);
+        interrompi(
+            QStringLiteral("Errore: il riepilogo IVA dell'aliquota %1 (imponibile %2) non corrisponde alle righe "
+                           "del documento (%3): il Sistema di Interscambio rifiuterebbe il file, che non è stato "
+                           "creato.")
+                .arg(voce, formato_importo_migliaia(riepilogo), formato_importo_migliaia(delle_righe)));
+    }
 }
 
 void Composizione::scrivi_pagamento()
@@ -991,11 +1026,6 @@ QByteArray Composizione::componi()
 }
 
 } // namespace
-
-QString numero_ordine_fattura_pa(const QString &numero_ordine)
-{
-    return testo_xml(numero_ordine, 20, Alfabeto::Base);
-}
 
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero)
 {

@@ -28,11 +28,6 @@ struct DocumentoFatturaPA
 };
 DocumentoFatturaPA componi_fattura_pa(qint64 id_numero);
 
-// The order number as the file carries it (IdDocumento of DatiOrdineAcquisto, which alone carries
-// the CIG and the CUP): the characters the schema takes, a letter with marks as its base letter,
-// at most 20; empty when nothing of it can be carried, and then the file has no order.
-QString numero_ordine_fattura_pa(const QString &numero_ordine);
-
 // Gives the document its file's progressive for good, before the file exists: a file the user may
 // send never has a name that another document can be given later.
 dati::Esito riserva_progressivo(qint64 id_numero, const DocumentoFatturaPA &f);

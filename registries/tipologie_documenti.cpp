@@ -21,8 +21,8 @@
 
 namespace {
 
-// The text columns; every other column holds a number. `ordine` may have decimals and be left
-// empty; the others are whole numbers (codes, flags, the sign) that every type must have.
+// The text columns; every other column holds a number that every type must have. `ordine` may
+// have decimals, the sign is 1 or -1, the others are whole numbers (codes, flags).
 bool colonna_testo(const QString &nome)
 {
     return nome == QLatin1String("nome") || nome == QLatin1String("report") || nome == QLatin1String("codice_pa");
@@ -141,16 +141,16 @@ void DelegatoTipologie::setModelData(QWidget *editor, QAbstractItemModel *modell
     }
     const QString t = casella->text().trimmed();
     const bool intero = colonna != QLatin1String("ordine");
-    if (t.isEmpty() && !intero) {
-        modello->setData(indice, QVariant(), Qt::EditRole);
-        return;
-    }
-    // An empty whole number is refused as a decimal is: the cell keeps what is stored.
+    const bool segno = colonna == QLatin1String("segno");
+    // An empty number is refused as a decimal in a whole number is: the cell keeps what is stored
+    // (an empty order would put the type first in every list).
     const std::optional<double> n = leggi_numero(t);
-    if (!n || (intero && std::trunc(*n) != *n)) {
+    const bool valido = n && (!intero || std::trunc(*n) == *n) && (!segno || *n == 1 || *n == -1);
+    if (!valido) {
         mostra_messaggio(
-            errore_numero(intero ? QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)
-                                 : QStringLiteral("Errore: nella colonna %1 va un numero.").arg(colonna),
+            errore_numero(segno    ? QStringLiteral("Errore: nella colonna segno va 1 oppure -1.")
+                          : intero ? QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)
+                                   : QStringLiteral("Errore: nella colonna %1 va un numero.").arg(colonna),
                           t));
         return;
     }

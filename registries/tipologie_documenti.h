@@ -25,8 +25,8 @@ private:
 };
 
 // Numbers are typed and shown the Italian way; a text that is not a number is refused, so no
-// text ever lands in a number column, and so is an empty whole number (an unset sign, series or
-// flag): the cell keeps its value.
+// text ever lands in a number column, and so is an empty number (an unset sign, order, series or
+// flag) and a sign other than 1 and -1: the cell keeps its value.
 class DelegatoTipologie : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -13,7 +13,7 @@ namespace warehouse {
 // The rule giacenze is built by: the number the stamp row giacenze_regola holds when the table
 // is in step with it. A new rule (a change of the view or of the table) takes a new number, so
 // that the table is rebuilt once on the first start of the new program.
-inline constexpr int REGOLA_GIACENZE = 2;
+inline constexpr int REGOLA_GIACENZE = 3;
 
 // giacenze keeps whole millionths of a unit: readers sum them, then divide.
 inline constexpr qint64 MILIONESIMI_GIACENZE = 1000000;

@@ -203,8 +203,8 @@ private slots:
     void sconto_ulteriore_lungo();
     void pagamenti_e_nuovo_totale_data();
     void pagamenti_e_nuovo_totale();
-    void segno_non_impostato_data();
-    void segno_non_impostato();
+    void segno_archiviato_data();
+    void segno_archiviato();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -456,11 +456,12 @@ void TestArchiviati::pagamenti_e_nuovo_totale()
         rifiuto.isEmpty() ? prezzo : 100.0);
 }
 
-// A document type whose sign the archive holds unset (written straight to the file: the grid
-// refuses an empty sign, an archive of before may still hold one) counts as sign 1 for every
-// reader alike. Each reader is read with the sign unset and then with the sign 1, and gives the
-// figure of sign 1 both times.
-void TestArchiviati::segno_non_impostato_data()
+// A document type's sign as an archive may hold it, written straight to the file (the grid takes
+// only 1 or -1; an archive of before may hold an unset sign or another number): every reader takes
+// it alike, a negative one as -1 and any other as 1. Each reader is read with the sign 1 (its
+// figure is `atteso`) and -1, then with each other sign, and gives the figure of the sign that one
+// reads as.
+void TestArchiviati::segno_archiviato_data()
 {
     QTest::addColumn<QString>("lettore");
     QTest::addColumn<QString>("atteso");
@@ -468,8 +469,9 @@ void TestArchiviati::segno_non_impostato_data()
     // (type 4) of 1 x 100 at 22 % stored while its sign was -1, both of one article.
     QTest::newRow("totali del documento") << "totali"
                                           << "100.00 122.00";
+    // The goods, the taxable amount and the amount due.
     QTest::newRow("stampa del documento") << "stampa"
-                                          << "100.00 122.00";
+                                          << "100.00 100.00 122.00";
     QTest::newRow("vista del magazzino") << "magazzino"
                                          << "-2";
     QTest::newRow("movimenti di un articolo") << "movimenti"
@@ -481,6 +483,9 @@ void TestArchiviati::segno_non_impostato_data()
                                               << "200.00";
     QTest::newRow("stampa delle vendite per categoria") << "stampa della statistica"
                                                         << "200.00";
+    // The lines' total, the summaries' taxable amount and the amount due, as the file writes them.
+    QTest::newRow("fattura elettronica") << "fattura elettronica"
+                                         << "100.00 100.00 122.00";
     QTest::newRow("nota di credito nuova") << "nota nuova"
                                            << "122.00";
     // Its stored -122,00 is worked out again at the save.
@@ -488,7 +493,7 @@ void TestArchiviati::segno_non_impostato_data()
                                                                   << "122.00";
 }
 
-void TestArchiviati::segno_non_impostato()
+void TestArchiviati::segno_archiviato()
 {
     QFETCH(QString, lettore);
     QFETCH(QString, atteso);
@@ -501,8 +506,10 @@ void TestArchiviati::segno_non_impostato()
     prova::Documento fattura;
     fattura.cliente = cliente;
     fattura.righe = {prova::Riga{2, 50, 22, 0, a}};
+    fattura.colonne = prova::colonne_fattura_pa();
     fattura.colonne.insert(QStringLiteral("magazzino_uscita"), deposito);
-    const QString chiave = prova::chiave(prova::documento(fattura));
+    const qint64 id_fattura = prova::documento(fattura);
+    const QString chiave = prova::chiave(id_fattura);
     prova::Documento nota;
     nota.tipo = 4;
     nota.numero = 2;
@@ -530,7 +537,16 @@ void TestArchiviati::segno_non_impostato()
             const auto v = [&s](const char *nome) {
                 return s.righe.first().value(s.nomi.indexOf(QLatin1String(nome)));
             };
-            return euro(v("imponibile_stampa")) + QLatin1Char(' ') + euro(v("da_pagare_stampa"));
+            return euro(v("merce_stampa")) + QLatin1Char(' ') + euro(v("imponibile_stampa")) + QLatin1Char(' ') +
+                   euro(v("da_pagare_stampa"));
+        }
+        if (lettore == QLatin1String("fattura elettronica")) {
+            const DocumentoFatturaPA f = componi_fattura_pa(id_fattura);
+            if (f.xml.isEmpty())
+                return f.messaggio;
+            return somma_xml(f.xml, QStringLiteral("PrezzoTotale")).testoPunto(2) + QLatin1Char(' ') +
+                   somma_xml(f.xml, QStringLiteral("ImponibileImporto")).testoPunto(2) + QLatin1Char(' ') +
+                   somma_xml(f.xml, QStringLiteral("ImportoPagamento")).testoPunto(2);
         }
         if (lettore == QLatin1String("magazzino")) {
             if (!warehouse::ricostruisci_magazzino(sessione).riuscito)
@@ -597,10 +613,23 @@ void TestArchiviati::segno_non_impostato()
                                 {chiave_nota}));
     };
 
-    for (const QVariant &segno : {QVariant(QMetaType(QMetaType::Int)), QVariant(1)}) {
+    const auto con_segno = [&](const QVariant &segno) {
         amb->sql(QStringLiteral("update tipologie_documenti set segno = ? where tipo in (1, 4)"), {segno});
-        QCOMPARE(leggi(), atteso);
-    }
+        return leggi();
+    };
+    QCOMPARE(con_segno(1), atteso);
+    const QString negativo = con_segno(-1);
+    const struct
+    {
+        QVariant segno;
+        const QString &letto;
+    } segni[] = {{QVariant(QMetaType(QMetaType::Int)), atteso}, {0, atteso}, {2, atteso}, {-2, negativo}};
+    QStringList discordi;
+    for (const auto &[segno, letto] : segni)
+        if (const QString r = con_segno(segno); r != letto)
+            discordi << QStringLiteral("segno %1: %2 invece di %3")
+                            .arg(segno.isNull() ? QStringLiteral("vuoto") : segno.toString(), r, letto);
+    QVERIFY2(discordi.isEmpty(), qPrintable(discordi.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestArchiviati)

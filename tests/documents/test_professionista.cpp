@@ -6,6 +6,7 @@
 #include "app/finestre.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "db/aggiornamento.h"
 #include "documents/Fatture_uscita.h"
 #include "documents/Zoom_fatture_uscita.h"
 #include "documents/documento.h"
@@ -171,6 +172,8 @@ private slots:
     void percentuale_cassa_negativa();
     void cifre_salvate_data();
     void cifre_salvate();
+    void tipi_timbrati_dall_aggiornamento_data();
+    void tipi_timbrati_dall_aggiornamento();
     void controlli_data();
     void controlli();
     void numerazione_tra_anni_data();
@@ -426,6 +429,93 @@ void TestProfessionista::cifre_salvate()
              qPrintable(amb->messaggi.testi().join(QLatin1Char('|'))));
     QCOMPARE(importi_archiviati(*amb, chiave), importi);
     QCOMPARE(aliquote(), salvate);
+}
+
+void TestProfessionista::tipi_timbrati_dall_aggiornamento_data()
+{
+    // The archive the document is found in: one of the version that began to keep the rates and
+    // kinds with a document (its documents saved before have them unset), or one of a version
+    // before, whose documents have no such columns yet.
+    QTest::addColumn<bool>("senza_colonne");
+    QTest::newRow("archivio che tiene le aliquote") << false;
+    QTest::newRow("archivio di una versione precedente") << true;
+}
+
+// A professional's document saved before its rates and kinds were kept with it, while the
+// company's fund was TC01 at 4,5 % and its withholding RT02. The start-up's upgrade gives it the
+// company's kinds: its rates read back exactly, and its electronic invoice states TC01 and RT02
+// whatever the company's kinds (and rates) become.
+void TestProfessionista::tipi_timbrati_dall_aggiornamento()
+{
+    QFETCH(bool, senza_colonne);
+    prova::azienda();
+    amb->sql(QStringLiteral("update azienda set fp_tipo_cassa = 'TC01', fp_tipo_ritenuta = 'RT02', fp_al_cassa = 4.5,"
+                            " fp_aliquota_iva_cassa = 22, fp_aliquota_ritenuta = 20"));
+    prova::Documento d;
+    d.tipo = 6;
+    d.righe = {{1, 1000, 22, 0}};
+    d.colonne = prova::colonne_fattura_pa();
+    const qint64 id = prova::documento(d);
+    const QString chiave = prova::chiave(id);
+    const QList<qint64> importi{100000, 4500, 104500, 22990, 20000, 107490};
+    QCOMPARE(importi_archiviati(*amb, chiave), importi);
+
+    // The archive as the earlier version left it.
+    const QStringList colonne{"fp_tipo_cassa", "fp_al_cassa", "fp_aliquota_iva_cassa", "fp_tipo_ritenuta",
+                              "fp_aliquota_ritenuta"};
+    if (senza_colonne) {
+        const QString vista =
+            amb->valore(QStringLiteral("select sql from sqlite_master where name = 'v_fatture_uscita'")).toString();
+        amb->sql(QStringLiteral("drop view v_fatture_uscita"));
+        amb->sql(
+            QString(vista).remove(QRegularExpression(QStringLiteral(",\\s*") + colonne.join(QStringLiteral(",\\s*")))));
+        for (const QString &c : colonne)
+            amb->sql(QStringLiteral("alter table fatture_uscita drop column ") + c);
+        amb->sql(QStringLiteral("PRAGMA user_version = 3"));
+    } else {
+        amb->sql(QStringLiteral("update fatture_uscita set %1 = null").arg(colonne.join(QStringLiteral(" = null, "))));
+        amb->sql(QStringLiteral("PRAGMA user_version = 4"));
+    }
+    const dati::Esito e = dati::aggiorna_archivio();
+    QVERIFY2(e, qPrintable(e.errore));
+    QCOMPARE(dati::versione_archivio(), dati::versione_schema(dati::schema_del_programma()));
+    QCOMPARE(amb->valore(QStringLiteral("select fp_tipo_cassa || ' ' || fp_tipo_ritenuta from fatture_uscita"
+                                        " where id_numero = ?"),
+                         {id})
+                 .toString(),
+             QStringLiteral("TC01 RT02"));
+
+    const auto letto = [&](const char *quando) {
+        const std::optional<Documento> doc = leggi_documento(Archivio::Uscita, chiave);
+        QVERIFY2(doc && doc->cassa && doc->totali && !doc->aliquote_sconosciute, quando);
+        QCOMPARE(doc->cassa->percentuale_cassa, 4.5);
+        QCOMPARE(doc->cassa->aliquota_iva_cassa, 22.0);
+        QCOMPARE(doc->cassa->aliquota_ritenuta, 20.0);
+        QCOMPARE(doc->cassa->tipo_cassa, QStringLiteral("TC01"));
+        QCOMPARE(doc->cassa->tipo_ritenuta, QStringLiteral("RT02"));
+        const Totali &t = *doc->totali;
+        QCOMPARE((QList<qint64>{t.compenso.db(), t.contributo_cassa.db(), t.imponibile.db(), t.iva.db(),
+                                t.ritenuta.db(), t.da_pagare.db()}),
+                 (QList<qint64>{1000'0000, 45'0000, 1045'0000, 229'9000, 200'0000, 1074'9000}));
+    };
+    letto("dopo l'aggiornamento");
+    if (QTest::currentTestFailed())
+        return;
+    const DocumentoFatturaPA pa = componi_fattura_pa(id);
+    QVERIFY2(!pa.xml.isEmpty(), qPrintable(pa.messaggio));
+    for (const QString &atteso :
+         QStringList{"DatiCassaPrevidenziale/TipoCassa=TC01", "DatiCassaPrevidenziale/AlCassa=4.50",
+                     "DatiRitenuta/TipoRitenuta=RT02", "DatiRitenuta/AliquotaRitenuta=20.00"})
+        QCOMPARE(valori_xml(pa.xml, atteso.section(QLatin1Char('='), 0, 0)),
+                 QStringList{atteso.section(QLatin1Char('='), 1)});
+
+    // The company's kinds and rates change: the document and its electronic invoice do not.
+    amb->sql(QStringLiteral("update azienda set fp_tipo_cassa = 'TC22', fp_tipo_ritenuta = 'RT01', fp_al_cassa = 4,"
+                            " fp_aliquota_ritenuta = 23"));
+    letto("dopo il cambio dell'azienda");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(componi_fattura_pa(id).xml, pa.xml);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -78,6 +78,26 @@ Currency memorizzato(AmbienteTest &amb, qint64 id, const char *colonna)
     return Currency::daDb(v.toLongLong());
 }
 
+// The refusal of a code the electronic invoice cannot carry: the box and why, each reason as
+// fuori_alfabeto or troppo_lungo says it.
+QString non_riportabile(const char *casella, const QStringList &motivi)
+{
+    return QStringLiteral("Errore: la fattura elettronica non può riportare la casella \"%1\" così com'è: %2. "
+                          "Correggere il documento: la fattura elettronica non è stata creata.")
+        .arg(QString::fromUtf8(casella), motivi.join(QStringLiteral("; ")));
+}
+// Characters outside Basic Latin: `caratteri` names them ("il carattere \"°\"").
+QString fuori_alfabeto(const char *caratteri)
+{
+    return QStringLiteral("contiene %1, e vi sono ammessi solo lettere senza accento, cifre, spazi e i comuni segni "
+                          "di punteggiatura")
+        .arg(QString::fromUtf8(caratteri));
+}
+QString troppo_lungo(int caratteri, int massimo)
+{
+    return QStringLiteral("ha %1 caratteri, e ne sono ammessi al massimo %2").arg(caratteri).arg(massimo);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<RigaDoc>)
@@ -97,6 +117,9 @@ private slots:
     void controlli_su_dati_mancanti();
     void codici_di_gara_data();
     void codici_di_gara();
+    void codici_riportati_come_digitati_data();
+    void codici_riportati_come_digitati();
+    void riepiloghi_discordi_dalle_righe();
     void lettura_interrotta_data();
     void lettura_interrotta();
     void dati_obbligatori_data();
@@ -839,37 +862,39 @@ void TestEinvoice::codici_di_gara_data()
 {
     // The tender codes and the order number of a business invoice (type 1) or a professional's
     // (type 6), whether the save takes them (it asks a professional's CIG only for an order), and
-    // whether the electronic invoice is written: its schema carries either code only inside an
-    // order reference, so it refuses either without an order, whatever the kind.
+    // why the electronic invoice is refused (empty: it is written): its schema carries either code
+    // only inside an order reference, so it refuses either without an order, whatever the kind.
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("cig");
     QTest::addColumn<QString>("cup");
     QTest::addColumn<QString>("ordine");
     QTest::addColumn<bool>("salvabile");
-    QTest::addColumn<bool>("scritta");
+    QTest::addColumn<QString>("rifiuto");
     const QString cig = QStringLiteral("Z1234567890"), cup = QStringLiteral("J11B12000000001"),
                   ordine = QStringLiteral("ORD-7");
+    const QString senza_ordine = QStringLiteral("Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine");
+    const QString grado = non_riportabile("N. Ordine", {fuori_alfabeto("il carattere \"°\"")});
     for (const auto &[tipo, genere] : {std::pair{1, "impresa"}, std::pair{6, "professionista"}}) {
         const bool impresa = tipo == 1;
         const auto riga = [genere](const char *caso) { return QByteArray(genere) + ", " + caso; };
         QTest::newRow(riga("CIG senza ordine")) << tipo << cig << ""
-                                                << "" << false << false;
-        QTest::newRow(riga("CUP senza ordine")) << tipo << "" << cup << "" << !impresa << false;
-        QTest::newRow(riga("CIG e CUP senza ordine")) << tipo << cig << cup << "" << false << false;
-        QTest::newRow(riga("CUP con un ordine di soli spazi")) << tipo << "" << cup << "   " << !impresa << false;
-        // The save keeps the order number as typed; the file carries none of its characters, and
-        // with no order it could carry neither code.
+                                                << "" << false << senza_ordine;
+        QTest::newRow(riga("CUP senza ordine")) << tipo << "" << cup << "" << !impresa << senza_ordine;
+        QTest::newRow(riga("CIG e CUP senza ordine")) << tipo << cig << cup << "" << false << senza_ordine;
+        QTest::newRow(riga("CUP con un ordine di soli spazi"))
+            << tipo << "" << cup << "   " << !impresa << senza_ordine;
+        // The save keeps the order number as typed; the file cannot carry it as it is.
         QTest::newRow(riga("CIG con un ordine che il file non porta")) << tipo << cig << ""
-                                                                       << "°" << true << false;
-        QTest::newRow(riga("CUP con un ordine che il file non porta")) << tipo << "" << cup << "° °" << true << false;
-        QTest::newRow(riga("CIG con ordine")) << tipo << cig << "" << ordine << true << true;
-        QTest::newRow(riga("CUP con ordine")) << tipo << "" << cup << ordine << true << true;
-        QTest::newRow(riga("CIG e CUP con ordine")) << tipo << cig << cup << ordine << true << true;
+                                                                       << "°" << true << grado;
+        QTest::newRow(riga("CUP con un ordine che il file non porta")) << tipo << "" << cup << "° °" << true << grado;
+        QTest::newRow(riga("CIG con ordine")) << tipo << cig << "" << ordine << true << "";
+        QTest::newRow(riga("CUP con ordine")) << tipo << "" << cup << ordine << true << "";
+        QTest::newRow(riga("CIG e CUP con ordine")) << tipo << cig << cup << ordine << true << "";
         QTest::newRow(riga("solo ordine")) << tipo << ""
-                                           << "" << ordine << true << true;
+                                           << "" << ordine << true << "";
         QTest::newRow(riga("nessun codice")) << tipo << ""
                                              << ""
-                                             << "" << true << true;
+                                             << "" << true << "";
     }
 }
 
@@ -880,7 +905,7 @@ void TestEinvoice::codici_di_gara()
     QFETCH(QString, cup);
     QFETCH(QString, ordine);
     QFETCH(bool, salvabile);
-    QFETCH(bool, scritta);
+    QFETCH(QString, rifiuto);
     crea_cartella();
     const qint64 id = documento({{QStringLiteral("tipologia_fattura"), tipo},
                                  {QStringLiteral("cig"), cig},
@@ -892,11 +917,10 @@ void TestEinvoice::codici_di_gara()
     QVERIFY(d);
     QCOMPARE(!documenti::manca_numero_ordine(*d, documenti::RichiestaOrdine::Salvataggio), salvabile);
 
-    QCOMPARE(crea_fattura_pa(id), scritta);
+    QCOMPARE(crea_fattura_pa(id), rifiuto.isEmpty());
     const QDir cartella(amb->cartella() + QStringLiteral("/fatture_pa"));
-    if (!scritta) {
-        QCOMPARE(amb->messaggi.testi(),
-                 QStringList{QStringLiteral("Se metti il CUP oppure il CIG devi mettere anche un numero di Ordine")});
+    if (!rifiuto.isEmpty()) {
+        QCOMPARE(amb->messaggi.testi(), QStringList{rifiuto});
         QCOMPARE(amb->messaggi.mostrati.last().titolo, QStringLiteral("Brivao 2005"));
         QVERIFY(cartella.isEmpty());
         QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
@@ -913,6 +937,104 @@ void TestEinvoice::codici_di_gara()
     QCOMPARE(valori(xml, ordine_xml + "CodiceCIG"), attesi(cig));
     QCOMPARE(valori(xml, ordine_xml + "CodiceCUP"), attesi(cup));
     valida(xml);
+}
+
+void TestEinvoice::codici_riportati_come_digitati_data()
+{
+    // The order number, CIG and CUP of a business invoice (type 1) or a professional's (type 6),
+    // written to the order reference exactly as the document holds them (blanks around aside), or
+    // the file refused naming the box and what it cannot carry: nothing altered, nothing cut.
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("cig");
+    QTest::addColumn<QString>("cup");
+    QTest::addColumn<QString>("rifiuto");     // empty: written
+    QTest::addColumn<QStringList>("scritti"); // IdDocumento, CodiceCIG, CodiceCUP when written
+    const QString ordine = QStringLiteral("ORD-7"), cig = QStringLiteral("Z1A2B3C4D5"),
+                  cup = QStringLiteral("J11B12000000001");
+    for (const auto &[tipo, genere] : {std::pair{1, "impresa"}, std::pair{6, "professionista"}}) {
+        const auto riga = [genere](const char *caso) { return QByteArray(genere) + ", " + caso; };
+        // 20 and 15 characters, lower case, blanks and the signs XML escapes.
+        QTest::newRow(riga("lunghezze massime, minuscole e segni"))
+            << tipo << "n. 12/2015-a (bis)/1"
+            << "z1a 2b3c4d<&>\"'" << cup << "" << QStringList{"n. 12/2015-a (bis)/1", "z1a 2b3c4d<&>\"'", cup};
+        QTest::newRow(riga("spazi intorno")) << tipo << "  ORD-7 "
+                                             << " Z1A2B3C4D5"
+                                             << "J11B12000000001  "
+                                             << "" << QStringList{ordine, cig, cup};
+        QTest::newRow(riga("ordine col segno di grado"))
+            << tipo << "N° 12/2015"
+            << ""
+            << "" << non_riportabile("N. Ordine", {fuori_alfabeto("il carattere \"°\"")}) << QStringList{};
+        QTest::newRow(riga("ordine di 25 caratteri"))
+            << tipo << "ORDINE-2026-0000000012345" << cig << "" << non_riportabile("N. Ordine", {troppo_lungo(25, 20)})
+            << QStringList{};
+        QTest::newRow(riga("ordine di 21 caratteri, con lettere accentate"))
+            << tipo << "ORDINE ÀBC-2026/00001"
+            << ""
+            << "" << non_riportabile("N. Ordine", {fuori_alfabeto("il carattere \"À\""), troppo_lungo(21, 20)})
+            << QStringList{};
+        QTest::newRow(riga("CIG col simbolo dell'euro"))
+            << tipo << ordine << "Z1A€2B3C4D"
+            << "" << non_riportabile("Cig", {fuori_alfabeto("il carattere \"€\"")}) << QStringList{};
+        QTest::newRow(riga("CIG con un carattere di controllo"))
+            << tipo << ordine << "Z1A\t2B3C4D"
+            << "" << non_riportabile("Cig", {fuori_alfabeto("il carattere U+0009 (invisibile)")}) << QStringList{};
+        QTest::newRow(riga("CIG con due caratteri fuori alfabeto"))
+            << tipo << ordine << "Z1A\u00A02B3C4D°"
+            << "" << non_riportabile("Cig", {fuori_alfabeto("i caratteri U+00A0 (invisibile), \"°\"")})
+            << QStringList{};
+        QTest::newRow(riga("CUP di 16 caratteri"))
+            << tipo << ordine << ""
+            << "J11B120000000012" << non_riportabile("Cup", {troppo_lungo(16, 15)}) << QStringList{};
+    }
+}
+
+void TestEinvoice::codici_riportati_come_digitati()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, ordine);
+    QFETCH(QString, cig);
+    QFETCH(QString, cup);
+    QFETCH(QString, rifiuto);
+    QFETCH(QStringList, scritti);
+    const qint64 id = documento({{QStringLiteral("tipologia_fattura"), tipo},
+                                 {QStringLiteral("numero_ordine"), ordine},
+                                 {QStringLiteral("cig"), cig},
+                                 {QStringLiteral("cup"), cup}},
+                                {{1, 1000, 22, 0}});
+    const DocumentoFatturaPA f = componi_fattura_pa(id);
+    QCOMPARE(f.messaggio, rifiuto);
+    if (!rifiuto.isEmpty()) {
+        QVERIFY(f.xml.isEmpty());
+        return;
+    }
+    const QString ordine_xml = QStringLiteral("FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/");
+    QCOMPARE(valori(f.xml, ordine_xml + "IdDocumento") + valori(f.xml, ordine_xml + "CodiceCIG") +
+                 valori(f.xml, ordine_xml + "CodiceCUP"),
+             scritti);
+    valida(f.xml);
+}
+
+// No file whose summaries contradict its lines: the exchange system refuses it (00422). Here the
+// types read through a view of the archive's own that takes a sign of 0 as it is, so that the
+// document's figures are nought beside its line of 130,00.
+void TestEinvoice::riepiloghi_discordi_dalle_righe()
+{
+    crea_cartella();
+    const qint64 id = documento({}, {{1, 130, 22, 0}});
+    amb->sql(QStringLiteral("update tipologie_documenti set segno = 0 where tipo = 1"));
+    amb->sql(QStringLiteral("create temp view v_tipologie_documenti as select tipo, nome, ordine, entrata, uscita,"
+                            " numerazione, segno, magazzino, proponi_prezzi, mov_cassa, report, codice_pa,"
+                            " soggetto_ritenuta, soggetto_cassa from main.tipologie_documenti"));
+
+    QVERIFY(!crea_fattura_pa(id));
+    QCOMPARE(amb->messaggi.testi(),
+             QStringList{QStringLiteral("Errore: il riepilogo IVA dell'aliquota 22% (imponibile 0,00) non corrisponde "
+                                        "alle righe del documento (130,00): il Sistema di Interscambio rifiuterebbe "
+                                        "il file, che non è stato creato.")});
+    QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
+    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
 }
 
 void TestEinvoice::lettura_interrotta_data()
@@ -1156,7 +1278,6 @@ void TestEinvoice::testi_e_codici()
             {QStringLiteral("codice_destinatario"), QStringLiteral(" ufabcd ")},
             {QStringLiteral("provincia_dest"), QStringLiteral("mi")},
             {QStringLiteral("cap_dest"), QStringLiteral(" 20121")},
-            {QStringLiteral("numero_ordine"), QStringLiteral("ORDINE N\u00B0 2024/\u00C0BC-LUNGHISSIMO")},
             {QStringLiteral("causale"), QStringLiteral("RIGA 1\r\nRIGA 2")},
             {QStringLiteral("scadenza_fattura"), QStringLiteral("")},
         },
@@ -1171,9 +1292,6 @@ void TestEinvoice::testi_e_codici()
              QStringList{QStringLiteral("PERÒ & C - Chiave <10> \"inglese\" -")});
     QVERIFY(f.xml.contains("Chiave &lt;10&gt;"));
     QCOMPARE(valori(f.xml, cessionario + "Sede/Indirizzo"), QStringList{QString(60, QLatin1Char('V'))});
-    // Basic Latin only, 20 characters at most.
-    QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiOrdineAcquisto/IdDocumento"),
-             QStringList{QStringLiteral("ORDINE N 2024/ABC-LU")});
     QCOMPARE(valori(f.xml, "FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/Causale"),
              QStringList{QStringLiteral("RIGA 1  RIGA 2")});
     // Codes trimmed and upper-cased.

@@ -1248,29 +1248,40 @@ void TestRegistries::tipologie_modifica()
 }
 
 // A cell of the grid typed as a hand does: a double click on it, Delete (which clears the text the
-// box opens with), the keys, then Enter. A whole number left empty is refused as a decimal is,
-// with the same message, and the cell keeps what is stored.
+// box opens with), the keys, then Enter. A number left empty is refused as a decimal in a whole
+// number is, and a sign other than 1 and -1 (a multiplier of the figures) too; the cell keeps what
+// is stored.
 void TestRegistries::tipologie_digitate_data()
 {
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QString>("atteso"); // what is stored after Enter; empty: refused
-    for (const char *colonna : {"segno", "entrata", "uscita", "numerazione", "magazzino", "proponi_prezzi", "mov_cassa",
+    QTest::addColumn<QString>("atteso"); // what is stored after Enter; empty: refused with `messaggio`
+    QTest::addColumn<QString>("messaggio");
+    const QString segno = QStringLiteral("Errore: nella colonna segno va 1 oppure -1.");
+    for (const char *colonna : {"entrata", "uscita", "numerazione", "magazzino", "proponi_prezzi", "mov_cassa",
                                 "soggetto_ritenuta", "soggetto_cassa"})
-        QTest::addRow("%s vuoto", colonna) << colonna << ""
-                                           << "";
-    QTest::newRow("segno con decimali") << "segno"
-                                        << "1,5"
-                                        << "";
+        QTest::addRow("%s vuoto", colonna)
+            << colonna << ""
+            << "" << QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna);
     QTest::newRow("numerazione con decimali") << "numerazione"
                                               << "2,5"
-                                              << "";
+                                              << ""
+                                              << "Errore: nella colonna numerazione va un numero intero.";
+    for (const char *digitato : {"", "0", "2", "-2", "1,5", "si"})
+        QTest::addRow("segno %s", digitato) << "segno" << digitato << "" << segno;
     QTest::newRow("segno negativo") << "segno"
                                     << "-1"
-                                    << "-1";
+                                    << "-1"
+                                    << "";
+    QTest::newRow("segno positivo") << "segno"
+                                    << "1"
+                                    << "1"
+                                    << "";
+    // An empty order would put the type first in every list.
     QTest::newRow("ordine vuoto") << "ordine"
                                   << ""
-                                  << "null";
+                                  << ""
+                                  << "Errore: nella colonna ordine va un numero.";
 }
 
 void TestRegistries::tipologie_digitate()
@@ -1278,6 +1289,7 @@ void TestRegistries::tipologie_digitate()
     QFETCH(QString, colonna);
     QFETCH(QString, digitato);
     QFETCH(QString, atteso);
+    QFETCH(QString, messaggio);
     const QString leggi = QStringLiteral("select coalesce(cast(%1 as text), 'null') from tipologie_documenti"
                                          " where tipo = 1")
                               .arg(colonna);
@@ -1307,8 +1319,7 @@ void TestRegistries::tipologie_digitate()
 
     const QString dopo = amb->valore(leggi).toString();
     if (atteso.isEmpty()) {
-        QCOMPARE(amb->messaggi.testi(),
-                 QStringList{QStringLiteral("Errore: nella colonna %1 va un numero intero.").arg(colonna)});
+        QCOMPARE(amb->messaggi.testi(), QStringList{messaggio});
         QCOMPARE(dopo, prima);
         QCOMPARE(m->data(i).toString(), mostrato);
     } else {
