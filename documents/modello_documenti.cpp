@@ -39,8 +39,34 @@ ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
     , colonna_id(id)
 {}
 
+void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori,
+                          std::function<QString()> nuovo_controllo)
+{
+    carica_righe(nuova_sql, nuovi_valori);
+    controllo = std::move(nuovo_controllo);
+    perse();
+}
+
+bool ModelloRighe::perse()
+{
+    const QString perche = controllo ? controllo() : QString();
+    if (perche.isEmpty())
+        return false;
+    // None of the rows read so far is shown as if it stood for the whole.
+    clear();
+    app::mostra_messaggio_dopo(perche);
+    emit righe_perse();
+    return true;
+}
+
 void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
 {
+    carica_righe(nuova_sql, nuovi_valori);
+}
+
+void ModelloRighe::carica_righe(const QString &nuova_sql, const QVariantList &nuovi_valori)
+{
+    controllo = nullptr;
     beginResetModel();
     sql = nuova_sql;
     valori = nuovi_valori;
@@ -108,7 +134,7 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
         nuove = Pagina{{0}, {riga_elenco_incompleto()}};
         app::mostra_messaggio_dopo(e.messaggio());
     }
-    if (nuove.id.isEmpty())
+    if (perse() || nuove.id.isEmpty())
         return;
     const int inizio = static_cast<int>(ids.size());
     beginInsertRows({}, inizio, inizio + static_cast<int>(nuove.id.size()) - 1);
@@ -136,7 +162,7 @@ std::function<void(app::RestoLista &)> ModelloRighe::lettura_resto() const
 void ModelloRighe::aggiungi_resto(const app::RestoLista &resto)
 {
     // Read to its end meanwhile, page after page (or stopped there on an error).
-    if (!altre)
+    if (!altre || perse())
         return;
     altre = false;
     interrotta = !resto.errore.isEmpty();
@@ -170,6 +196,7 @@ void ModelloRighe::clear()
     testi.clear();
     altre = false;
     interrotta = false;
+    controllo = nullptr;
     endResetModel();
 }
 

@@ -40,6 +40,11 @@ public:
     // A first page that cannot be read throws dati::ErroreLettura, the list left empty (never
     // with the rows of the query before).
     void carica(const QString &sql, const QVariantList &valori = {});
+    // For a list of rows that may go while it shows them (a reading's work rows, emptied when their
+    // file is made again): `controllo` says, empty while they stand, why they are gone. It is asked
+    // after every reading of rows; once it speaks the list empties, the user is told, and
+    // righe_perse() is emitted. Kept until the list is loaded again or emptied.
+    void carica(const QString &sql, const QVariantList &valori, std::function<QString()> controllo);
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
     // Display role: the row's text; Qt::UserRole: its record id.
@@ -71,7 +76,15 @@ public:
     // Rows read per page.
     static constexpr int PAGINA = 256;
 
+signals:
+    // The rows shown went (controllo spoke): the list is empty, the user told.
+    void righe_perse();
+
 private:
+    // True, the list emptied and the user told, when the rows it shows have gone.
+    bool perse();
+    void carica_righe(const QString &sql, const QVariantList &valori);
+
     // A page of rows as read: each row's record id and text, made at once.
     struct Pagina
     {
@@ -83,6 +96,7 @@ private:
 
     FormatoRiga formato;
     QString colonna_id;
+    std::function<QString()> controllo;
     QString sql;
     QVariantList valori;
     // A long list holds nothing more than each row's record id and its text, packed.

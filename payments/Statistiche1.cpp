@@ -178,6 +178,10 @@ void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc
 
 void Statistiche1::Stampa()
 {
+    if (const QString perche = debiti_crediti_da_rileggere(); !perche.isEmpty()) {
+        mostra_messaggio(perche);
+        return;
+    }
     CrystalReport1.imposta_query(query_stampa_debiti_crediti(), {id_sessione_corrente});
     CrystalReport1.imposta_file(QStringLiteral("debiti_crediti.rpt"));
     CrystalReport1.stampa();

@@ -1,6 +1,7 @@
 #include "payments/debiti_crediti.h"
 
 #include "app/nucleo.h"
+#include "db/lavoro.h"
 #include "db/transazione.h"
 
 #include <QSqlError>
@@ -150,6 +151,11 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
     if (e)
         *risultato = r;
     return e;
+}
+
+QString debiti_crediti_da_rileggere()
+{
+    return dati::righe_di_lavoro_perse(QStringLiteral("debiti_crediti"));
 }
 
 QString query_stampa_debiti_crediti()

@@ -64,5 +64,8 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato);
 
 // The print's query: the session's rows, by debito descending. Bound value: the session id.
 QString query_stampa_debiti_crediti();
+// Empty while the rows of the last carica_debiti_crediti stand; otherwise why they are gone, for
+// the print.
+QString debiti_crediti_da_rileggere();
 
 } // namespace payments

@@ -86,6 +86,11 @@ void FinestraMastro::componi(const QString &intestazione, const QString &etichet
 
     connect(Command1, &QPushButton::clicked, this, &FinestraMastro::aggiorna);
     connect(Command2, &QPushButton::clicked, this, &FinestraMastro::stampa_mastro);
+    // A card whose rows went while it was shown shows no totals either.
+    connect(righe, &ModelloRighe::righe_perse, this, [this] {
+        for (QLineEdit *t : {Text3, Text4, Text5})
+            t->clear();
+    });
 }
 
 void FinestraMastro::carica_tipi_nero()
@@ -164,7 +169,7 @@ void FinestraMastro::mostra_saldi(const TotaliMastro &t)
 void FinestraMastro::carica_lista()
 {
     const app::QuerySql q = query_lista_mastro(direzione);
-    righe->carica(q.sql, q.valori);
+    righe->carica(q.sql, q.valori, [d = direzione] { return mastro_da_rileggere(d); });
 }
 
 void FinestraMastro::aggiorna()
@@ -180,7 +185,12 @@ void FinestraMastro::scegli_cliente(qint64 id_cliente)
 
 void FinestraMastro::stampa_mastro()
 {
-    // The rows the last rebuild of this window left, as the boxes now select them.
+    // The rows the last rebuild of this window left, as the boxes now select them: none when it
+    // failed, and then the print says why.
+    if (const QString perche = mastro_da_rileggere(direzione); !perche.isEmpty()) {
+        mostra_messaggio(perche);
+        return;
+    }
     const StampaMastro s = payments::stampa_mastro(direzione, filtro());
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_titolo(s.titolo);

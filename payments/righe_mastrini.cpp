@@ -150,6 +150,11 @@ dati::Esito pulisci_mastro(Direzione direzione)
     return righe_scheda(direzione).pulisci();
 }
 
+QString mastro_da_rileggere(Direzione direzione)
+{
+    return righe_scheda(direzione).da_rileggere();
+}
+
 namespace {
 
 // The card's rows of its last rebuild: " ... and <colonna> between ? and ?" after the window's

@@ -38,6 +38,10 @@ dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro);
 // thread).
 dati::Esito pulisci_mastro(Direzione direzione);
 
+// Empty while the rows of the direction's last card stand; otherwise why they are gone (the card
+// failed, or the work file was made again since), for the list and the print that would read them.
+QString mastro_da_rileggere(Direzione direzione);
+
 // The debit and credit totals of the card (Null amounts count as 0). `righe` is 0 for an empty card.
 struct TotaliMastro
 {

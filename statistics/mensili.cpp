@@ -3,6 +3,7 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
+#include "db/lavoro.h"
 #include "db/transazione.h"
 
 #include <QSqlError>
@@ -88,6 +89,11 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
                                colonne);
         return e;
     });
+}
+
+QString mensili_da_rileggere()
+{
+    return dati::righe_di_lavoro_perse(QStringLiteral("appo_mensili"));
 }
 
 app::QuerySql query_grafico_mensili(const QString &sessione)

@@ -42,6 +42,9 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
 
 // The chart print's query over the rows of `sessione`: one row a month with both sides, their
 // bars scaled to the largest month of either side (a full bar at 10000, as the window draws).
+// Empty while the rows of the last ricostruisci_appo_mensili stand; otherwise why they are gone,
+// for the print.
+QString mensili_da_rileggere();
 app::QuerySql query_grafico_mensili(const QString &sessione);
 
 } // namespace statistics

@@ -289,6 +289,11 @@ void Movimenti_articoli::Stampa_m()
 
 void Movimenti_articoli::stampa_movimenti()
 {
+    if (const QString perche = movimenti_da_rileggere(id_sessione_corrente, QLatin1String(FINESTRA_ARTICOLO));
+        !perche.isEmpty()) {
+        mostra_messaggio(perche);
+        return;
+    }
     QString marca, mod;
     dati::Istruzione q =
         esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});

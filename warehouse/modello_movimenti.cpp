@@ -21,17 +21,19 @@ ModelloMovimenti::ModelloMovimenti(QObject *parent)
     : QAbstractListModel(parent)
 {}
 
-void ModelloMovimenti::carica(const QString &sessione, const QString &finestra, const QStringList &intestazione)
+void ModelloMovimenti::carica(const QString &di_sessione, const QString &di_finestra, const QStringList &intestazione)
 {
     app::QuerySql limiti;
     try {
-        limiti = limiti_movimenti(sessione, finestra);
+        limiti = limiti_movimenti(di_sessione, di_finestra);
     } catch (const dati::ErroreLettura &) {
         svuota();
         throw;
     }
     beginResetModel();
     testa = intestazione;
+    sessione = di_sessione;
+    finestra = di_finestra;
     tabella = tabella_movimenti(finestra);
     pagine.clear();
     interrotta = false;
@@ -99,6 +101,16 @@ void ModelloMovimenti::interrompi(qint64 primo_non_letto, const QString &messagg
     });
 }
 
+void ModelloMovimenti::perdi(const QString &messaggio) const
+{
+    app::mostra_messaggio_dopo(messaggio);
+    auto *modello = const_cast<ModelloMovimenti *>(this);
+    QTimer::singleShot(0, modello, [modello, c = caricamento] {
+        if (c == modello->caricamento)
+            modello->svuota();
+    });
+}
+
 const QStringList &ModelloMovimenti::pagina(int inizio) const
 {
     for (const auto &[primo, righe] : pagine)
@@ -115,6 +127,14 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
                    {primo_rowid + inizio, primo_rowid + ultima});
         while (q.next())
             righe << riga_movimento(q.riga());
+        // Rows that went meanwhile read as none: never a part of them as the whole.
+        if (const QString perche = movimenti_da_rileggere(sessione, finestra); !perche.isEmpty()) {
+            righe = QStringList(ultima - inizio + 1, QString());
+            if (!da_interrompere) {
+                da_interrompere = true;
+                perdi(perche);
+            }
+        }
     } catch (const dati::ErroreLettura &e) {
         // Blank until the list is cut; said once.
         righe = QStringList(ultima - inizio + 1, QString());

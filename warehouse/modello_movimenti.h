@@ -36,8 +36,13 @@ private:
     // blank, and once that code is over the list is cut before it and the user told why.
     const QStringList &pagina(int inizio) const;
     void interrompi(qint64 primo_non_letto, const QString &messaggio) const;
+    // The window's rows went while the list showed them (their work file made again): the list is
+    // emptied once the view's code is over, and the user told why.
+    void perdi(const QString &messaggio) const;
 
     QStringList testa;
+    QString sessione;
+    QString finestra;
     QString tabella;
     qint64 movimenti = 0;
     // A rebuild writes the window's rows in date order in one transaction, so their row ids

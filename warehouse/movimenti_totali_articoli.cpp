@@ -133,6 +133,11 @@ void movimenti_totali_articoli::carica_documenti(bool stampa)
 
 void movimenti_totali_articoli::Stampa_m()
 {
+    if (const QString perche = movimenti_da_rileggere(id_sessione_corrente, QLatin1String(FINESTRA_TOTALI));
+        !perche.isEmpty()) {
+        mostra_messaggio(perche);
+        return;
+    }
     QString titolo = QStringLiteral("Movimenti di magazzino \r\n");
     if (!data_periodo(Text7->text()).isEmpty())
         titolo += QStringLiteral(" dal: ") + Text7->text() + QStringLiteral("\r\n");

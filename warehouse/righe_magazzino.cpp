@@ -80,7 +80,8 @@ bool magazzino_completo(const QString &sessione)
 {
     const std::lock_guard<std::mutex> l(scritture_mutex);
     return !sessione.isEmpty() && sessione_completa == sessione &&
-           versione_completa == dati::versione_lavoro(QStringLiteral("magazzino"));
+           versione_completa == dati::versione_lavoro(QStringLiteral("magazzino")) &&
+           dati::righe_di_lavoro_perse(QStringLiteral("magazzino")).isEmpty();
 }
 
 namespace {

@@ -153,6 +153,11 @@ Esito pulisci_movimenti(const QString &sessione, const QString &finestra)
     return righe_mastro(sessione, finestra).pulisci();
 }
 
+QString movimenti_da_rileggere(const QString &sessione, const QString &finestra)
+{
+    return righe_mastro(sessione, finestra).da_rileggere();
+}
+
 app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra)
 {
     return righe_mastro(sessione, finestra).limiti();

@@ -86,6 +86,10 @@ QStringList intestazione_movimenti(const QString &titolo_nome);
 // A movement line from a row of a movements table.
 QString riga_movimento(const dati::Riga &riga);
 
+// Empty while the rows of the window's last rebuild stand; otherwise why they are gone (the
+// rebuild failed, or the work file was made again since), for the list and the print.
+QString movimenti_da_rileggere(const QString &sessione, const QString &finestra);
+
 // The print of the window's movements, in date order.
 QueryStampa query_stampa_movimenti(const QString &sessione, const QString &finestra);
 
