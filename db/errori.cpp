@@ -19,12 +19,10 @@ QString nativo(const QString &percorso)
     return QDir::toNativeSeparators(percorso);
 }
 
-// The session's work files as a message names them: the one that failed, when it is known ("file
-// ..."); the session's folder otherwise ("cartella ...").
-QString file_di_lavoro(const FileDati &file, const QString &archivio)
+// The session's work files as a message names them: their folder ("cartella ..."), or the
+// sessions' folder while the session has none.
+QString file_di_lavoro(const QString &archivio)
 {
-    if (!file.percorso().isEmpty())
-        return QStringLiteral("file %1").arg(nativo(file.percorso()));
     const QString cartella = cartella_lavoro(archivio, sessione_di_lavoro());
     return QStringLiteral("cartella %1").arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
 }
@@ -101,7 +99,7 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     const bool dell_archivio =
         codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
     if (file == FileDati::Lavoro && !dell_archivio)
-        if (const QString m = testo_di_lavoro(codice, file_di_lavoro(file, archivio)); !m.isEmpty())
+        if (const QString m = testo_di_lavoro(codice, file_di_lavoro(archivio)); !m.isEmpty())
             return m;
     switch (codice & 0xff) {
     case SQLITE_CONSTRAINT:

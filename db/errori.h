@@ -11,8 +11,7 @@ class QSqlError;
 namespace dati {
 
 // Which file a failure of the database concerns: the shared archive, or this session's work files
-// (the folder "sessioni/<session>" beside the archive, thrown away at the end of the session); of
-// the work files, the one that failed when the caller knows it (sessioni/<session>/<table>.db).
+// (the folder "sessioni/<session>" beside the archive, thrown away at the end of the session).
 class FileDati
 {
 public:
@@ -20,21 +19,11 @@ public:
     FileDati(Tipo tipo = Archivio)
         : genere(tipo)
     {}
-    // The work file `percorso`.
-    static FileDati file_di_lavoro(const QString &percorso)
-    {
-        FileDati f(Lavoro);
-        f.file = percorso;
-        return f;
-    }
     Tipo tipo() const { return genere; }
-    // The work file's path; empty for the archive, or when which work file is not known.
-    const QString &percorso() const { return file; }
     bool operator==(Tipo t) const { return genere == t; }
 
 private:
     Tipo genere;
-    QString file;
 };
 
 // The one translation of the database's failures for the user, each with what to do: damaged,
