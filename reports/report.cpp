@@ -3,6 +3,7 @@
 #include "app/avanzamento.h"
 #include "app/calcolo_di_fondo.h"
 #include "app/modulo.h"
+#include "db/errori.h"
 #include "platform/stampante.h"
 #include "reports/anteprima.h"
 #include "reports/documento_report.h"
@@ -495,7 +496,7 @@ bool ControlloReport::su_pdf(const Letta &letta, const QString &pdf, QString *te
     QString errore;
     if (!report::scrivi_pdf({letta.stampa}, pdf, pagina, 1200, intestazione, QApplication::activeWindow(), &errore,
                             nullptr, &pagine_stampate)) {
-        ultimo_errore = errore.isEmpty() ? QStringLiteral("Errore: impossibile scrivere il file %1.").arg(pdf) : errore;
+        ultimo_errore = errore.isEmpty() ? dati::errori::file_non_scritto(pdf) : errore;
         pagine_stampate = -1;
         return false;
     }
