@@ -51,8 +51,9 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
 }
 
 // A long print leaves a lot of small blocks free once closed: they go back to the system, so the
-// program returns to its size.
-void restituisci_memoria()
+// program returns to its size. Only the heap's: the connection keeps its page caches for the next
+// print (restituisci_memoria, for a closed window, gives those back too).
+void restituisci_blocchi_liberi()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -134,10 +135,6 @@ QString mostra_anteprima(const Parti &parti, bool massimizzata, int *pagine)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The report control
-// ---------------------------------------------------------------------------------------------
 
 // ---------------------------------------------------------------------------------------------
 // The report control
@@ -270,7 +267,7 @@ bool ControlloReport::stampa()
     }
     const bool mostrata = mostra(l);
     l = Letta();
-    restituisci_memoria();
+    restituisci_blocchi_liberi();
     return mostrata;
 }
 
@@ -373,7 +370,7 @@ private:
             anteprima.clear();
         }
         stampa.reset();
-        QTimer::singleShot(0, [] { restituisci_memoria(); });
+        QTimer::singleShot(0, [] { restituisci_blocchi_liberi(); });
     }
 };
 
@@ -390,7 +387,7 @@ void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
             QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
             [this](const Letta &l) {
                 mostra(l);
-                QTimer::singleShot(0, [] { restituisci_memoria(); });
+                QTimer::singleShot(0, [] { restituisci_blocchi_liberi(); });
             });
         return;
     }
@@ -473,7 +470,7 @@ QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
             report[k].pagine_stampate = p++ == 0 ? pagine : 0;
         }
     pronte.clear();
-    restituisci_memoria();
+    restituisci_blocchi_liberi();
     return riusciti;
 }
 
