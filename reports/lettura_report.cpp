@@ -2,22 +2,18 @@
 // database or handed over, packed as they come, and what the layout needs of them all.
 #include "reports/valori_report.h"
 
-#include "app/currency.h"
-#include "app/italiano.h"
-#include "app/nucleo.h"
+#include "db/errori.h"
+#include "db/istruzione.h"
+#include "db/query.h"
 
+#include <QByteArray>
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <algorithm>
-#include <deque>
 
 namespace report {
 
