@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
 

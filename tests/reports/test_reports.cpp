@@ -24,7 +24,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
