@@ -1872,29 +1872,42 @@ void TestApp::archivio_con_viste_in_euro()
 void TestApp::archivio_precedente_non_aggiornato_data()
 {
     // What goes wrong: `cerca` in the program's schema replaced by `sostituisci` (nothing to look
-    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only.
+    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only;
+    // and why the user is told it failed (%1: the archive's file).
     QTest::addColumn<QString>("cerca");
     QTest::addColumn<QString>("sostituisci");
     QTest::addColumn<QString>("archivio_in_piu");
     QTest::addColumn<bool>("sola_lettura");
+    QTest::addColumn<QString>("perche");
     QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
         << ""
         << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n"
-        << "" << false;
+        << "" << false
+        << "il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: nulla è stato scritto.";
     QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
         << "CREATE TABLE mezzi_pagamenti ("
         << "CREATE TABLE mezzi_pagamenti (\n    codice TEXT NOT NULL,"
-        << "" << false;
-    QTest::newRow("chiave cambiata in una tabella di dati") << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                                            << "    id_magazzino INTEGER PRIMARY KEY,"
-                                                            << "" << false;
+        << "" << false << "operazione sull'archivio non riuscita (codice 1).";
+    QTest::newRow("chiave cambiata in una tabella di dati")
+        << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
+        << "    id_magazzino INTEGER PRIMARY KEY,"
+        << "" << false
+        << "la tabella magazzini dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
     QTest::newRow("una tabella giacenze che non è del programma")
         << ""
         << ""
-        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false;
-    QTest::newRow("archivio in sola lettura") << ""
-                                              << ""
-                                              << "" << true;
+        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false
+        << "la tabella giacenze dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
+    QTest::newRow("schema del programma non valido")
+        << ""
+        << "CREATE TABLE rotta (;\n"
+        << "" << false << "Lo schema del programma non è valido: near \";\": syntax error";
+    QTest::newRow("archivio in sola lettura")
+        << ""
+        << ""
+        << "" << true
+        << "l'archivio è in sola lettura: impossibile scrivere nel file %1. I dati dell'archivio non sono danneggiati: "
+           "per lavorare servono i permessi di scrittura sul file e sulla sua cartella.";
 }
 
 // An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
@@ -1905,6 +1918,7 @@ void TestApp::archivio_precedente_non_aggiornato()
     QFETCH(QString, sostituisci);
     QFETCH(QString, archivio_in_piu);
     QFETCH(bool, sola_lettura);
+    QFETCH(QString, perche);
     QVERIFY(amb->archivio_da_sql(archivio_precedente() + archivio_in_piu));
     const QMap<QString, QStringList> righe = righe_archivio();
     const QStringList forma = forma_schema();
@@ -1944,6 +1958,9 @@ void TestApp::archivio_precedente_non_aggiornato()
     QVERIFY2(errore.startsWith(QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del "
                                               "programma ed è rimasto com'era.\n")),
              qPrintable(errore));
+    QCOMPARE(errore, QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del programma ed è "
+                                    "rimasto com'era.\n") +
+                         perche.arg(QDir::toNativeSeparators(amb->file_db())));
 
     QVERIFY(amb->riapri());
     QCOMPARE(dati::versione_archivio(), 0);
