@@ -1,6 +1,7 @@
 #include "app/calcolo_di_fondo.h"
 
 #include "app/liste.h"
+#include "db/errori.h"
 #include "db/query.h"
 
 #include <QCoreApplication>
@@ -28,10 +29,7 @@ QString messaggio_eccezione(const std::exception &e)
 
 QString messaggio_eccezione(const char *motivo)
 {
-    QString m = QStringLiteral("Errore: l'operazione non è stata completata");
-    if (motivo && *motivo)
-        m += QStringLiteral(" (") + QString::fromUtf8(motivo) + QLatin1Char(')');
-    return m + QStringLiteral(". Il programma resta aperto e si può riprovare.");
+    return dati::errori::operazione_non_completata(motivo ? QString::fromUtf8(motivo) : QString());
 }
 
 struct CalcoloDiFondo::Richiesta

@@ -13,8 +13,6 @@
 #include <QEvent>
 #include <QList>
 #include <QPointer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>

@@ -10,8 +10,6 @@
 #include "ledger/prospetti.h"
 
 #include <QListWidget>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace banco;
 

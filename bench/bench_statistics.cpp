@@ -19,8 +19,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <map>
 

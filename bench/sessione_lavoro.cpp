@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <atomic>
 #include <chrono>
 #include <malloc.h>

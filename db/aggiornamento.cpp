@@ -261,13 +261,9 @@ std::optional<QList<Colonna>> colonne_aggiunte(const FormaTabella &vecchia, cons
     return aggiunte;
 }
 
-QString fallimento(QString motivo)
+QString fallimento(const QString &motivo)
 {
-    if (motivo.startsWith(QStringLiteral("Errore: ")))
-        motivo.remove(0, 8);
-    return QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del programma ed è rimasto "
-                          "com'era.\n") +
-           motivo;
+    return errori::archivio_non_aggiornato(motivo);
 }
 
 // The statements that bring the archive `vecchio` up to `nuovo`, run through `t`. Drops come
@@ -303,10 +299,7 @@ Esito porta_allo_schema(Transazione &t, const Schema &nuovo)
                     continue;
                 }
             }
-            return Esito::fallito(
-                QStringLiteral("la tabella %1 dell'archivio ha una forma che il programma non sa aggiornare senza "
-                               "toccarne i dati.")
-                    .arg(o.nome));
+            return Esito::fallito(errori::tabella_non_aggiornabile(o.nome));
         }
     }
     for (const QString &sql : std::as_const(togli))
@@ -416,7 +409,7 @@ Esito aggiorna_archivio(const QString &schema)
     QString errore;
     const std::optional<Schema> nuovo = schema_di_prova(schema, &errore);
     if (!nuovo)
-        return Esito::fallito(fallimento(QStringLiteral("Lo schema del programma non è valido: ") + errore));
+        return Esito::fallito(fallimento(errori::schema_non_valido(errore)));
     Transazione t;
     if (!t.iniziata())
         return Esito::fallito(fallimento(t.errore()));

@@ -19,12 +19,10 @@ QString nativo(const QString &percorso)
     return QDir::toNativeSeparators(percorso);
 }
 
-// The session's work files as a message names them: the one that failed, when it is known ("file
-// ..."); the session's folder otherwise ("cartella ...").
-QString file_di_lavoro(const FileDati &file, const QString &archivio)
+// The session's work files as a message names them: their folder ("cartella ..."), or the
+// sessions' folder while the session has none.
+QString file_di_lavoro(const QString &archivio)
 {
-    if (!file.percorso().isEmpty())
-        return QStringLiteral("file %1").arg(nativo(file.percorso()));
     const QString cartella = cartella_lavoro(archivio, sessione_di_lavoro());
     return QStringLiteral("cartella %1").arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
 }
@@ -104,7 +102,7 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     const bool dell_archivio =
         codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
     if (file == FileDati::Lavoro && !dell_archivio)
-        if (const QString m = testo_di_lavoro(codice, file_di_lavoro(file, archivio)); !m.isEmpty())
+        if (const QString m = testo_di_lavoro(codice, file_di_lavoro(archivio)); !m.isEmpty())
             return m;
     switch (codice & 0xff) {
     case SQLITE_CONSTRAINT:
@@ -235,6 +233,19 @@ QString scrittura_non_riuscita()
     return QStringLiteral("Errore: scrittura nell'archivio non riuscita.");
 }
 
+QString saldi_non_aggiornati()
+{
+    return QStringLiteral("Errore: i saldi del conto non sono stati aggiornati.");
+}
+
+QString operazione_non_completata(const QString &motivo)
+{
+    QString m = QStringLiteral("Errore: l'operazione non è stata completata");
+    if (!motivo.isEmpty())
+        m += QStringLiteral(" (") + motivo + QLatin1Char(')');
+    return m + QStringLiteral(". Il programma resta aperto e si può riprovare.");
+}
+
 QString archivio_non_trovato(const QString &percorso)
 {
     return QStringLiteral("Errore: archivio dati non trovato:\n%1\nIl programma verrà chiuso.").arg(nativo(percorso));
@@ -307,6 +318,26 @@ QString sessioni_non_cartella(const QString &percorso)
         .arg(nativo(percorso));
 }
 
+QString archivio_non_aggiornato(const QString &motivo)
+{
+    const QString errore = QStringLiteral("Errore: ");
+    return QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del programma ed è rimasto "
+                          "com'era.\n") +
+           (motivo.startsWith(errore) ? motivo.sliced(errore.size()) : motivo);
+}
+
+QString schema_non_valido(const QString &errore)
+{
+    return QStringLiteral("Lo schema del programma non è valido: ") + errore;
+}
+
+QString tabella_non_aggiornabile(const QString &tabella)
+{
+    return QStringLiteral("la tabella %1 dell'archivio ha una forma che il programma non sa aggiornare senza toccarne "
+                          "i dati.")
+        .arg(tabella);
+}
+
 QString sessione_non_registrata(const QString &cartella)
 {
     return QStringLiteral("Errore: impossibile registrare la sessione nella cartella %1: la cartella non si può "
@@ -326,6 +357,76 @@ QString cartella_lavoro_non_creata(const QString &cartella, const QString &sessi
                           "%2 non si può scrivere. L'archivio dati non è stato toccato e i suoi dati non sono "
                           "danneggiati: per lavorare servono i permessi di scrittura su quella cartella.")
         .arg(nativo(cartella), nativo(sessioni));
+}
+
+QString stampa_senza_file()
+{
+    return QStringLiteral("Errore: non è stato indicato il file di stampa.");
+}
+
+QString nome_stampa_non_valido(const QString &file)
+{
+    return QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+}
+
+QString stampa_non_trovata(const QString &nome)
+{
+    return QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
+        .arg(nome);
+}
+
+QString stampa_non_valida(const QString &nome, const QString &motivo)
+{
+    return QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(nome, motivo);
+}
+
+QString stampa_senza_dati(const QString &nome)
+{
+    return QStringLiteral("Errore: il file di stampa \"%1\" non indica i dati da stampare.").arg(nome);
+}
+
+QString stampa_non_solo_lettura(const QString &nome)
+{
+    return QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+}
+
+QString stampa_senza_campo(const QString &nome, const QString &campo)
+{
+    return QStringLiteral("Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
+        .arg(nome, campo);
+}
+
+QString stampa_non_letta(const QString &nome, const QString &perche)
+{
+    return QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\".\n%2").arg(nome, perche);
+}
+
+QString stampa_interrotta(const QString &nome, const QString &perche)
+{
+    return QStringLiteral("Errore: la lettura dei dati della stampa \"%1\" si è interrotta: la stampa non è "
+                          "completa.\n%2")
+        .arg(nome, perche);
+}
+
+namespace {
+
+// How every text of a file the program could not write begins.
+QString non_scrivibile(const QString &percorso)
+{
+    return QStringLiteral("Errore: impossibile scrivere il file %1").arg(percorso);
+}
+
+} // namespace
+
+QString file_non_scritto(const QString &percorso)
+{
+    return non_scrivibile(percorso) + QLatin1Char('.');
+}
+
+QString file_non_creato(const QString &percorso)
+{
+    return non_scrivibile(nativo(percorso)) +
+           QStringLiteral(": la cartella non si può scrivere o il disco è pieno. Nessun file è stato creato.");
 }
 
 QString copia_non_riuscita(const QString &chiave, const QString &argomento)

@@ -11,8 +11,7 @@ class QSqlError;
 namespace dati {
 
 // Which file a failure of the database concerns: the shared archive, or this session's work files
-// (the folder "sessioni/<session>" beside the archive, thrown away at the end of the session); of
-// the work files, the one that failed when the caller knows it (sessioni/<session>/<table>.db).
+// (the folder "sessioni/<session>" beside the archive, thrown away at the end of the session).
 class FileDati
 {
 public:
@@ -20,21 +19,11 @@ public:
     FileDati(Tipo tipo = Archivio)
         : genere(tipo)
     {}
-    // The work file `percorso`.
-    static FileDati file_di_lavoro(const QString &percorso)
-    {
-        FileDati f(Lavoro);
-        f.file = percorso;
-        return f;
-    }
     Tipo tipo() const { return genere; }
-    // The work file's path; empty for the archive, or when which work file is not known.
-    const QString &percorso() const { return file; }
     bool operator==(Tipo t) const { return genere == t; }
 
 private:
     Tipo genere;
-    QString file;
 };
 
 // The one translation of the database's failures for the user, each with what to do: damaged,
@@ -78,6 +67,14 @@ QString righe_di_lavoro_rifatte();
 
 // A write asked of a transaction that never began, or ended without saying why.
 QString scrittura_non_riuscita();
+// The running balances of a ledger account could not be written after its entries changed.
+QString saldi_non_aggiornati();
+
+// ---- work that stopped ----
+
+// Work that stopped on an exception (`motivo` its text, may be empty): the operation was not
+// completed (its transaction rolled back), the program goes on.
+QString operazione_non_completata(const QString &motivo);
 
 // ---- the archive at start (db/apertura.h) ----
 
@@ -96,6 +93,16 @@ QString sessioni_non_scrivibile(const QString &cartella);
 // Where the folder of the sessions' work files belongs stands something that is not a folder.
 QString sessioni_non_cartella(const QString &percorso);
 
+// ---- the upgrade of the archive at start (db/aggiornamento.h) ----
+
+// The archive was not brought up to the program's version and is as it was; `motivo` says why
+// (a leading "Errore: " of it is left out).
+QString archivio_non_aggiornato(const QString &motivo);
+// Why: the schema the program carries is not valid (`errore`: the database's words).
+QString schema_non_valido(const QString &errore);
+// Why: the archive's table `tabella` has a form the upgrade cannot change without touching its rows.
+QString tabella_non_aggiornabile(const QString &tabella);
+
 // ---- the session ----
 
 // The session's lock could not be made in the sessions' folder `cartella` (the login).
@@ -104,6 +111,36 @@ QString sessione_non_registrata(const QString &cartella);
 QString lavoro_non_preparato(const QString &dettaglio);
 // The session's work folder `cartella` could not be made inside `sessioni`.
 QString cartella_lavoro_non_creata(const QString &cartella, const QString &sessioni);
+
+// ---- a report's layout file and its data (reports/) ----
+//
+// `nome` is the layout file's bare name ("fatture.rpt").
+
+// No layout file was named, or its name `file` leaves no file name.
+QString stampa_senza_file();
+QString nome_stampa_non_valido(const QString &file);
+// The layout file is not in the application folder.
+QString stampa_non_trovata(const QString &nome);
+// The layout file cannot be read as a layout: `motivo` says where and why ("riga 4: ...").
+QString stampa_non_valida(const QString &nome, const QString &motivo);
+// The layout names no data to print.
+QString stampa_senza_dati(const QString &nome);
+// The layout's data would be anything but a reading.
+QString stampa_non_solo_lettura(const QString &nome);
+// The rows lack the field `campo` the layout uses.
+QString stampa_senza_campo(const QString &nome, const QString &campo);
+// The rows could not be read (`perche`: the database's failure, as messaggio_errore says it).
+QString stampa_non_letta(const QString &nome, const QString &perche);
+// The reading of the rows stopped half-way (`perche` as above): the print is not whole.
+QString stampa_interrotta(const QString &nome, const QString &perche);
+
+// ---- files the program writes ----
+
+// The file `percorso` (a print saved as PDF) could not be written; nothing was left in its place.
+QString file_non_scritto(const QString &percorso);
+// The file `percorso` (an electronic invoice) could not be written, with what to look at: the
+// folder, or the disk's room. No file was made.
+QString file_non_creato(const QString &percorso);
 
 // ---- the backup at exit (scripts/crea_copia.sh) ----
 

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <atomic>
 #include <cerrno>
 #include <sqlite3.h>

@@ -55,9 +55,7 @@ bool crea_fattura_pa(qint64 id_numero)
     if (!file.open(QIODevice::WriteOnly) || file.write(f.xml) != f.xml.size() || !file.commit()) {
         // The system's own words (English) go to the log; the user is told what to look at.
         qWarning("Fattura elettronica: %s: %s", qPrintable(percorso), qPrintable(file.errorString()));
-        messaggio_semplice(QStringLiteral("Errore: impossibile scrivere il file %1: la cartella non si può scrivere "
-                                          "o il disco è pieno. Nessun file è stato creato.")
-                               .arg(QDir::toNativeSeparators(percorso)));
+        messaggio_semplice(dati::errori::file_non_creato(percorso));
         return false;
     }
 

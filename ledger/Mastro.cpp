@@ -5,6 +5,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "db/errori.h"
 #include "ledger/controlli_ledger.h"
 #include "ledger/elenchi_ledger.h"
 #include "ledger/scritture.h"
@@ -399,7 +400,7 @@ QString Mastro::limite_al() const
 void Mastro::aggiorna_saldi(qint64 i)
 {
     if (!ledger::aggiorna_saldi(i))
-        mostra_messaggio(QStringLiteral("Errore: i saldi del conto non sono stati aggiornati."));
+        mostra_messaggio(dati::errori::saldi_non_aggiornati());
 }
 
 void Mastro::carica_mastrino(qint64 i)

@@ -2,6 +2,7 @@
 
 #include "app/italiano.h"
 #include "app/nucleo.h"
+#include "db/errori.h"
 #include "db/transazione.h"
 
 #include <algorithm>
@@ -51,8 +52,6 @@ dati::Colonne colonne_scrittura(const Scrittura &s)
 }
 
 const QStringList COLONNE_CASSA = {QStringLiteral("entrata"), QStringLiteral("uscita"), QStringLiteral("fuori_cassa")};
-
-const QString ERRORE_SALDI = QStringLiteral("Errore: i saldi del conto non sono stati aggiornati.");
 
 } // namespace
 
@@ -221,7 +220,7 @@ dati::Esito inserisci_scrittura(const Scrittura &s)
     if (!nuova)
         return nuova;
     if (!aggiorna_saldi(s.cliente))
-        return dati::Esito::fallito(ERRORE_SALDI);
+        return dati::Esito::fallito(dati::errori::saldi_non_aggiornati());
     return t.concludi(dati::Esito::fatto(nuova.id));
 }
 
@@ -243,7 +242,7 @@ dati::Esito modifica_scrittura(qint64 id, const Scrittura &s)
         !e)
         return e;
     if (!aggiorna_saldi(s.cliente) || (prima.toLongLong() != s.cliente && !aggiorna_saldi(prima.toLongLong())))
-        return dati::Esito::fallito(ERRORE_SALDI);
+        return dati::Esito::fallito(dati::errori::saldi_non_aggiornati());
     return t.concludi(dati::Esito::fatto());
 }
 
@@ -256,7 +255,7 @@ dati::Esito elimina_scrittura(qint64 id)
     if (const dati::Esito e = dati::scrivi(QStringLiteral("delete from mastro where id_scrittura = ?"), {id}); !e)
         return e;
     if (cliente.isValid() && !aggiorna_saldi(cliente.toLongLong()))
-        return dati::Esito::fallito(ERRORE_SALDI);
+        return dati::Esito::fallito(dati::errori::saldi_non_aggiornati());
     return t.concludi(dati::Esito::fatto());
 }
 

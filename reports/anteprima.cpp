@@ -1,6 +1,7 @@
 #include "reports/anteprima.h"
 
 #include "app/modulo.h"
+#include "db/errori.h"
 #include "platform/stampante.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ bool scrivi_pdf(const Parti &parti, const QString &percorso, const QPageLayout &
                 const QString &titolo, QWidget *genitore, QString *errore, Lavoro *gia, int *pagine)
 {
     errore->clear();
-    const QString non_scritto = QStringLiteral("Errore: impossibile scrivere il file %1.").arg(percorso);
+    const QString non_scritto = dati::errori::file_non_scritto(percorso);
     // Written beside the file and put in its place once whole.
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -1,20 +1,11 @@
 // Laying a report out: its blocks, unit by unit, and its pages, made as they are shown.
 #include "reports/valori_report.h"
 
-#include "app/currency.h"
-#include "app/italiano.h"
-#include "app/nucleo.h"
-
-#include <QDateTime>
-#include <QDir>
+#include <QColor>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QMutex>
+#include <QFont>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QSqlError>
+#include <QPen>
 #include <algorithm>
 #include <deque>
 

@@ -1,22 +1,8 @@
 // A job of several reports, paged one after the other.
-#include "reports/valori_report.h"
+#include "reports/documento_report.h"
 
-#include "app/currency.h"
-#include "app/italiano.h"
-#include "app/nucleo.h"
-
-#include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QPainter>
-#include <QRegularExpression>
-#include <QSqlError>
 #include <algorithm>
-#include <deque>
 
 namespace report {
 

@@ -2,22 +2,18 @@
 // database or handed over, packed as they come, and what the layout needs of them all.
 #include "reports/valori_report.h"
 
-#include "app/currency.h"
-#include "app/italiano.h"
-#include "app/nucleo.h"
+#include "db/errori.h"
+#include "db/istruzione.h"
+#include "db/query.h"
 
+#include <QByteArray>
 #include <QDateTime>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSqlError>
 #include <algorithm>
-#include <deque>
 
 namespace report {
 
@@ -229,9 +225,8 @@ std::optional<Layout> layout_della_stampa(const QString &file, QString *nome, QS
 {
     *nome = nome_file_nudo(file);
     if (nome->isEmpty()) {
-        *errore = file.trimmed().isEmpty()
-                      ? QStringLiteral("Errore: non è stato indicato il file di stampa.")
-                      : QStringLiteral("Errore: il nome del file di stampa \"%1\" non è valido.").arg(file);
+        *errore =
+            file.trimmed().isEmpty() ? dati::errori::stampa_senza_file() : dati::errori::nome_stampa_non_valido(file);
         return std::nullopt;
     }
     const QString percorso = trova_file(*nome);
@@ -241,10 +236,9 @@ std::optional<Layout> layout_della_stampa(const QString &file, QString *nome, QS
     if (!percorso.isEmpty() && info.isFile())
         layout = layout_in_memoria(info, &motivo);
     if (!layout && motivo.isEmpty())
-        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è stato trovato nella cartella del programma.")
-                      .arg(*nome);
+        *errore = dati::errori::stampa_non_trovata(*nome);
     else if (!layout)
-        *errore = QStringLiteral("Errore: il file di stampa \"%1\" non è valido (%2).").arg(*nome, motivo);
+        *errore = dati::errori::stampa_non_valida(*nome, motivo);
     return layout;
 }
 
@@ -253,9 +247,7 @@ QString campo_mancante(const Layout &layout, const QStringList &nomi, const QStr
 {
     for (const QString &campo : layout.campi_usati())
         if (!nomi.contains(campo))
-            return QStringLiteral(
-                       "Errore: il file di stampa \"%1\" usa il campo \"%2\", che i dati della stampa non hanno.")
-                .arg(nome, campo);
+            return dati::errori::stampa_senza_campo(nome, campo);
     return QString();
 }
 
@@ -403,29 +395,26 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     static const QRegularExpression select(QStringLiteral("^\\s*(select|with)\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (testo_query.trimmed().isEmpty()) {
-        fine.errore = QStringLiteral("Errore: il file di stampa \"%1\" non indica i dati da stampare.").arg(nome);
+        fine.errore = dati::errori::stampa_senza_dati(nome);
         return fine;
     }
     // A report only reads: anything but a SELECT is refused before it runs.
     if (!select.match(testo_query).hasMatch()) {
-        fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+        fine.errore = dati::errori::stampa_non_solo_lettura(nome);
         return fine;
     }
     // Straight through SQLite: each value as it is stored, texts in UTF-8, packed as they come,
     // with no Qt value made of it in between.
-    const auto non_letta = [&nome](const QString &perche) {
-        return QStringLiteral("Errore: impossibile leggere i dati della stampa \"%1\".\n%2").arg(nome, perche);
-    };
     dati::Istruzione q = dati::prepara(testo_query);
     if (q.riuscita() && !q.sola_lettura()) {
-        fine.errore = QStringLiteral("Errore: la stampa \"%1\" può solo leggere i dati.").arg(nome);
+        fine.errore = dati::errori::stampa_non_solo_lettura(nome);
         return fine;
     }
     // The first step runs here: a reading that sorts does most of its work in it.
     if (q.riuscita() && !q.esegui(propria ? QVariantList() : valori) && fermata())
         return fine;
     if (!q.riuscita()) {
-        fine.errore = non_letta(q.errore());
+        fine.errore = dati::errori::stampa_non_letta(nome, q.errore());
         return fine;
     }
     const dati::Riga &r = q.riga();
@@ -480,9 +469,7 @@ FineLettura leggi_report(const QString &file, const QString &sql, const QVariant
     const std::shared_ptr<const Riassunto> riassunto = ricezione.concludi();
     // A reading that stops on anything but its end never passes for a whole one.
     if (interrotta) {
-        fine.errore = QStringLiteral("Errore: la lettura dei dati della stampa \"%1\" si è interrotta: la stampa non "
-                                     "è completa.\n%2")
-                          .arg(nome, q.errore());
+        fine.errore = dati::errori::stampa_interrotta(nome, q.errore());
         return fine;
     }
     fine.riassunto = riassunto;

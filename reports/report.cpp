@@ -3,6 +3,7 @@
 #include "app/avanzamento.h"
 #include "app/calcolo_di_fondo.h"
 #include "app/modulo.h"
+#include "db/errori.h"
 #include "platform/stampante.h"
 #include "reports/anteprima.h"
 #include "reports/documento_report.h"
@@ -50,8 +51,9 @@ void imposta_pagina(QPrinter &p, bool orizzontale)
 }
 
 // A long print leaves a lot of small blocks free once closed: they go back to the system, so the
-// program returns to its size.
-void restituisci_memoria()
+// program returns to its size. Only the heap's: the connection keeps its page caches for the next
+// print (restituisci_memoria, for a closed window, gives those back too).
+void restituisci_blocchi_liberi()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -133,10 +135,6 @@ QString mostra_anteprima(const Parti &parti, bool massimizzata, int *pagine)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The report control
-// ---------------------------------------------------------------------------------------------
 
 // ---------------------------------------------------------------------------------------------
 // The report control
@@ -269,7 +267,7 @@ bool ControlloReport::stampa()
     }
     const bool mostrata = mostra(l);
     l = Letta();
-    restituisci_memoria();
+    restituisci_blocchi_liberi();
     return mostrata;
 }
 
@@ -372,7 +370,7 @@ private:
             anteprima.clear();
         }
         stampa.reset();
-        QTimer::singleShot(0, [] { restituisci_memoria(); });
+        QTimer::singleShot(0, [] { restituisci_blocchi_liberi(); });
     }
 };
 
@@ -389,7 +387,7 @@ void ControlloReport::stampa(app::CalcoloDiFondo &calcolo)
             QStringLiteral("Preparazione della stampa..."), [impostato] { return impostato.leggi(); },
             [this](const Letta &l) {
                 mostra(l);
-                QTimer::singleShot(0, [] { restituisci_memoria(); });
+                QTimer::singleShot(0, [] { restituisci_blocchi_liberi(); });
             });
         return;
     }
@@ -472,7 +470,7 @@ QList<bool> ControlloReport::stampa_insieme(QList<ControlloReport> &report)
             report[k].pagine_stampate = p++ == 0 ? pagine : 0;
         }
     pronte.clear();
-    restituisci_memoria();
+    restituisci_blocchi_liberi();
     return riusciti;
 }
 
@@ -495,7 +493,7 @@ bool ControlloReport::su_pdf(const Letta &letta, const QString &pdf, QString *te
     QString errore;
     if (!report::scrivi_pdf({letta.stampa}, pdf, pagina, 1200, intestazione, QApplication::activeWindow(), &errore,
                             nullptr, &pagine_stampate)) {
-        ultimo_errore = errore.isEmpty() ? QStringLiteral("Errore: impossibile scrivere il file %1.").arg(pdf) : errore;
+        ultimo_errore = errore.isEmpty() ? dati::errori::file_non_scritto(pdf) : errore;
         pagine_stampate = -1;
         return false;
     }

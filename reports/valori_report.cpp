@@ -1,22 +1,11 @@
 // The values of a report's rows: fields, filled lines, alignments, titles, layout files.
 #include "reports/valori_report.h"
 
-#include "app/currency.h"
-#include "app/italiano.h"
 #include "app/nucleo.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <algorithm>
-#include <deque>
 
 namespace report {
 

@@ -1513,7 +1513,7 @@ void TestApp::calcolo_di_fondo_interrotto()
             const dati::Esito e = t.esegui(
                 QStringLiteral("insert into parametri (nome_parametro, valore_parametro) values ('a metà', '1')"));
             a_meta = true;
-            QSqlQuery(db()).exec(SENZA_FINE);
+            dati::esegui(SENZA_FINE);
             return t.concludi(e) ? QStringLiteral("primo") : t.errore();
         },
         [&arrivati](const QString &r) { arrivati << r; });
@@ -1559,10 +1559,9 @@ void TestApp::calcolo_di_fondo_non_ferma_un_salvataggio()
     calcolo->avvia<bool>(
         QStringLiteral("Prova in corso..."),
         [&in_lettura] {
-            QSqlQuery q(db());
-            q.prepare(SENZA_FINE);
+            dati::Istruzione q = dati::prepara(SENZA_FINE);
             in_lettura = true;
-            return q.exec();
+            return q.esegui();
         },
         [](bool) {});
     QVERIFY(QTest::qWaitFor([&in_lettura] { return in_lettura.load(); }, 10000));
@@ -1617,41 +1616,41 @@ QString archivio_precedente()
     return testo_file(QStringLiteral(BRIVAO_SOURCE_DIR "/tests/app/archivio_precedente.sql"));
 }
 
-// The columns of every table of `d`, in their order, by table.
-QMap<QString, QStringList> colonne_archivio(const QSqlDatabase &d)
+// The columns of every table of the archive, in their order, by table.
+QMap<QString, QStringList> colonne_archivio()
 {
     QMap<QString, QStringList> colonne;
-    QSqlQuery q(d);
-    q.exec(QStringLiteral("select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c"
-                          " where m.type = 'table' and m.name not like 'sqlite%' order by m.name, c.cid"));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c"
+                              " where m.type = 'table' and m.name not like 'sqlite%' order by m.name, c.cid"));
     while (q.next())
         colonne[q.value(0).toString()] << q.value(1).toString();
     return colonne;
 }
 
-// Every row of every table of `d`, each value with its stored type, by table; of a table that
-// `colonne` names, only the columns it gives (those an archive had before columns were added).
-QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d, const QMap<QString, QStringList> &colonne = {})
+// Every row of every table of the archive, each value with its stored type, by table; of a table
+// that `colonne` names, only the columns it gives (those an archive had before columns were added).
+QMap<QString, QStringList> righe_archivio(const QMap<QString, QStringList> &colonne = {})
 {
     QStringList tabelle;
     {
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
+        dati::Istruzione q =
+            esegui(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite%'"));
         while (q.next())
             tabelle << q.value(0).toString();
     }
     QMap<QString, QStringList> tutte;
     for (const QString &t : std::as_const(tabelle)) {
-        QSqlQuery q(d);
         const QStringList scelte = colonne.value(t);
-        q.exec(QStringLiteral("select %1 from main.\"%2\"")
-                   .arg(scelte.isEmpty() ? QStringLiteral("*")
-                                         : QLatin1Char('"') + scelte.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
-                        t));
+        dati::Istruzione q = esegui(
+            QStringLiteral("select %1 from main.\"%2\"")
+                .arg(scelte.isEmpty() ? QStringLiteral("*")
+                                      : QLatin1Char('"') + scelte.join(QStringLiteral("\", \"")) + QLatin1Char('"'),
+                     t));
         QStringList righe;
         while (q.next()) {
             QStringList valori;
-            for (int i = 0; i < q.record().count(); ++i)
+            for (int i = 0; i < q.colonne(); ++i)
                 valori << QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString();
             righe << valori.join(QLatin1Char('|'));
         }
@@ -1661,26 +1660,56 @@ QMap<QString, QStringList> righe_archivio(const QSqlDatabase &d, const QMap<QStr
     return tutte;
 }
 
-// The objects of `d`'s schema as they stand: a table by its columns (name, type, NOT NULL,
-// default, key), the others by the words of their definition.
-QStringList forma_schema(const QSqlDatabase &d)
+// The rows of `sql`, each value as SQLite gives it in text (empty for Null): on the program's
+// connection, or on `altra`, a connection of its own to another file.
+QList<QStringList> righe_in_testo(const QString &sql, sqlite3 *altra = nullptr)
+{
+    QList<QStringList> righe;
+    if (!altra) {
+        dati::Istruzione q = esegui(sql);
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.colonne(); ++i)
+                r << q.riga().testo(i);
+            righe << r;
+        }
+        return righe;
+    }
+    sqlite3_stmt *q = nullptr;
+    if (sqlite3_prepare_v2(altra, sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK)
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(sql), sqlite3_errmsg(altra));
+    int passo;
+    while ((passo = sqlite3_step(q)) == SQLITE_ROW) {
+        QStringList r;
+        for (int i = 0; i < sqlite3_column_count(q); ++i)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, i)));
+        righe << r;
+    }
+    if (passo != SQLITE_DONE)
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(sql), sqlite3_errmsg(altra));
+    sqlite3_finalize(q);
+    return righe;
+}
+
+// The objects of the archive's schema (or, with `altra`, of the file that connection has open) as
+// they stand: a table by its columns (name, type, NOT NULL, default, key), the others by the words
+// of their definition.
+QStringList forma_schema(sqlite3 *altra = nullptr)
 {
     QStringList forma;
-    QSqlQuery q(d);
-    q.exec(QStringLiteral("select type, name, sql from sqlite_master where sql is not null order by type, name"));
-    while (q.next()) {
-        QString voce = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QStringLiteral(": ");
-        if (q.value(0).toString() == QLatin1String("table")) {
-            QSqlQuery c(d);
-            c.exec(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info('%1')"
-                                  " order by name")
-                       .arg(q.value(1).toString()));
-            while (c.next())
-                voce += QStringLiteral("%1 %2 %3 %4 %5; ")
-                            .arg(c.value(0).toString(), c.value(1).toString(), c.value(2).toString(),
-                                 c.value(3).toString(), c.value(4).toString());
+    for (const QStringList &o : righe_in_testo(
+             QStringLiteral("select type, name, sql from sqlite_master where sql is not null order by type, name"),
+             altra)) {
+        QString voce = o[0] + QLatin1Char(' ') + o[1] + QStringLiteral(": ");
+        if (o[0] == QLatin1String("table")) {
+            for (const QStringList &c :
+                 righe_in_testo(QStringLiteral("select name, type, \"notnull\", dflt_value, pk from "
+                                               "pragma_table_info('%1') order by name")
+                                    .arg(o[1]),
+                                altra))
+                voce += QStringLiteral("%1 %2 %3 %4 %5; ").arg(c[0], c[1], c[2], c[3], c[4]);
         } else {
-            voce += dati::parole_sql(q.value(2).toString()).join(QLatin1Char(' '));
+            voce += dati::parole_sql(o[2]).join(QLatin1Char(' '));
         }
         forma << voce;
     }
@@ -1695,15 +1724,11 @@ QStringList forma_schema_del_programma(const QString &cartella)
     QString errore;
     if (!esegui_script(file, dati::schema_del_programma(), &errore))
         qFatal("schema del programma non valido: %s", qPrintable(errore));
-    QStringList forma;
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nuovo"));
-        d.setDatabaseName(file);
-        d.open();
-        forma = forma_schema(d);
-        d.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("nuovo"));
+    sqlite3 *nuovo = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &nuovo, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("schema del programma non aperto: %s", qPrintable(file));
+    const QStringList forma = forma_schema(nuovo);
+    sqlite3_close(nuovo);
     return forma;
 }
 
@@ -1726,21 +1751,21 @@ void TestApp::archivio_precedente_aggiornato()
 {
     QVERIFY(amb->archivio_da_sql(archivio_precedente()));
     QCOMPARE(dati::versione_archivio(), 0);
-    const QMap<QString, QStringList> prima = righe_archivio(db());
-    const QMap<QString, QStringList> colonne_prima = colonne_archivio(db());
+    const QMap<QString, QStringList> prima = righe_archivio();
+    const QMap<QString, QStringList> colonne_prima = colonne_archivio();
     QCOMPARE(prima.value(QStringLiteral("elementi_fatturati")).size(), 9);
 
     id_sessione_corrente.clear();
     auto *f = new frmLogin;
     QVERIFY(f->carica());
     QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
-    QCOMPARE(forma_schema(db()), forma_schema_del_programma(amb->cartella()));
+    QCOMPARE(forma_schema(), forma_schema_del_programma(amb->cartella()));
     const int versione = dati::versione_schema(dati::schema_del_programma());
     QVERIFY(versione > 0);
     QCOMPARE(dati::versione_archivio(), versione);
     // Every row kept, but the work rows: they leave the archive with their tables. Added columns
     // are empty.
-    const QMap<QString, QStringList> dopo = righe_archivio(db(), colonne_prima);
+    const QMap<QString, QStringList> dopo = righe_archivio(colonne_prima);
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from fatture_uscita where fp_al_cassa is null")),
              amb->valore(QStringLiteral("select count(*) from fatture_uscita")));
     QVERIFY(!prima.value(QStringLiteral("appo_mensili")).isEmpty());
@@ -1793,8 +1818,8 @@ void TestApp::archivio_compattato()
                                                 " WHERE i < 20000) INSERT INTO mastro_articoli (nome, id_sessione)"
                                                 " SELECT hex(randomblob(100)), 'VECCHIA' FROM n;")));
     const qint64 grande = QFileInfo(amb->file_db()).size();
-    const QMap<QString, QStringList> prima = righe_archivio(db());
-    const QMap<QString, QStringList> colonne_prima = colonne_archivio(db());
+    const QMap<QString, QStringList> prima = righe_archivio();
+    const QMap<QString, QStringList> colonne_prima = colonne_archivio();
     if (altra_copia)
         QVERIFY(dati::blocca_sessione(QStringLiteral("ALTRA")));
     const auto avvio = [&] {
@@ -1816,7 +1841,7 @@ void TestApp::archivio_compattato()
     QCOMPARE(amb->valore(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
     amb->sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QVERIFY2(QFileInfo(amb->file_db()).size() < grande / 2, qPrintable(QString::number(grande)));
-    const QMap<QString, QStringList> dopo = righe_archivio(db(), colonne_prima);
+    const QMap<QString, QStringList> dopo = righe_archivio(colonne_prima);
     for (auto t = prima.cbegin(); t != prima.cend(); ++t)
         if (!dati::tabella_di_lavoro(t.key()))
             QCOMPARE(dopo.value(t.key()), t.value());
@@ -1842,35 +1867,48 @@ void TestApp::archivio_con_viste_in_euro()
     QVERIFY2(e, qPrintable(e.errore));
     QCOMPARE(amb->valore(QStringLiteral("select importo_pagamento_iva from v_pagamenti_iva")),
              QVariant(qint64(123456789)));
-    QCOMPARE(forma_schema(db()), forma_schema_del_programma(amb->cartella()));
+    QCOMPARE(forma_schema(), forma_schema_del_programma(amb->cartella()));
 }
 
 void TestApp::archivio_precedente_non_aggiornato_data()
 {
     // What goes wrong: `cerca` in the program's schema replaced by `sostituisci` (nothing to look
-    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only.
+    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only;
+    // and why the user is told it failed (%1: the archive's file).
     QTest::addColumn<QString>("cerca");
     QTest::addColumn<QString>("sostituisci");
     QTest::addColumn<QString>("archivio_in_piu");
     QTest::addColumn<bool>("sola_lettura");
+    QTest::addColumn<QString>("perche");
     QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
         << ""
         << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n"
-        << "" << false;
+        << "" << false
+        << "il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: nulla è stato scritto.";
     QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
         << "CREATE TABLE mezzi_pagamenti ("
         << "CREATE TABLE mezzi_pagamenti (\n    codice TEXT NOT NULL,"
-        << "" << false;
-    QTest::newRow("chiave cambiata in una tabella di dati") << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                                            << "    id_magazzino INTEGER PRIMARY KEY,"
-                                                            << "" << false;
+        << "" << false << "operazione sull'archivio non riuscita (codice 1).";
+    QTest::newRow("chiave cambiata in una tabella di dati")
+        << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
+        << "    id_magazzino INTEGER PRIMARY KEY,"
+        << "" << false
+        << "la tabella magazzini dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
     QTest::newRow("una tabella giacenze che non è del programma")
         << ""
         << ""
-        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false;
-    QTest::newRow("archivio in sola lettura") << ""
-                                              << ""
-                                              << "" << true;
+        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false
+        << "la tabella giacenze dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
+    QTest::newRow("schema del programma non valido")
+        << ""
+        << "CREATE TABLE rotta (;\n"
+        << "" << false << "Lo schema del programma non è valido: near \";\": syntax error";
+    QTest::newRow("archivio in sola lettura")
+        << ""
+        << ""
+        << "" << true
+        << "l'archivio è in sola lettura: impossibile scrivere nel file %1. I dati dell'archivio non sono danneggiati: "
+           "per lavorare servono i permessi di scrittura sul file e sulla sua cartella.";
 }
 
 // An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
@@ -1881,9 +1919,10 @@ void TestApp::archivio_precedente_non_aggiornato()
     QFETCH(QString, sostituisci);
     QFETCH(QString, archivio_in_piu);
     QFETCH(bool, sola_lettura);
+    QFETCH(QString, perche);
     QVERIFY(amb->archivio_da_sql(archivio_precedente() + archivio_in_piu));
-    const QMap<QString, QStringList> righe = righe_archivio(db());
-    const QStringList forma = forma_schema(db());
+    const QMap<QString, QStringList> righe = righe_archivio();
+    const QStringList forma = forma_schema();
     QString schema = dati::schema_del_programma();
     if (!cerca.isEmpty()) {
         QVERIFY(schema.contains(cerca));
@@ -1920,11 +1959,14 @@ void TestApp::archivio_precedente_non_aggiornato()
     QVERIFY2(errore.startsWith(QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del "
                                               "programma ed è rimasto com'era.\n")),
              qPrintable(errore));
+    QCOMPARE(errore, QStringLiteral("Errore: l'archivio dati non è stato aggiornato alla versione del programma ed è "
+                                    "rimasto com'era.\n") +
+                         perche.arg(QDir::toNativeSeparators(amb->file_db())));
 
     QVERIFY(amb->riapri());
     QCOMPARE(dati::versione_archivio(), 0);
-    QCOMPARE(forma_schema(db()), forma);
-    QCOMPARE(righe_archivio(db()), righe);
+    QCOMPARE(forma_schema(), forma);
+    QCOMPARE(righe_archivio(), righe);
 }
 
 void TestApp::aggiornamento_archivio_data()

@@ -124,14 +124,15 @@ bool danneggia(AmbienteTest &amb, const QString &tabella)
 {
     amb.sql(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     QList<qint64> foglie;
-    QSqlQuery q(dati::db());
-    q.prepare(QStringLiteral("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno"));
-    q.addBindValue(tabella);
-    if (!q.exec())
-        return false;
-    while (q.next())
-        foglie << q.value(0).toLongLong();
-    q.finish();
+    {
+        dati::Istruzione q = dati::esegui(
+            QStringLiteral("select pageno from dbstat where name = ? and pagetype = 'leaf' order by pageno"),
+            {tabella});
+        if (!q.riuscita())
+            return false;
+        while (q.next())
+            foglie << q.value(0).toLongLong();
+    }
     const qint64 pagina = amb.valore(QStringLiteral("PRAGMA page_size")).toLongLong();
     if (foglie.isEmpty() || pagina <= 0)
         return false;
@@ -287,11 +288,12 @@ void TestApplicazione::letture_interrotte()
     // The first invoice whose header stood on the damaged page.
     qint64 colpita = 0;
     for (qint64 id = 1; id <= 600 && !colpita && tabella == QLatin1String("fatture_uscita"); ++id) {
-        QSqlQuery q(dati::db());
-        q.prepare(QStringLiteral("select * from fatture_uscita where id_numero = ?"));
-        q.addBindValue(id);
-        if (!q.exec() || !q.next())
+        try {
+            if (!dati::esegui(QStringLiteral("select * from fatture_uscita where id_numero = ?"), {id}).next())
+                colpita = id;
+        } catch (const dati::ErroreLettura &) {
             colpita = id;
+        }
     }
 
     QWidget *w = nullptr;

@@ -19,7 +19,6 @@
 #include "warehouse/righe_movimenti.h"
 
 #include <QComboBox>
-#include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
 

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QSqlQuery>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -1559,6 +1558,11 @@ void TestEinvoice::file_non_scrivibile()
     QVERIFY(!crea_fattura_pa(id));
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QVERIFY(amb->messaggi.ultimo().startsWith(QStringLiteral("Errore: impossibile scrivere il file ")));
+    QCOMPARE(amb->messaggi.ultimo(),
+             QStringLiteral("Errore: impossibile scrivere il file %1: la cartella non si può scrivere o il disco è "
+                            "pieno. Nessun file è stato creato.")
+                 .arg(QDir::toNativeSeparators(
+                     QDir(amb->cartella()).filePath(QStringLiteral("fatture_pa/IT07342150963_412.xml")))));
     QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
     QVERIFY(piattaforma::file_aperti().isEmpty());
 }

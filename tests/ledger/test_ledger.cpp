@@ -55,10 +55,8 @@ QStringList colonna_scheda(const QListWidget *l, int n)
 QList<qint64> saldi_archivio(qint64 cliente)
 {
     QList<qint64> s;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("select saldo from mastro where cliente = ? order by data_scrittura, id_scrittura"));
-    q.addBindValue(cliente);
-    q.exec();
+    dati::Istruzione q = esegui(
+        QStringLiteral("select saldo from mastro where cliente = ? order by data_scrittura, id_scrittura"), {cliente});
     while (q.next())
         s << q.value(0).toLongLong() / 10000;
     return s;
@@ -275,9 +273,9 @@ void TestLedger::inserisci_ricalcola_dare_avere()
     QVERIFY(premi(m, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
 
-    QSqlQuery q(db());
-    QVERIFY(q.exec(QStringLiteral("select id_scrittura, cliente, data_scrittura, descrizione_scrittura, dare, avere, "
-                                  "uscita, entrata, fuori_cassa, saldo from mastro")));
+    dati::Istruzione q = esegui(QStringLiteral("select id_scrittura, cliente, data_scrittura, descrizione_scrittura, "
+                                               "dare, avere, uscita, entrata, fuori_cassa, saldo from mastro"));
+    QVERIFY2(q.riuscita(), qPrintable(q.errore()));
     QVERIFY(q.next());
     const qint64 id = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toLongLong(), fornitore);
@@ -830,10 +828,10 @@ void TestLedger::partita_di_giro()
     QVERIFY(premi(m, "Command9"));
     QCOMPARE(amb->messaggi.testi(),
              QStringList{QStringLiteral("Scrittura Inserita nel conto dell'utente %1").arg(banca)});
-    QSqlQuery q(db());
-    QVERIFY(q.exec(QStringLiteral("select dare, avere, fuori_cassa, entrata, saldo, tipologia_operazione from mastro "
-                                  "where cliente = %1")
-                       .arg(banca)));
+    dati::Istruzione q = esegui(QStringLiteral("select dare, avere, fuori_cassa, entrata, saldo, tipologia_operazione "
+                                               "from mastro where cliente = ?"),
+                                {banca});
+    QVERIFY2(q.riuscita(), qPrintable(q.errore()));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toLongLong(), qint64(0));
     QCOMPARE(q.value(1).toLongLong(), qint64(1225000));
@@ -941,10 +939,11 @@ void TestLedger::tipologie_inserisci_modifica()
         QVERIFY(seleziona_combo(controllo<QComboBox>(w, qPrintable(QStringLiteral("Combo%1").arg(i + 1))), codici[i]));
     QVERIFY(premi(w, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QSqlQuery q(db());
-    QVERIFY(q.exec(QStringLiteral("select id_tipologia_operazione, dare_avere, tipo_operazione, movimento_cassa, "
-                                  "in_prima_nota, da_sommare_fc from tipologie_operazioni "
-                                  "where nome_operazione = 'Rimborso \"spese\" d''ufficio'")));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_tipologia_operazione, dare_avere, tipo_operazione, "
+                              "movimento_cassa, in_prima_nota, da_sommare_fc from tipologie_operazioni "
+                              "where nome_operazione = 'Rimborso \"spese\" d''ufficio'"));
+    QVERIFY2(q.riuscita(), qPrintable(q.errore()));
     QVERIFY(q.next());
     const qint64 nuovo = q.value(0).toLongLong();
     QCOMPARE((QList<int>{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
@@ -1239,9 +1238,9 @@ void TestLedger::commesse_inserisci_modifica()
     amb->messaggi.svuota();
     QVERIFY(premi(w, "Command3"));
     QVERIFY(amb->messaggi.mostrati.isEmpty());
-    QSqlQuery q(db());
-    QVERIFY(
-        q.exec(QStringLiteral("select id_commessa, cliente, nome, data_inizio, data_fine, stato, note from commesse")));
+    dati::Istruzione q =
+        esegui(QStringLiteral("select id_commessa, cliente, nome, data_inizio, data_fine, stato, note from commesse"));
+    QVERIFY2(q.riuscita(), qPrintable(q.errore()));
     QVERIFY(q.next());
     const qint64 id = q.value(0).toLongLong();
     QCOMPARE(q.value(1).toLongLong(), rossi);

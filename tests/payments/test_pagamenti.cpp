@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace payments;

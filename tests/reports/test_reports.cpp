@@ -24,7 +24,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -357,6 +356,8 @@ private slots:
     void lettura_interrotta();
     void annullata_nella_scrittura_data();
     void annullata_nella_scrittura();
+    void pdf_non_scrivibile_data();
+    void pdf_non_scrivibile();
     void zoom_cliente_data();
     void zoom_cliente();
     void carta_intestata_data();
@@ -1304,6 +1305,54 @@ void TestReports::annullata_nella_scrittura()
     }
     QVERIFY(amb->messaggi.mostrati.isEmpty());
     QCOMPARE(report::Elemento::vivi(), qsizetype(0));
+}
+
+void TestReports::pdf_non_scrivibile_data()
+{
+    QTest::addColumn<QString>("azione"); // empty for the control's own PDF, else the preview's action
+    QTest::newRow("pdf della stampa") << QString();
+    QTest::newRow("salva pdf dall'anteprima") << QStringLiteral("salva_pdf");
+    QTest::newRow("stampa su file dall'anteprima") << QStringLiteral("stampa");
+}
+
+void TestReports::pdf_non_scrivibile()
+{
+    // A PDF that cannot be written (a folder stands where the file should go) is told in the same
+    // words whichever way it was asked for, and nothing is left beside it.
+    QFETCH(QString, azione);
+    QTemporaryDir cartella;
+    const QString file = QDir(cartella.path()).filePath(QStringLiteral("clienti.pdf"));
+    QVERIFY(QDir().mkpath(file));
+    ControlloReport r;
+    r.imposta_file(QStringLiteral("zoom_cliente.rpt"));
+    QString detto;
+    if (azione.isEmpty()) {
+        QVERIFY(!r.stampa_su_pdf(file));
+        QVERIFY(amb->messaggi.mostrati.isEmpty());
+        detto = r.errore();
+    } else {
+        registra_anteprime(false);
+        piattaforma::registra_dialoghi_stampa(true, true, file);
+        QPrinter &stampante = piattaforma::stampante_condivisa();
+        const QString uscita = stampante.outputFileName();
+        if (azione == QLatin1String("stampa"))
+            stampante.setOutputFileName(file);
+        bool premuto = false;
+        quando_aperta([&](report::AnteprimaStampa *a) {
+            a->findChild<QAction *>(azione)->trigger();
+            premuto = true;
+            a->reject();
+        });
+        QVERIFY(r.stampa());
+        piattaforma::registra_dialoghi_stampa(false);
+        stampante.setOutputFileName(uscita);
+        QVERIFY(premuto);
+        QCOMPARE(amb->messaggi.mostrati.size(), 1);
+        detto = amb->messaggi.ultimo();
+    }
+    QCOMPARE(detto, QStringLiteral("Errore: impossibile scrivere il file %1.").arg(file));
+    QVERIFY(QFileInfo(file).isDir());
+    QCOMPARE(file_in(cartella.path()), QStringList());
 }
 
 void TestReports::zoom_cliente_data()

@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QValueAxis>
 #include <QtTest>
 

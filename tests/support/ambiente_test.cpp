@@ -5,6 +5,7 @@
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "db/database.h"
+#include "db/istruzione.h"
 #include "db/lavoro.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
@@ -16,8 +17,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -109,7 +108,7 @@ bool AmbienteTest::riapri(bool sola_lettura, bool log_anticipato)
     ok = d.open() && prepara_connessione(d);
     // A test's database is thrown away: no write waits for the disk.
     if (ok && !sola_lettura) {
-        QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        dati::esegui(QStringLiteral("PRAGMA synchronous = OFF"));
         if (log_anticipato)
             scrivi_in_anticipo(d);
     }
@@ -146,13 +145,11 @@ qint64 AmbienteTest::sql(const QString &istruzione, const QVariantList &valori)
 
 QVariant AmbienteTest::valore(const QString &query, const QVariantList &valori)
 {
-    QSqlQuery q(db());
-    q.prepare(query);
-    for (const QVariant &v : valori)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("SQL di prova fallito: %s: %s", qPrintable(query), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
+    try {
+        return dati::valore_singolo(query, valori);
+    } catch (const dati::ErroreLettura &e) {
+        qFatal("SQL di prova fallito: %s: %s", qPrintable(query), qPrintable(e.messaggio()));
+    }
 }
 
 void AmbienteTest::guasta_lettura(const QString &tabella, bool subito)

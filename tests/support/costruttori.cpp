@@ -5,8 +5,6 @@
 #include "db/transazione.h"
 #include "documents/documento.h"
 
-#include <QSqlQuery>
-
 namespace prova {
 
 namespace {

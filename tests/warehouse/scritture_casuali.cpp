@@ -4,7 +4,6 @@
 #include "db/transazione.h"
 #include "documents/documento.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 namespace {

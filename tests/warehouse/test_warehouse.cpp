@@ -30,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
 #include <functional>
