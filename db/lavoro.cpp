@@ -446,8 +446,15 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     if (!svuotato)
         guasto.leggi(conn);
     sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
-    if (!svuotato)
+    if (!svuotato) {
+        // Not a page could be written (a disk full to the last byte): the log gives back at least
+        // what the failed write left in it.
+        sqlite3 *file = apri_file(tabella);
+        if (file)
+            accorcia_log(file);
+        sqlite3_close(file);
         return Esito::fallito(messaggio_errore_lavoro(guasto.codice, guasto.testo, {t}));
+    }
     // Its table, indexes and view again, on a connection of its own (this one would make them in
     // the archive), their row ids above those of every earlier version; then the log is written
     // into the file, which is cut to what it holds, and the log itself is cut: the room goes back

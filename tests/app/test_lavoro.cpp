@@ -13,6 +13,7 @@
 #include "payments/Agenti.h"
 #include "payments/Statistiche1.h"
 #include "payments/mastrini.h"
+#include "reports/report.h"
 #include "statistics/statistiche_mensili.h"
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
@@ -20,6 +21,7 @@
 #include "tests/support/disco_pieno.h"
 #include "tests/support/guasti.h"
 #include "tests/support/mano.h"
+#include "documents/modello_documenti.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/modello_movimenti.h"
@@ -121,13 +123,35 @@ int riga_con_id(const QListWidget *l, qint64 id)
 }
 
 // A reading as a hand asks for it: the window it needs, what asks (again) for its figures, and
-// the work tables it writes.
+// the work tables it writes; what the hand prints afterwards, and how many of the reading's rows
+// the window shows, its list read to the end as a hand scrolling down would (none for a window
+// whose lists are not the work rows).
 struct Lettura
 {
     std::function<QWidget *()> apri;
     std::function<void(QWidget *)> leggi;
     QStringList tabelle = {};
+    std::function<void(QWidget *)> stampa = {};
+    std::function<int(QWidget *)> mostrate = {};
 };
+
+// The lines of a movements list, every page read as the view would, then what the list holds once
+// the events it posted are over.
+int righe_movimenti(warehouse::ModelloMovimenti *m)
+{
+    for (int r = 0; r < m->rowCount(); ++r)
+        m->testo_riga(r);
+    QCoreApplication::processEvents();
+    return m->rowCount();
+}
+
+int righe_mastrino(QWidget *w)
+{
+    auto *m = static_cast<payments::FinestraMastro *>(w)->modello();
+    m->carica_tutto();
+    QCoreApplication::processEvents();
+    return m->rowCount();
+}
 
 QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
 {
@@ -171,9 +195,9 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
                                                     [](QWidget *w) { premi(w, "Command1"); }});
     l.insert(QStringLiteral("Visualizza Magazzino"),
              {[] { return new warehouse::magazzino; }, [](QWidget *w) { premi(w, "Command1"); }});
-    l.insert(QStringLiteral("Debiti, Crediti"), {[] { return new QWidget; },
-                                                 [](QWidget *) {
-                                                     payments::Statistiche1 s;
+    l.insert(QStringLiteral("Debiti, Crediti"), {[] { return new payments::Statistiche1; },
+                                                 [](QWidget *w) {
+                                                     static_cast<payments::Statistiche1 *>(w)->aggiorna_valori();
                                                      attendi_calcoli();
                                                  }});
     l.insert(QStringLiteral("Agenti, estratto conto"), {[d] {
@@ -206,6 +230,38 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
     };
     for (auto i = l.begin(); i != l.end(); ++i)
         i->tabelle = tabelle.value(i.key());
+    const auto premi_stampa = [](QWidget *w) { premi(w, "Command2"); };
+    l[QStringLiteral("Movimenti di Magazzino, tutti gli anni")].stampa = [](QWidget *w) {
+        static_cast<warehouse::movimenti_totali_articoli *>(w)->Stampa_m();
+    };
+    l[QStringLiteral("Movimenti per Articolo, un articolo scelto")].stampa = [](QWidget *w) {
+        static_cast<warehouse::Movimenti_articoli *>(w)->Stampa_m();
+    };
+    for (const char *mastrino : {"Mastrini Clienti, tutti i clienti", "Mastrini Clienti, un cliente",
+                                 "Mastrini Fornitori"}) {
+        l[QLatin1String(mastrino)].stampa = premi_stampa;
+        l[QLatin1String(mastrino)].mostrate = righe_mastrino;
+    }
+    l[QStringLiteral("Visualizza Magazzino")].stampa = [](QWidget *w) {
+        static_cast<warehouse::magazzino *>(w)->stampa_analitico();
+    };
+    l[QStringLiteral("Debiti, Crediti")].stampa = [](QWidget *w) { static_cast<payments::Statistiche1 *>(w)->Stampa(); };
+    l[QStringLiteral("Debiti, Crediti")].mostrate = [](QWidget *w) {
+        return controllo<QListWidget>(w, "List1")->count() + controllo<QListWidget>(w, "List2")->count();
+    };
+    l[QStringLiteral("Agenti, estratto conto")].stampa = [amb](QWidget *w) {
+        amb->messaggi.risposte.enqueue(true); // print
+        static_cast<payments::Agenti *>(w)->stampa_estratto_conto();
+    };
+    l[QStringLiteral("Statistiche Temporali")].stampa = [](QWidget *w) {
+        static_cast<statistics::statistiche_mensili *>(w)->stampa_grafico();
+    };
+    l[QStringLiteral("Movimenti di Magazzino, tutti gli anni")].mostrate = [](QWidget *w) {
+        return righe_movimenti(static_cast<warehouse::movimenti_totali_articoli *>(w)->movimenti());
+    };
+    l[QStringLiteral("Movimenti per Articolo, un articolo scelto")].mostrate = [](QWidget *w) {
+        return righe_movimenti(static_cast<warehouse::Movimenti_articoli *>(w)->movimenti());
+    };
     return l;
 }
 
@@ -659,33 +715,61 @@ void TestLavoro::lettura_di_un_file_guasto()
 
 void TestLavoro::disco_pieno_data()
 {
-    salvataggi_mai_attesi_data();
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<bool>("seconda"); // an earlier reading's rows stand in the work files
+    QTest::addColumn<bool>("poco");    // room for half of what the reading writes, or less than a page
+    const Dati nessuno;
+    for (const QString &nome : letture(nessuno, nullptr).keys())
+        for (const bool seconda : {false, true})
+            for (const bool poco : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 lettura, %3")
+                                             .arg(nome, seconda ? QStringLiteral("seconda") : QStringLiteral("prima"),
+                                                  poco ? QStringLiteral("metà dello spazio")
+                                                       : QStringLiteral("meno di una pagina"))))
+                    << nome << seconda << poco;
 }
 
-// The disk under the session's work files full at a reading: the user is told of the work files
-// by name, with what to do, never of the archive; once room is made the same reading works again
-// in the same session.
+// The disk under the session's work files full at a reading, with room for part of it or for
+// nothing: the user is told of the work files by name, with what to do, never of the archive; the
+// window shows nothing of the reading nor of the one before, the files give back what room they
+// can, and the print reads none of the earlier rows (it is refused with the reason, or its own
+// reading fails and says so). Once room is made the same reading and its print work again in the
+// same session.
 void TestLavoro::disco_pieno()
 {
     QFETCH(QString, lettura);
+    QFETCH(bool, seconda);
+    QFETCH(bool, poco);
     const Dati d = dati_di_prova(*amb);
     DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
     QVERIFY(amb->riapri());
     const Lettura l = letture(d, amb.get()).value(lettura);
     std::unique_ptr<QWidget> w(l.apri());
     attendi_calcoli();
+    // What the reading writes, and shows, when the disk has room.
+    log_svuotati(*amb);
+    const qint64 vuoti = disco.occupati();
     l.leggi(w.get());
     attendi_calcoli();
+    const qint64 bisogno = disco.occupati() - vuoti;
     const int righe = righe_di_lavoro(*amb, l.tabelle);
+    const int mostrate = l.mostrate ? l.mostrate(w.get()) : -1;
     QVERIFY(righe > 0);
+    QVERIFY(bisogno > 2 * 4096);
     QCOMPARE(errori(*amb), QString());
+    // A first reading finds its files empty.
+    if (!seconda)
+        QVERIFY(dati::rifai_file_di_lavoro(l.tabelle));
 
     log_svuotati(*amb);
-    disco.riempi();
+    const qint64 prima = disco.occupati();
+    amb->messaggi.mostrati.clear();
+    const qsizetype anteprime = anteprime_registrate().size();
+    disco.riempi(poco ? bisogno / 2 : 2048);
     l.leggi(w.get());
     attendi_calcoli();
     QVERIFY(disco.rifiutate() > 0);
-    const QString detto = errori(*amb);
+    QString detto = errori(*amb);
     QVERIFY2(detto.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della "
                                              "sessione (file ")),
              qPrintable(detto));
@@ -693,7 +777,21 @@ void TestLavoro::disco_pieno()
     QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato. Liberare spazio sul disco e ripetere "
                                            "la richiesta.")),
              qPrintable(detto));
-    for (const char *archivio : {"danneggiato", "backup", "db.mdb"})
+    for (const char *archivio : {"danneggiato", "backup", "db.mdb", "codice"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+    if (mostrate >= 0)
+        QCOMPARE(l.mostrate(w.get()), 0);
+    // With room to write a page, the files give theirs back: the reading's and the earlier one's.
+    if (poco)
+        QVERIFY2(disco.occupati() <= prima, qPrintable(QStringLiteral("%1 > %2").arg(disco.occupati()).arg(prima)));
+
+    amb->messaggi.mostrati.clear();
+    l.stampa(w.get());
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), anteprime);
+    detto = errori(*amb);
+    QVERIFY2(detto.startsWith(QStringLiteral("Errore: ")), qPrintable(amb->messaggi.testi().join('|')));
+    for (const char *archivio : {"danneggiato", "backup", "db.mdb", "codice"})
         QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
 
     disco.libera();
@@ -702,6 +800,12 @@ void TestLavoro::disco_pieno()
     attendi_calcoli();
     QCOMPARE(errori(*amb), QString());
     QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+    if (mostrate >= 0)
+        QCOMPARE(l.mostrate(w.get()), mostrate);
+    l.stampa(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(anteprime_registrate().size(), anteprime + 1);
 }
 
 void TestLavoro::copia_morta_su_disco_pieno_data()

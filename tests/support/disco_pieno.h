@@ -2,7 +2,8 @@
 // A disk that fills up, for the tests of how the program meets it: an SQLite VFS over the
 // system's own, registered as the default while it lives, whose writes into the files under one
 // folder fail as on a full disk (SQLITE_FULL, what the system's VFS says of ENOSPC) once they would
-// make the files under that folder pass a size. Only the connections opened while it lives go
+// make the files under that folder pass a size; so does the growth of a log's index (-shm), with
+// what the system's VFS says then (SQLITE_IOERR_SHMSIZE). Only the connections opened while it lives go
 // through it: the program's connection is opened again for it (AmbienteTest::riapri), and so are
 // the work threads' (CalcoloDiFondo::ferma_operai). Overwriting room a file already has never
 // fails, as on a real disk; a file that shrinks or goes gives its room back.
@@ -70,6 +71,7 @@ private:
         sqlite3_file base;
         sqlite3_file *vero;
         bool nella_cartella;
+        char indice[1024]; // the file's log index (name-shm), when it is in the folder
     };
     struct Stato
     {
@@ -115,6 +117,23 @@ private:
         return file->vero->pMethods->xWrite(file->vero, dati, quanti, da);
     }
 
+    // The index of a log grows a region at a time; on a full disk it cannot.
+    static int mappa(sqlite3_file *f, int regione, int dimensione, int estendi, void volatile **p)
+    {
+        File *file = reinterpret_cast<File *>(f);
+        if (estendi && file->nella_cartella && file->indice[0]) {
+            const qint64 ora = QFileInfo(QString::fromUtf8(file->indice)).size();
+            const qint64 crescita = qint64(regione + 1) * dimensione - ora;
+            Stato &s = stato();
+            const std::lock_guard<std::mutex> l(s.m);
+            if (crescita > 0 && s.limite >= 0 && occupati_in(s.cartella) + crescita > s.limite) {
+                ++s.rifiutate;
+                return SQLITE_IOERR_SHMSIZE;
+            }
+        }
+        return file->vero->pMethods->xShmMap(file->vero, regione, dimensione, estendi, p);
+    }
+
     static int apri(sqlite3_vfs *, sqlite3_filename nome, sqlite3_file *f, int flag, int *flag_uscita)
     {
         Stato &s = stato();
@@ -129,6 +148,11 @@ private:
         {
             const std::lock_guard<std::mutex> l(s.m);
             file->nella_cartella = nome && QFileInfo(QString::fromUtf8(nome)).absoluteFilePath().startsWith(s.cartella);
+        }
+        if (file->nella_cartella && (flag & SQLITE_OPEN_MAIN_DB)) {
+            const QByteArray indice = QByteArray(nome) + "-shm";
+            if (indice.size() < qsizetype(sizeof(file->indice)))
+                std::memcpy(file->indice, indice.constData(), size_t(indice.size()) + 1);
         }
         // The system's methods, every one handed on but the write.
         static std::once_flag fatti;
@@ -158,9 +182,7 @@ private:
         };
         m.xSectorSize = [](sqlite3_file *x) { return vero(x)->pMethods->xSectorSize(vero(x)); };
         m.xDeviceCharacteristics = [](sqlite3_file *x) { return vero(x)->pMethods->xDeviceCharacteristics(vero(x)); };
-        m.xShmMap = [](sqlite3_file *x, int i, int n, int e, void volatile **p) {
-            return vero(x)->pMethods->xShmMap(vero(x), i, n, e, p);
-        };
+        m.xShmMap = &mappa;
         m.xShmLock = [](sqlite3_file *x, int o, int n, int fl) {
             return vero(x)->pMethods->xShmLock(vero(x), o, n, fl);
         };
