@@ -810,9 +810,13 @@ void TestLavoro::disco_pieno()
 
 void TestLavoro::copia_morta_su_disco_pieno_data()
 {
-    QTest::addColumn<bool>("morta"); // a killed copy's work files fill the disk
-    QTest::newRow("file di una copia uccisa") << true;
-    QTest::newRow("disco pieno e basta") << false;
+    QTest::addColumn<bool>("morta");     // a killed copy's work files fill the disk
+    QTest::addColumn<qint64>("spazio"); // what is left on the disk
+    QTest::newRow("file di una copia uccisa") << true << qint64(0);
+    QTest::newRow("disco pieno e basta") << false << qint64(0);
+    // Room for some of the files, or for their logs and not their logs' indexes.
+    for (const qint64 kb : {4, 16, 128})
+        QTest::newRow(qPrintable(QStringLiteral("%1 KB liberi").arg(kb))) << false << kb * 1024;
 }
 
 // The disk under the sessions' folder full: a killed copy's work files, which filled it, go
@@ -821,6 +825,7 @@ void TestLavoro::copia_morta_su_disco_pieno_data()
 void TestLavoro::copia_morta_su_disco_pieno()
 {
     QFETCH(bool, morta);
+    QFETCH(qint64, spazio);
     const QString sessioni = dati::cartella_sessioni(amb->file_db());
     chiudi_archivio();
     QVERIFY(QDir(dati::cartella_lavoro(amb->file_db(), id_sessione_corrente)).removeRecursively());
@@ -833,7 +838,7 @@ void TestLavoro::copia_morta_su_disco_pieno()
     }
     const QStringList prima = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     DiscoPieno disco(sessioni);
-    disco.riempi();
+    disco.riempi(spazio);
 
     id_sessione_corrente.clear();
     auto *f = new frmLogin;
@@ -862,6 +867,7 @@ void TestLavoro::copia_morta_su_disco_pieno()
         QVERIFY2(errori(*amb).startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di "
                                                         "lavoro della sessione")),
                  qPrintable(errori(*amb)));
+        QVERIFY2(errori(*amb).contains(QStringLiteral("L'archivio dati non è stato toccato.")), qPrintable(errori(*amb)));
         QCOMPARE(principali.size(), 0);
         QCOMPARE(dopo, prima);
     }
