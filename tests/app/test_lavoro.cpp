@@ -10,6 +10,7 @@
 #include "db/lavoro.h"
 #include "db/sessioni.h"
 #include "db/transazione.h"
+#include "documents/modello_documenti.h"
 #include "payments/Agenti.h"
 #include "payments/Statistiche1.h"
 #include "payments/mastrini.h"
@@ -21,7 +22,6 @@
 #include "tests/support/disco_pieno.h"
 #include "tests/support/guasti.h"
 #include "tests/support/mano.h"
-#include "documents/modello_documenti.h"
 #include "warehouse/Movimenti_articoli.h"
 #include "warehouse/magazzino.h"
 #include "warehouse/modello_movimenti.h"
@@ -112,6 +112,45 @@ Dati dati_di_prova(AmbienteTest &amb)
                            " aliquota_iva, sconto, stato) select id_fattura, ?, 3, 100, 22, 0, 0 from fatture_entrata"),
             {d.articolo});
     return d;
+}
+
+// The firm of dati_di_prova `volte` times over: each document again, outgoing and incoming, with
+// its lines and its payment, under keys and numbers of its own. The work files of every reading
+// then span many pages.
+void moltiplica(AmbienteTest &amb, int volte)
+{
+    const auto colonne = [](const QString &tabella) {
+        QStringList c;
+        dati::Istruzione q = esegui(QStringLiteral("select name from pragma_table_info(?) where pk = 0"), {tabella});
+        while (q.next())
+            c << q.value(0).toString();
+        return c;
+    };
+    // The columns of `tabella` copied from the row `f`, those in `cambiate` as they say.
+    const auto copia = [&](const QString &tabella, const QMap<QString, QString> &cambiate) {
+        QStringList valori;
+        const QStringList c = colonne(tabella);
+        for (const QString &n : c)
+            valori << cambiate.value(n, QStringLiteral("f.") + n);
+        return QStringLiteral("insert into %1 (%2) select %3").arg(tabella, c.join(','), valori.join(','));
+    };
+    amb.sql(QStringLiteral("create temp table volte as with recursive n(i) as (select 1 union all select i + 1 from n"
+                           " where i < ?) select i from n"),
+            {volte});
+    const QString chiave = QStringLiteral("f.id_fattura || '-' || k.i");
+    for (const char *documenti : {"fatture_uscita", "fatture_entrata"})
+        amb.sql(copia(QLatin1String(documenti), {{QStringLiteral("id_fattura"), chiave},
+                                                 {QStringLiteral("numero"), QStringLiteral("f.numero + k.i * 1000")}}) +
+                QStringLiteral(" from %1 f, volte k where f.id_fattura not like '%-%'").arg(QLatin1String(documenti)));
+    amb.sql(copia(QStringLiteral("elementi_fatturati"), {{QStringLiteral("id_fattura"), chiave}}) +
+            QStringLiteral(" from elementi_fatturati f, volte k where f.id_fattura not like '%-%'"));
+    amb.sql(copia(QStringLiteral("pagamenti"),
+                  {{QStringLiteral("id_numero_fattura_pagata"),
+                    QStringLiteral("(select n.id_numero from fatture_uscita n where n.id_fattura = d.id_fattura"
+                                   " || '-' || k.i)")}}) +
+            QStringLiteral(" from pagamenti f join fatture_uscita d on d.id_numero = f.id_numero_fattura_pagata,"
+                           " volte k"));
+    amb.sql(QStringLiteral("drop table volte"));
 }
 
 int riga_con_id(const QListWidget *l, qint64 id)
@@ -237,15 +276,17 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
     l[QStringLiteral("Movimenti per Articolo, un articolo scelto")].stampa = [](QWidget *w) {
         static_cast<warehouse::Movimenti_articoli *>(w)->Stampa_m();
     };
-    for (const char *mastrino : {"Mastrini Clienti, tutti i clienti", "Mastrini Clienti, un cliente",
-                                 "Mastrini Fornitori"}) {
+    for (const char *mastrino :
+         {"Mastrini Clienti, tutti i clienti", "Mastrini Clienti, un cliente", "Mastrini Fornitori"}) {
         l[QLatin1String(mastrino)].stampa = premi_stampa;
         l[QLatin1String(mastrino)].mostrate = righe_mastrino;
     }
     l[QStringLiteral("Visualizza Magazzino")].stampa = [](QWidget *w) {
         static_cast<warehouse::magazzino *>(w)->stampa_analitico();
     };
-    l[QStringLiteral("Debiti, Crediti")].stampa = [](QWidget *w) { static_cast<payments::Statistiche1 *>(w)->Stampa(); };
+    l[QStringLiteral("Debiti, Crediti")].stampa = [](QWidget *w) {
+        static_cast<payments::Statistiche1 *>(w)->Stampa();
+    };
     l[QStringLiteral("Debiti, Crediti")].mostrate = [](QWidget *w) {
         return controllo<QListWidget>(w, "List1")->count() + controllo<QListWidget>(w, "List2")->count();
     };
@@ -340,6 +381,8 @@ private slots:
     void file_guasto_tra_due_letture_data();
     void file_guasto_tra_due_letture();
     void lettura_di_un_file_guasto();
+    void file_grande_guasto_data();
+    void file_grande_guasto();
     void disco_pieno_data();
     void disco_pieno();
     void copia_morta_su_disco_pieno_data();
@@ -713,6 +756,91 @@ void TestLavoro::lettura_di_un_file_guasto()
     QCOMPARE(errori(*amb), QString());
 }
 
+void TestLavoro::file_grande_guasto_data()
+{
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<bool>("nel_log"); // the page lost is in the file's log, not yet written into it
+    const Dati nessuno;
+    for (const QString &nome : letture(nessuno, nullptr).keys())
+        for (const bool nel_log : {false, true})
+            QTest::newRow(qPrintable(nome + (nel_log ? QStringLiteral(", nel log") : QStringLiteral(", nel file"))))
+                << nome << nel_log;
+}
+
+// A page in the middle of a large work file lost between two readings (a disk that lost it), in
+// the file or in its log, whichever statement meets it (the clearing of the earlier rows, the
+// writing of the new ones, their reading): the window shows the whole of the reading, or, told
+// why, none of it; never a part of it as the whole. Its print prints the whole or is refused, and
+// the next reading is whole again.
+void TestLavoro::file_grande_guasto()
+{
+    QFETCH(QString, lettura);
+    QFETCH(bool, nel_log);
+    const Dati d = dati_di_prova(*amb);
+    moltiplica(*amb, 40);
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    const int mostrate = l.mostrate ? l.mostrate(w.get()) : -1;
+    const qsizetype anteprime = anteprime_registrate().size();
+    l.stampa(w.get());
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), anteprime + 1);
+    const QString stampata = anteprime_registrate().last().testo;
+    QCOMPARE(errori(*amb), QString());
+
+    // The rows on the disk, no connection keeping them in memory, then a page of them lost.
+    if (!nel_log)
+        log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    bool danneggiato = false;
+    for (const QString &t : l.tabelle) {
+        const QString file = dati::percorso_file_di_lavoro(t);
+        if (nel_log)
+            danneggiato = danneggia_log(file + QStringLiteral("-wal")) || danneggiato;
+        else
+            danneggiato =
+                danneggia_pagina(file, pagina_di_tabella(file, t, pagine_di_tabella(file, t) / 2)) || danneggiato;
+    }
+    QVERIFY(danneggiato);
+
+    l.leggi(w.get());
+    attendi_calcoli();
+    // As a hand scrolls down the list, then prints.
+    const int ora = l.mostrate ? l.mostrate(w.get()) : -1;
+    QString detto = errori(*amb);
+    QVERIFY2(ora == mostrate || (ora == 0 && !detto.isEmpty()),
+             qPrintable(QStringLiteral("%1 righe di %2: %3").arg(ora).arg(mostrate).arg(detto)));
+    if (detto.isEmpty())
+        QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+    amb->messaggi.mostrati.clear();
+    const qsizetype prima = anteprime_registrate().size();
+    l.stampa(w.get());
+    attendi_calcoli();
+    if (anteprime_registrate().size() > prima)
+        QVERIFY2(anteprime_registrate().last().testo == stampata, "stampata una parte dei dati");
+    else
+        QVERIFY2(errori(*amb).startsWith(QStringLiteral("Errore: ")), qPrintable(amb->messaggi.testi().join('|')));
+    detto += errori(*amb);
+    for (const char *archivio : {"backup", "db.mdb", "codice"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+
+    // The next reading is whole, and the files sound.
+    amb->messaggi.mostrati.clear();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+    if (mostrate >= 0)
+        QCOMPARE(l.mostrate(w.get()), mostrate);
+    for (const QString &t : l.tabelle)
+        QVERIFY(sano(dati::percorso_file_di_lavoro(t)));
+}
+
 void TestLavoro::disco_pieno_data()
 {
     QTest::addColumn<QString>("lettura");
@@ -722,10 +850,10 @@ void TestLavoro::disco_pieno_data()
     for (const QString &nome : letture(nessuno, nullptr).keys())
         for (const bool seconda : {false, true})
             for (const bool poco : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2 lettura, %3")
-                                             .arg(nome, seconda ? QStringLiteral("seconda") : QStringLiteral("prima"),
-                                                  poco ? QStringLiteral("metà dello spazio")
-                                                       : QStringLiteral("meno di una pagina"))))
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2 lettura, %3")
+                        .arg(nome, seconda ? QStringLiteral("seconda") : QStringLiteral("prima"),
+                             poco ? QStringLiteral("metà dello spazio") : QStringLiteral("meno di una pagina"))))
                     << nome << seconda << poco;
 }
 
@@ -810,7 +938,7 @@ void TestLavoro::disco_pieno()
 
 void TestLavoro::copia_morta_su_disco_pieno_data()
 {
-    QTest::addColumn<bool>("morta");     // a killed copy's work files fill the disk
+    QTest::addColumn<bool>("morta");    // a killed copy's work files fill the disk
     QTest::addColumn<qint64>("spazio"); // what is left on the disk
     QTest::newRow("file di una copia uccisa") << true << qint64(0);
     QTest::newRow("disco pieno e basta") << false << qint64(0);
@@ -867,7 +995,8 @@ void TestLavoro::copia_morta_su_disco_pieno()
         QVERIFY2(errori(*amb).startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di "
                                                         "lavoro della sessione")),
                  qPrintable(errori(*amb)));
-        QVERIFY2(errori(*amb).contains(QStringLiteral("L'archivio dati non è stato toccato.")), qPrintable(errori(*amb)));
+        QVERIFY2(errori(*amb).contains(QStringLiteral("L'archivio dati non è stato toccato.")),
+                 qPrintable(errori(*amb)));
         QCOMPARE(principali.size(), 0);
         QCOMPARE(dopo, prima);
     }
