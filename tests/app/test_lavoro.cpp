@@ -939,12 +939,13 @@ void TestLavoro::disco_pieno()
 void TestLavoro::copia_morta_su_disco_pieno_data()
 {
     QTest::addColumn<bool>("morta");    // a killed copy's work files fill the disk
-    QTest::addColumn<qint64>("spazio"); // what is left on the disk
+    QTest::addColumn<qint64>("spazio"); // what is left on the disk; -1: room for all but the logs' indexes
     QTest::newRow("file di una copia uccisa") << true << qint64(0);
     QTest::newRow("disco pieno e basta") << false << qint64(0);
     // Room for some of the files, or for their logs and not their logs' indexes.
     for (const qint64 kb : {4, 16, 128})
         QTest::newRow(qPrintable(QStringLiteral("%1 KB liberi").arg(kb))) << false << kb * 1024;
+    QTest::newRow("indici dei log senza spazio") << false << qint64(-1);
 }
 
 // The disk under the sessions' folder full: a killed copy's work files, which filled it, go
@@ -966,7 +967,10 @@ void TestLavoro::copia_morta_su_disco_pieno()
     }
     const QStringList prima = QDir(sessioni).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     DiscoPieno disco(sessioni);
-    disco.riempi(spazio);
+    if (spazio < 0)
+        disco.riempi_indici();
+    else
+        disco.riempi(spazio);
 
     id_sessione_corrente.clear();
     auto *f = new frmLogin;

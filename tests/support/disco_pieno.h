@@ -52,6 +52,16 @@ public:
         Stato &s = stato();
         const std::lock_guard<std::mutex> l(s.m);
         s.limite = occupati_in(s.cartella) + byte;
+        s.solo_indici = false;
+    }
+    // From now on the logs' indexes cannot grow, while the files and their logs still can: the
+    // index is the first to need room it has not got.
+    void riempi_indici()
+    {
+        Stato &s = stato();
+        const std::lock_guard<std::mutex> l(s.m);
+        s.limite = occupati_in(s.cartella);
+        s.solo_indici = true;
     }
     // The disk has room again.
     void libera()
@@ -78,6 +88,7 @@ private:
         std::mutex m;
         QString cartella;
         qint64 limite = -1;
+        bool solo_indici = false;
         std::atomic_int rifiutate{0};
         sqlite3_vfs *vero = nullptr;
         sqlite3_vfs vfs{};
@@ -109,7 +120,7 @@ private:
             const qint64 crescita = da + quanti - dimensione;
             Stato &s = stato();
             const std::lock_guard<std::mutex> l(s.m);
-            if (crescita > 0 && s.limite >= 0 && occupati_in(s.cartella) + crescita > s.limite) {
+            if (crescita > 0 && s.limite >= 0 && !s.solo_indici && occupati_in(s.cartella) + crescita > s.limite) {
                 ++s.rifiutate;
                 return SQLITE_FULL;
             }
