@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/errori.h"
 #include "db/query.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ bool crea_database(const QString &file_db, const QStringList &file_sql, QString 
 {
     if (QFile::exists(file_db)) {
         if (errore)
-            *errore = QStringLiteral("Il file %1 esiste già: non viene sovrascritto.").arg(file_db);
+            *errore = dati::errori::archivio_esistente(file_db);
         return false;
     }
     // The shipped files may hold their own BEGIN/COMMIT; the script as a whole is wrapped in a
@@ -51,7 +52,7 @@ bool crea_database(const QString &file_db, const QStringList &file_sql, QString 
         QFile f(nome);
         if (!f.open(QIODevice::ReadOnly)) {
             if (errore)
-                *errore = QStringLiteral("Impossibile leggere %1").arg(nome);
+                *errore = dati::errori::sql_non_leggibile(nome);
             return false;
         }
         sql += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');

@@ -350,8 +350,23 @@ QString sessione_non_registrata(const QString &cartella)
         .arg(nativo(cartella));
 }
 
-QString lavoro_non_preparato(const QString &dettaglio)
+QString lavoro_non_preparato(LavoroNonPronto perche, const QString &tabella)
 {
+    QString dettaglio;
+    switch (perche) {
+    case LavoroNonPronto::SessioneSenzaNome:
+        dettaglio = QStringLiteral("sessione senza nome.");
+        break;
+    case LavoroNonPronto::SchemaIlleggibile:
+        dettaglio = QStringLiteral("tabelle di lavoro non leggibili.");
+        break;
+    case LavoroNonPronto::ArchivioNonAperto:
+        dettaglio = QStringLiteral("archivio non aperto.");
+        break;
+    case LavoroNonPronto::FileNonAperto:
+        dettaglio = QStringLiteral("file di lavoro %1 non aperto.").arg(tabella);
+        break;
+    }
     return QStringLiteral("Errore: impossibile preparare i file di lavoro della sessione: ") + dettaglio;
 }
 
@@ -431,6 +446,23 @@ QString file_non_creato(const QString &percorso)
 {
     return non_scrivibile(nativo(percorso)) +
            QStringLiteral(": la cartella non si può scrivere o il disco è pieno. Nessun file è stato creato.");
+}
+
+QString cartella_fatture_mancante(const QString &cartella)
+{
+    return QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
+                          "il file non è stato creato.")
+        .arg(nativo(cartella));
+}
+
+QString archivio_esistente(const QString &percorso)
+{
+    return QStringLiteral("Il file %1 esiste già: non viene sovrascritto.").arg(percorso);
+}
+
+QString sql_non_leggibile(const QString &percorso)
+{
+    return QStringLiteral("Impossibile leggere %1").arg(percorso);
 }
 
 QString copia_non_riuscita(const QString &chiave, const QString &argomento)

@@ -107,8 +107,14 @@ QString tabella_non_aggiornabile(const QString &tabella);
 
 // The session's lock could not be made in the sessions' folder `cartella` (the login).
 QString sessione_non_registrata(const QString &cartella);
-// The session's work files could not be made ready: `dettaglio` says why.
-QString lavoro_non_preparato(const QString &dettaglio);
+// Why the session's work files could not be made ready, when the database says nothing of it.
+enum class LavoroNonPronto {
+    SessioneSenzaNome, // the session's id gives no folder name
+    SchemaIlleggibile, // the work tables the program carries could not be read
+    ArchivioNonAperto, // the archive's connection is not open
+    FileNonAperto,     // the work table's file is not attached (`tabella`)
+};
+QString lavoro_non_preparato(LavoroNonPronto perche, const QString &tabella = QString());
 // The session's work folder `cartella` could not be made inside `sessioni`.
 QString cartella_lavoro_non_creata(const QString &cartella, const QString &sessioni);
 
@@ -141,6 +147,12 @@ QString file_non_scritto(const QString &percorso);
 // The file `percorso` (an electronic invoice) could not be written, with what to look at: the
 // folder, or the disk's room. No file was made.
 QString file_non_creato(const QString &percorso);
+// The folder `cartella` the electronic invoices are written in is not there.
+QString cartella_fatture_mancante(const QString &cartella);
+// A new archive `percorso` is not made where a file already stands (the tool that makes db.mdb).
+QString archivio_esistente(const QString &percorso);
+// The SQL file `percorso` a new archive is made from cannot be read.
+QString sql_non_leggibile(const QString &percorso);
 
 // ---- the backup at exit (scripts/crea_copia.sh) ----
 

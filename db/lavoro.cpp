@@ -202,9 +202,9 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
     return true;
 }
 
-QString messaggio_lavoro(const QString &dettaglio)
+QString messaggio_lavoro(errori::LavoroNonPronto perche, const QString &tabella = QString())
 {
-    return errori::lavoro_non_preparato(dettaglio);
+    return errori::lavoro_non_preparato(perche, tabella);
 }
 
 } // namespace
@@ -250,9 +250,9 @@ Esito apri_lavoro(const QString &sessione)
 {
     const QString cartella = cartella_lavoro(db().databaseName(), sessione);
     if (cartella.isEmpty())
-        return Esito::fallito(messaggio_lavoro(QStringLiteral("sessione senza nome.")));
+        return Esito::fallito(messaggio_lavoro(errori::LavoroNonPronto::SessioneSenzaNome));
     if (file_di_lavoro().isEmpty())
-        return Esito::fallito(messaggio_lavoro(QStringLiteral("tabelle di lavoro non leggibili.")));
+        return Esito::fallito(messaggio_lavoro(errori::LavoroNonPronto::SchemaIlleggibile));
     // A folder made here goes again when the files cannot be made in it: nothing is left behind.
     const bool nuova = !QFileInfo::exists(cartella);
     if (!QDir().mkpath(cartella))
@@ -270,7 +270,7 @@ Esito apri_lavoro(const QString &sessione)
     }
     sqlite3 *conn = connessione_sqlite(db());
     if (!conn)
-        return fallita(messaggio_lavoro(QStringLiteral("archivio non aperto.")));
+        return fallita(messaggio_lavoro(errori::LavoroNonPronto::ArchivioNonAperto));
     stacca(conn);
     QString errore;
     if (!collega(conn, cartella, &errore))
@@ -302,7 +302,7 @@ bool collega_lavoro(const QSqlDatabase &connessione, QString *errore)
     sqlite3 *conn = connessione_sqlite(connessione);
     if (!conn) {
         if (errore)
-            *errore = messaggio_lavoro(QStringLiteral("archivio non aperto."));
+            *errore = messaggio_lavoro(errori::LavoroNonPronto::ArchivioNonAperto);
         return false;
     }
     return collega(conn, cartella, errore);
@@ -425,7 +425,7 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     const FileDiLavoro *f = oggetti_di(tabella);
     sqlite3 *conn = connessione_sqlite(connessione);
     if (!f || !conn || !collegata(conn, tabella) || percorso_file_di_lavoro(tabella).isEmpty())
-        return Esito::fallito(messaggio_lavoro(QStringLiteral("file di lavoro %1 non aperto.").arg(tabella)));
+        return Esito::fallito(messaggio_lavoro(errori::LavoroNonPronto::FileNonAperto, tabella));
     const QString t = tabella.toLower();
     // From now on its rows stand for nothing, whatever follows: the file is emptied, or stays to
     // be emptied before its next write.

@@ -331,12 +331,9 @@ void Transazione::inizia()
     aperta = comando(prese.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     for (const QString &sql : std::as_const(prese))
         if (aperta && !comando(sql)) {
-            // The cause is kept (comando): the rollback's own outcome says nothing of it.
-            const QString perche = messaggio;
-            const int cod = codice;
-            dati::prepara(QStringLiteral("ROLLBACK"), connessione).esegui();
-            messaggio = perche;
-            codice = cod;
+            // The cause is kept (comando); SQLite may have ended the transaction itself.
+            if (!sqlite3_get_autocommit(conn))
+                dati::prepara(QStringLiteral("ROLLBACK"), connessione).esegui();
             aperta = false;
         }
     if (!aperta) {

@@ -3,6 +3,7 @@
 #include "einvoice/fattura_pa.h"
 
 #include "app/modulo.h"
+#include "db/errori.h"
 #include "platform/messaggi.h"
 #include "platform/programmi_esterni.h"
 
@@ -36,10 +37,7 @@ bool crea_fattura_pa(qint64 id_numero)
 
     const QString cartella = percorso_applicazione(QStringLiteral("fatture_pa"));
     if (!QFileInfo(cartella).isDir()) {
-        messaggio_semplice(
-            QStringLiteral("Errore: la cartella fatture_pa non esiste nella cartella del programma (%1): "
-                           "il file non è stato creato.")
-                .arg(QDir::toNativeSeparators(cartella)));
+        messaggio_semplice(dati::errori::cartella_fatture_mancante(cartella));
         return false;
     }
     // The progressive is remembered before the file exists: were it remembered after, a failed
