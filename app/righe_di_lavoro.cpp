@@ -272,7 +272,7 @@ dati::Esito RigheDiLavoro::pulisci() const
             versione = r.versione;
         }
         const qint64 fino = std::min(via.ultimo, via.primo + RIGHE_PER_VOLTA - 1);
-        const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{tabella}}, [&](Transazione &t) {
+        const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{tabella}, true}, [&](Transazione &t) {
             // The file emptied before this try: those rows are gone already.
             if (dati::versione_lavoro(tabella) != versione)
                 return dati::Esito::fatto();

@@ -238,7 +238,8 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         }
         if (e) {
             alleggerisci_lavoro(tabelle);
-            esito_di(true);
+            if (!lavoro.pulizia)
+                esito_di(true);
             return e;
         }
         // Work no longer wanted: a newer request of the same window writes its own rows.
@@ -246,6 +247,14 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
             return e;
         QStringList guasti;
         const bool dei_file = colpa_dei_file(codice, &guasti);
+        // A clearing that failed leaves the rows it was to take away, and the readings' rows with
+        // them: only a file found damaged is made again (its rows go, and whoever reads them is
+        // told).
+        if (lavoro.pulizia) {
+            if (!guasti.isEmpty())
+                rifai_file_di_lavoro(guasti);
+            return e;
+        }
         const Esito svuotati = svuota(guasti);
         esito_di(false);
         // The work files are scratch: when they were what failed, the whole write is tried once

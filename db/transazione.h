@@ -19,6 +19,9 @@ namespace dati {
 struct Lavoro
 {
     QStringList tabelle;
+    // The write only takes away rows that no reading keeps to (an earlier reading's): when it
+    // fails they stay for a later one, and nothing else is lost; only a damaged file is made again.
+    bool pulizia = false;
 };
 // True while a writer of this copy waits for its turn at the work table `tabella`: long work that
 // holds it (clearing rows nobody reads) lets it go first.

@@ -140,9 +140,11 @@ void FinestraMastro::carica_mastro()
                 mostra_messaggio(s.errore);
                 return;
             }
-            // The list first: a card whose rows cannot be read shows no totals either.
+            // The list first: a card whose rows cannot be read, or went meanwhile, shows no totals
+            // either.
             carica_lista();
-            mostra_saldi(s.totali);
+            if (mastro_da_rileggere(direzione).isEmpty())
+                mostra_saldi(s.totali);
         },
         [d] { pulisci_mastro(d); });
 }

@@ -377,6 +377,7 @@ private slots:
     void copia_uccisa_durante_una_lettura();
     void ricostruzione_a_meta_data();
     void ricostruzione_a_meta();
+    void pulizia_su_disco_pieno();
     void salvataggio_durante_la_ricostruzione();
     void file_guasto_tra_due_letture_data();
     void file_guasto_tra_due_letture();
@@ -638,6 +639,47 @@ void TestLavoro::ricostruzione_a_meta()
     if (altre && !fallita)
         altre_intatte();
     QCOMPARE(amb->valore(QStringLiteral("pragma lavoro_mastro_ex.quick_check")).toString(), QStringLiteral("ok"));
+}
+
+// The clearing of an earlier reading's rows that meets a full disk leaves them for later and
+// takes nothing else: the last reading's rows stand, for its list and its print.
+void TestLavoro::pulizia_su_disco_pieno()
+{
+    DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
+    QVERIFY(amb->riapri());
+    const QString sessione = QStringLiteral("PULIZIA");
+    const app::RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"),
+                                   {sessione, QStringLiteral("prova")});
+    const auto scrivi = [&](int quante, const QString &tipo) {
+        return righe.ricostruisci([&](Transazione &t) {
+            return t.esegui(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
+                                           " with recursive k(i) as (select 1 union all select i + 1 from k"
+                                           " where i < ?) select ?, 'prova', ?, i from k"),
+                            {quante, sessione, tipo});
+        });
+    };
+    const auto lette = [&] {
+        const app::QuerySql l = righe.limiti(QStringLiteral("id_scrittura"));
+        return amb
+            ->valore(QStringLiteral("select count(*) || ' ' || max(tipologia_operazione) from mastro_ex where 1") +
+                         l.sql,
+                     l.valori)
+            .toString();
+    };
+    // Too many earlier rows to go with the new ones: they wait for the clearing.
+    QVERIFY(scrivi(8000, QStringLiteral("PRIMA")));
+    QVERIFY(scrivi(10, QStringLiteral("SECONDA")));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 8010);
+    log_svuotati(*amb);
+    disco.riempi();
+    QVERIFY(!righe.pulisci());
+    QVERIFY(disco.rifiutate() > 0);
+    QCOMPARE(lette(), QStringLiteral("10 SECONDA"));
+    QCOMPARE(righe.da_rileggere(), QString());
+    disco.libera();
+    QVERIFY(righe.pulisci());
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10);
+    QCOMPARE(lette(), QStringLiteral("10 SECONDA"));
 }
 
 // This copy's own save while its rebuild of work rows holds the work file: the save takes the
