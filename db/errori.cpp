@@ -27,13 +27,6 @@ QString file_di_lavoro(const QString &archivio)
     return QStringLiteral("cartella %1").arg(nativo(cartella.isEmpty() ? cartella_sessioni(archivio) : cartella));
 }
 
-// The cause a result of SQLite tells of: the index of a file's log that cannot grow (the system's
-// VFS says an I/O error) is a full disk.
-int causa(int codice)
-{
-    return codice == SQLITE_IOERR_SHMSIZE ? SQLITE_FULL : codice;
-}
-
 // Said of every failure of the session's work files: they are scratch, whatever befalls them the
 // archive's data is untouched.
 QString intatto()
@@ -45,7 +38,7 @@ QString intatto()
 // without a text of its own.
 QString testo_di_lavoro(int codice, const QString &dove)
 {
-    switch (causa(codice) & 0xff) {
+    switch (causa_errore(codice) & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Errore: un'altra elaborazione di questa sessione sta ancora scrivendo gli stessi dati; "
@@ -73,6 +66,11 @@ QString testo_di_lavoro(int codice, const QString &dove)
 }
 
 } // namespace
+
+int causa_errore(int codice)
+{
+    return codice == SQLITE_IOERR_SHMSIZE ? SQLITE_FULL : codice;
+}
 
 bool codice_di_danno(int codice)
 {
@@ -108,7 +106,7 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     if (file == FileDati::Lavoro && !dell_archivio)
         if (const QString m = testo_di_lavoro(codice, file_di_lavoro(archivio)); !m.isEmpty())
             return m;
-    switch (causa(codice) & 0xff) {
+    switch (causa_errore(codice) & 0xff) {
     case SQLITE_CONSTRAINT:
         return QStringLiteral("Errore: il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: "
                               "nulla è stato scritto.");

@@ -40,6 +40,9 @@ QString messaggio_errore_lavoro(int codice, const QString &testo_database, const
 // session's work files are to blame, they are made again (at once, or once the transaction under
 // way on this thread ends) and the message says so; empty when they are sound (the archive's).
 QString messaggio_guasto_di_lavoro(int codice);
+// The cause SQLite's result `codice` tells of: the index of a file's log that cannot grow (the
+// system says an I/O error of it) is a full disk.
+int causa_errore(int codice);
 // True when SQLite's result `codice` says that the file is not a sound database (a damaged page, a
 // header that is not SQLite's).
 bool codice_di_danno(int codice);

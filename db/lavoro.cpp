@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -150,6 +151,46 @@ bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
     return ok;
 }
 
+// Room the session keeps on the disk of its work files, in a file of no use of its own: a disk
+// that fills to the last byte leaves the program unable to write even the page that empties a
+// work file, and so unable to give back the room the files hold. That room comes from here: the
+// file goes, the work files are emptied, and it is made again once there is room.
+constexpr qint64 RISERVA = 256 * 1024;
+std::mutex riserva_mutex;
+
+QString file_riserva(const QString &cartella)
+{
+    return QDir(cartella).filePath(QStringLiteral("riserva"));
+}
+
+// Makes the reserve in the folder `cartella`, when it is not there whole: false when the disk
+// has not the room.
+bool crea_riserva(const QString &cartella)
+{
+    const std::lock_guard<std::mutex> l(riserva_mutex);
+    const QString nome = file_riserva(cartella);
+    if (QFileInfo(nome).size() == RISERVA)
+        return true;
+    QFile f(nome);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Written, not only sized: a file only sized holds no room on most disks.
+    const QByteArray zeri(64 * 1024, '\0');
+    for (qint64 scritti = 0; ok && scritti < RISERVA; scritti += zeri.size())
+        ok = f.write(zeri) == zeri.size();
+    ok = ok && f.flush();
+    f.close();
+    if (!ok)
+        QFile::remove(nome);
+    return ok;
+}
+
+// Gives the reserve's room to the disk: true when there was one.
+bool usa_riserva(const QString &cartella)
+{
+    const std::lock_guard<std::mutex> l(riserva_mutex);
+    return !cartella.isEmpty() && QFile::remove(file_riserva(cartella));
+}
+
 bool collegata(sqlite3 *conn, const QString &tabella)
 {
     return sqlite3_db_filename(conn, schema_lavoro(tabella).toUtf8().constData()) != nullptr;
@@ -268,6 +309,8 @@ Esito apri_lavoro(const QString &sessione)
         if (!QFileInfo::exists(file) && !crea_file(file, f, &errore))
             return fallita(errore);
     }
+    if (!crea_riserva(cartella))
+        return fallita(messaggio_errore(SQLITE_FULL, QString(), FileDati::Lavoro));
     sqlite3 *conn = connessione_sqlite(db());
     if (!conn)
         return fallita(messaggio_lavoro(errori::LavoroNonPronto::ArchivioNonAperto));
@@ -430,25 +473,39 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     // From now on its rows stand for nothing, whatever follows: the file is emptied, or stays to
     // be emptied before its next write.
     qint64 versione = 0;
+    QString cartella;
     {
         const std::lock_guard<std::mutex> l(stato_mutex);
         versione = ++stato.versioni[t];
         stato.da_rifare.insert(t);
+        cartella = stato.cartella;
     }
     // Emptied in place, even when damaged, through the connection that has it attached: every
     // other connection of this copy reads it empty from its next statement on (its schema
     // changed). The new first page goes into the log, where the room of a write that failed is
     // written over: this works on a disk that a failed rebuild filled.
     const QByteArray schema = schema_lavoro(tabella).toUtf8();
+    // A step that fails on a disk full to the last byte is tried once more with the reserve's
+    // room.
     Guasto guasto;
-    sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
-    const bool svuotato = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!svuotato)
-        guasto.leggi(conn);
-    sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    const auto con_riserva = [&](const std::function<bool()> &passo) {
+        if (passo())
+            return true;
+        const bool pieno =
+            (causa_errore(guasto.codice) & 0xff) == SQLITE_FULL || (guasto.codice & 0xff) == SQLITE_IOERR;
+        return pieno && usa_riserva(cartella) && passo();
+    };
+    const bool svuotato = con_riserva([&] {
+        sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+        const bool ok = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            guasto.leggi(conn);
+        sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+        return ok;
+    });
     if (!svuotato) {
-        // Not a page could be written (a disk full to the last byte): the log gives back at least
-        // what the failed write left in it.
+        // Not a page could be written: the log gives back at least what the failed write left in
+        // it.
         sqlite3 *file = apri_file(tabella);
         if (file)
             accorcia_log(file);
@@ -462,12 +519,13 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     sqlite3 *nuovo = apri_file(tabella);
     if (!nuovo)
         guasto.codice = SQLITE_CANTOPEN;
-    const bool fatto = nuovo && crea_oggetti(nuovo, *f, versione << 36, &guasto);
+    const bool fatto = nuovo && con_riserva([&] { return crea_oggetti(nuovo, *f, versione << 36, &guasto); });
     if (nuovo)
         accorcia_log(nuovo);
     sqlite3_close(nuovo);
     if (!fatto)
         return Esito::fallito(messaggio_errore_lavoro(guasto.codice, guasto.testo, {t}));
+    crea_riserva(cartella);
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.da_rifare.remove(t);
     return Esito::fatto();
@@ -515,6 +573,14 @@ QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool rius
 
 void alleggerisci_lavoro(const QStringList &tabelle)
 {
+    // A reserve given away is made again as soon as a write finds the room.
+    QString cartella;
+    {
+        const std::lock_guard<std::mutex> l(stato_mutex);
+        cartella = stato.cartella;
+    }
+    if (!cartella.isEmpty() && !QFileInfo::exists(file_riserva(cartella)))
+        crea_riserva(cartella);
     for (const QString &t : tabelle) {
         const QString file = percorso_file_di_lavoro(t);
         if (file.isEmpty() || QFileInfo(file + QStringLiteral("-wal")).size() <= 4 * LOG_TENUTO)

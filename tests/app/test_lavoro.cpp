@@ -887,15 +887,15 @@ void TestLavoro::disco_pieno_data()
 {
     QTest::addColumn<QString>("lettura");
     QTest::addColumn<bool>("seconda"); // an earlier reading's rows stand in the work files
-    QTest::addColumn<bool>("poco");    // room for half of what the reading writes, or less than a page
+    QTest::addColumn<bool>("poco");    // room for half of what the reading writes, or none
     const Dati nessuno;
     for (const QString &nome : letture(nessuno, nullptr).keys())
         for (const bool seconda : {false, true})
             for (const bool poco : {false, true})
-                QTest::newRow(qPrintable(
-                    QStringLiteral("%1, %2 lettura, %3")
-                        .arg(nome, seconda ? QStringLiteral("seconda") : QStringLiteral("prima"),
-                             poco ? QStringLiteral("metà dello spazio") : QStringLiteral("meno di una pagina"))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2 lettura, %3")
+                                   .arg(nome, seconda ? QStringLiteral("seconda") : QStringLiteral("prima"),
+                                        poco ? QStringLiteral("metà dello spazio") : QStringLiteral("nessuno spazio"))))
                     << nome << seconda << poco;
 }
 
@@ -935,11 +935,23 @@ void TestLavoro::disco_pieno()
     const qint64 prima = disco.occupati();
     amb->messaggi.mostrati.clear();
     const qsizetype anteprime = anteprime_registrate().size();
-    disco.riempi(poco ? bisogno / 2 : 2048);
+    disco.riempi(poco ? bisogno / 2 : 0);
     l.leggi(w.get());
     attendi_calcoli();
     QVERIFY(disco.rifiutate() > 0);
     QString detto = errori(*amb);
+    // Where an earlier reading's rows stood, the files emptied may give room enough for the reading
+    // tried once more: then it is whole, shown and printed as ever.
+    if (seconda && detto.isEmpty()) {
+        QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
+        if (mostrate >= 0)
+            QCOMPARE(l.mostrate(w.get()), mostrate);
+        l.stampa(w.get());
+        attendi_calcoli();
+        QCOMPARE(errori(*amb), QString());
+        QCOMPARE(anteprime_registrate().size(), anteprime + 1);
+        return;
+    }
     QVERIFY2(detto.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della "
                                              "sessione (file ")),
              qPrintable(detto));
@@ -951,9 +963,10 @@ void TestLavoro::disco_pieno()
         QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
     if (mostrate >= 0)
         QCOMPARE(l.mostrate(w.get()), 0);
-    // With room to write a page, the files give theirs back: the reading's and the earlier one's.
-    if (poco)
-        QVERIFY2(disco.occupati() <= prima, qPrintable(QStringLiteral("%1 > %2").arg(disco.occupati()).arg(prima)));
+    // The files are emptied and give their room back, the reading's and the earlier one's, however
+    // little was left.
+    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), 0);
+    QVERIFY2(disco.occupati() <= prima, qPrintable(QStringLiteral("%1 > %2").arg(disco.occupati()).arg(prima)));
 
     amb->messaggi.mostrati.clear();
     l.stampa(w.get());
