@@ -571,7 +571,7 @@ QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool rius
     return perse(stato, tabella.toLower(), versione, riuscita);
 }
 
-void alleggerisci_lavoro(const QStringList &tabelle)
+void alleggerisci_lavoro(const QStringList &tabelle, bool tutto)
 {
     // A reserve given away is made again as soon as a write finds the room.
     QString cartella;
@@ -583,7 +583,7 @@ void alleggerisci_lavoro(const QStringList &tabelle)
         crea_riserva(cartella);
     for (const QString &t : tabelle) {
         const QString file = percorso_file_di_lavoro(t);
-        if (file.isEmpty() || QFileInfo(file + QStringLiteral("-wal")).size() <= 4 * LOG_TENUTO)
+        if (file.isEmpty() || QFileInfo(file + QStringLiteral("-wal")).size() <= (tutto ? 0 : 4 * LOG_TENUTO))
             continue;
         sqlite3 *conn = apri_file(t);
         if (conn)

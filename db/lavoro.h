@@ -85,8 +85,9 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
 // that rows read, or row ids taken, under an earlier version stand for nothing any more.
 qint64 versione_lavoro(const QString &tabella);
 // After a write of the work tables `tabelle`: the room their logs took beyond a little goes back
-// to the disk, when nobody reads them (otherwise at their next write).
-void alleggerisci_lavoro(const QStringList &tabelle);
+// to the disk, when nobody reads them (otherwise at their next write). With `tutto` every page
+// of room their logs hold goes back (the disk is full).
+void alleggerisci_lavoro(const QStringList &tabelle, bool tutto = false);
 
 // What the last write of work table `tabella` (dati::scrivi_lavoro) left, for the prints and the
 // lists that read its rows: `riuscita` whether it committed, under the version it was written in.

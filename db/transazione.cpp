@@ -247,6 +247,10 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
             return e;
         QStringList guasti;
         const bool dei_file = colpa_dei_file(codice, &guasti);
+        // A full disk: every work file's log that no reading holds any more gives its room back
+        // first (a long reading's log stays until nobody reads its file).
+        if ((causa_errore(codice) & 0xff) == SQLITE_FULL)
+            alleggerisci_lavoro(tabelle_di_lavoro(), true);
         // A clearing that failed leaves the rows it was to take away, and the readings' rows with
         // them: only a file found damaged is made again (its rows go, and whoever reads them is
         // told).

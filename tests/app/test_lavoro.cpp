@@ -378,6 +378,7 @@ private slots:
     void ricostruzione_a_meta_data();
     void ricostruzione_a_meta();
     void pulizia_su_disco_pieno();
+    void log_di_altri_file_su_disco_pieno();
     void salvataggio_durante_la_ricostruzione();
     void file_guasto_tra_due_letture_data();
     void file_guasto_tra_due_letture();
@@ -680,6 +681,45 @@ void TestLavoro::pulizia_su_disco_pieno()
     QVERIFY(righe.pulisci());
     QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex")).toInt(), 10);
     QCOMPARE(lette(), QStringLiteral("10 SECONDA"));
+}
+
+// A full disk at a reading, while another work file's log still holds the room of an earlier
+// reading (its pages long written into the file): that room goes back to the disk first, and the
+// reading goes through; the other file's rows stand.
+void TestLavoro::log_di_altri_file_su_disco_pieno()
+{
+    const Dati d = dati_di_prova(*amb);
+    DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
+    QVERIFY(amb->riapri());
+    const app::RigheDiLavoro righe(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? and finestra = ?"),
+                                   {QStringLiteral("ALTRA"), QStringLiteral("prova")});
+    QVERIFY(righe.ricostruisci([&](Transazione &t) {
+        return t.esegui(QStringLiteral("insert into mastro_ex (id_sessione, finestra, tipologia_operazione, dare)"
+                                       " with recursive k(i) as (select 1 union all select i + 1 from k"
+                                       " where i < 20000) select 'ALTRA', 'prova', 'RIGA', i from k"));
+    }));
+    // Its pages written into the file, the log left as long as it was.
+    amb->valore(QStringLiteral("pragma lavoro_mastro_ex.wal_checkpoint(passive)"));
+    const QString log = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex")) + QStringLiteral("-wal");
+    QVERIFY2(QFileInfo(log).size() > 100 * 4096, qPrintable(QString::number(QFileInfo(log).size())));
+    const Lettura l = letture(d, amb.get()).value(QStringLiteral("Debiti, Crediti"));
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    const int mostrate = l.mostrate(w.get());
+    QVERIFY(mostrate > 0);
+    for (const QString &t : l.tabelle)
+        amb->valore(QStringLiteral("pragma %1.wal_checkpoint(truncate)").arg(dati::schema_lavoro(t)));
+    disco.riempi();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QVERIFY(disco.rifiutate() > 0);
+    QCOMPARE(errori(*amb), QString());
+    QCOMPARE(l.mostrate(w.get()), mostrate);
+    QCOMPARE(QFileInfo(log).size(), 0);
+    const app::QuerySql lim = righe.limiti(QStringLiteral("id_scrittura"));
+    QCOMPARE(amb->valore(QStringLiteral("select count(*) from mastro_ex where 1") + lim.sql, lim.valori).toInt(),
+             20000);
+    QCOMPARE(righe.da_rileggere(), QString());
 }
 
 // This copy's own save while its rebuild of work rows holds the work file: the save takes the
