@@ -321,6 +321,28 @@ QString errori(const AmbienteTest &amb)
     return amb.messaggi.testi().filter(QStringLiteral("Errore")).join(QLatin1Char('|'));
 }
 
+// A failure of the work files as a message tells it: never the archive's damage nor its remedy,
+// never a bare code.
+void mai_l_archivio(const QString &detto)
+{
+    for (const char *archivio : {"danneggiato", "backup", "db.mdb", "codice"})
+        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+}
+
+// The reading whole, as a good reading left it (`righe` work rows, `mostrate` shown), then its
+// print: one more preview, no word of error.
+void intera_e_stampata(AmbienteTest &amb, const Lettura &l, QWidget *w, int righe, int mostrate)
+{
+    QCOMPARE(righe_di_lavoro(amb, l.tabelle), righe);
+    if (mostrate >= 0)
+        QCOMPARE(l.mostrate(w), mostrate);
+    const qsizetype anteprime = anteprime_registrate().size();
+    l.stampa(w);
+    attendi_calcoli();
+    QCOMPARE(errori(amb), QString());
+    QCOMPARE(anteprime_registrate().size(), anteprime + 1);
+}
+
 // Whether the SQLite file `file` is sound, read whole from the disk on a connection of its own.
 bool sano(const QString &file)
 {
@@ -983,13 +1005,7 @@ void TestLavoro::disco_pieno()
     // Where an earlier reading's rows stood, the files emptied may give room enough for the reading
     // tried once more: then it is whole, shown and printed as ever.
     if (seconda && detto.isEmpty()) {
-        QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
-        if (mostrate >= 0)
-            QCOMPARE(l.mostrate(w.get()), mostrate);
-        l.stampa(w.get());
-        attendi_calcoli();
-        QCOMPARE(errori(*amb), QString());
-        QCOMPARE(anteprime_registrate().size(), anteprime + 1);
+        intera_e_stampata(*amb, l, w.get(), righe, mostrate);
         return;
     }
     QVERIFY2(detto.startsWith(QStringLiteral("Errore: il disco è pieno: impossibile scrivere nei file di lavoro della "
@@ -999,8 +1015,7 @@ void TestLavoro::disco_pieno()
     QVERIFY2(detto.contains(QStringLiteral("L'archivio dati non è stato toccato. Liberare spazio sul disco e ripetere "
                                            "la richiesta.")),
              qPrintable(detto));
-    for (const char *archivio : {"danneggiato", "backup", "db.mdb", "codice"})
-        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+    mai_l_archivio(detto);
     if (mostrate >= 0)
         QCOMPARE(l.mostrate(w.get()), 0);
     // The files are emptied and give their room back, the reading's and the earlier one's, however
@@ -1014,21 +1029,14 @@ void TestLavoro::disco_pieno()
     QCOMPARE(anteprime_registrate().size(), anteprime);
     detto = errori(*amb);
     QVERIFY2(detto.startsWith(QStringLiteral("Errore: ")), qPrintable(amb->messaggi.testi().join('|')));
-    for (const char *archivio : {"danneggiato", "backup", "db.mdb", "codice"})
-        QVERIFY2(!detto.contains(QLatin1String(archivio)), qPrintable(detto));
+    mai_l_archivio(detto);
 
     disco.libera();
     amb->messaggi.mostrati.clear();
     l.leggi(w.get());
     attendi_calcoli();
     QCOMPARE(errori(*amb), QString());
-    QCOMPARE(righe_di_lavoro(*amb, l.tabelle), righe);
-    if (mostrate >= 0)
-        QCOMPARE(l.mostrate(w.get()), mostrate);
-    l.stampa(w.get());
-    attendi_calcoli();
-    QCOMPARE(errori(*amb), QString());
-    QCOMPARE(anteprime_registrate().size(), anteprime + 1);
+    intera_e_stampata(*amb, l, w.get(), righe, mostrate);
 }
 
 void TestLavoro::copia_morta_su_disco_pieno_data()
