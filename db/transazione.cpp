@@ -230,7 +230,7 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         try {
             e = prova(lavoro, scrivi, &codice);
         } catch (...) {
-            if (!lavoro_annullato()) {
+            if (!lavoro_annullato() && !lavoro.pulizia) {
                 svuota({});
                 esito_di(false);
             }
