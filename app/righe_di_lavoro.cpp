@@ -23,17 +23,22 @@ struct Intervallo
 
 // The rows of one reading: those that count (its last rebuild's) with the rebuild's place among all
 // commits of work rows, and those of its earlier rebuilds, still to go, in the version of its
-// table's file they were written in; and what its last rebuild left: rows committed in the
-// version `versione_letta`, or a failure.
+// table's file they were written in; and what its last rebuild left: none yet, rows committed in
+// the version `versione_letta`, or a failure.
 struct Righe
 {
+    enum Ultima { Nessuna, Letta, Fallita };
     Intervallo attuali;
     qint64 ordine = 0;
     QList<Intervallo> da_togliere;
     qint64 versione = 0;
-    bool letta = false;
-    bool fallita = false;
+    Ultima ultima = Nessuna;
     qint64 versione_letta = 0;
+    void letta(qint64 v)
+    {
+        ultima = Letta;
+        versione_letta = v;
+    }
 };
 
 std::mutex stati_mutex;
@@ -201,17 +206,13 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
         if (!r.attuali.vuoto())
             r.da_togliere << r.attuali;
         r.attuali = Intervallo{};
-        r.letta = false;
-        r.fallita = true;
+        r.ultima = Righe::Fallita;
         return e;
     }
     // The file was emptied since: the rows of this rebuild went with it, as every other.
     if (r.versione != versione) {
-        if (ordine > r.ordine) {
-            r.letta = true;
-            r.fallita = false;
-            r.versione_letta = versione;
-        }
+        if (ordine > r.ordine)
+            r.letta(versione);
         return e;
     }
     // Two rebuilds of the same rows commit one after the other: the later one's rows count, the
@@ -226,9 +227,7 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
             r.da_togliere << r.attuali;
         r.attuali = nuove;
         r.ordine = ordine;
-        r.letta = true;
-        r.fallita = false;
-        r.versione_letta = versione;
+        r.letta(versione);
     } else if (!nuove.vuoto()) {
         r.da_togliere << nuove;
     }
@@ -239,9 +238,9 @@ QString RigheDiLavoro::da_rileggere() const
 {
     const std::lock_guard<std::mutex> l(stati_mutex);
     const Righe &r = righe_di(chiave, tabella);
-    if (!r.letta && !r.fallita)
+    if (r.ultima == Righe::Nessuna)
         return {};
-    return dati::righe_di_lavoro_perse(tabella, r.versione_letta, r.letta);
+    return dati::righe_di_lavoro_perse(tabella, r.versione_letta, r.ultima == Righe::Letta);
 }
 
 QuerySql RigheDiLavoro::limiti(const QString &colonna) const

@@ -104,6 +104,8 @@ struct Guasto
         codice = conn ? sqlite3_extended_errcode(conn) : SQLITE_CANTOPEN;
         testo = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString();
     }
+    // What the user is told of it: the work files named, never the archive.
+    QString messaggio() const { return messaggio_errore(codice, testo, FileDati::Lavoro); }
 };
 
 // Makes the objects of one table's file (its table, indexes and view) in the empty file open on
@@ -142,7 +144,7 @@ bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
         guasto.leggi(conn);
     ok = ok && crea_oggetti(conn, f, 0, &guasto);
     if (!ok && errore)
-        *errore = messaggio_errore(guasto.codice, guasto.testo, FileDati::Lavoro);
+        *errore = guasto.messaggio();
     sqlite3_close(conn);
     if (!ok) {
         for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -235,7 +237,7 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
             Guasto guasto;
             guasto.leggi(conn);
             if (errore)
-                *errore = messaggio_errore(guasto.codice, guasto.testo, FileDati::Lavoro);
+                *errore = guasto.messaggio();
             stacca(conn);
             return false;
         }
@@ -491,8 +493,8 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     const auto con_riserva = [&](const std::function<bool()> &passo) {
         if (passo())
             return true;
-        const bool pieno =
-            (causa_errore(guasto.codice) & 0xff) == SQLITE_FULL || (guasto.codice & 0xff) == SQLITE_IOERR;
+        // A log's index that cannot grow is an I/O error too.
+        const bool pieno = (guasto.codice & 0xff) == SQLITE_FULL || (guasto.codice & 0xff) == SQLITE_IOERR;
         return pieno && usa_riserva(cartella) && passo();
     };
     const bool svuotato = con_riserva([&] {
@@ -579,7 +581,7 @@ void alleggerisci_lavoro(const QStringList &tabelle, bool tutto)
         const std::lock_guard<std::mutex> l(stato_mutex);
         cartella = stato.cartella;
     }
-    if (!cartella.isEmpty() && !QFileInfo::exists(file_riserva(cartella)))
+    if (!cartella.isEmpty())
         crea_riserva(cartella);
     for (const QString &t : tabelle) {
         const QString file = percorso_file_di_lavoro(t);

@@ -39,14 +39,6 @@ ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
     , colonna_id(id)
 {}
 
-void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori,
-                          std::function<QString()> nuovo_controllo)
-{
-    carica_righe(nuova_sql, nuovi_valori);
-    controllo = std::move(nuovo_controllo);
-    perse();
-}
-
 bool ModelloRighe::perse()
 {
     const QString perche = controllo ? controllo() : QString();
@@ -59,12 +51,8 @@ bool ModelloRighe::perse()
     return true;
 }
 
-void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori)
-{
-    carica_righe(nuova_sql, nuovi_valori);
-}
-
-void ModelloRighe::carica_righe(const QString &nuova_sql, const QVariantList &nuovi_valori)
+void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_valori,
+                          std::function<QString()> nuovo_controllo)
 {
     controllo = nullptr;
     beginResetModel();
@@ -85,6 +73,8 @@ void ModelloRighe::carica_righe(const QString &nuova_sql, const QVariantList &nu
         throw;
     }
     endResetModel();
+    controllo = std::move(nuovo_controllo);
+    perse();
 }
 
 ModelloRighe::Pagina ModelloRighe::pagina()

@@ -39,12 +39,11 @@ public:
     // that tie could otherwise come twice, or not at all, and differ from one reading to the next.
     // A first page that cannot be read throws dati::ErroreLettura, the list left empty (never
     // with the rows of the query before).
-    void carica(const QString &sql, const QVariantList &valori = {});
     // For a list of rows that may go while it shows them (a reading's work rows, emptied when their
-    // file is made again): `controllo` says, empty while they stand, why they are gone. It is asked
+    // file is made again), `controllo` says, empty while they stand, why they are gone. It is asked
     // after every reading of rows; once it speaks the list empties, the user is told, and
     // righe_perse() is emitted. Kept until the list is loaded again or emptied.
-    void carica(const QString &sql, const QVariantList &valori, std::function<QString()> controllo);
+    void carica(const QString &sql, const QVariantList &valori = {}, std::function<QString()> controllo = {});
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
     // Display role: the row's text; Qt::UserRole: its record id.
@@ -83,7 +82,6 @@ signals:
 private:
     // True, the list emptied and the user told, when the rows it shows have gone.
     bool perse();
-    void carica_righe(const QString &sql, const QVariantList &valori);
 
     // A page of rows as read: each row's record id and text, made at once.
     struct Pagina
