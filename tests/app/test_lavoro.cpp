@@ -306,6 +306,16 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
     return l;
 }
 
+// The reading's window opened and the reading asked for once, its work done.
+std::unique_ptr<QWidget> aperta_e_letta(const Lettura &l)
+{
+    std::unique_ptr<QWidget> w(l.apri());
+    attendi_calcoli();
+    l.leggi(w.get());
+    attendi_calcoli();
+    return w;
+}
+
 // The rows of the work tables `tabelle`.
 int righe_di_lavoro(AmbienteTest &amb, const QStringList &tabelle)
 {
@@ -437,10 +447,7 @@ void TestLavoro::salvataggi_mai_attesi()
     QFETCH(QString, lettura);
     const Dati d = dati_di_prova(*amb);
     const Lettura l = letture(d, amb.get()).value(lettura);
-    std::unique_ptr<QWidget> w(l.apri());
-    attendi_calcoli();
-    l.leggi(w.get());
-    attendi_calcoli();
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
     righe_lente();
     std::vector<std::unique_ptr<AltraCopia>> altre;
     for (int ms : {20, 150, 400, 700, 1000})
@@ -797,10 +804,7 @@ void TestLavoro::file_guasto_tra_due_letture()
     QFETCH(QString, lettura);
     const Dati d = dati_di_prova(*amb);
     const Lettura l = letture(d, amb.get()).value(lettura);
-    std::unique_ptr<QWidget> w(l.apri());
-    attendi_calcoli();
-    l.leggi(w.get());
-    attendi_calcoli();
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
     const int righe = righe_di_lavoro(*amb, l.tabelle);
     QVERIFY(righe > 0);
     // The rows on the disk, no connection keeping them in memory, then a page of them lost.
@@ -883,10 +887,7 @@ void TestLavoro::file_grande_guasto()
     const Dati d = dati_di_prova(*amb);
     moltiplica(*amb, 40);
     const Lettura l = letture(d, amb.get()).value(lettura);
-    std::unique_ptr<QWidget> w(l.apri());
-    attendi_calcoli();
-    l.leggi(w.get());
-    attendi_calcoli();
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
     const int righe = righe_di_lavoro(*amb, l.tabelle);
     const int mostrate = l.mostrate ? l.mostrate(w.get()) : -1;
     const qsizetype anteprime = anteprime_registrate().size();
