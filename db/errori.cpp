@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
+#include <optional>
 #include <sqlite3.h>
 
 namespace dati {
@@ -60,6 +62,12 @@ QString testo_di_lavoro(int codice, const QString &dove)
         return QStringLiteral("Errore: il disco non ha permesso di leggere o scrivere i file di lavoro della sessione "
                               "(%1).%2 Controllare il disco e ripetere la richiesta.")
             .arg(dove, intatto());
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Errore: i file di lavoro della sessione (%1) si sono danneggiati e non si sono potuti "
+                              "rifare.%2 Controllare il disco, poi ripetere la richiesta; se l'errore resta, chiudere "
+                              "il programma e riaprirlo: i file di lavoro vengono rifatti.")
+            .arg(dove, intatto());
     default:
         return QString();
     }
@@ -98,12 +106,7 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
     const QString archivio = db().databaseName();
     const QString nome_archivio = nativo(archivio);
     const QString cartella_archivio = nativo(QFileInfo(archivio).absolutePath());
-    // A write of the work files takes its rows from the archive: a damaged page, or a read the
-    // disk refused, is the archive's (the work files are new with the session); what the write
-    // itself meets (full, read-only, cannot open) is the work files'.
-    const bool dell_archivio =
-        codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
-    if (file == FileDati::Lavoro && !dell_archivio)
+    if (file == FileDati::Lavoro)
         if (const QString m = testo_di_lavoro(codice, file_di_lavoro(archivio)); !m.isEmpty())
             return m;
     switch (causa_errore(codice) & 0xff) {
@@ -129,9 +132,6 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
             .arg(nome_archivio);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        // A damaged page met by a statement may be a work file's: those are checked first.
-        if (const QString m = messaggio_guasto_di_lavoro(codice); !m.isEmpty())
-            return m;
         return errori::archivio_danneggiato(archivio);
     case SQLITE_CANTOPEN:
         return QStringLiteral("Errore: impossibile aprire l'archivio dati %1, o un file che gli sta accanto: il file o "
@@ -173,11 +173,6 @@ QString messaggio_errore_lavoro(int codice, const QString &testo_database, const
     const QString file = nomi_file_di_lavoro(tabelle);
     if (const QString m = testo_di_lavoro(codice, file); !m.isEmpty())
         return m;
-    if (codice_di_danno(codice))
-        return QStringLiteral("Errore: i file di lavoro della sessione (%1) si sono danneggiati e non si sono potuti "
-                              "rifare.%2 Controllare il disco, poi ripetere la richiesta; se l'errore resta, chiudere "
-                              "il programma e riaprirlo: i file di lavoro vengono rifatti.")
-            .arg(file, intatto());
     return QStringLiteral("Errore: i file di lavoro della sessione (%1) non si sono potuti scrivere (codice %2).%3 "
                           "Ripetere la richiesta.")
         .arg(file)
@@ -185,22 +180,130 @@ QString messaggio_errore_lavoro(int codice, const QString &testo_database, const
         .arg(intatto());
 }
 
-QString messaggio_guasto_di_lavoro(int codice)
+QString Guasto::messaggio(FileDati file) const
 {
-    if (!codice_di_danno(codice))
-        return {};
-    const QStringList guasti = file_di_lavoro_guasti();
-    if (guasti.isEmpty())
-        return {};
-    // Made again at once when nothing is being written on this thread's connection; otherwise as
-    // soon as its transaction ends (Transazione).
-    const bool rifatti = rifai_file_di_lavoro_in_sospeso();
+    switch (dove) {
+    case Dove::Detta:
+        return messaggio_errore(codice, testo, file);
+    case Dove::Archivio:
+        return messaggio_errore(codice, testo, FileDati::Archivio);
+    case Dove::RighePerse:
+        if (!testo.trimmed().isEmpty())
+            qWarning("File di lavoro rifatti durante la lettura: errore %d: %s", codice, qPrintable(testo.trimmed()));
+        return errori::righe_di_lavoro_rifatte();
+    case Dove::FileDiLavoro:
+        break;
+    }
+    if (!testo.trimmed().isEmpty())
+        qWarning("File di lavoro %s: errore %d: %s", qPrintable(tabelle.join(QLatin1Char(','))), codice,
+                 qPrintable(testo.trimmed()));
+    QString stato;
+    if (codice_di_danno(codice))
+        stato = rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
+                        : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,");
+    else
+        stato = rifatti ? QStringLiteral("non si sono potuti leggere dal disco: sono stati svuotati e rifatti,")
+                        : QStringLiteral("non si possono leggere dal disco: vengono svuotati e rifatti,");
     return QStringLiteral("Errore: i file di lavoro della sessione (%1) %2 e quanto mostravano va richiesto di "
                           "nuovo.%3")
-        .arg(nomi_file_di_lavoro(guasti),
-             rifatti ? QStringLiteral("erano danneggiati: sono stati svuotati e rifatti,")
-                     : QStringLiteral("sono danneggiati: vengono svuotati e rifatti,"),
-             intatto());
+        .arg(nomi_file_di_lavoro(tabelle), stato, intatto());
+}
+
+namespace {
+
+// A read the disk refused: of the file the statement read, whichever that was.
+bool lettura_rifiutata(int codice)
+{
+    switch (codice) {
+    case SQLITE_IOERR:
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_FSTAT:
+    case SQLITE_IOERR_RDLOCK:
+    case SQLITE_IOERR_ACCESS:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_MMAP:
+    case SQLITE_IOERR_SEEK:
+    case SQLITE_IOERR_DATA:
+    case SQLITE_IOERR_CORRUPTFS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The work tables whose files the statement `sql` reads or writes on `conn`: those of the
+// databases its program opens a transaction on (a view's tables included). Nothing when it cannot
+// be told: the statement does not compile (a table missing, a schema unreadable), or opens none
+// (BEGIN, COMMIT).
+std::optional<QStringList> tabelle_coinvolte(sqlite3 *conn, const QByteArray &sql)
+{
+    if (!conn || sql.trimmed().isEmpty())
+        return std::nullopt;
+    QHash<qint64, QString> schemi;
+    sqlite3_stmt *q = nullptr;
+    if (sqlite3_prepare_v2(conn, "PRAGMA database_list", -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            schemi.insert(sqlite3_column_int64(q, 0),
+                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 1))));
+    sqlite3_finalize(q);
+    q = nullptr;
+    const QByteArray spiega = "EXPLAIN " + sql;
+    if (sqlite3_prepare_v2(conn, spiega.constData(), int(spiega.size()), &q, nullptr) != SQLITE_OK || !q) {
+        sqlite3_finalize(q);
+        return std::nullopt;
+    }
+    QStringList tabelle;
+    bool aperte = false;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(q, 1)), "Transaction") != 0)
+            continue;
+        aperte = true;
+        const QString schema = schemi.value(sqlite3_column_int64(q, 2));
+        for (const QString &t : tabelle_di_lavoro())
+            if (schema.compare(schema_lavoro(t), Qt::CaseInsensitive) == 0 && !tabelle.contains(t))
+                tabelle << t;
+    }
+    sqlite3_finalize(q);
+    if (!aperte)
+        return std::nullopt;
+    return tabelle;
+}
+
+} // namespace
+
+Guasto trova_guasto(int codice, const QString &testo, sqlite3 *conn, const QByteArray &sql, qint64 rifacimenti)
+{
+    Guasto g(codice, testo);
+    const int primario = codice & 0xff;
+    const bool letto_male = codice_di_danno(codice) || lettura_rifiutata(codice);
+    if (!letto_male && primario != SQLITE_ERROR && primario != SQLITE_SCHEMA)
+        return g;
+    // A remake of the work files since the statement began (or under way: the count is odd)
+    // takes their rows, and may leave a statement that reads them without its table a moment.
+    const qint64 ora = rifacimenti_di_lavoro();
+    const bool rifatti_sotto = ora != rifacimenti || (ora & 1) != 0 || (rifacimenti & 1) != 0;
+    if (!letto_male && !rifatti_sotto)
+        return g;
+    const std::optional<QStringList> coinvolte = tabelle_coinvolte(conn, sql);
+    if (rifatti_sotto && (!coinvolte || !coinvolte->isEmpty())) {
+        g.dove = Guasto::Dove::RighePerse;
+        return g;
+    }
+    if (!letto_male)
+        return g;
+    const QStringList guaste =
+        coinvolte && coinvolte->isEmpty() ? QStringList() : file_di_lavoro_guasti(coinvolte.value_or(QStringList()));
+    if (guaste.isEmpty()) {
+        g.dove = Guasto::Dove::Archivio;
+        return g;
+    }
+    g.dove = Guasto::Dove::FileDiLavoro;
+    g.tabelle = guaste;
+    // Made again at once when nothing is being written on this thread's connection; otherwise as
+    // soon as its transaction ends (Transazione).
+    g.rifatti = rifai_file_di_lavoro_in_sospeso();
+    return g;
 }
 
 QString messaggio_errore(const QSqlError &errore, FileDati file)

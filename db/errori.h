@@ -3,10 +3,12 @@
 // and named by the file where the failure happened (the shared archive, or one of the session's
 // work files). Whoever meets a failure asks this table for its words; no text of a failure is
 // written anywhere else.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class QSqlError;
+struct sqlite3;
 
 namespace dati {
 
@@ -36,10 +38,55 @@ QString messaggio_errore(int codice, const QString &testo_database, FileDati fil
 // A failure of the session's work files (db/lavoro.h) of the tables `tabelle`, for the user: the
 // files named, what to do, and that the archive was not touched (never its remedy).
 QString messaggio_errore_lavoro(int codice, const QString &testo_database, const QStringList &tabelle);
-// For a damaged page (`codice` SQLITE_CORRUPT or SQLITE_NOTADB) met by a statement: when the
-// session's work files are to blame, they are made again (at once, or once the transaction under
-// way on this thread ends) and the message says so; empty when they are sound (the archive's).
-QString messaggio_guasto_di_lavoro(int codice);
+
+// A failure of the database as the program met it: SQLite's result and words, and the file it lies
+// in. Found once, where the statement failed (trova_guasto), before anything else runs on its
+// connection or changes the files; every message of it is made from it.
+struct Guasto
+{
+    enum class Dove {
+        // Not told apart by a check: a write's failure (a full disk, a lock, a file that cannot
+        // be written), which lies in the file the write names (FileDati, the caller's).
+        Detta,
+        // A damaged page or a read the disk refused, while the work files the statement reads are
+        // sound: the archive's.
+        Archivio,
+        // The session's work files `tabelle`, found damaged or unreadable: made again (at once,
+        // or once the transaction under way on the thread ends).
+        FileDiLavoro,
+        // The work files the statement read were emptied and made again under it: its rows are
+        // gone.
+        RighePerse,
+    };
+    Guasto() = default;
+    // SQLite's result `codice` and words `testo`, in the file the failing write names.
+    Guasto(int codice, const QString &testo)
+        : codice(codice)
+        , testo(testo)
+    {}
+    int codice = 0;
+    QString testo; // the engine's words: for the log
+    Dove dove = Dove::Detta;
+    QStringList tabelle;  // FileDiLavoro: the work tables whose files failed
+    bool rifatti = false; // FileDiLavoro: their files were made again at once
+    // What the user is told of it; `file` is the file the failing write names (Dove::Detta).
+    QString messaggio(FileDati file = FileDati::Archivio) const;
+};
+
+// The one rule for which file a failure lies in, for every statement, whether it reads or writes
+// the archive, the session's work files, or both: SQLite's result `codice` (extended) and words
+// `testo`, met by the statement `sql` on `conn`, which began when the count of the work files'
+// remakes (rifacimenti_di_lavoro) was `rifacimenti`.
+// - A statement that involves work files, met by a remake of them since it began (or under way),
+//   lost its rows: RighePerse, whatever that brought (no such table, the schema changed, a page
+//   read half-way).
+// - A damaged page or a read the disk refused: the work files the statement involves (every one,
+//   when that cannot be told) are read whole from the disk, and the check decides: those found
+//   unsound are the failure's, and made again; when they are sound it is the archive's.
+// - Anything else is the failing write's own, told by the file it names.
+// Never a guess from the connection, nor from the tables the statement names.
+Guasto trova_guasto(int codice, const QString &testo, sqlite3 *conn, const QByteArray &sql, qint64 rifacimenti);
+
 // The cause SQLite's result `codice` tells of: the index of a file's log that cannot grow (the
 // system says an I/O error of it) is a full disk.
 int causa_errore(int codice);

@@ -1,5 +1,6 @@
 #include "db/istruzione.h"
 
+#include "db/lavoro.h"
 #include "db/query.h"
 
 #include <QDate>
@@ -18,14 +19,16 @@ namespace dati {
 // ---- ErroreLettura ----
 
 ErroreLettura::ErroreLettura(const QSqlError &errore)
-    : ErroreLettura(errore.nativeErrorCode().toInt(),
-                    errore.databaseText().trimmed().isEmpty() ? errore.driverText() : errore.databaseText())
+    : ErroreLettura(trova_guasto(errore.nativeErrorCode().toInt(),
+                                 errore.databaseText().trimmed().isEmpty() ? errore.driverText()
+                                                                           : errore.databaseText(),
+                                 connessione_sqlite(db()), QByteArray(), rifacimenti_di_lavoro()))
 {}
 
-ErroreLettura::ErroreLettura(int codice, const QString &testo_database)
+ErroreLettura::ErroreLettura(const Guasto &g)
     : std::runtime_error("lettura dell'archivio interrotta")
-    , testo(messaggio_errore(codice, testo_database) + errori::lettura_interrotta())
-    , codice_errore(codice)
+    , testo(g.messaggio() + errori::lettura_interrotta())
+    , causa(g)
 {}
 
 // ---- Riga ----
@@ -303,8 +306,10 @@ struct Istruzione::Stato
     sqlite3_stmt *q = nullptr;
     QByteArray sql;
     Fase fase = Finita;
-    int errore = SQLITE_OK;
-    QString testo_errore;
+    // What failed last: found once, where it failed.
+    Guasto guasto;
+    // The count of the work files' remakes when the statement last began.
+    qint64 rifacimenti = 0;
     int cambiate = 0;
     qint64 id = -1;
     Riga riga;
@@ -313,17 +318,22 @@ struct Istruzione::Stato
 
     void fallisce(int rc, const char *testo = nullptr)
     {
-        errore = conn ? sqlite3_extended_errcode(conn) : rc;
-        if ((errore & 0xff) != (rc & 0xff))
-            errore = rc;
-        testo_errore = QString::fromUtf8(testo ? testo : conn ? sqlite3_errmsg(conn) : "");
+        int codice = conn ? sqlite3_extended_errcode(conn) : rc;
+        if ((codice & 0xff) != (rc & 0xff))
+            codice = rc;
+        const QString parole = QString::fromUtf8(testo ? testo : conn ? sqlite3_errmsg(conn) : "");
         fase = Fallita;
         riga.q = nullptr;
         if (q)
             sqlite3_reset(q);
-        // A statement of work no longer wanted is stopped on purpose: nothing to report.
-        if (!lavoro_annullato())
-            qWarning("SQL fallito: %s: %s", sql.constData(), qPrintable(testo_errore));
+        // A statement of work no longer wanted is stopped on purpose: nothing to report, nothing
+        // to look for.
+        if (lavoro_annullato()) {
+            guasto = Guasto{codice, parole};
+            return;
+        }
+        qWarning("SQL fallito: %s: %s", sql.constData(), qPrintable(parole));
+        guasto = trova_guasto(codice, parole, conn, sql, rifacimenti);
     }
 
     // One step: the row, the end, or the failure.
@@ -418,8 +428,8 @@ bool Istruzione::Stato::lega(const QVariantList &valori)
     sqlite3_reset(q);
     sqlite3_clear_bindings(q);
     riga.q = nullptr;
-    errore = SQLITE_OK;
-    testo_errore.clear();
+    guasto = Guasto();
+    rifacimenti = rifacimenti_di_lavoro();
     cambiate = 0;
     id = -1;
     if (sqlite3_bind_parameter_count(q) != valori.size()) {
@@ -455,22 +465,23 @@ Istruzione prepara(const QString &sql, const QSqlDatabase &connessione)
     s->sql = sql.toUtf8();
     s->conn = connessione_sqlite(connessione);
     if (!s->conn) {
-        s->errore = SQLITE_CANTOPEN;
-        s->testo_errore = QStringLiteral("archivio non aperto");
+        s->guasto = Guasto{SQLITE_CANTOPEN, QStringLiteral("archivio non aperto")};
         s->fase = Istruzione::Stato::Fallita;
         qWarning("SQL non valido: %s: archivio non aperto", s->sql.constData());
         return Istruzione(std::move(s));
     }
+    s->rifacimenti = rifacimenti_di_lavoro();
     int rc = sqlite3_prepare_v2(s->conn, s->sql.constData(), int(s->sql.size()), &s->q, nullptr);
     if (rc == SQLITE_OK && !s->q)
         rc = SQLITE_MISUSE;
     if (rc != SQLITE_OK) {
-        s->errore = rc == SQLITE_MISUSE ? rc : sqlite3_extended_errcode(s->conn);
-        s->testo_errore = QString::fromUtf8(sqlite3_errmsg(s->conn));
+        const int codice = rc == SQLITE_MISUSE ? rc : sqlite3_extended_errcode(s->conn);
+        const QString parole = QString::fromUtf8(sqlite3_errmsg(s->conn));
         s->fase = Istruzione::Stato::Fallita;
-        qWarning("SQL non valido: %s: %s", s->sql.constData(), qPrintable(s->testo_errore));
+        qWarning("SQL non valido: %s: %s", s->sql.constData(), qPrintable(parole));
         sqlite3_finalize(s->q);
         s->q = nullptr;
+        s->guasto = trova_guasto(codice, parole, s->conn, s->sql, s->rifacimenti);
         return Istruzione(std::move(s));
     }
     registra(s->q, s->conn);
@@ -532,7 +543,7 @@ bool Istruzione::next()
     // Work no longer wanted was stopped on purpose: its result is dropped.
     if (lavoro_annullato())
         return false;
-    throw ErroreLettura(s->errore, s->testo_errore);
+    throw ErroreLettura(s->guasto);
 }
 
 const Riga &Istruzione::riga() const
@@ -570,14 +581,19 @@ int Istruzione::codice_errore() const
 {
     if (!s)
         return SQLITE_MISUSE;
-    return s->errore;
+    return s->guasto.codice;
+}
+
+Guasto Istruzione::guasto() const
+{
+    if (!s)
+        return Guasto{SQLITE_MISUSE, {}};
+    return s->guasto;
 }
 
 QString Istruzione::errore(FileDati file) const
 {
-    if (!s)
-        return messaggio_errore(SQLITE_MISUSE, QString(), file);
-    return messaggio_errore(s->errore, s->testo_errore, file);
+    return guasto().messaggio(file);
 }
 
 int Istruzione::righe_cambiate() const

@@ -36,16 +36,18 @@ class ErroreLettura : public std::runtime_error
 public:
     // The failure `errore` of a reading through Qt's models (the data grids).
     explicit ErroreLettura(const QSqlError &errore);
-    // SQLite's result `codice`, with the engine's words (they go to the log, not to the user).
-    ErroreLettura(int codice, const QString &testo_database);
+    // The failure as the statement met it, its file found.
+    explicit ErroreLettura(const Guasto &guasto);
     // What the user is told: the cause and what to do, then that the reading stopped.
     const QString &messaggio() const { return testo; }
     // The database's result code.
-    int codice() const { return codice_errore; }
+    int codice() const { return causa.codice; }
+    // The failure and its file.
+    const Guasto &guasto() const { return causa; }
 
 private:
     QString testo;
-    int codice_errore = 0;
+    Guasto causa;
 };
 
 // A row of a reading: the row the reading stands on (valid until its next step), or a copy of one
@@ -139,7 +141,10 @@ public:
     bool riuscita() const;
     // SQLite's result of the last failure (0 when none).
     int codice_errore() const;
-    // The Italian message of the last failure, naming `file` (the file the statement writes).
+    // The last failure and the file it lies in, found where it failed (dati::trova_guasto).
+    Guasto guasto() const;
+    // The Italian message of the last failure; a write's own failure names `file` (the file the
+    // statement writes).
     QString errore(FileDati file = FileDati::Archivio) const;
     // After a write: rows it changed, and the row id the last insert made.
     int righe_cambiate() const;

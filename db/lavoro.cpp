@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <sqlite3.h>
@@ -83,30 +85,29 @@ struct StatoLavoro
         qint64 versione = 0;
     };
     QHash<QString, Scritta> scritte;
+    // Told of each file whose rows go, as their version changes.
+    std::function<void(const QString &)> osservatore;
 };
 
 std::mutex stato_mutex;
 StatoLavoro stato;
+// How many times a work file began or ended being made again: odd while one is under way.
+std::atomic<qint64> rifacimenti{0};
+// The tests' hold between the emptying of a file and the making of its table.
+std::function<void(const QString &)> pausa_di_rifacimento;
 
 QString file_tabella(const QString &cartella, const QString &tabella)
 {
     return QDir(cartella).filePath(tabella + QStringLiteral(".db"));
 }
 
-// What failed on a connection of a work file: SQLite's result and words, read before anything else
-// runs on it (a rollback would put its own in their place).
-struct Guasto
+// What failed on a connection of a work file, read before anything else runs on it (a rollback
+// would put its own in their place): the work files' own failure, never the archive's.
+Guasto guasto_di(sqlite3 *conn)
 {
-    int codice = SQLITE_OK;
-    QString testo;
-    void leggi(sqlite3 *conn)
-    {
-        codice = conn ? sqlite3_extended_errcode(conn) : SQLITE_CANTOPEN;
-        testo = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString();
-    }
-    // What the user is told of it: the work files named, never the archive.
-    QString messaggio() const { return messaggio_errore(codice, testo, FileDati::Lavoro); }
-};
+    return conn ? Guasto(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)))
+                : Guasto(SQLITE_CANTOPEN, QString());
+}
 
 // Makes the objects of one table's file (its table, indexes and view) in the empty file open on
 // `conn`, in one transaction; the row ids of a table that gives them (AUTOINCREMENT) start above
@@ -121,7 +122,7 @@ bool crea_oggetti(sqlite3 *conn, const FileDiLavoro &f, qint64 sopra, Guasto *gu
         QStringLiteral("BEGIN; ") + istruzioni.join(QStringLiteral(";\n")) + QStringLiteral(";\nCOMMIT;");
     if (sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    guasto->leggi(conn);
+    *guasto = guasto_di(conn);
     if (!sqlite3_get_autocommit(conn))
         sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
@@ -141,10 +142,10 @@ bool crea_file(const QString &file, const FileDiLavoro &f, QString *errore)
     ok = ok && sqlite3_exec(conn, "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr) ==
                    SQLITE_OK;
     if (!ok)
-        guasto.leggi(conn);
+        guasto = guasto_di(conn);
     ok = ok && crea_oggetti(conn, f, 0, &guasto);
     if (!ok && errore)
-        *errore = guasto.messaggio();
+        *errore = guasto.messaggio(FileDati::Lavoro);
     sqlite3_close(conn);
     if (!ok) {
         for (const QString &s : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
@@ -234,10 +235,8 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
                                     .constData(),
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
-            Guasto guasto;
-            guasto.leggi(conn);
             if (errore)
-                *errore = guasto.messaggio();
+                *errore = guasto_di(conn).messaggio(FileDati::Lavoro);
             stacca(conn);
             return false;
         }
@@ -473,15 +472,22 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
         return Esito::fallito(messaggio_lavoro(errori::LavoroNonPronto::FileNonAperto, tabella));
     const QString t = tabella.toLower();
     // From now on its rows stand for nothing, whatever follows: the file is emptied, or stays to
-    // be emptied before its next write.
+    // be emptied before its next write. A statement that meets the file meanwhile (without its
+    // table for a moment) learns it from the count of remakes, odd until this one is over.
     qint64 versione = 0;
     QString cartella;
+    std::function<void(const QString &)> avviso;
     {
         const std::lock_guard<std::mutex> l(stato_mutex);
         versione = ++stato.versioni[t];
         stato.da_rifare.insert(t);
         cartella = stato.cartella;
+        avviso = stato.osservatore;
     }
+    ++rifacimenti;
+    const auto fine = qScopeGuard([] { ++rifacimenti; });
+    if (avviso)
+        avviso(t);
     // Emptied in place, even when damaged, through the connection that has it attached: every
     // other connection of this copy reads it empty from its next statement on (its schema
     // changed). The new first page goes into the log, where the room of a write that failed is
@@ -501,7 +507,7 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
         sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
         const bool ok = sqlite3_exec(conn, ("VACUUM " + schema).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok)
-            guasto.leggi(conn);
+            guasto = guasto_di(conn);
         sqlite3_db_config(conn, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
         return ok;
     });
@@ -514,6 +520,8 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
         sqlite3_close(file);
         return Esito::fallito(messaggio_errore_lavoro(guasto.codice, guasto.testo, {t}));
     }
+    if (pausa_di_rifacimento)
+        pausa_di_rifacimento(t);
     // Its table, indexes and view again, on a connection of its own (this one would make them in
     // the archive), their row ids above those of every earlier version; then the log is written
     // into the file, which is cut to what it holds, and the log itself is cut: the room goes back
@@ -531,6 +539,22 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
     const std::lock_guard<std::mutex> l(stato_mutex);
     stato.da_rifare.remove(t);
     return Esito::fatto();
+}
+
+qint64 rifacimenti_di_lavoro()
+{
+    return rifacimenti.load();
+}
+
+void osserva_righe_perse(std::function<void(const QString &)> osservatore)
+{
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    stato.osservatore = std::move(osservatore);
+}
+
+void pausa_nel_rifacimento(std::function<void(const QString &)> pausa)
+{
+    pausa_di_rifacimento = std::move(pausa);
 }
 
 qint64 versione_lavoro(const QString &tabella)

@@ -24,6 +24,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace dati {
 
@@ -84,6 +85,15 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
 // The version of the rows of work table `tabella`: it changes whenever its file is emptied, so
 // that rows read, or row ids taken, under an earlier version stand for nothing any more.
 qint64 versione_lavoro(const QString &tabella);
+// How many times a work file (any) began or ended being made again: odd while one is under way.
+// A statement that began under another count may have met a file without its table.
+qint64 rifacimenti_di_lavoro();
+// `osservatore` is told the table (lower case) of each work file whose rows go, as its version
+// changes, on the thread that makes it again (any); one at a time, the last one set.
+void osserva_righe_perse(std::function<void(const QString &)> osservatore);
+// For the tests: `pausa` runs on the thread that makes a work file again, between the emptying of
+// the file and the making of its table and view (none: no pause).
+void pausa_nel_rifacimento(std::function<void(const QString &)> pausa);
 // After a write of the work tables `tabelle`: the room their logs took beyond a little goes back
 // to the disk, when nobody reads them (otherwise at their next write). With `tutto` every page
 // of room their logs hold goes back (the disk is full).

@@ -137,21 +137,25 @@ bool dati::rifai_file_di_lavoro_in_sospeso()
 
 namespace {
 
-// Whether a write of work rows that failed with the database's result `codice` failed because of
-// the work files themselves: one found damaged (a damaged page may be the archive's, read by the
-// same statement: the work files are checked, not blamed), or a file that could not be written
-// (full, read-only, not opened, the disk's error). Then the write is worth one more try once they
-// are made again. `guasti` gets the damaged work files.
-bool colpa_dei_file(int codice, QStringList *guasti)
+// Whether a write of work rows failed because of the work files themselves: a file found damaged
+// or unreadable (its statement checked them: `guasti` gets those), rows read from a file made
+// again under it, or a file that could not be written (full, read-only, not opened, the disk's
+// error). Then the write is worth one more try once they are made again. A damaged page or a read
+// refused where the work files are sound is the archive's.
+bool colpa_dei_file(const dati::Guasto &g, QStringList *guasti)
 {
-    const bool letto =
-        dati::codice_di_danno(codice) || codice == SQLITE_IOERR_READ || codice == SQLITE_IOERR_SHORT_READ;
-    if (letto) {
-        const QStringList segnati = dati::file_di_lavoro_da_rifare();
-        *guasti = segnati.isEmpty() ? dati::file_di_lavoro_guasti() : segnati;
-        return !guasti->isEmpty();
+    switch (g.dove) {
+    case dati::Guasto::Dove::FileDiLavoro:
+        *guasti = g.tabelle;
+        return true;
+    case dati::Guasto::Dove::RighePerse:
+        return true;
+    case dati::Guasto::Dove::Archivio:
+        return false;
+    case dati::Guasto::Dove::Detta:
+        break;
     }
-    switch (codice & 0xff) {
+    switch (g.codice & 0xff) {
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
@@ -162,12 +166,13 @@ bool colpa_dei_file(int codice, QStringList *guasti)
     }
 }
 
-// One try of a write of work rows: its outcome and the database's result of what failed.
-dati::Esito prova(const dati::Lavoro &lavoro, const std::function<dati::Esito(Transazione &)> &scrivi, int *codice)
+// One try of a write of work rows: its outcome and what failed.
+dati::Esito prova(const dati::Lavoro &lavoro, const std::function<dati::Esito(Transazione &)> &scrivi,
+                  dati::Guasto *guasto)
 {
     Transazione t(lavoro);
     if (!t.iniziata()) {
-        *codice = t.codice_errore();
+        *guasto = t.guasto();
         return dati::Esito::fallito(t.errore());
     }
     dati::Esito e;
@@ -175,13 +180,13 @@ dati::Esito prova(const dati::Lavoro &lavoro, const std::function<dati::Esito(Tr
         e = scrivi(t);
     } catch (const dati::ErroreLettura &x) {
         e = dati::Esito::fallito(x.messaggio());
-        *codice = x.codice();
+        *guasto = x.guasto();
     }
-    if (*codice == 0)
-        *codice = t.codice_errore();
+    if (guasto->codice == 0)
+        *guasto = t.guasto();
     e = t.concludi(e);
-    if (*codice == 0)
-        *codice = t.codice_errore();
+    if (guasto->codice == 0)
+        *guasto = t.guasto();
     return e;
 }
 
@@ -225,10 +230,10 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         return rifai_file_di_lavoro(tutte);
     };
     for (int volta = 0;; ++volta) {
-        int codice = 0;
+        Guasto guasto;
         Esito e;
         try {
-            e = prova(lavoro, scrivi, &codice);
+            e = prova(lavoro, scrivi, &guasto);
         } catch (...) {
             if (!lavoro_annullato() && !lavoro.pulizia) {
                 svuota({});
@@ -246,10 +251,10 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         if (lavoro_annullato())
             return e;
         QStringList guasti;
-        const bool dei_file = colpa_dei_file(codice, &guasti);
+        const bool dei_file = colpa_dei_file(guasto, &guasti);
         // A full disk: every work file's log that no reading holds any more gives its room back
         // first (a long reading's log stays until nobody reads its file).
-        if ((causa_errore(codice) & 0xff) == SQLITE_FULL)
+        if ((causa_errore(guasto.codice) & 0xff) == SQLITE_FULL)
             alleggerisci_lavoro(tabelle_di_lavoro(), true);
         // A clearing that failed leaves the rows it was to take away, and the readings' rows with
         // them: only a file found damaged is made again (its rows go, and whoever reads them is
@@ -267,7 +272,8 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         if (!dei_file)
             return svuotati ? e : svuotati;
         if (!svuotati || volta > 0)
-            return Esito::fallito(messaggio_errore_lavoro(codice, QString(), guasti.isEmpty() ? tabelle : guasti));
+            return Esito::fallito(
+                messaggio_errore_lavoro(guasto.codice, QString(), guasti.isEmpty() ? tabelle : guasti));
     }
 }
 
@@ -301,8 +307,8 @@ bool Transazione::comando(const QString &sql)
     if (q.esegui())
         return true;
     // Read before anything else runs on the connection: a later statement would hide the cause.
-    messaggio = q.errore(file_scritti());
-    codice = q.codice_errore();
+    causa = q.guasto();
+    messaggio = causa.messaggio(file_scritti());
     return false;
 }
 
@@ -334,7 +340,7 @@ void Transazione::inizia()
                 tabella = nome.value(0).toString();
         } catch (const dati::ErroreLettura &e) {
             messaggio = e.messaggio();
-            codice = e.codice();
+            causa = e.guasto();
             return;
         }
         if (!tabella.isEmpty())
@@ -397,8 +403,8 @@ dati::Esito Transazione::esito(const dati::Istruzione &q, bool ok)
 {
     if (!ok) {
         // The failure as the statement met it, read before the rollback runs.
-        messaggio = q.errore(file_scritti());
-        codice = q.codice_errore();
+        causa = q.guasto();
+        messaggio = causa.messaggio(file_scritti());
         annulla();
         return dati::Esito::fallito(messaggio);
     }

@@ -87,7 +87,9 @@ public:
     // The database's result code of what failed (the begin, a statement, the commit; 0 when
     // nothing failed): lets a caller tell a refused duplicate (a constraint) from a busy or full
     // file.
-    int codice_errore() const { return codice; }
+    int codice_errore() const { return causa.codice; }
+    // What failed, and the file it lies in.
+    const dati::Guasto &guasto() const { return causa; }
 
 private:
     void inizia();
@@ -105,7 +107,7 @@ private:
     QStringList turni;          // the turns at them this transaction took (not those held before)
     bool aperta = false;
     QString messaggio;
-    int codice = 0;
+    dati::Guasto causa;
 };
 
 namespace dati {
