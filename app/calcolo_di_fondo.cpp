@@ -36,7 +36,14 @@ struct CalcoloDiFondo::Richiesta
 {
     // The runner the result goes to; null once it is gone (interface thread only).
     CalcoloDiFondo *proprietario = nullptr;
+    QString testo;
+    std::function<void()> lavoro;
     std::function<void()> fatto;
+    std::function<bool()> dopo;
+    // Made once more already: never again.
+    bool ripetuta = false;
+    // Its follow-up found its result gone (written by the worker before it hands over).
+    std::atomic_bool da_ripetere{false};
     QString errore; // written by the worker before it hands over, read after
 
     // What the connection's statements look at: set, they stop and nothing commits. Set once, for
@@ -223,7 +230,7 @@ CalcoloDiFondo::~CalcoloDiFondo()
 }
 
 void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> lavoro, std::function<void()> fatto,
-                                  std::function<void()> dopo)
+                                  std::function<bool()> dopo, bool ripetuta)
 {
     static const bool fine_registrata = [] {
         qAddPostRoutine(ferma_tutte);
@@ -233,17 +240,21 @@ void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> la
     annulla();
     auto r = std::make_shared<Richiesta>();
     r->proprietario = this;
+    r->testo = testo;
+    r->lavoro = std::move(lavoro);
     r->fatto = std::move(fatto);
+    r->dopo = std::move(dopo);
+    r->ripetuta = ripetuta;
     // The file and settings of the program's connection, read here: a connection belongs to the
     // thread that opened it.
     const QSqlDatabase programma = dati::db();
     const QString file = programma.databaseName();
     const QString opzioni = programma.connectOptions();
     corrente = r;
+    ultima = r;
     richieste().push_back(r);
     mostra_indicatore(testo, true);
-    operaio_libero().affida([r, file, opzioni, lavoro = std::move(lavoro),
-                             dopo = std::move(dopo)](std::unique_ptr<dati::ConnessioneLavoro> &connessione) {
+    operaio_libero().affida([r, file, opzioni](std::unique_ptr<dati::ConnessioneLavoro> &connessione) {
         if (!connessione || !connessione->uguale(file, opzioni)) {
             connessione.reset();
             connessione = std::make_unique<dati::ConnessioneLavoro>(file, opzioni, r->fermo);
@@ -253,21 +264,47 @@ void CalcoloDiFondo::avvia_lavoro(const QString &testo, std::function<void()> la
         if (!aperta)
             r->errore = connessione->errore();
         else if (!r->fermo)
-            r->errore = senza_eccezioni(lavoro);
+            r->errore = senza_eccezioni(r->lavoro);
         // The application outlives every worker (its end stops them); the runner may not, so
         // the result is handed to the application.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [r] { consegnato(r); }, Qt::QueuedConnection);
-        if (aperta && dopo && !r->fermo)
-            if (const QString errore = senza_eccezioni(dopo); !errore.isEmpty())
+        if (aperta && r->dopo && !r->fermo)
+            if (const QString errore = senza_eccezioni([r] { r->da_ripetere = r->dopo(); }); !errore.isEmpty())
                 qWarning("%s", qPrintable(errore));
         connessione->imposta_annullamento(nessun_annullamento);
         if (!connessione->aperta())
             connessione.reset();
         r->finita = true;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [r] { std::erase(richieste(), r); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [r] { finita(r); }, Qt::QueuedConnection);
     });
+}
+
+void CalcoloDiFondo::finita(const std::shared_ptr<Richiesta> &r)
+{
+    // Made once more first, so that the runner's work never seems over in between.
+    if (r->da_ripetere)
+        ripeti(r);
+    std::erase(richieste(), r);
+    if (CalcoloDiFondo *c = r->proprietario; c && !c->al_lavoro())
+        emit c->concluso();
+}
+
+void CalcoloDiFondo::ripeti(const std::shared_ptr<Richiesta> &r)
+{
+    CalcoloDiFondo *c = r->proprietario;
+    if (!c || r->ripetuta || r->fermo || c->corrente || c->ultima.lock() != r)
+        return;
+    c->avvia_lavoro(r->testo, r->lavoro, r->fatto, r->dopo, true);
+}
+
+bool CalcoloDiFondo::al_lavoro() const
+{
+    if (corrente)
+        return true;
+    return std::any_of(richieste().cbegin(), richieste().cend(),
+                       [this](const std::shared_ptr<Richiesta> &r) { return r->proprietario == this; });
 }
 
 void CalcoloDiFondo::consegnato(const std::shared_ptr<Richiesta> &r)

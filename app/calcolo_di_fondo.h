@@ -16,7 +16,9 @@
 //
 // Work that leaves something behind for after its result (the earlier rows of a rebuild of work
 // rows) hands a follow-up too: it runs on the worker thread once the result is on its way to the
-// window, so the window never waits for it.
+// window, so the window never waits for it. A follow-up that finds the work's own result gone
+// with it (the rows it wrote, in a file the follow-up met damaged and made again) says so, and the
+// request is made once more, unless the window asked for another meanwhile.
 //
 // The worker threads are kept, each with its connection, for the next request: a request pays
 // neither a thread's start nor a connection's opening.
@@ -67,10 +69,12 @@ public:
     // through db(), which is its own connection there. `dopo`, when given, runs after `calcolo` on
     // the same thread and connection once the result is on its way (not after a failure to open
     // the connection), and goes on whatever the window asks next, until the window closes; it
-    // captures nothing of the window either.
+    // captures nothing of the window either. It returns true when what `calcolo` left went with
+    // it: the request is then made once more (`calcolo`, `fatto`, `dopo`), unless another request
+    // or annulla() came meanwhile; a request made again is not made a third time.
     template <class R>
     void avvia(const QString &testo, std::function<R()> calcolo, std::function<void(const R &)> fatto,
-               std::function<void()> dopo = {})
+               std::function<bool()> dopo = {})
     {
         auto risultato = std::make_shared<R>();
         avvia_lavoro(
@@ -82,6 +86,9 @@ public:
     // an earlier one goes on (closing the window stops it).
     void annulla();
     bool in_corso() const { return corrente != nullptr; }
+    // True while work of this runner has not ended: a request not yet handed to the window, a
+    // follow-up still running, a request to be made again. concluso() follows its end.
+    bool al_lavoro() const;
 
     // Tests, and whoever must have the figures now: runs the event loop until no window's work
     // is running, no follow-up either, and every result has reached its window, or `ms` have
@@ -95,12 +102,20 @@ public:
     // after it start new workers.
     static void ferma_operai();
 
+signals:
+    // The work of this runner is over, follow-ups included (al_lavoro() is false).
+    void concluso();
+
 private:
     struct Richiesta;
     void avvia_lavoro(const QString &testo, std::function<void()> lavoro, std::function<void()> fatto,
-                      std::function<void()> dopo);
+                      std::function<bool()> dopo, bool ripetuta = false);
     // On this thread, when a request's result is there.
     static void consegnato(const std::shared_ptr<Richiesta> &richiesta);
+    // On this thread, when a request's follow-up found its result gone: made once more.
+    static void ripeti(const std::shared_ptr<Richiesta> &richiesta);
+    // On this thread, when a request's work and follow-up are over.
+    static void finita(const std::shared_ptr<Richiesta> &richiesta);
     // Every request whose work (follow-up included) has not ended yet, the dropped ones too
     // (interface thread only).
     static std::vector<std::shared_ptr<Richiesta>> &richieste();
@@ -114,6 +129,8 @@ private:
     int ritardo = 0;
     QTimer *attesa = nullptr; // shows the line once the delay has passed
     std::shared_ptr<Richiesta> corrente;
+    // The last request made: only it may be made again.
+    std::weak_ptr<Richiesta> ultima;
 };
 
 } // namespace app

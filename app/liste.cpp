@@ -2,6 +2,7 @@
 
 #include "app/componenti.h"
 #include "app/condivisi.h"
+#include "app/vista_di_lavoro.h"
 #include "platform/messaggi.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@ namespace app {
 
 void mostra_messaggio(const QString &testo)
 {
+    annota_messaggio(testo);
     piattaforma::messaggio(testo, titolo_programma, piattaforma::Icona::Informazione);
 }
 
@@ -163,6 +165,8 @@ SvuotaSeInterrotta::~SvuotaSeInterrotta()
 
 void mostra_messaggio_dopo(const QString &messaggio)
 {
+    // Known as said from now on: what is told meanwhile is not told twice.
+    annota_messaggio(messaggio);
     QTimer::singleShot(0, QCoreApplication::instance(), [messaggio] { mostra_messaggio(messaggio); });
 }
 

@@ -34,10 +34,18 @@ struct Righe
     qint64 versione = 0;
     Ultima ultima = Nessuna;
     qint64 versione_letta = 0;
+    // Counts the outcomes: each rebuild's is a loss of its own when its rows go.
+    qint64 esiti = 0;
     void letta(qint64 v)
     {
         ultima = Letta;
         versione_letta = v;
+        ++esiti;
+    }
+    void fallita()
+    {
+        ultima = Fallita;
+        ++esiti;
     }
 };
 
@@ -140,8 +148,14 @@ RigheDiLavoro::RigheDiLavoro(const QString &t, const QString &c, const QVariantL
 }
 
 dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazione &)> &scrivi,
-                                        const QStringList &anche, Precedenti precedenti) const
+                                        const QList<RigheDiLavoro> &anche, Precedenti precedenti,
+                                        qint64 *ordine_commit) const
 {
+    if (ordine_commit)
+        *ordine_commit = 0;
+    QStringList tabelle{tabella};
+    for (const RigheDiLavoro &a : anche)
+        tabelle << a.tabella;
     const bool prima = precedenti == Precedenti::Nascoste;
     // What one try does, for after its outcome: its place among the commits, the file's
     // remakes it was written in, the earlier rows it took away, those it hid from readings while
@@ -151,10 +165,14 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
     QList<Intervallo> via_ora;
     Intervallo nascoste;
     Intervallo nuove;
-    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{QStringList{tabella} + anche}, [&](Transazione &t) {
+    QList<qint64> versioni_anche;
+    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{tabelle}, [&](Transazione &t) {
         // Only this copy writes the table, one writer at a time: the new rows go above every row
         // there is, one after the other.
         ordine = ++ordine_dei_commit;
+        versioni_anche.clear();
+        for (const RigheDiLavoro &a : anche)
+            versioni_anche << dati::versione_lavoro(a.tabella);
         nascoste = Intervallo{};
         nuove = Intervallo{};
         // The earlier rows that go in this very transaction: all of them when the window shows
@@ -191,6 +209,16 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
     });
     const bool annullata = dati::lavoro_annullato();
     const std::lock_guard<std::mutex> l(stati_mutex);
+    // The other readings' rows replaced as a whole: the last commit's count, or none.
+    for (qsizetype i = 0; i < anche.size() && !(annullata && !e); ++i) {
+        Righe &a = righe_di(anche.at(i).chiave, anche.at(i).tabella);
+        if (!e)
+            a.fallita();
+        else if (ordine > a.ordine) {
+            a.ordine = ordine;
+            a.letta(versioni_anche.value(i));
+        }
+    }
     Righe &r = righe_di(chiave, tabella);
     if (!e && annullata) {
         // Dropped for a newer request, which writes the rows: rolled back whole, the file is as
@@ -206,9 +234,11 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
         if (!r.attuali.vuoto())
             r.da_togliere << r.attuali;
         r.attuali = Intervallo{};
-        r.ultima = Righe::Fallita;
+        r.fallita();
         return e;
     }
+    if (ordine_commit)
+        *ordine_commit = ordine;
     // The file was emptied since: the rows of this rebuild went with it, as every other.
     if (r.versione != versione) {
         if (ordine > r.ordine)
@@ -234,13 +264,25 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
     return e;
 }
 
-QString RigheDiLavoro::da_rileggere() const
+StatoRighe RigheDiLavoro::stato() const
 {
     const std::lock_guard<std::mutex> l(stati_mutex);
     const Righe &r = righe_di(chiave, tabella);
-    if (r.ultima == Righe::Nessuna)
-        return {};
-    return dati::righe_di_lavoro_perse(tabella, r.versione_letta, r.ultima == Righe::Letta);
+    StatoRighe s;
+    s.esito = r.esiti;
+    s.versione = r.versione;
+    if (r.ultima == Righe::Fallita) {
+        s.perche = dati::errori::lettura_di_lavoro_fallita();
+        s.fallita = true;
+    } else if (r.ultima == Righe::Letta && r.versione_letta != r.versione)
+        s.perche = dati::errori::righe_di_lavoro_rifatte();
+    return s;
+}
+
+qint64 RigheDiLavoro::ordine() const
+{
+    const std::lock_guard<std::mutex> l(stati_mutex);
+    return righe_di(chiave, tabella).ordine;
 }
 
 QuerySql RigheDiLavoro::limiti(const QString &colonna) const
@@ -292,6 +334,13 @@ dati::Esito RigheDiLavoro::pulisci() const
         for (int attesa = 0; dati::turno_atteso(tabella) && attesa < 1000 && !dati::lavoro_annullato(); ++attesa)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool RigheDiLavoro::pulisci_dopo_la_lettura() const
+{
+    const bool stavano = stato().stanno();
+    pulisci();
+    return stavano && !stato().stanno();
 }
 
 } // namespace app

@@ -29,11 +29,27 @@
 
 class Transazione;
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
 namespace app {
+
+// What stands of a reading's rows: the one answer for whatever shows, totals or prints them.
+struct StatoRighe
+{
+    // Empty while the rows of the last rebuild stand (or none was made yet); otherwise why they are
+    // gone, in Italian, with what to do: the last rebuild failed (its rows and the earlier ones are
+    // gone), or the table's file was emptied since (dati::svuota_file_di_lavoro).
+    QString perche;
+    // They went with their own rebuild's failure, which whoever asked for it was told of.
+    bool fallita = false;
+    // Which loss it is: the rebuild's outcome (each has its number) and the file's version now.
+    qint64 esito = 0;
+    qint64 versione = 0;
+    bool stanno() const { return perche.isEmpty(); }
+};
 
 // Whether the window still shows a reading's earlier rows while the new ones are written.
 enum class Precedenti {
@@ -58,16 +74,22 @@ public:
     // On failure the transaction is rolled back whole and the reading has no rows from then on,
     // nor the earlier ones (da_rileggere() says so); when the work was dropped for a newer
     // request, readings keep to the rows they kept to before, none of the new ones seen. `scrivi`
-    // may run twice (dati::scrivi_lavoro). `anche`: other work tables `scrivi` writes in the same transaction
-    // (their rows replaced as a whole).
-    dati::Esito ricostruisci(const std::function<dati::Esito(Transazione &)> &scrivi, const QStringList &anche = {},
-                             Precedenti precedenti = Precedenti::InVista) const;
+    // may run twice (dati::scrivi_lavoro). `anche`: other readings' rows `scrivi` replaces as a
+    // whole in the same transaction: their state follows this rebuild's outcome.
+    // `ordine`, when given, gets the place of this rebuild's commit among all commits of work rows
+    // (0 when it did not commit).
+    dati::Esito ricostruisci(const std::function<dati::Esito(Transazione &)> &scrivi,
+                             const QList<RigheDiLavoro> &anche = {}, Precedenti precedenti = Precedenti::InVista,
+                             qint64 *ordine = nullptr) const;
 
-    // Empty while the rows of the last rebuild stand (or none was made yet); otherwise why there are
-    // none, in Italian, with what to do, for a print or a list that would read them: the last
-    // rebuild failed (its rows and the earlier ones are gone), or the table's file was emptied
-    // since (dati::svuota_file_di_lavoro).
-    QString da_rileggere() const;
+    // What stands of the rows: the one answer for a list, a total or a print that would read them.
+    StatoRighe stato() const;
+    // stato().perche.
+    QString da_rileggere() const { return stato().perche; }
+    // The place among all commits of work rows of the rebuild whose rows count (0: none).
+    qint64 ordine() const;
+    // The work table the rows stand in.
+    const QString &tabella_di_lavoro() const { return tabella; }
 
     // What keeps a reading to the last rebuild's rows: " and <colonna> between ? and ?" with its
     // values (`colonna` the table's row id, or the column that is it, written in the code). Before
@@ -79,6 +101,10 @@ public:
     // turn going first between two. Off the interface thread: after the window's result, as its
     // follow-up. Dropped half-way, it leaves the rest to the next.
     dati::Esito pulisci() const;
+    // pulisci() as a reading's follow-up (app::CalcoloDiFondo): true when the reading's own rows,
+    // which stood, went meanwhile (the clearing met their file damaged and made it again): the
+    // reading is to be made again.
+    bool pulisci_dopo_la_lettura() const;
 
 private:
     QString chiave;

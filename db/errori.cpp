@@ -333,6 +333,19 @@ QString righe_di_lavoro_rifatte()
                           "e rifatti dopo la lettura. L'archivio dati non è stato toccato. Ripetere la richiesta.");
 }
 
+QStringList file_rifatti_nel_messaggio(const QString &testo)
+{
+    // As Guasto::messaggio names the files it made again.
+    QStringList tabelle;
+    if (!testo.contains(QLatin1String("svuotati e rifatti")))
+        return tabelle;
+    for (const QString &t : tabelle_di_lavoro())
+        if (testo.contains(QStringLiteral("file %1.db").arg(t)) || testo.contains(QStringLiteral(" %1.db,").arg(t)) ||
+            testo.contains(QStringLiteral(" %1.db nella").arg(t)))
+            tabelle << t;
+    return tabelle;
+}
+
 QString scrittura_non_riuscita()
 {
     return QStringLiteral("Errore: scrittura nell'archivio non riuscita.");

@@ -112,6 +112,8 @@ QString lettura_di_lavoro_fallita();
 // A print or a list that would read rows of a work file emptied and made again since they were
 // read.
 QString righe_di_lavoro_rifatte();
+// The work tables whose files the message `testo` says were (or are being) emptied and made again.
+QStringList file_rifatti_nel_messaggio(const QString &testo);
 
 // ---- writes ----
 

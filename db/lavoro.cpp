@@ -78,13 +78,6 @@ struct StatoLavoro
     QHash<QString, qint64> versioni;
     // The tables whose files are still to be emptied and made again.
     QSet<QString> da_rifare;
-    // What the last write of each table left: whether it committed, and under which version.
-    struct Scritta
-    {
-        bool riuscita = false;
-        qint64 versione = 0;
-    };
-    QHash<QString, Scritta> scritte;
     // Told of each file whose rows go, as their version changes.
     std::function<void(const QString &)> osservatore;
 };
@@ -323,7 +316,6 @@ Esito apri_lavoro(const QString &sessione)
     stato.sessione = sessione;
     stato.cartella = cartella;
     stato.da_rifare.clear();
-    stato.scritte.clear();
     ++stato.generazione;
     return Esito::fatto();
 }
@@ -366,7 +358,6 @@ void chiudi_lavoro()
     stato.sessione.clear();
     stato.cartella.clear();
     stato.da_rifare.clear();
-    stato.scritte.clear();
     ++stato.generazione;
 }
 
@@ -561,40 +552,6 @@ qint64 versione_lavoro(const QString &tabella)
 {
     const std::lock_guard<std::mutex> l(stato_mutex);
     return stato.versioni.value(tabella.toLower());
-}
-
-void lavoro_scritto(const QString &tabella, bool riuscita)
-{
-    const std::lock_guard<std::mutex> l(stato_mutex);
-    const QString t = tabella.toLower();
-    stato.scritte.insert(t, {riuscita, stato.versioni.value(t)});
-}
-
-namespace {
-
-QString perse(const StatoLavoro &s, const QString &t, qint64 versione, bool riuscita)
-{
-    if (!riuscita)
-        return errori::lettura_di_lavoro_fallita();
-    if (versione != s.versioni.value(t))
-        return errori::righe_di_lavoro_rifatte();
-    return {};
-}
-
-} // namespace
-
-QString righe_di_lavoro_perse(const QString &tabella)
-{
-    const std::lock_guard<std::mutex> l(stato_mutex);
-    const QString t = tabella.toLower();
-    const auto s = stato.scritte.constFind(t);
-    return s == stato.scritte.cend() ? QString() : perse(stato, t, s->versione, s->riuscita);
-}
-
-QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool riuscita)
-{
-    const std::lock_guard<std::mutex> l(stato_mutex);
-    return perse(stato, tabella.toLower(), versione, riuscita);
 }
 
 void alleggerisci_lavoro(const QStringList &tabelle, bool tutto)

@@ -99,17 +99,6 @@ void pausa_nel_rifacimento(std::function<void(const QString &)> pausa);
 // of room their logs hold goes back (the disk is full).
 void alleggerisci_lavoro(const QStringList &tabelle, bool tutto = false);
 
-// What the last write of work table `tabella` (dati::scrivi_lavoro) left, for the prints and the
-// lists that read its rows: `riuscita` whether it committed, under the version it was written in.
-void lavoro_scritto(const QString &tabella, bool riuscita);
-// Empty while the rows the last write of `tabella` committed stand (or none was made yet);
-// otherwise why they are gone, in Italian, with what to do: that write failed, or the file was
-// made again since.
-QString righe_di_lavoro_perse(const QString &tabella);
-// The same for rows written under the version `versione` of `tabella`, by a write that
-// `riuscita` or not (a window's own reading, of a table that more windows write).
-QString righe_di_lavoro_perse(const QString &tabella, qint64 versione, bool riuscita);
-
 // Removes the work folder of session `sessione` beside `file_archivio`: every file in it. True
 // when nothing of it is left.
 bool rimuovi_lavoro(const QString &file_archivio, const QString &sessione);

@@ -195,29 +195,19 @@ dati::Esito prova(const dati::Lavoro &lavoro, const std::function<dati::Esito(Tr
 dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(Transazione &)> &scrivi)
 {
     const QStringList tabelle = tabelle_ordinate(lavoro.tabelle);
-    const auto esito_di = [&tabelle](bool riuscita) {
-        for (const QString &t : tabelle)
-            lavoro_scritto(t, riuscita);
-    };
     // The turns are held from the first try to the last: a file made again between the two is
     // nobody else's meanwhile.
     QStringList presi;
     QString errore;
-    if (!prendi_turni(tabelle, &presi, &errore)) {
-        // Nothing was written, and the earlier rows may stay in the file: they stand for nothing.
-        if (!lavoro_annullato())
-            esito_di(false);
+    if (!prendi_turni(tabelle, &presi, &errore))
         return Esito::fallito(errore);
-    }
     const auto fine = qScopeGuard([&presi] { lascia_turni(&presi); });
     // A file left to make again (found damaged, or a write of it failed on a full disk) is made
     // again before it is written.
     for (const QString &t : file_di_lavoro_da_rifare())
         if (tabelle.contains(t))
-            if (const Esito r = svuota_file_di_lavoro(db(), t); !r) {
-                esito_di(false);
+            if (const Esito r = svuota_file_di_lavoro(db(), t); !r)
                 return r;
-            }
     // The rows a write that fails leaves are none: its own are rolled back, and the earlier ones
     // go with the files, which are emptied and give their room back to the disk. So nothing
     // printed, totalled or listed afterwards reads the earlier reading's rows as if they were the
@@ -235,16 +225,12 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
         try {
             e = prova(lavoro, scrivi, &guasto);
         } catch (...) {
-            if (!lavoro_annullato() && !lavoro.pulizia) {
+            if (!lavoro_annullato() && !lavoro.pulizia)
                 svuota({});
-                esito_di(false);
-            }
             throw;
         }
         if (e) {
             alleggerisci_lavoro(tabelle);
-            if (!lavoro.pulizia)
-                esito_di(true);
             return e;
         }
         // Work no longer wanted: a newer request of the same window writes its own rows.
@@ -265,7 +251,6 @@ dati::Esito dati::scrivi_lavoro(const Lavoro &lavoro, const std::function<Esito(
             return e;
         }
         const Esito svuotati = svuota(guasti);
-        esito_di(false);
         // The work files are scratch: when they were what failed, the whole write is tried once
         // more in the files made again. A failure that is not theirs (the archive's damage, a
         // rule) is told as it is.

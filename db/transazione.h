@@ -118,8 +118,9 @@ namespace dati {
 // succeeds. A write that fails, whatever failed (a damaged file, a full disk, the disk's error,
 // the archive's damage, a rule), leaves no rows in the tables it writes: its own are rolled back,
 // and the earlier ones go with the files, which are emptied and made again and give their room
-// back to the disk (dati::svuota_file_di_lavoro); dati::righe_di_lavoro_perse then says so to a
-// print. When the work files themselves were what failed, `scrivi` runs once more in the files
+// back to the disk (dati::svuota_file_di_lavoro): the readings whose rows they were learn it from
+// the files' versions (app::RigheDiLavoro). When the work files themselves were what failed (the
+// failure's file found by dati::trova_guasto), `scrivi` runs once more in the files
 // made again; when that fails too, the message names them and says what to do, never the
 // archive's remedy. A damaged page that is not in a work file is the archive's, and told as such.
 // A file that could not be made again (a full disk) is made again before its next write. `scrivi`

@@ -41,12 +41,10 @@ ModelloRighe::ModelloRighe(FormatoRiga f, const QString &id, QObject *parent)
 
 bool ModelloRighe::perse()
 {
-    const QString perche = controllo ? controllo() : QString();
-    if (perche.isEmpty())
+    if (!controllo || controllo().isEmpty())
         return false;
     // None of the rows read so far is shown as if it stood for the whole.
     clear();
-    app::mostra_messaggio_dopo(perche);
     emit righe_perse();
     return true;
 }
@@ -70,6 +68,12 @@ void ModelloRighe::carica(const QString &nuova_sql, const QVariantList &nuovi_va
         // Nothing of this query, and nothing of the one before.
         altre = false;
         endResetModel();
+        // Rows that went while they were read (their file made again) are not an error of the
+        // reading: they are gone, and the list says so.
+        controllo = std::move(nuovo_controllo);
+        if (perse())
+            return;
+        controllo = nullptr;
         throw;
     }
     endResetModel();
@@ -118,6 +122,8 @@ void ModelloRighe::fetchMore(const QModelIndex &genitore)
     try {
         nuove = pagina();
     } catch (const dati::ErroreLettura &e) {
+        if (perse())
+            return;
         // The rows read so far stay, and the list says that they are not all.
         altre = false;
         interrotta = true;

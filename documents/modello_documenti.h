@@ -40,9 +40,10 @@ public:
     // A first page that cannot be read throws dati::ErroreLettura, the list left empty (never
     // with the rows of the query before).
     // For a list of rows that may go while it shows them (a reading's work rows, emptied when their
-    // file is made again), `controllo` says, empty while they stand, why they are gone. It is asked
-    // after every reading of rows; once it speaks the list empties, the user is told, and
-    // righe_perse() is emitted. Kept until the list is loaded again or emptied.
+    // file is made again), `controllo` says, empty while they stand, why they are gone
+    // (app::VistaDiLavoro::perche). It is asked after every reading of rows, and when a reading
+    // fails; once it speaks the list empties and righe_perse() is emitted, for the window to tell.
+    // Kept until the list is loaded again or emptied.
     void carica(const QString &sql, const QVariantList &valori = {}, std::function<QString()> controllo = {});
 
     int rowCount(const QModelIndex &genitore = QModelIndex()) const override;
@@ -76,11 +77,11 @@ public:
     static constexpr int PAGINA = 256;
 
 signals:
-    // The rows shown went (controllo spoke): the list is empty, the user told.
+    // The rows shown went (controllo spoke): the list is empty.
     void righe_perse();
 
 private:
-    // True, the list emptied and the user told, when the rows it shows have gone.
+    // True, the list emptied, when the rows it shows have gone.
     bool perse();
 
     // A page of rows as read: each row's record id and text, made at once.

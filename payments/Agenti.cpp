@@ -6,6 +6,7 @@
 #include "app/frmAbout.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/vista_di_lavoro.h"
 #include "documents/EditoreDocumento.h"
 #include "payments/provvigioni.h"
 #include "platform/messaggi.h"
@@ -262,6 +263,9 @@ void Agenti::stampa_estratto_conto()
     }
     if (!piattaforma::domanda_si_no(QStringLiteral("Stampa l'estratto conto dell'agente?"),
                                     QString::fromLatin1(TITOLO_APPLICAZIONE), piattaforma::Icona::Nessuna))
+        return;
+    // Its rows may have gone while the question waited.
+    if (!app::righe_stampabili({righe_estratto_conto(id_sessione_corrente)}))
         return;
     const QueryStampa query = query_estratto_conto(id_agente_selezionato, id_sessione_corrente);
     CrystalReport1.imposta_query(query.sql, query.valori);

@@ -5,6 +5,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/vista_di_lavoro.h"
 #include "payments/debiti_crediti.h"
 #include "platform/orologio.h"
 
@@ -60,6 +61,18 @@ Statistiche1::Statistiche1(QWidget *parent)
     auto *Command2 = nuovo_pulsante(this, QStringLiteral("Command2"), QStringLiteral("Stampa"));
     auto *Command4 = nuovo_pulsante(this, QStringLiteral("Command4"), QStringLiteral("Esci"));
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    stampa_di_fondo = new app::CalcoloDiFondo(this);
+    // The lists of debts and credits and their totals are the rows: gone, they all go.
+    vista = new app::VistaDiLavoro(
+        this, [] { return QList{righe_debiti_crediti()}; },
+        [this] {
+            List1->clear();
+            List2->clear();
+            for (QLineEdit *t : {Text9, Text10, Text11})
+                t->clear();
+        });
+    vista->segui(calcolo_di_fondo);
+    vista->segui(stampa_di_fondo);
 
     auto *cifre = new QGridLayout;
     auto metti = [&](int riga, int col, const QString &etichetta, QLineEdit *c) {
@@ -99,7 +112,10 @@ Statistiche1::Statistiche1(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->addLayout(cifre);
     v->addLayout(liste, 1);
-    v->addWidget(calcolo_di_fondo->indicatore());
+    auto *avanzamento = new QHBoxLayout;
+    avanzamento->addWidget(calcolo_di_fondo->indicatore());
+    avanzamento->addWidget(stampa_di_fondo->indicatore());
+    v->addLayout(avanzamento);
     v->addLayout(fondo);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -167,6 +183,8 @@ void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc
         mostra_messaggio(errore);
         return;
     }
+    if (!vista->in_vista())
+        return;
     riempi_lista(List1, righe_lista(dc.debiti), {});
     riempi_lista(List2, righe_lista(dc.crediti), {});
     // The totals as shown (to the cent); the financial situation is worked out from the same
@@ -178,13 +196,11 @@ void Statistiche1::mostra_valori(const SituazioneIva &s, const DebitiCrediti &dc
 
 void Statistiche1::Stampa()
 {
-    if (const QString perche = debiti_crediti_da_rileggere(); !perche.isEmpty()) {
-        mostra_messaggio(perche);
+    if (!vista->stampabile())
         return;
-    }
     CrystalReport1.imposta_query(query_stampa_debiti_crediti(), {id_sessione_corrente});
     CrystalReport1.imposta_file(QStringLiteral("debiti_crediti.rpt"));
-    CrystalReport1.stampa();
+    CrystalReport1.stampa(*stampa_di_fondo);
 }
 
 } // namespace payments

@@ -10,7 +10,8 @@ class QLineEdit;
 class QListWidget;
 namespace app {
 class CalcoloDiFondo;
-}
+class VistaDiLavoro;
+} // namespace app
 
 namespace payments {
 
@@ -47,6 +48,10 @@ private:
     QLineEdit *Text11 = nullptr;  // credits minus debts
     ControlloReport CrystalReport1;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // The print reads the rows apart from the reading: printing leaves a reading alone.
+    app::CalcoloDiFondo *stampa_di_fondo = nullptr;
+    // Whether the rows of debts and credits still stand, for the lists, their totals and the print.
+    app::VistaDiLavoro *vista = nullptr;
 };
 
 } // namespace payments

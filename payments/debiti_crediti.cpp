@@ -139,23 +139,22 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato)
         aggiungi(riga, true);
     for (const RigaDebitoCredito &riga : std::as_const(r.crediti))
         aggiungi(riga, false);
-    const dati::Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("debiti_crediti")}}, [&](Transazione &t) {
-        dati::Esito scritte =
-            t.esegui(QStringLiteral("DELETE FROM debiti_crediti WHERE id_sessione = ?"), {id_sessione_corrente});
-        if (scritte)
-            scritte = t.esegui_righe(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale,"
-                                                    " debito, credito) VALUES (?, ?, ?, ?)"),
-                                     {sessione, nomi, debiti, crediti});
-        return scritte;
-    });
+    const dati::Esito e = righe_debiti_crediti().ricostruisci(
+        [&](Transazione &t) {
+            return t.esegui_righe(QStringLiteral("INSERT INTO debiti_crediti (id_sessione, ragione_sociale,"
+                                                 " debito, credito) VALUES (?, ?, ?, ?)"),
+                                  {sessione, nomi, debiti, crediti});
+        },
+        {}, app::Precedenti::Nascoste);
     if (e)
         *risultato = r;
     return e;
 }
 
-QString debiti_crediti_da_rileggere()
+app::RigheDiLavoro righe_debiti_crediti()
 {
-    return dati::righe_di_lavoro_perse(QStringLiteral("debiti_crediti"));
+    return app::RigheDiLavoro(QStringLiteral("debiti_crediti"), QStringLiteral("id_sessione = ?"),
+                              {id_sessione_corrente});
 }
 
 QString query_stampa_debiti_crediti()

@@ -2,6 +2,7 @@
 // The firm's overall position: VAT due, turnover and margin, and what each party still owes or is
 // owed, the latter kept per session in the work table debiti_crediti for the print. Widget-free.
 #include "app/currency.h"
+#include "app/righe_di_lavoro.h"
 #include "db/query.h"
 
 #include <QList>
@@ -64,8 +65,8 @@ dati::Esito carica_debiti_crediti(DebitiCrediti *risultato);
 
 // The print's query: the session's rows, by debito descending. Bound value: the session id.
 QString query_stampa_debiti_crediti();
-// Empty while the rows of the last carica_debiti_crediti stand; otherwise why they are gone, for
-// the print.
-QString debiti_crediti_da_rileggere();
+// The session's rows of debiti_crediti: what stands of them (app::RigheDiLavoro::stato) is the one
+// answer for the lists, the totals and the print.
+app::RigheDiLavoro righe_debiti_crediti();
 
 } // namespace payments

@@ -6,6 +6,7 @@
 #include "app/italiano.h"
 #include "app/modulo.h"
 #include "app/periodo.h"
+#include "app/vista_di_lavoro.h"
 #include "documents/modello_documenti.h"
 
 #include <QComboBox>
@@ -43,6 +44,17 @@ FinestraMastro::FinestraMastro(Direzione d, QWidget *parent)
         sola_lettura(t);
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
     stampa_di_fondo = new app::CalcoloDiFondo(this);
+    // The card's list and totals are its rows: gone, they all go.
+    vista = new app::VistaDiLavoro(
+        this, [d] { return QList{righe_scheda(d)}; },
+        [this] {
+            righe->clear();
+            for (QLineEdit *t : {Text3, Text4, Text5})
+                t->clear();
+        });
+    vista->segui(calcolo_di_fondo);
+    vista->segui(stampa_di_fondo);
+    connect(righe, &ModelloRighe::righe_perse, vista, &app::VistaDiLavoro::in_vista);
 
     connect(Combo2, &QComboBox::activated, this, [this](int i) { mov_cassa_filtro = Combo2->itemData(i).toInt(); });
 }
@@ -86,11 +98,6 @@ void FinestraMastro::componi(const QString &intestazione, const QString &etichet
 
     connect(Command1, &QPushButton::clicked, this, &FinestraMastro::aggiorna);
     connect(Command2, &QPushButton::clicked, this, &FinestraMastro::stampa_mastro);
-    // A card whose rows went while it was shown shows no totals either.
-    connect(righe, &ModelloRighe::righe_perse, this, [this] {
-        for (QLineEdit *t : {Text3, Text4, Text5})
-            t->clear();
-    });
 }
 
 void FinestraMastro::carica_tipi_nero()
@@ -143,10 +150,10 @@ void FinestraMastro::carica_mastro()
             // The list first: a card whose rows cannot be read, or went meanwhile, shows no totals
             // either.
             carica_lista();
-            if (mastro_da_rileggere(direzione).isEmpty())
+            if (vista->in_vista())
                 mostra_saldi(s.totali);
         },
-        [d] { pulisci_mastro(d); });
+        [d] { return pulisci_mastro(d); });
 }
 
 void FinestraMastro::aggiorna_saldi()
@@ -171,7 +178,7 @@ void FinestraMastro::mostra_saldi(const TotaliMastro &t)
 void FinestraMastro::carica_lista()
 {
     const app::QuerySql q = query_lista_mastro(direzione);
-    righe->carica(q.sql, q.valori, [d = direzione] { return mastro_da_rileggere(d); });
+    righe->carica(q.sql, q.valori, [this] { return vista->perche(); });
 }
 
 void FinestraMastro::aggiorna()
@@ -189,10 +196,8 @@ void FinestraMastro::stampa_mastro()
 {
     // The rows the last rebuild of this window left, as the boxes now select them: none when it
     // failed, and then the print says why.
-    if (const QString perche = mastro_da_rileggere(direzione); !perche.isEmpty()) {
-        mostra_messaggio(perche);
+    if (!vista->stampabile())
         return;
-    }
     const StampaMastro s = payments::stampa_mastro(direzione, filtro());
     CrystalReport1.imposta_query(s.sql, s.valori);
     CrystalReport1.imposta_titolo(s.titolo);

@@ -14,7 +14,8 @@ class QListView;
 class QListWidget;
 namespace app {
 class CalcoloDiFondo;
-}
+class VistaDiLavoro;
+} // namespace app
 namespace documenti {
 class ModelloDocumenti;
 }
@@ -68,6 +69,8 @@ private:
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
     // The print reads the card apart from the rebuild: printing leaves a rebuild alone.
     app::CalcoloDiFondo *stampa_di_fondo = nullptr;
+    // Whether the card's rows still stand, for its list, totals and print.
+    app::VistaDiLavoro *vista = nullptr;
 
     qint64 id_cliente_filtro = -1;
     int mov_cassa_filtro = 0;

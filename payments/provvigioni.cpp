@@ -60,37 +60,44 @@ TotaliAgente totali_agente(qint64 agente)
 
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione)
 {
-    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("mastro_agenti")}}, [&](Transazione &t) {
-        // Each commission as the agents window shows it, so the statement and the window agree;
-        // the documents are read in full before the first write.
-        QVariantList sessioni, date, compensi, esatti, agenti;
-        dati::Istruzione documenti =
-            esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
-                       QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
-                   {agente});
-        while (documenti.next()) {
-            const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
-            sessioni << sessione;
-            date << documenti.value(0);
-            compensi << (c ? QVariant(c->importo(Arrotondamento::MetaPari).db())
-                           : QVariant(QMetaType::fromType<qint64>()));
-            esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
-            agenti << agente;
-        }
-        documenti.finish();
+    return righe_estratto_conto(sessione).ricostruisci(
+        [&](Transazione &t) {
+            // Each commission as the agents window shows it, so the statement and the window agree;
+            // the documents are read in full before the first write.
+            QVariantList sessioni, date, compensi, esatti, agenti;
+            dati::Istruzione documenti =
+                esegui(QStringLiteral("select f.data, %1").arg(QLatin1String(COLONNE_COMPENSO)) +
+                           QLatin1String(DOCUMENTI_AGENTE) + QStringLiteral(" and t.mov_cassa = 1"),
+                       {agente});
+            while (documenti.next()) {
+                const auto c = compenso_documento(documenti.value(1), documenti.value(2), documenti.value(3));
+                sessioni << sessione;
+                date << documenti.value(0);
+                compensi << (c ? QVariant(c->importo(Arrotondamento::MetaPari).db())
+                               : QVariant(QMetaType::fromType<qint64>()));
+                esatti << (c ? QVariant(c->testoPunto()) : QVariant(QMetaType::fromType<QString>()));
+                agenti << agente;
+            }
+            documenti.finish();
 
-        dati::Esito e = t.esegui(QStringLiteral("delete from mastro_agenti where sessione = ?"), {sessione});
-        if (e)
-            e = t.esegui_righe(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto,"
+            dati::Esito e =
+                t.esegui_righe(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, compenso_esatto,"
                                               " agente) values (?, ?, ?, ?, ?)"),
                                {sessioni, date, compensi, esatti, agenti});
-        if (e)
-            e = t.esegui(QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
-                                        " select ?, data_pagamento, null, importo_pagato, agente"
-                                        " from pagamenti_agenti where agente = ?"),
-                         {sessione, agente});
-        return e;
-    });
+            if (e)
+                e = t.esegui(
+                    QStringLiteral("insert into mastro_agenti (sessione, data, compenso, importo_pagato, agente)"
+                                   " select ?, data_pagamento, null, importo_pagato, agente"
+                                   " from pagamenti_agenti where agente = ?"),
+                    {sessione, agente});
+            return e;
+        },
+        {}, app::Precedenti::Nascoste);
+}
+
+app::RigheDiLavoro righe_estratto_conto(const QString &sessione)
+{
+    return app::RigheDiLavoro(QStringLiteral("mastro_agenti"), QStringLiteral("sessione = ?"), {sessione});
 }
 
 QueryStampa query_estratto_conto(qint64 agente, const QString &sessione)

@@ -3,6 +3,7 @@
 // agent: the rules the agents window, its print and the tests share.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "app/righe_di_lavoro.h"
 #include "db/query.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ TotaliAgente totali_agente(qint64 agente);
 // carries its commission with every decimal in compenso_esatto (decimal text, point separator)
 // and in ten-thousandths, rounded half to even, in compenso. All or nothing.
 dati::Esito crea_estratto_conto(qint64 agente, const QString &sessione);
+// The session's rows of the statement: what stands of them (app::RigheDiLavoro::stato) is the one
+// answer for its print.
+app::RigheDiLavoro righe_estratto_conto(const QString &sessione);
 
 // The query handed to the statement print: the session's rows of the agent joined with the
 // agent, newest first, each commission with every decimal (compenso_esatto), with what is still

@@ -60,13 +60,13 @@ QString finestra_mastro(Direzione direzione)
     return direzione == Direzione::Clienti ? QStringLiteral("Mastrini_clienti") : QStringLiteral("mastrini");
 }
 
-namespace {
-
 app::RigheDiLavoro righe_scheda(Direzione direzione)
 {
     return app::RigheDiLavoro(QStringLiteral("mastro_ex"), QStringLiteral("id_sessione = ? AND finestra = ?"),
                               {id_sessione_corrente, finestra_mastro(direzione)});
 }
+
+namespace {
 
 // The two sides of a card, its documents and the payments on them, each from its FROM on: the
 // class, the period and the party bound.
@@ -145,14 +145,9 @@ dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro)
     return righe_scheda(direzione).ricostruisci([&](Transazione &t) { return scrivi_scheda(t, direzione, filtro); });
 }
 
-dati::Esito pulisci_mastro(Direzione direzione)
+bool pulisci_mastro(Direzione direzione)
 {
-    return righe_scheda(direzione).pulisci();
-}
-
-QString mastro_da_rileggere(Direzione direzione)
-{
-    return righe_scheda(direzione).da_rileggere();
+    return righe_scheda(direzione).pulisci_dopo_la_lettura();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // Both card windows call these; nothing here touches a widget.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "app/righe_di_lavoro.h"
 #include "db/istruzione.h"
 #include "db/query.h"
 
@@ -35,12 +36,12 @@ struct FiltroMastro
 // pulisci_mastro(); until then every reading below keeps to the last card's rows. Any thread.
 dati::Esito carica_mastro(Direzione direzione, const FiltroMastro &filtro);
 // The rows of the direction's earlier cards go (after the window's result, off the interface
-// thread).
-dati::Esito pulisci_mastro(Direzione direzione);
+// thread): true when the last card's own rows went meanwhile, and the card is to be read again.
+bool pulisci_mastro(Direzione direzione);
 
-// Empty while the rows of the direction's last card stand; otherwise why they are gone (the card
-// failed, or the work file was made again since), for the list and the print that would read them.
-QString mastro_da_rileggere(Direzione direzione);
+// The session's rows of the direction's last card: what stands of them (app::RigheDiLavoro::stato)
+// is the one answer for the list, the totals and the print that read them.
+app::RigheDiLavoro righe_scheda(Direzione direzione);
 
 // The debit and credit totals of the card (Null amounts count as 0). `righe` is 0 for an empty card.
 struct TotaliMastro

@@ -81,19 +81,18 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
             colonne[5] << (uscita ? QVariant(QMetaType::fromType<qint64>()) : importo);
         }
     }
-    return dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("appo_mensili")}}, [&](Transazione &t) {
-        dati::Esito e = t.esegui(QStringLiteral("delete from appo_mensili where sessione = ?"), {sessione});
-        if (e)
-            e = t.esegui_righe(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero,"
-                                              " imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"),
-                               colonne);
-        return e;
-    });
+    return righe_mensili(sessione).ricostruisci(
+        [&](Transazione &t) {
+            return t.esegui_righe(QStringLiteral("insert into appo_mensili (sessione, anno, mese, mese_numero,"
+                                                 " imponibile_uscita, imponibile_entrata) values (?, ?, ?, ?, ?, ?)"),
+                                  colonne);
+        },
+        {}, app::Precedenti::Nascoste);
 }
 
-QString mensili_da_rileggere()
+app::RigheDiLavoro righe_mensili(const QString &sessione)
 {
-    return dati::righe_di_lavoro_perse(QStringLiteral("appo_mensili"));
+    return app::RigheDiLavoro(QStringLiteral("appo_mensili"), QStringLiteral("sessione = ?"), {sessione});
 }
 
 app::QuerySql query_grafico_mensili(const QString &sessione)

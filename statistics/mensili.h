@@ -3,6 +3,7 @@
 // chart and its print, which reads the work table appo_mensili.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "app/righe_di_lavoro.h"
 #include "db/query.h"
 #include "statistics/statistiche_tipologie.h"
 
@@ -42,9 +43,9 @@ dati::Esito ricostruisci_appo_mensili(const QString &sessione, int anno, const Q
 
 // The chart print's query over the rows of `sessione`: one row a month with both sides, their
 // bars scaled to the largest month of either side (a full bar at 10000, as the window draws).
-// Empty while the rows of the last ricostruisci_appo_mensili stand; otherwise why they are gone,
-// for the print.
-QString mensili_da_rileggere();
+// The rows of `sessione` in appo_mensili: what stands of them (app::RigheDiLavoro::stato) is the
+// one answer for the print.
+app::RigheDiLavoro righe_mensili(const QString &sessione);
 app::QuerySql query_grafico_mensili(const QString &sessione);
 
 } // namespace statistics

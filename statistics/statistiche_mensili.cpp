@@ -4,6 +4,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/vista_di_lavoro.h"
 #include "statistics/filtri.h"
 
 #include <QBarCategoryAxis>
@@ -237,10 +238,8 @@ void statistiche_mensili::disegna(int anno, const QList<Mese> &vendite, const QL
 
 void statistiche_mensili::stampa_grafico()
 {
-    if (const QString perche = mensili_da_rileggere(); !perche.isEmpty()) {
-        mostra_messaggio(perche);
+    if (!app::righe_stampabili({righe_mensili(id_sessione_corrente)}))
         return;
-    }
     // Only this copy's rows: another running copy may have charted another year meanwhile.
     const app::QuerySql q = query_grafico_mensili(id_sessione_corrente);
     CrystalReport1.imposta_query(q.sql, q.valori);

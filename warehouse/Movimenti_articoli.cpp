@@ -5,6 +5,7 @@
 #include "app/controlli.h"
 #include "app/italiano.h"
 #include "app/modulo.h"
+#include "app/vista_di_lavoro.h"
 #include "warehouse/modello_movimenti.h"
 #include "warehouse/righe_magazzino.h"
 #include "warehouse/righe_movimenti.h"
@@ -68,6 +69,18 @@ Movimenti_articoli::Movimenti_articoli(QWidget *parent)
     Text4->setFont(QFont(QStringLiteral("Verdana"), 48, QFont::Bold));
     List3 = nuova_lista(this, QStringLiteral("List3"));
     List3->setFont(carattere_lista(9.75));
+    // The article's movements, their totals and its stock are one reading: gone, they all go.
+    vista = new app::VistaDiLavoro(
+        this, [] { return QList{righe_movimenti(id_sessione_corrente, QLatin1String(FINESTRA_ARTICOLO))}; },
+        [this] {
+            modello->svuota();
+            for (QLineEdit *t : {Text4, Text5, Text6})
+                t->clear();
+            List3->clear();
+        });
+    vista->segui(calcolo_di_fondo);
+    vista->segui(stampa_di_fondo);
+    connect(modello, &ModelloMovimenti::righe_perse, vista, &app::VistaDiLavoro::in_vista);
     for (QLineEdit *c : {Text8, Text7, Text5, Text6})
         c->setMaximumWidth(130);
     Text4->setMaximumWidth(360);
@@ -236,6 +249,8 @@ void Movimenti_articoli::carica_documenti(qint64 id_articolo, bool stampa)
                 mostra_messaggio(s.esito.errore);
                 return;
             }
+            if (!vista->in_vista())
+                return;
             Text4->setText(numero_testo(s.totali.netto));
             Text5->setText(testo_numero(s.totali.ultimo_prezzo_acquisto));
             Text6->setText(testo_numero(s.totali.ultimo_prezzo_vendita));
@@ -244,7 +259,7 @@ void Movimenti_articoli::carica_documenti(qint64 id_articolo, bool stampa)
             if (stampa)
                 stampa_movimenti();
         },
-        [sessione, finestra] { pulisci_movimenti(sessione, finestra); });
+        [sessione, finestra] { return pulisci_movimenti(sessione, finestra); });
 }
 
 void Movimenti_articoli::aggiorna_tabella_magazzino(qint64 id_articolo)
@@ -289,11 +304,8 @@ void Movimenti_articoli::Stampa_m()
 
 void Movimenti_articoli::stampa_movimenti()
 {
-    if (const QString perche = movimenti_da_rileggere(id_sessione_corrente, QLatin1String(FINESTRA_ARTICOLO));
-        !perche.isEmpty()) {
-        mostra_messaggio(perche);
+    if (!vista->stampabile())
         return;
-    }
     QString marca, mod;
     dati::Istruzione q =
         esegui(QStringLiteral("select marca, modello from articoli where id_articolo = ?"), {id_articolo_corrente});

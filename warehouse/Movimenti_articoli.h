@@ -14,7 +14,8 @@ class QListWidget;
 class QPushButton;
 namespace app {
 class CalcoloDiFondo;
-}
+class VistaDiLavoro;
+} // namespace app
 
 namespace warehouse {
 
@@ -77,6 +78,8 @@ private:
     ModelloMovimenti *modello = nullptr;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
     app::CalcoloDiFondo *stampa_di_fondo = nullptr;
+    // Whether the article's movements still stand, for the list, its totals and the print.
+    app::VistaDiLavoro *vista = nullptr;
     qint64 id_articolo_corrente = 0;
 };
 

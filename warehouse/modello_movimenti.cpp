@@ -101,13 +101,14 @@ void ModelloMovimenti::interrompi(qint64 primo_non_letto, const QString &messagg
     });
 }
 
-void ModelloMovimenti::perdi(const QString &messaggio) const
+void ModelloMovimenti::perdi() const
 {
-    app::mostra_messaggio_dopo(messaggio);
     auto *modello = const_cast<ModelloMovimenti *>(this);
     QTimer::singleShot(0, modello, [modello, c = caricamento] {
-        if (c == modello->caricamento)
-            modello->svuota();
+        if (c != modello->caricamento)
+            return;
+        modello->svuota();
+        emit modello->righe_perse();
     });
 }
 
@@ -127,20 +128,21 @@ const QStringList &ModelloMovimenti::pagina(int inizio) const
                    {primo_rowid + inizio, primo_rowid + ultima});
         while (q.next())
             righe << riga_movimento(q.riga());
-        // Rows that went meanwhile read as none: never a part of them as the whole.
-        if (const QString perche = movimenti_da_rileggere(sessione, finestra); !perche.isEmpty()) {
-            righe = QStringList(ultima - inizio + 1, QString());
-            if (!da_interrompere) {
-                da_interrompere = true;
-                perdi(perche);
-            }
-        }
     } catch (const dati::ErroreLettura &e) {
-        // Blank until the list is cut; said once.
+        // Blank until the list is cut; said once. Rows that went while they were read are not an
+        // error of the reading: they are gone.
+        righe = QStringList(ultima - inizio + 1, QString());
+        if (!da_interrompere && movimenti_da_rileggere(sessione, finestra).isEmpty()) {
+            da_interrompere = true;
+            interrompi(inizio, e.messaggio());
+        }
+    }
+    // Rows that went meanwhile read as none: never a part of them as the whole.
+    if (!movimenti_da_rileggere(sessione, finestra).isEmpty()) {
         righe = QStringList(ultima - inizio + 1, QString());
         if (!da_interrompere) {
             da_interrompere = true;
-            interrompi(inizio, e.messaggio());
+            perdi();
         }
     }
     pagine.append({inizio, righe});

@@ -31,14 +31,18 @@ public:
     // that it is incomplete.
     bool incompleta() const { return interrotta; }
 
+signals:
+    // The window's rows went while the list showed them: the list is empty, for the window to tell.
+    void righe_perse();
+
 private:
     // A page that cannot be read is asked for by the view, from inside its own code: it shows
     // blank, and once that code is over the list is cut before it and the user told why.
     const QStringList &pagina(int inizio) const;
     void interrompi(qint64 primo_non_letto, const QString &messaggio) const;
     // The window's rows went while the list showed them (their work file made again): the list is
-    // emptied once the view's code is over, and the user told why.
-    void perdi(const QString &messaggio) const;
+    // emptied once the view's code is over, and righe_perse() emitted.
+    void perdi() const;
 
     QStringList testa;
     QString sessione;

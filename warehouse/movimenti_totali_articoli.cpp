@@ -4,6 +4,7 @@
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/modulo.h"
+#include "app/vista_di_lavoro.h"
 #include "articles/elenchi.h"
 #include "warehouse/modello_movimenti.h"
 #include "warehouse/righe_movimenti.h"
@@ -44,6 +45,11 @@ movimenti_totali_articoli::movimenti_totali_articoli(QWidget *parent)
     modello = new ModelloMovimenti(this);
     List2 = crea_lista_movimenti(modello, carattere_fisso().pointSizeF(), this);
     calcolo_di_fondo = new app::CalcoloDiFondo(this);
+    vista = new app::VistaDiLavoro(
+        this, [] { return QList{righe_movimenti(id_sessione_corrente, QLatin1String(FINESTRA_TOTALI))}; },
+        [this] { modello->svuota(); });
+    vista->segui(calcolo_di_fondo);
+    connect(modello, &ModelloMovimenti::righe_perse, vista, &app::VistaDiLavoro::in_vista);
 
     auto *filtri = new QGridLayout;
     filtri->addWidget(new QLabel(QStringLiteral("Articoli"), this), 0, 0, 2, 1);
@@ -128,16 +134,13 @@ void movimenti_totali_articoli::carica_documenti(bool stampa)
             if (stampa)
                 Stampa_m();
         },
-        [sessione, finestra] { pulisci_movimenti(sessione, finestra); });
+        [sessione, finestra] { return pulisci_movimenti(sessione, finestra); });
 }
 
 void movimenti_totali_articoli::Stampa_m()
 {
-    if (const QString perche = movimenti_da_rileggere(id_sessione_corrente, QLatin1String(FINESTRA_TOTALI));
-        !perche.isEmpty()) {
-        mostra_messaggio(perche);
+    if (!vista->stampabile())
         return;
-    }
     QString titolo = QStringLiteral("Movimenti di magazzino \r\n");
     if (!data_periodo(Text7->text()).isEmpty())
         titolo += QStringLiteral(" dal: ") + Text7->text() + QStringLiteral("\r\n");

@@ -11,7 +11,8 @@ class QListView;
 class QPushButton;
 namespace app {
 class CalcoloDiFondo;
-}
+class VistaDiLavoro;
+} // namespace app
 
 namespace warehouse {
 
@@ -53,6 +54,8 @@ public:
 private:
     ModelloMovimenti *modello = nullptr;
     app::CalcoloDiFondo *calcolo_di_fondo = nullptr;
+    // Whether the movements still stand, for the list and the print.
+    app::VistaDiLavoro *vista = nullptr;
     qint64 id_tipologia_corrente;
     qint64 id_magazzino_corrente;
 };

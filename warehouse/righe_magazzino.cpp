@@ -3,49 +3,35 @@
 #include "app/italiano.h"
 #include "app/nucleo.h"
 #include "app/righe.h"
+#include "app/righe_di_lavoro.h"
 #include "db/lavoro.h"
 #include "db/transazione.h"
 #include "warehouse/giacenze_tenute.h"
 
+#include <QHash>
 #include <QSqlError>
+#include <algorithm>
 #include <mutex>
 
 namespace warehouse {
 
 namespace {
 
-// The session whose `magazzino` rows hold every article (the stock view's last rebuild). The stock
-// view writes them off the interface thread, the movements window of one article on it: each
-// write takes a number while it holds the write lock, so the numbers follow the commits, and
-// only the last write committed says what the rows cover.
-std::mutex scritture_mutex;
-QString sessione_completa;
-// The version of the work file's rows when those were written: once it changes,
-// they are gone.
-qint64 versione_completa = 0;
-qint64 ultima_scrittura = 0;
-thread_local qint64 scrittura_del_filo = 0;
+// For each session, the place among the commits of work rows of the rebuild that last wrote its
+// `magazzino` rows for every article (the stock view's): they still hold every article while no
+// later write replaced them and they stand.
+std::mutex complete_mutex;
+QHash<QString, qint64> complete;
 
 } // namespace
 
-void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli)
+app::RigheDiLavoro righe_magazzino(const QString &sessione)
 {
-    const std::lock_guard<std::mutex> l(scritture_mutex);
-    if (scrittura_del_filo != ultima_scrittura)
-        return;
-    if (tutti_gli_articoli) {
-        sessione_completa = sessione;
-        versione_completa = dati::versione_lavoro(QStringLiteral("magazzino"));
-    } else if (sessione_completa == sessione)
-        sessione_completa.clear();
+    return app::RigheDiLavoro(QStringLiteral("magazzino"), QStringLiteral("id_sessione = ?"), {sessione});
 }
 
 Esito scrivi_magazzino(Transazione &t, const QString &sessione, std::optional<qint64> id_articolo)
 {
-    {
-        const std::lock_guard<std::mutex> l(scritture_mutex);
-        scrittura_del_filo = ++ultima_scrittura;
-    }
     Esito e = t.esegui(QStringLiteral("delete from magazzino where id_sessione = ?"), {sessione});
     if (!e)
         return e;
@@ -69,19 +55,24 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 {
     if (const Esito regola = giacenze_pronte(); !regola)
         return regola;
-    const Esito e = dati::scrivi_lavoro(dati::Lavoro{{QStringLiteral("magazzino")}},
-                                        [&](Transazione &t) { return scrivi_magazzino(t, sessione, id_articolo); });
-    if (e)
-        magazzino_scritto(sessione, !id_articolo);
+    qint64 ordine = 0;
+    const Esito e = righe_magazzino(sessione).ricostruisci(
+        [&](Transazione &t) { return scrivi_magazzino(t, sessione, id_articolo); }, {}, app::Precedenti::Nascoste,
+        &ordine);
+    if (e && !id_articolo) {
+        const std::lock_guard<std::mutex> l(complete_mutex);
+        complete.insert(sessione, std::max(ordine, complete.value(sessione)));
+    }
     return e;
 }
 
 bool magazzino_completo(const QString &sessione)
 {
-    const std::lock_guard<std::mutex> l(scritture_mutex);
-    return !sessione.isEmpty() && sessione_completa == sessione &&
-           versione_completa == dati::versione_lavoro(QStringLiteral("magazzino")) &&
-           dati::righe_di_lavoro_perse(QStringLiteral("magazzino")).isEmpty();
+    if (sessione.isEmpty())
+        return false;
+    const app::RigheDiLavoro righe = righe_magazzino(sessione);
+    const std::lock_guard<std::mutex> l(complete_mutex);
+    return righe.stato().stanno() && complete.value(sessione, -1) == righe.ordine();
 }
 
 namespace {

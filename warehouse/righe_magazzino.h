@@ -5,6 +5,7 @@
 // call these.
 #include "app/currency.h"
 #include "app/query_sql.h"
+#include "app/righe_di_lavoro.h"
 #include "db/query.h"
 
 #include <QList>
@@ -33,14 +34,15 @@ Esito ricostruisci_magazzino(const QString &sessione, std::optional<qint64> id_a
 
 // The parts of ricostruisci_magazzino, for a rebuild that writes other work rows in the same
 // transaction: the kept stock made ready first (its own write of the archive), then the writes
-// in the transaction `t` (dati::scrivi_lavoro), and once it commits magazzino_scritto (on the
-// same thread) records what the session's rows now cover, unless a later write came meanwhile.
+// in the transaction `t` of the rebuild, whose `anche` names righe_magazzino(sessione): the rows'
+// state follows that rebuild's outcome.
 Esito giacenze_pronte();
 Esito scrivi_magazzino(Transazione &t, const QString &sessione, std::optional<qint64> id_articolo);
-void magazzino_scritto(const QString &sessione, bool tutti_gli_articoli);
+// The session's `magazzino` rows, as one reading's: replaced as a whole by every write of them.
+app::RigheDiLavoro righe_magazzino(const QString &sessione);
 
 // True when the session's `magazzino` rows were last written for every article (and not for
-// one article by the movements window).
+// one article by the movements window), and they stand.
 bool magazzino_completo(const QString &sessione);
 
 // One row of the stock lists: the session's rows summed by category name, brand, model,

@@ -126,13 +126,13 @@ Esito inserisci_movimenti(Transazione &t, const QString &sessione, const QString
     return t.esegui(sql, valori);
 }
 
-app::RigheDiLavoro righe_mastro(const QString &sessione, const QString &finestra)
+} // namespace
+
+app::RigheDiLavoro righe_movimenti(const QString &sessione, const QString &finestra)
 {
     return app::RigheDiLavoro(tabella_movimenti(finestra), QStringLiteral("id_sessione = ? and finestra = ?"),
                               {sessione, finestra});
 }
-
-} // namespace
 
 QString tabella_movimenti(const QString &finestra)
 {
@@ -143,24 +143,24 @@ QString tabella_movimenti(const QString &finestra)
 Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
                                    const RichiestaMovimenti &richiesta)
 {
-    return righe_mastro(sessione, finestra)
+    return righe_movimenti(sessione, finestra)
         .ricostruisci([&](Transazione &t) { return inserisci_movimenti(t, sessione, finestra, richiesta); }, {},
                       app::Precedenti::Nascoste);
 }
 
-Esito pulisci_movimenti(const QString &sessione, const QString &finestra)
+bool pulisci_movimenti(const QString &sessione, const QString &finestra)
 {
-    return righe_mastro(sessione, finestra).pulisci();
+    return righe_movimenti(sessione, finestra).pulisci_dopo_la_lettura();
 }
 
 QString movimenti_da_rileggere(const QString &sessione, const QString &finestra)
 {
-    return righe_mastro(sessione, finestra).da_rileggere();
+    return righe_movimenti(sessione, finestra).da_rileggere();
 }
 
 app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra)
 {
-    return righe_mastro(sessione, finestra).limiti();
+    return righe_movimenti(sessione, finestra).limiti();
 }
 
 Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const QString &dal, const QString &al)
@@ -172,16 +172,13 @@ Esito ricostruisci_articolo(const QString &sessione, qint64 id_articolo, const Q
     if (const Esito regola = giacenze_pronte(); !regola)
         return regola;
     const QString finestra = QLatin1String(FINESTRA_ARTICOLO);
-    const Esito e = righe_mastro(sessione, finestra)
-                        .ricostruisci(
-                            [&](Transazione &t) {
-                                const Esito movimenti = inserisci_movimenti(t, sessione, finestra, r);
-                                return movimenti ? scrivi_magazzino(t, sessione, id_articolo) : movimenti;
-                            },
-                            {QStringLiteral("magazzino")});
-    if (e)
-        magazzino_scritto(sessione, false);
-    return e;
+    return righe_movimenti(sessione, finestra)
+        .ricostruisci(
+            [&](Transazione &t) {
+                const Esito movimenti = inserisci_movimenti(t, sessione, finestra, r);
+                return movimenti ? scrivi_magazzino(t, sessione, id_articolo) : movimenti;
+            },
+            {righe_magazzino(sessione)});
 }
 
 TotaliArticolo totali_articolo(const QString &sessione)

@@ -3,6 +3,7 @@
 // movements window) and `mastro_articoli_periodo` (every article over a period, the period
 // movements window), rebuilt from the stored lines of both directions; the list lines both windows
 // show and the query of their print. No widget here.
+#include "app/righe_di_lavoro.h"
 #include "db/istruzione.h"
 #include "warehouse/righe_magazzino.h"
 
@@ -56,8 +57,12 @@ QString tabella_movimenti(const QString &finestra);
 // Any thread.
 Esito ricostruisci_mastro_articoli(const QString &sessione, const QString &finestra,
                                    const RichiestaMovimenti &richiesta);
-// The rows of the window's earlier rebuilds go (after its result, off the interface thread).
-Esito pulisci_movimenti(const QString &sessione, const QString &finestra);
+// The rows of the window's earlier rebuilds go (after its result, off the interface thread): true
+// when the last rebuild's own rows went meanwhile, and the movements are to be read again.
+bool pulisci_movimenti(const QString &sessione, const QString &finestra);
+// The session's movement rows of the window `finestra`: what stands of them
+// (app::RigheDiLavoro::stato) is the one answer for its list, its totals and its print.
+app::RigheDiLavoro righe_movimenti(const QString &sessione, const QString &finestra);
 // What keeps a reading of the window's table to its last rebuild: " and rowid between ? and ?"
 // with its values.
 app::QuerySql limiti_movimenti(const QString &sessione, const QString &finestra);
@@ -86,8 +91,7 @@ QStringList intestazione_movimenti(const QString &titolo_nome);
 // A movement line from a row of a movements table.
 QString riga_movimento(const dati::Riga &riga);
 
-// Empty while the rows of the window's last rebuild stand; otherwise why they are gone (the
-// rebuild failed, or the work file was made again since), for the list and the print.
+// righe_movimenti(sessione, finestra).da_rileggere(): for the movements list.
 QString movimenti_da_rileggere(const QString &sessione, const QString &finestra);
 
 // The print of the window's movements, in date order.

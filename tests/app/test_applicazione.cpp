@@ -210,6 +210,7 @@ void TestApplicazione::eccezioni_dette()
                 [dove, oltre] {
                     if (dove == QLatin1String("seguito"))
                         oltre();
+                    return false;
                 });
     });
     QTest::mouseClick(pulsante, Qt::LeftButton);

@@ -288,7 +288,7 @@ void TestMastrini::scheda_filtri()
             .toLongLong();
     };
     QCOMPARE(righe_lista(), righe.size() - senza_parte);
-    QVERIFY(pulisci_mastro(Direzione::Clienti));
+    QVERIFY(!pulisci_mastro(Direzione::Clienti)); // the card's own rows stand
     QCOMPARE(righe_mastro(Direzione::Clienti), righe);
 
     // A second rebuild replaces the rows; it does not add to them, neither in what the window
@@ -298,7 +298,7 @@ void TestMastrini::scheda_filtri()
     const TotaliMastro ancora = totali_mastro(Direzione::Clienti);
     QCOMPARE(ancora.righe, t.righe);
     QCOMPARE(ancora.saldo(), t.saldo());
-    QVERIFY(pulisci_mastro(Direzione::Clienti));
+    QVERIFY(!pulisci_mastro(Direzione::Clienti)); // the card's own rows stand
     QCOMPARE(righe_mastro(Direzione::Clienti), righe);
 }
 

@@ -119,7 +119,7 @@ QStringList righe_di_giacenza(dati::Istruzione q)
 }
 
 // The session's stock rows.
-QStringList righe_magazzino(const QString &sessione)
+QStringList righe_del_magazzino(const QString &sessione)
 {
     return righe_di_giacenza(
         esegui("select articolo, magazzino, giacenza from magazzino where id_sessione = ?", {sessione}));
@@ -748,8 +748,9 @@ void TestWarehouse::finestre_di_movimenti_separate()
     QVERIFY(ricostruisci_mastro_articoli(SESSIONE, totali, tutti).riuscito);
     for (int volta = 0; volta < 2; ++volta) {
         QVERIFY(ricostruisci_mastro_articoli(SESSIONE, articolo, uno).riuscito);
-        QVERIFY(pulisci_movimenti(SESSIONE, articolo).riuscito);
-        QVERIFY(pulisci_movimenti(SESSIONE, totali).riuscito);
+        // Each window's own rows stand: nothing to read again.
+        QVERIFY(!pulisci_movimenti(SESSIONE, articolo));
+        QVERIFY(!pulisci_movimenti(SESSIONE, totali));
     }
     QCOMPARE(righe_finestra(*amb, totali), 3);
     QCOMPARE(righe_finestra(*amb, articolo), 2);
@@ -1369,8 +1370,8 @@ void TestWarehouse::giacenze_tenute_casuali()
         // What the readers make of it: the stock view's rows (with the types' segno) and the stock
         // on hand of every article, against sums made afresh from the stored lines.
         QVERIFY(ricostruisci_magazzino(SESSIONE).riuscito);
-        QCOMPARE(righe_magazzino(SESSIONE), righe_dalle_righe_fatturate());
-        piu_righe = qMax(piu_righe, righe_magazzino(SESSIONE).size());
+        QCOMPARE(righe_del_magazzino(SESSIONE), righe_dalle_righe_fatturate());
+        piu_righe = qMax(piu_righe, righe_del_magazzino(SESSIONE).size());
         dati::Istruzione q = esegui("select id_articolo from articoli");
         while (q.next()) {
             const qint64 a = q.value(0).toLongLong();
