@@ -275,7 +275,7 @@ StatoRighe RigheDiLavoro::stato() const
         s.perche = dati::errori::lettura_di_lavoro_fallita();
         s.fallita = true;
     } else if (r.ultima == Righe::Letta && r.versione_letta != r.versione)
-        s.perche = dati::errori::righe_di_lavoro_rifatte();
+        s.perche = dati::errori::righe_di_lavoro_rifatte({tabella.toLower()});
     return s;
 }
 

@@ -190,7 +190,7 @@ QString Guasto::messaggio(FileDati file) const
     case Dove::RighePerse:
         if (!testo.trimmed().isEmpty())
             qWarning("File di lavoro rifatti durante la lettura: errore %d: %s", codice, qPrintable(testo.trimmed()));
-        return errori::righe_di_lavoro_rifatte();
+        return errori::righe_di_lavoro_rifatte(tabelle);
     case Dove::FileDiLavoro:
         break;
     }
@@ -288,6 +288,9 @@ Guasto trova_guasto(int codice, const QString &testo, sqlite3 *conn, const QByte
     const std::optional<QStringList> coinvolte = tabelle_coinvolte(conn, sql);
     if (rifatti_sotto && (!coinvolte || !coinvolte->isEmpty())) {
         g.dove = Guasto::Dove::RighePerse;
+        g.tabelle = rifatti_dal(rifacimenti);
+        if (coinvolte)
+            g.tabelle.removeIf([&coinvolte](const QString &t) { return !coinvolte->contains(t); });
         return g;
     }
     if (!letto_male)
@@ -327,10 +330,12 @@ QString lettura_di_lavoro_fallita()
                           "c'è più: non c'è nulla da stampare. Ripetere la richiesta, poi stampare.");
 }
 
-QString righe_di_lavoro_rifatte()
+QString righe_di_lavoro_rifatte(const QStringList &tabelle)
 {
-    return QStringLiteral("Errore: i dati letti non ci sono più: i file di lavoro della sessione sono stati svuotati "
-                          "e rifatti dopo la lettura. L'archivio dati non è stato toccato. Ripetere la richiesta.");
+    return QStringLiteral("Errore: i dati letti non ci sono più: i file di lavoro della sessione%1 sono stati "
+                          "svuotati e rifatti dopo la lettura. L'archivio dati non è stato toccato. Ripetere la "
+                          "richiesta.")
+        .arg(tabelle.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nomi_file_di_lavoro(tabelle)));
 }
 
 QStringList file_rifatti_nel_messaggio(const QString &testo)

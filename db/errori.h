@@ -110,8 +110,8 @@ QString lettura_interrotta();
 // A print or a list that would read the rows of a reading that failed: they are gone.
 QString lettura_di_lavoro_fallita();
 // A print or a list that would read rows of a work file emptied and made again since they were
-// read.
-QString righe_di_lavoro_rifatte();
+// read: the files of the work tables `tabelle` (when known) named.
+QString righe_di_lavoro_rifatte(const QStringList &tabelle = {});
 // The work tables whose files the message `testo` says were (or are being) emptied and made again.
 QStringList file_rifatti_nel_messaggio(const QString &testo);
 

@@ -19,10 +19,10 @@ namespace dati {
 // ---- ErroreLettura ----
 
 ErroreLettura::ErroreLettura(const QSqlError &errore)
-    : ErroreLettura(trova_guasto(errore.nativeErrorCode().toInt(),
-                                 errore.databaseText().trimmed().isEmpty() ? errore.driverText()
-                                                                           : errore.databaseText(),
-                                 connessione_sqlite(db()), QByteArray(), rifacimenti_di_lavoro()))
+    : ErroreLettura(
+          trova_guasto(errore.nativeErrorCode().toInt(),
+                       errore.databaseText().trimmed().isEmpty() ? errore.driverText() : errore.databaseText(),
+                       connessione_sqlite(db()), QByteArray(), rifacimenti_di_lavoro()))
 {}
 
 ErroreLettura::ErroreLettura(const Guasto &g)

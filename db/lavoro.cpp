@@ -80,6 +80,8 @@ struct StatoLavoro
     QSet<QString> da_rifare;
     // Told of each file whose rows go, as their version changes.
     std::function<void(const QString &)> osservatore;
+    // The last remakes: the count of remakes as each began, and its table.
+    QList<std::pair<qint64, QString>> rifatti;
 };
 
 std::mutex stato_mutex;
@@ -228,8 +230,13 @@ bool collega(sqlite3 *conn, const QString &cartella, QString *errore)
                                     .constData(),
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
-            if (errore)
-                *errore = guasto_di(conn).messaggio(FileDati::Lavoro);
+            // Attaching reads the archive's schema too: which file failed is found as for any
+            // statement.
+            if (errore) {
+                const Guasto g = guasto_di(conn);
+                *errore = trova_guasto(g.codice, g.testo, conn, QByteArray(), rifacimenti_di_lavoro())
+                              .messaggio(FileDati::Lavoro);
+            }
             stacca(conn);
             return false;
         }
@@ -474,8 +481,10 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
         stato.da_rifare.insert(t);
         cartella = stato.cartella;
         avviso = stato.osservatore;
+        stato.rifatti.append({++rifacimenti, t});
+        if (stato.rifatti.size() > 64)
+            stato.rifatti.removeFirst();
     }
-    ++rifacimenti;
     const auto fine = qScopeGuard([] { ++rifacimenti; });
     if (avviso)
         avviso(t);
@@ -535,6 +544,18 @@ Esito svuota_file_di_lavoro(const QSqlDatabase &connessione, const QString &tabe
 qint64 rifacimenti_di_lavoro()
 {
     return rifacimenti.load();
+}
+
+QStringList rifatti_dal(qint64 rifacimenti)
+{
+    // A remake under way when the count was read began at that count.
+    const qint64 da = rifacimenti - (rifacimenti & 1);
+    QStringList tabelle;
+    const std::lock_guard<std::mutex> l(stato_mutex);
+    for (const auto &[n, t] : std::as_const(stato.rifatti))
+        if (n > da && !tabelle.contains(t))
+            tabelle << t;
+    return tabelle;
 }
 
 void osserva_righe_perse(std::function<void(const QString &)> osservatore)

@@ -88,6 +88,9 @@ qint64 versione_lavoro(const QString &tabella);
 // How many times a work file (any) began or ended being made again: odd while one is under way.
 // A statement that began under another count may have met a file without its table.
 qint64 rifacimenti_di_lavoro();
+// The work tables whose files were made again (or began to be) since the count of remakes was
+// `rifacimenti`.
+QStringList rifatti_dal(qint64 rifacimenti);
 // `osservatore` is told the table (lower case) of each work file whose rows go, as its version
 // changes, on the thread that makes it again (any); one at a time, the last one set.
 void osserva_righe_perse(std::function<void(const QString &)> osservatore);

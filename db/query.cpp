@@ -42,6 +42,9 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &f, const QString &o, const s
 {
     static QAtomicInteger<quint64> contatore;
     nome = QStringLiteral("lavoro_%1").arg(contatore.fetchAndAddRelaxed(1) + 1);
+    // The thread's connection from now on, so that what its opening meets names its files.
+    const QString *prima = connessione_del_filo;
+    connessione_del_filo = &nome;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
         d.setDatabaseName(file);
@@ -59,10 +62,10 @@ ConnessioneLavoro::ConnessioneLavoro(const QString &f, const QString &o, const s
             sqlite3_busy_handler(conn, &ConnessioneLavoro::attesa, this);
         }
     }
-    if (errore_apertura.isEmpty()) {
-        connessione_del_filo = &nome;
+    if (errore_apertura.isEmpty())
         annullamento_del_filo = &annullato;
-    }
+    else
+        connessione_del_filo = prima;
 }
 
 ConnessioneLavoro::~ConnessioneLavoro()

@@ -19,6 +19,7 @@
 #include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/disco_guasto.h"
 #include "tests/support/disco_pieno.h"
 #include "tests/support/guasti.h"
 #include "tests/support/mano.h"
@@ -28,10 +29,12 @@
 #include "warehouse/movimenti_totali_articoli.h"
 
 #include <QProcess>
+#include <QSemaphore>
 #include <QThread>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -172,7 +175,31 @@ struct Lettura
     QStringList tabelle = {};
     std::function<void(QWidget *)> stampa = {};
     std::function<int(QWidget *)> mostrate = {};
+    // What the window shows of the reading's rows as it stands, reading nothing more: its lists'
+    // rows and its totals; empty when it shows none.
+    std::function<QString(QWidget *)> in_vista = {};
 };
+
+// The texts of the boxes `nomi` of `w` that are not empty.
+QString caselle(QWidget *w, std::initializer_list<const char *> nomi)
+{
+    QStringList t;
+    for (const char *n : nomi)
+        if (const QString x = controllo<QLineEdit>(w, n)->text(); !x.isEmpty())
+            t << QStringLiteral("%1=%2").arg(QLatin1String(n), x);
+    return t.join(QLatin1Char(' '));
+}
+
+// "<n> righe" for a list that holds rows, with `altro`, blank-separated; empty when neither.
+QString righe_e(int righe, const QString &altro)
+{
+    QStringList t;
+    if (righe > 0)
+        t << QStringLiteral("%1 righe").arg(righe);
+    if (!altro.isEmpty())
+        t << altro;
+    return t.join(QLatin1Char(' '));
+}
 
 // The lines of a movements list, every page read as the view would, then what the list holds once
 // the events it posted are over.
@@ -303,6 +330,24 @@ QMap<QString, Lettura> letture(const Dati &d, AmbienteTest *amb)
     l[QStringLiteral("Movimenti per Articolo, un articolo scelto")].mostrate = [](QWidget *w) {
         return righe_movimenti(static_cast<warehouse::Movimenti_articoli *>(w)->movimenti());
     };
+    for (const char *mastrino :
+         {"Mastrini Clienti, tutti i clienti", "Mastrini Clienti, un cliente", "Mastrini Fornitori"})
+        l[QLatin1String(mastrino)].in_vista = [](QWidget *w) {
+            return righe_e(static_cast<payments::FinestraMastro *>(w)->modello()->rowCount(),
+                           caselle(w, {"Text3", "Text4", "Text5"}));
+        };
+    l[QStringLiteral("Debiti, Crediti")].in_vista = [](QWidget *w) {
+        return righe_e(controllo<QListWidget>(w, "List1")->count() + controllo<QListWidget>(w, "List2")->count(),
+                       caselle(w, {"Text9", "Text10", "Text11"}));
+    };
+    l[QStringLiteral("Movimenti di Magazzino, tutti gli anni")].in_vista = [](QWidget *w) {
+        return righe_e(static_cast<warehouse::movimenti_totali_articoli *>(w)->movimenti()->rowCount(), {});
+    };
+    l[QStringLiteral("Movimenti per Articolo, un articolo scelto")].in_vista = [](QWidget *w) {
+        return righe_e(static_cast<warehouse::Movimenti_articoli *>(w)->movimenti()->rowCount() +
+                           controllo<QListWidget>(w, "List3")->count(),
+                       caselle(w, {"Text4", "Text5", "Text6"}));
+    };
     return l;
 }
 
@@ -399,6 +444,7 @@ private slots:
     }
     void cleanup()
     {
+        dati::pausa_nel_rifacimento({});
         amb.reset();
         sqlite3_reset_auto_extension();
     }
@@ -421,6 +467,16 @@ private slots:
     void disco_pieno();
     void copia_morta_su_disco_pieno_data();
     void copia_morta_su_disco_pieno();
+    void letture_durante_il_rifacimento_data();
+    void letture_durante_il_rifacimento();
+    void guasto_dove_sta_data();
+    void guasto_dove_sta();
+    void pulizia_su_file_guasto_data();
+    void pulizia_su_file_guasto();
+    void righe_perse_in_vista_data();
+    void righe_perse_in_vista();
+    void rifacimento_su_disco_pieno_data();
+    void rifacimento_su_disco_pieno();
 };
 
 void TestLavoro::salvataggi_mai_attesi_data()
@@ -645,7 +701,8 @@ void TestLavoro::ricostruzione_a_meta()
         if (altre)
             for (const QString &f : altre_finestre) {
                 QCOMPARE(lette(righe_di(f), f), QStringLiteral("0  "));
-                QCOMPARE(righe_di(f).da_rileggere(), dati::errori::righe_di_lavoro_rifatte());
+                QCOMPARE(righe_di(f).da_rileggere(),
+                         dati::errori::righe_di_lavoro_rifatte({QStringLiteral("mastro_ex")}));
             }
         QVERIFY2(QFileInfo(file).size() <= 8 * 4096, qPrintable(QString::number(QFileInfo(file).size())));
         QCOMPARE(QFileInfo(log).size(), 0);
@@ -1108,6 +1165,281 @@ void TestLavoro::copia_morta_su_disco_pieno()
         QCOMPARE(principali.size(), 0);
         QCOMPARE(dopo, prima);
     }
+}
+
+void TestLavoro::letture_durante_il_rifacimento_data()
+{
+    QTest::addColumn<QString>("lettore");
+    for (const char *l : {"elenco del mastrino", "elenco dei movimenti", "stampa"})
+        QTest::newRow(l) << QString::fromLatin1(l);
+}
+
+// A work file made again under its readers, held between its emptying and the making of its
+// table and view: each kind of reader that meets it then (a paged list, the movements list, a
+// print's reading) takes its rows as gone and says so, once, in the work files' words, and the
+// window shows none of them; never a bare code, never the archive.
+void TestLavoro::letture_durante_il_rifacimento()
+{
+    QFETCH(QString, lettore);
+    const Dati d = dati_di_prova(*amb);
+    const bool movimenti = lettore == QLatin1String("elenco dei movimenti");
+    const Lettura l = letture(d, amb.get())
+                          .value(movimenti ? QStringLiteral("Movimenti di Magazzino, tutti gli anni")
+                                           : QStringLiteral("Mastrini Clienti, tutti i clienti"));
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
+    QVERIFY(!l.in_vista(w.get()).isEmpty());
+    // The remake on a thread of its own, held between its two steps.
+    QSemaphore dentro, fuori;
+    dati::pausa_nel_rifacimento([&](const QString &) {
+        dentro.release();
+        fuori.acquire();
+    });
+    const QString file = amb->file_db();
+    const QString opzioni = db().connectOptions();
+    const std::atomic_bool fermo{false};
+    dati::Esito rifatto;
+    std::thread rifacimento([&] {
+        dati::ConnessioneLavoro c(file, opzioni, fermo);
+        rifatto = dati::rifai_file_di_lavoro(l.tabelle);
+    });
+    const bool tenuto = dentro.tryAcquire(1, 10000);
+    amb->messaggi.mostrati.clear();
+    bool stampata = false;
+    if (tenuto) {
+        if (movimenti) {
+            auto *m = static_cast<warehouse::movimenti_totali_articoli *>(w.get())->movimenti();
+            m->testo_riga(m->rowCount() - 1);
+        } else if (lettore == QLatin1String("stampa")) {
+            // The card's print, its rows read as the window's print reads them.
+            const payments::StampaMastro q = payments::stampa_mastro(payments::Direzione::Clienti, {1, {}, {}, -1});
+            ControlloReport stampa;
+            stampa.imposta_query(q.sql, q.valori);
+            stampa.imposta_file(QStringLiteral("MASTRO_FORNITORI.rpt"));
+            stampata = stampa.stampa();
+        } else {
+            static_cast<payments::FinestraMastro *>(w.get())->carica_lista();
+        }
+    }
+    fuori.release();
+    rifacimento.join();
+    QVERIFY(tenuto);
+    QVERIFY2(rifatto, qPrintable(rifatto.errore));
+    QVERIFY(!stampata);
+    attendi_calcoli();
+    QTest::qWait(50); // what the windows tell once the code running now is over
+    const QString detto = errori(*amb);
+    QCOMPARE(amb->messaggi.testi().filter(QStringLiteral("Errore")).size(), 1);
+    QVERIFY2(detto.contains(dati::errori::righe_di_lavoro_rifatte(l.tabelle)), qPrintable(detto));
+    mai_l_archivio(detto);
+    QCOMPARE(l.in_vista(w.get()), QString());
+}
+
+void TestLavoro::guasto_dove_sta_data()
+{
+    QTest::addColumn<QString>("dove"); // the file the failure lies in
+    QTest::addColumn<int>("codice");   // what its reading meets: a damaged page, or the disk's error
+    QTest::addColumn<bool>("stampa");  // met by the card's print, or by its reading
+    for (const bool stampa : {false, true}) {
+        const QString chi = stampa ? QStringLiteral("stampa") : QStringLiteral("lettura");
+        QTest::newRow(qPrintable(QStringLiteral("archivio, pagina guasta, ") + chi))
+            << QStringLiteral("archivio") << int(SQLITE_CORRUPT) << stampa;
+        for (const int codice : {int(SQLITE_IOERR_READ), int(SQLITE_IOERR)})
+            QTest::newRow(qPrintable(QStringLiteral("archivio, errore del disco %1, ").arg(codice) + chi))
+                << QStringLiteral("archivio") << codice << stampa;
+    }
+    QTest::newRow("file di lavoro, pagina guasta, stampa") << QStringLiteral("lavoro") << int(SQLITE_CORRUPT) << true;
+}
+
+// A statement that reads both the archive and a work file (a card's rebuild, its print) and meets
+// a damaged page or a read the disk refuses: the work file it reads is checked, and the check
+// decides. A damaged work file is told, and made again, as the work files'; when the work files are
+// sound it is the archive's, told with its remedy, never as the work files'.
+void TestLavoro::guasto_dove_sta()
+{
+    QFETCH(QString, dove);
+    QFETCH(int, codice);
+    QFETCH(bool, stampa);
+    const Dati d = dati_di_prova(*amb);
+    moltiplica(*amb, 10);
+    DiscoGuasto disco(amb->cartella());
+    QVERIFY(amb->riapri());
+    const Lettura l = letture(d, amb.get()).value(QStringLiteral("Mastrini Clienti, tutti i clienti"));
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
+    QVERIFY(!l.in_vista(w.get()).isEmpty());
+    // The pages on the disk, no connection keeping them in memory.
+    log_svuotati(*amb);
+    amb->sql(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    const QString lavoro = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex"));
+    if (dove == QLatin1String("lavoro")) {
+        QVERIFY(
+            danneggia_pagina(lavoro, pagina_di_tabella(lavoro, QStringLiteral("mastro_ex"),
+                                                       pagine_di_tabella(lavoro, QStringLiteral("mastro_ex")) / 2)));
+    } else if (codice == SQLITE_CORRUPT) {
+        // The print reads the parties, the rebuild the documents.
+        const QString tabella = stampa ? QStringLiteral("clienti") : QStringLiteral("fatture_uscita");
+        QVERIFY(danneggia_pagina(amb->file_db(), pagina_di_tabella(amb->file_db(), tabella,
+                                                                   pagine_di_tabella(amb->file_db(), tabella) / 2)));
+    } else {
+        disco.guasta_letture(amb->file_db(), codice);
+    }
+    amb->messaggi.mostrati.clear();
+    const qsizetype anteprime = anteprime_registrate().size();
+    if (stampa)
+        l.stampa(w.get());
+    else
+        l.leggi(w.get());
+    attendi_calcoli();
+    QTest::qWait(50); // what the windows tell once the code running now is over
+    disco.ripara();
+    const QString detto = errori(*amb);
+    QCOMPARE(amb->messaggi.testi().filter(QStringLiteral("Errore")).size(), 1);
+    QCOMPARE(anteprime_registrate().size(), anteprime);
+    if (dove == QLatin1String("lavoro")) {
+        QVERIFY2(detto.contains(QStringLiteral("mastro_ex.db")) && detto.contains(QStringLiteral("svuotati e rifatti")),
+                 qPrintable(detto));
+        mai_l_archivio(detto);
+        QVERIFY(sano(lavoro));
+    } else {
+        QVERIFY2(detto.contains(QDir::toNativeSeparators(amb->file_db())), qPrintable(detto));
+        QVERIFY2(!detto.contains(QStringLiteral("file di lavoro")), qPrintable(detto));
+        QVERIFY2(!detto.contains(QStringLiteral("non è stato toccato")), qPrintable(detto));
+        if (codice == SQLITE_CORRUPT)
+            QVERIFY2(detto.contains(QStringLiteral("è danneggiato")) && detto.contains(QStringLiteral("backup")),
+                     qPrintable(detto));
+        else
+            QVERIFY2(detto.contains(QStringLiteral("il disco non ha permesso di leggere")), qPrintable(detto));
+    }
+    // The card shows nothing that stands for the whole: a reading that failed left none of it, a
+    // work file made again took its rows; a print that met the archive's damage leaves the card's
+    // own rows, which stand.
+    if (!stampa || dove == QLatin1String("lavoro"))
+        QCOMPARE(l.in_vista(w.get()), QString());
+    else
+        QVERIFY(!l.in_vista(w.get()).isEmpty());
+}
+
+void TestLavoro::pulizia_su_file_guasto_data()
+{
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<int>("volte"); // the firm so many times over: more rows than a clearing takes at once
+    QTest::newRow("Mastrini Clienti, tutti i clienti") << QStringLiteral("Mastrini Clienti, tutti i clienti") << 30;
+    QTest::newRow("Mastrini Fornitori") << QStringLiteral("Mastrini Fornitori") << 110;
+}
+
+// A new request whose clearing of the earlier rows meets a damaged page of them: the damage was
+// met during the request, so the file is made again and the request made again once; the card is
+// then whole, shown, totalled and printed, with no word to the user.
+void TestLavoro::pulizia_su_file_guasto()
+{
+    QFETCH(QString, lettura);
+    QFETCH(int, volte);
+    const Dati d = dati_di_prova(*amb);
+    moltiplica(*amb, volte);
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
+    const int righe = righe_di_lavoro(*amb, l.tabelle);
+    QVERIFY2(righe > 5000, qPrintable(QString::number(righe)));
+    const QString mostrato = l.in_vista(w.get());
+    // A page in the middle of the earlier rows lost on the disk: only their clearing reads it.
+    log_svuotati(*amb);
+    app::CalcoloDiFondo::ferma_operai();
+    sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+    const QString file = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex"));
+    QVERIFY(danneggia_pagina(file, pagina_di_tabella(file, QStringLiteral("mastro_ex"),
+                                                     pagine_di_tabella(file, QStringLiteral("mastro_ex")) / 2)));
+    amb->messaggi.mostrati.clear();
+    l.leggi(w.get());
+    attendi_calcoli();
+    QTest::qWait(50); // what the windows tell once the code running now is over
+    QCOMPARE(errori(*amb), QString());
+    QVERIFY(sano(file));
+    QCOMPARE(l.in_vista(w.get()), mostrato);
+    intera_e_stampata(*amb, l, w.get(), righe, righe);
+}
+
+void TestLavoro::righe_perse_in_vista_data()
+{
+    QTest::addColumn<QString>("lettura");
+    QTest::addColumn<bool>("dalla_stampa"); // the window's own print met its file damaged
+    for (const char *l : {"Mastrini Clienti, tutti i clienti", "Debiti, Crediti",
+                          "Movimenti di Magazzino, tutti gli anni", "Movimenti per Articolo, un articolo scelto"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, file rifatti").arg(QLatin1String(l))))
+            << QString::fromLatin1(l) << false;
+    for (const char *l :
+         {"Mastrini Clienti, tutti i clienti", "Debiti, Crediti", "Movimenti di Magazzino, tutti gli anni"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, pagina guasta letta dalla stampa").arg(QLatin1String(l))))
+            << QString::fromLatin1(l) << true;
+}
+
+// The rows a window shows go while it shows them (their file made again after another reading
+// failed, or found damaged by the window's own print): at once the window shows none of them, nor
+// their totals, and the user is told once; a print is then refused with the reason.
+void TestLavoro::righe_perse_in_vista()
+{
+    QFETCH(QString, lettura);
+    QFETCH(bool, dalla_stampa);
+    const Dati d = dati_di_prova(*amb);
+    const Lettura l = letture(d, amb.get()).value(lettura);
+    const std::unique_ptr<QWidget> w = aperta_e_letta(l);
+    QVERIFY(!l.in_vista(w.get()).isEmpty());
+    amb->messaggi.mostrati.clear();
+    const qsizetype anteprime = anteprime_registrate().size();
+    if (dalla_stampa) {
+        log_svuotati(*amb);
+        app::CalcoloDiFondo::ferma_operai();
+        sqlite3_db_release_memory(dati::connessione_sqlite(db()));
+        const QString file = dati::percorso_file_di_lavoro(l.tabelle.first());
+        QVERIFY(danneggia_pagina(file, pagina_di_tabella(file, l.tabelle.first())));
+        l.stampa(w.get());
+    } else {
+        QVERIFY(dati::rifai_file_di_lavoro(l.tabelle));
+    }
+    attendi_calcoli();
+    QTest::qWait(50); // what the windows tell once the code running now is over
+    QCOMPARE(l.in_vista(w.get()), QString());
+    const QStringList detti = amb->messaggi.testi().filter(QStringLiteral("Errore"));
+    QCOMPARE(detti.size(), 1);
+    QVERIFY2(std::any_of(l.tabelle.cbegin(), l.tabelle.cend(),
+                         [&detti](const QString &t) { return detti.first().contains(t + QStringLiteral(".db")); }) &&
+                 detti.first().contains(QStringLiteral("svuotati e rifatti")),
+             qPrintable(detti.first()));
+    mai_l_archivio(detti.first());
+    QCOMPARE(anteprime_registrate().size(), anteprime);
+    // A print of them now is refused, and says why.
+    if (lettura == QLatin1String("Movimenti per Articolo, un articolo scelto"))
+        return; // its print reads the article's movements again
+    amb->messaggi.mostrati.clear();
+    l.stampa(w.get());
+    attendi_calcoli();
+    QCOMPARE(anteprime_registrate().size(), anteprime);
+    QCOMPARE(amb->messaggi.testi().filter(QStringLiteral("Errore")).size(), 1);
+    QCOMPARE(l.in_vista(w.get()), QString());
+}
+
+void TestLavoro::rifacimento_su_disco_pieno_data()
+{
+    QTest::addColumn<qint64>("spazio");
+    for (qint64 kb = 0; kb <= 64; kb += 4)
+        QTest::newRow(qPrintable(QStringLiteral("%1 KB liberi").arg(kb))) << kb * 1024;
+}
+
+// A work file made again on a disk with little room or none: whichever step meets the full disk
+// (the emptying, or the making of its table), the failure is read as it is, the reserve's room
+// given, and the file made whole.
+void TestLavoro::rifacimento_su_disco_pieno()
+{
+    QFETCH(qint64, spazio);
+    DiscoPieno disco(dati::cartella_sessioni(amb->file_db()));
+    QVERIFY(amb->riapri());
+    log_svuotati(*amb);
+    disco.riempi(spazio);
+    const dati::Esito e = dati::rifai_file_di_lavoro({QStringLiteral("mastro_ex")});
+    QVERIFY2(e, qPrintable(e.errore));
+    disco.libera();
+    QVERIFY(sano(dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex"))));
+    QVERIFY(esegui(QStringLiteral("select count(*) from v_mastro_ex")).next());
 }
 
 QTEST_MAIN(TestLavoro)

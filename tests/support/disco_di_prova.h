@@ -6,7 +6,7 @@
 // (AmbienteTest::riapri), and so are the work threads' (CalcoloDiFondo::ferma_operai). The files
 // opened through it keep going through it once it is gone, sound again.
 //
-// A disk names the calls it changes by hiding the base's of the same name (scrivi, blocca,
+// A disk names the calls it changes by hiding the base's of the same name (leggi, scrivi, blocca,
 // blocca_indice, mappa_indice), and befriends the base, which calls them.
 #include <QFileInfo>
 #include <QString>
@@ -61,6 +61,10 @@ protected:
     }
 
     // The calls a disk may change: as the system's, here.
+    static int leggi(sqlite3_file *x, void *d, int n, sqlite3_int64 o)
+    {
+        return vero(x)->pMethods->xRead(vero(x), d, n, o);
+    }
     static int scrivi(sqlite3_file *x, const void *d, int n, sqlite3_int64 o)
     {
         return vero(x)->pMethods->xWrite(vero(x), d, n, o);
@@ -118,9 +122,7 @@ private:
     {
         m.iVersion = v.iVersion;
         m.xClose = [](sqlite3_file *x) { return vero(x)->pMethods->xClose(vero(x)); };
-        m.xRead = [](sqlite3_file *x, void *d, int n, sqlite3_int64 o) {
-            return vero(x)->pMethods->xRead(vero(x), d, n, o);
-        };
+        m.xRead = &Disco::leggi;
         m.xWrite = &Disco::scrivi;
         m.xTruncate = [](sqlite3_file *x, sqlite3_int64 n) { return vero(x)->pMethods->xTruncate(vero(x), n); };
         m.xSync = [](sqlite3_file *x, int fl) { return vero(x)->pMethods->xSync(vero(x), fl); };

@@ -6,10 +6,15 @@
 //     first lock, exclusive: SQLITE_IOERR_SHMLOCK), and a file's own lock from RESERVED up in the
 //     rollback-journal mode (xLock: SQLITE_IOERR_LOCK). Readings go on: their locks are shared,
 //     or those of the log's read marks;
-//   - writes (xWrite: SQLITE_IOERR_WRITE).
+//   - writes (xWrite: SQLITE_IOERR_WRITE);
+//   - the reads of one database file past its first page, as a disk's damaged sectors refuse them
+//     (xRead: the code asked for, SQLITE_IOERR_READ as the system's VFS says it).
 #include "tests/support/disco_di_prova.h"
 
+#include <QByteArray>
+#include <QFileInfo>
 #include <atomic>
+#include <mutex>
 
 class DiscoGuasto : public DiscoDiProva<DiscoGuasto>
 {
@@ -26,11 +31,23 @@ public:
     void guasta_blocchi() { stato().blocchi = true; }
     // From now on every write into the files under the folder fails.
     void guasta_scritture() { stato().scritture = true; }
+    // From now on the reads of the database file `file` (under the folder) past its first page
+    // fail with `codice`.
+    void guasta_letture(const QString &file, int codice = SQLITE_IOERR_READ)
+    {
+        {
+            const std::lock_guard<std::mutex> l(stato().m);
+            stato().indice_illeggibile = QFileInfo(file).absoluteFilePath().toUtf8() + "-shm";
+        }
+        stato().codice_lettura = codice;
+        stato().letture = true;
+    }
     // The disk works again.
     void ripara()
     {
         stato().blocchi = false;
         stato().scritture = false;
+        stato().letture = false;
     }
     // How many locks and writes were refused so far.
     int rifiutati() const { return stato().rifiutati.load(); }
@@ -41,6 +58,10 @@ private:
     {
         std::atomic_bool blocchi{false};
         std::atomic_bool scritture{false};
+        std::atomic_bool letture{false};
+        std::atomic_int codice_lettura{SQLITE_IOERR_READ};
+        std::mutex m;
+        QByteArray indice_illeggibile; // the log index name of the file whose reads fail
         std::atomic_int rifiutati{0};
     };
     static Stato &stato()
@@ -57,6 +78,17 @@ private:
         return true;
     }
 
+    static int leggi(sqlite3_file *x, void *d, int n, sqlite3_int64 o)
+    {
+        if (o >= 4096 && stato().letture && illeggibile(x) && rifiuta(x, stato().letture))
+            return stato().codice_lettura.load();
+        return DiscoDiProva::leggi(x, d, n, o);
+    }
+    static bool illeggibile(sqlite3_file *x)
+    {
+        const std::lock_guard<std::mutex> l(stato().m);
+        return stato().indice_illeggibile == QByteArray(file(x)->indice);
+    }
     static int scrivi(sqlite3_file *x, const void *d, int n, sqlite3_int64 o)
     {
         if (rifiuta(x, stato().scritture))
