@@ -18,8 +18,10 @@
 #include "documents/EditoreDocumento.h"
 #include "platform/orologio.h"
 #include "platform/programmi_esterni.h"
+#include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/costruttori.h"
+#include "tests/support/disco_guasto.h"
 #include "warehouse/giacenze_tenute.h"
 #include "warehouse/righe_magazzino.h"
 
@@ -43,6 +45,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -97,7 +100,8 @@ private slots:
     void login_fallito_si_riprova();
     void login_hash_vecchio_riscritto();
     void login_database_mancante();
-    void login_principale_non_letta();
+    void login_interrotto_data();
+    void login_interrotto();
     void login_archivio_danneggiato_data();
     void login_archivio_danneggiato();
     void avvio_pulisce_le_sessioni_terminate();
@@ -1007,26 +1011,48 @@ void TestApp::login_database_mancante()
     QVERIFY(!QFile::exists(amb->file_db())); // never created by opening it
 }
 
-// A reading that stops as the main window loads ends the start as a session that cannot be made
-// does: said once, no main window in part, the session's lock and work files gone.
-void TestApp::login_principale_non_letta()
+void TestApp::login_interrotto_data()
 {
+    QTest::addColumn<bool>("altra_copia"); // else the main window's reading stops
+    QTest::addColumn<QString>("detto");
+    QTest::newRow("lettura della finestra principale interrotta") << false << "La lettura dei dati si è interrotta";
+    QTest::newRow("sessione non registrata: archivio tenuto da un'altra copia oltre l'attesa")
+        << true << "Errore: l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.";
+}
+
+// A start that cannot go on once the password is checked (a reading that stops as the main window
+// loads, the session's own row kept out by another copy's write) ends as a session that cannot be
+// made does: said once, no main window in part, the session's lock and work files gone; a write
+// that failed left nothing in the archive.
+void TestApp::login_interrotto()
+{
+    QFETCH(bool, altra_copia);
+    QFETCH(QString, detto);
     auto *f = new frmLogin;
     QVERIFY(f->carica());
-    amb->sql(QStringLiteral("drop table giacenze_regola"));
+    std::optional<AltraCopiaInScrittura> altra;
+    if (altra_copia) {
+        altra.emplace(amb->file_db());
+        QVERIFY(altra->iniziata());
+        // The wait for it, shortened.
+        sqlite3_busy_timeout(dati::connessione_sqlite(), 50);
+    } else {
+        amb->sql(QStringLiteral("drop table giacenze_regola"));
+    }
     f->txtUserName->setText(QStringLiteral("admin"));
     f->txtPassword->setText(QStringLiteral("tuvmek"));
     id_sessione_corrente.clear();
     premi(f, "cmdOK");
     QCOMPARE(amb->messaggi.mostrati.size(), 1);
     QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
-    QVERIFY2(amb->messaggi.ultimo().contains(QStringLiteral("La lettura dei dati si è interrotta")),
-             qPrintable(amb->messaggi.ultimo()));
+    QVERIFY2(amb->messaggi.ultimo().contains(detto), qPrintable(amb->messaggi.ultimo()));
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<principale *>(w));
     QVERIFY(!id_sessione_corrente.isEmpty());
     QVERIFY(!dati::sessione_attiva(id_sessione_corrente));
     QVERIFY(!QFileInfo::exists(dati::cartella_lavoro(amb->file_db(), id_sessione_corrente)));
+    if (altra_copia)
+        QCOMPARE(amb->valore(QStringLiteral("select count(*) from sessioni")).toInt(), 0);
 }
 
 void TestApp::login_archivio_danneggiato_data()
@@ -1610,6 +1636,14 @@ QString testo_file(const QString &percorso)
     return QString::fromUtf8(f.readAll());
 }
 
+// What keeps an upgrade's write from being made, beside what the schema and the archive hold.
+enum class Ostacolo {
+    Nessuno,
+    SolaLettura,
+    DiscoGuasto, // the disk refuses the archive's write lock once
+    AltraCopia,  // another copy holds the archive's write lock past the wait
+};
+
 // The archive as the version before the kept stock left it.
 QString archivio_precedente()
 {
@@ -1873,53 +1907,66 @@ void TestApp::archivio_con_viste_in_euro()
 void TestApp::archivio_precedente_non_aggiornato_data()
 {
     // What goes wrong: `cerca` in the program's schema replaced by `sostituisci` (nothing to look
-    // for: `sostituisci` added at its end), SQL added to the archive, or the archive read-only;
-    // and why the user is told it failed (%1: the archive's file).
+    // for: `sostituisci` added at its end), SQL added to the archive, or what keeps the upgrade's
+    // write from beginning; and why the user is told it failed (%1: the archive's file).
     QTest::addColumn<QString>("cerca");
     QTest::addColumn<QString>("sostituisci");
     QTest::addColumn<QString>("archivio_in_piu");
-    QTest::addColumn<bool>("sola_lettura");
+    QTest::addColumn<Ostacolo>("ostacolo");
     QTest::addColumn<QString>("perche");
     QTest::newRow("indice unico che le righe violano, dopo le tabelle nuove")
         << ""
         << "CREATE UNIQUE INDEX ux_prova ON articoli (tipologia);\n"
-        << "" << false
+        << "" << Ostacolo::Nessuno
         << "il dato è già presente nell'archivio, oppure manca un dato a cui si riferisce: nulla è stato scritto.";
     QTest::newRow("colonna obbligatoria senza valore, dopo le tabelle nuove")
         << "CREATE TABLE mezzi_pagamenti ("
         << "CREATE TABLE mezzi_pagamenti (\n    codice TEXT NOT NULL,"
-        << "" << false << "operazione sull'archivio non riuscita (codice 1).";
+        << "" << Ostacolo::Nessuno << "operazione sull'archivio non riuscita (codice 1).";
     QTest::newRow("chiave cambiata in una tabella di dati")
         << "    id_magazzino INTEGER PRIMARY KEY AUTOINCREMENT,"
         << "    id_magazzino INTEGER PRIMARY KEY,"
-        << "" << false
+        << "" << Ostacolo::Nessuno
         << "la tabella magazzini dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
     QTest::newRow("una tabella giacenze che non è del programma")
         << ""
         << ""
-        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);" << false
+        << "CREATE TABLE giacenze (articolo INTEGER, quantita REAL);\nINSERT INTO giacenze VALUES (1, 5);"
+        << Ostacolo::Nessuno
         << "la tabella giacenze dell'archivio ha una forma che il programma non sa aggiornare senza toccarne i dati.";
     QTest::newRow("schema del programma non valido")
         << ""
         << "CREATE TABLE rotta (;\n"
-        << "" << false << "Lo schema del programma non è valido: near \";\": syntax error";
+        << "" << Ostacolo::Nessuno << "Lo schema del programma non è valido: near \";\": syntax error";
     QTest::newRow("archivio in sola lettura")
         << ""
         << ""
-        << "" << true
+        << "" << Ostacolo::SolaLettura
         << "l'archivio è in sola lettura: impossibile scrivere nel file %1. I dati dell'archivio non sono danneggiati: "
            "per lavorare servono i permessi di scrittura sul file e sulla sua cartella.";
+    QTest::newRow("blocco dell'archivio rifiutato dal disco all'inizio")
+        << ""
+        << ""
+        << "" << Ostacolo::DiscoGuasto
+        << "il disco non ha permesso di leggere o scrivere l'archivio dati %1. Controllare il disco (o la rete, per un "
+           "archivio in una cartella condivisa) e riprovare.";
+    QTest::newRow("archivio tenuto da un'altra copia oltre l'attesa")
+        << ""
+        << ""
+        << "" << Ostacolo::AltraCopia << "l'archivio è occupato da un'altra copia del programma. Riprovare tra poco.";
 }
 
 // An upgrade that cannot be made whole leaves the archive as it was and says so; at start the
-// program then ends.
+// program then ends. So does one whose write could not begin, even when the cause is gone right
+// after: a write let through then would bring the archive up in part, a statement at a time.
 void TestApp::archivio_precedente_non_aggiornato()
 {
     QFETCH(QString, cerca);
     QFETCH(QString, sostituisci);
     QFETCH(QString, archivio_in_piu);
-    QFETCH(bool, sola_lettura);
+    QFETCH(Ostacolo, ostacolo);
     QFETCH(QString, perche);
+    const bool sola_lettura = ostacolo == Ostacolo::SolaLettura;
     QVERIFY(amb->archivio_da_sql(archivio_precedente() + archivio_in_piu));
     const QMap<QString, QStringList> righe = righe_archivio();
     const QStringList forma = forma_schema();
@@ -1932,7 +1979,18 @@ void TestApp::archivio_precedente_non_aggiornato()
     }
 
     QString errore;
-    if (sostituisci.isEmpty() && !sola_lettura) {
+    if (ostacolo == Ostacolo::AltraCopia) {
+        // The archive as the start finds it, before any session's work files. The other copy
+        // lets go the moment this one stops waiting for it.
+        dati::chiudi_lavoro();
+        AltraCopiaInScrittura altra(amb->file_db());
+        QVERIFY(altra.iniziata());
+        altra.lascia_alla_fine_dell_attesa(dati::connessione_sqlite());
+        const dati::Esito e = dati::aggiorna_archivio(schema);
+        QVERIFY(!altra.iniziata());
+        QVERIFY(!e);
+        errore = e.errore;
+    } else if (sostituisci.isEmpty() && !sola_lettura) {
         // At start, on an archive in the rollback-journal mode an earlier version left: the file
         // stays byte for byte as it was, its journal mode too.
         const auto byte = [&] {
@@ -1941,9 +1999,17 @@ void TestApp::archivio_precedente_non_aggiornato()
         };
         QCOMPARE(amb->valore(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
         const QByteArray prima = byte();
+        // The disk refuses the write lock of the upgrade's begin, and that one only.
+        std::optional<DiscoGuasto> disco;
+        if (ostacolo == Ostacolo::DiscoGuasto) {
+            disco.emplace(amb->cartella());
+            disco->guasta_blocchi(1);
+        }
         frmLogin f;
         f.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(!f.carica());
+        if (disco)
+            QCOMPARE(disco->rifiutati(), 1);
         QCOMPARE(amb->messaggi.mostrati.size(), 1);
         QCOMPARE(amb->messaggi.mostrati.first().icona, piattaforma::Icona::Critica);
         errore = amb->messaggi.ultimo();

@@ -3,14 +3,14 @@
 // one text for one cause, and no row of the failed transaction reaches the archive.
 #include "db/errori.h"
 #include "db/transazione.h"
+#include "tests/support/altra_copia.h"
 #include "tests/support/ambiente_test.h"
 #include "tests/support/disco_guasto.h"
 
 #include <QDir>
-#include <QFile>
-#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -160,15 +160,12 @@ void TestTransazione::inizio_mancato()
     QFETCH(QString, inizio);
     DiscoGuasto disco(amb->cartella());
     QVERIFY(amb->riapri());
-    // Another copy of the program in the middle of a write of its own.
-    sqlite3 *altra = nullptr;
-    const auto chiudi = qScopeGuard([&altra] { sqlite3_close(altra); });
+    std::optional<AltraCopiaInScrittura> altra;
     if (causa == Causa::DiscoGuasto) {
         disco.guasta_blocchi();
     } else {
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(amb->file_db()).constData(), &altra, SQLITE_OPEN_READWRITE, nullptr),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(altra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        altra.emplace(amb->file_db());
+        QVERIFY(altra->iniziata());
         // The wait for it, shortened.
         sqlite3_busy_timeout(dati::connessione_sqlite(), 50);
     }
@@ -184,7 +181,7 @@ void TestTransazione::inizio_mancato()
     // The cause is gone: a write let through now would reach the archive.
     disco.ripara();
     if (altra)
-        QCOMPARE(sqlite3_exec(altra, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        altra->lascia();
     const dati::Esito una = t.esegui(INSERISCI, {QStringLiteral("prova 1"), QStringLiteral("1")});
     const dati::Esito righe = t.esegui_righe(INSERISCI, {{QStringLiteral("prova 2"), QStringLiteral("prova 3")},
                                                          {QStringLiteral("2"), QStringLiteral("3")}});

@@ -118,6 +118,7 @@ private slots:
     void codici_di_gara();
     void codici_riportati_come_digitati_data();
     void codici_riportati_come_digitati();
+    void riepiloghi_discordi_dalle_righe_data();
     void riepiloghi_discordi_dalle_righe();
     void lettura_interrotta_data();
     void lettura_interrotta();
@@ -1015,25 +1016,48 @@ void TestEinvoice::codici_riportati_come_digitati()
     valida(f.xml);
 }
 
-// No file whose summaries contradict its lines: the exchange system refuses it (00422). Here the
-// types read through a view of the archive's own that takes a sign of 0 as it is, so that the
-// document's figures are nought beside its line of 130,00.
+void TestEinvoice::riepiloghi_discordi_dalle_righe_data()
+{
+    QTest::addColumn<double>("prezzo"); // of the one line, which the summary states as nought
+    QTest::addColumn<QString>("righe"); // the lines' amount in the refusal; empty: the file is written
+    QTest::newRow("130,00 di scarto") << 130.0 << "130,00";
+    QTest::newRow("1,01 di scarto") << 1.01 << "1,01";
+    QTest::newRow("1,00 di scarto, entro l'euro") << 1.0 << "";
+    QTest::newRow("0,99 di scarto") << 0.99 << "";
+}
+
+// No file whose summaries contradict its lines by more than a euro: the exchange system refuses
+// it (00422), and takes it within the euro. Here the types read through a view of the archive's
+// own that takes a sign of 0 as it is, so that the document's figures are nought beside its line.
 void TestEinvoice::riepiloghi_discordi_dalle_righe()
 {
+    QFETCH(double, prezzo);
+    QFETCH(QString, righe);
     crea_cartella();
-    const qint64 id = documento({}, {{1, 130, 22, 0}});
+    const qint64 id = documento({}, {{1, prezzo, 22, 0}});
     amb->sql(QStringLiteral("update tipologie_documenti set segno = 0 where tipo = 1"));
     amb->sql(QStringLiteral("create temp view v_tipologie_documenti as select tipo, nome, ordine, entrata, uscita,"
                             " numerazione, segno, magazzino, proponi_prezzi, mov_cassa, report, codice_pa,"
                             " soggetto_ritenuta, soggetto_cassa from main.tipologie_documenti"));
+    const auto nome = [&] {
+        return amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id});
+    };
 
+    if (righe.isEmpty()) {
+        QVERIFY(crea_fattura_pa(id));
+        QFile file(percorso(nome().toString()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        valida(file.readAll());
+        return;
+    }
     QVERIFY(!crea_fattura_pa(id));
     QCOMPARE(amb->messaggi.testi(),
              QStringList{QStringLiteral("Errore: il riepilogo IVA dell'aliquota 22% (imponibile 0,00) non corrisponde "
-                                        "alle righe del documento (130,00): il Sistema di Interscambio rifiuterebbe "
-                                        "il file, che non è stato creato.")});
+                                        "alle righe del documento (%1): il Sistema di Interscambio rifiuterebbe "
+                                        "il file, che non è stato creato.")
+                             .arg(righe)});
     QVERIFY(QDir(amb->cartella() + QStringLiteral("/fatture_pa")).isEmpty());
-    QVERIFY(amb->valore(QStringLiteral("select nome_file from fatture_uscita where id_numero = ?"), {id}).isNull());
+    QVERIFY(nome().isNull());
 }
 
 void TestEinvoice::lettura_interrotta_data()

@@ -1,7 +1,7 @@
 #pragma once
-// Another running copy of the program on the same db.mdb, as far as a long reading of this copy
-// concerns it: a connection of its own, with the program's wait for a busy file, on a thread of
-// its own, that saves one row a little after it starts and says how long the save took.
+// Other running copies of the program on the same db.mdb, each a connection of its own: one that
+// saves a row while this copy works (AltraCopia), one in the middle of a write of its own
+// (AltraCopiaInScrittura).
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -27,6 +27,9 @@ constexpr qint64 RILASCIO_MASSIMO_MS = 1500;
 constexpr qint64 RILASCIO_MASSIMO_MS = 500;
 #endif
 
+// Another copy as far as a long reading of this copy concerns it: with the program's wait for a
+// busy file, on a thread of its own, it saves one row a little after it starts and says how long
+// the save took.
 class AltraCopia
 {
 public:
@@ -89,6 +92,58 @@ private:
     std::atomic<qint64> durata_ms{-1};
     std::atomic<qint64> attesa_ms{0};
     std::thread filo;
+};
+
+// Another running copy of the program in the middle of a write of its own on the same db.mdb: it
+// holds the archive's write lock from its making until it lets go (lascia, or its end), and
+// writes nothing.
+class AltraCopiaInScrittura
+{
+public:
+    explicit AltraCopiaInScrittura(const QString &file_db)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file_db).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            tiene = sqlite3_exec(conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~AltraCopiaInScrittura()
+    {
+        lascia();
+        sqlite3_close(conn);
+        // The program's wait again (db/database.cpp).
+        if (in_attesa)
+            sqlite3_busy_timeout(in_attesa, 5000);
+    }
+    AltraCopiaInScrittura(const AltraCopiaInScrittura &) = delete;
+    AltraCopiaInScrittura &operator=(const AltraCopiaInScrittura &) = delete;
+
+    // Whether it holds the lock.
+    bool iniziata() const { return tiene; }
+    // Ends its write: the archive is free again.
+    void lascia()
+    {
+        if (tiene)
+            sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        tiene = false;
+    }
+    // While this copy lives, the connection `attende` (which outlives it) stops waiting for a busy
+    // file at once, as a wait that ran out does, and this copy's write ends with it: whatever
+    // `attende` runs afterwards finds the archive free.
+    void lascia_alla_fine_dell_attesa(sqlite3 *attende)
+    {
+        in_attesa = attende;
+        sqlite3_busy_handler(
+            attende,
+            [](void *copia, int) {
+                static_cast<AltraCopiaInScrittura *>(copia)->lascia();
+                return 0;
+            },
+            this);
+    }
+
+private:
+    sqlite3 *conn = nullptr;
+    sqlite3 *in_attesa = nullptr;
+    bool tiene = false;
 };
 
 // Reads the output of another copy started as a process until a line equal to `riga` (false

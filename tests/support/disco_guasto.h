@@ -27,8 +27,10 @@ public:
     }
     ~DiscoGuasto() { ripara(); }
 
-    // From now on a writer's exclusive locks on the files under the folder fail.
-    void guasta_blocchi() { stato().blocchi = true; }
+    // From now on a writer's exclusive locks on the files under the folder fail: every one (-1),
+    // or only the next `volte`, after which the disk works again (a lock that fails once, as on a
+    // network share).
+    void guasta_blocchi(int volte = -1) { stato().blocchi = volte; }
     // From now on every write into the files under the folder fails.
     void guasta_scritture() { stato().scritture = true; }
     // From now on the reads of the database file `file` (under the folder) past its first page
@@ -45,7 +47,7 @@ public:
     // The disk works again.
     void ripara()
     {
-        stato().blocchi = false;
+        stato().blocchi = 0;
         stato().scritture = false;
         stato().letture = false;
     }
@@ -56,7 +58,7 @@ private:
     friend class DiscoDiProva<DiscoGuasto>;
     struct Stato
     {
-        std::atomic_bool blocchi{false};
+        std::atomic_int blocchi{0}; // locks left to refuse: -1 every one
         std::atomic_bool scritture{false};
         std::atomic_bool letture{false};
         std::atomic_int codice_lettura{SQLITE_IOERR_READ};
@@ -74,6 +76,20 @@ private:
     {
         if (!file(f)->nella_cartella || !guasto)
             return false;
+        ++stato().rifiutati;
+        return true;
+    }
+    // Whether a writer's exclusive lock on `f` fails: one fewer left to refuse when it does.
+    static bool rifiuta_blocco(sqlite3_file *f)
+    {
+        if (!file(f)->nella_cartella)
+            return false;
+        std::atomic_int &restanti = stato().blocchi;
+        int n = restanti.load();
+        do {
+            if (n == 0)
+                return false;
+        } while (n > 0 && !restanti.compare_exchange_weak(n, n - 1));
         ++stato().rifiutati;
         return true;
     }
@@ -97,7 +113,7 @@ private:
     }
     static int blocca(sqlite3_file *x, int l)
     {
-        if (l >= SQLITE_LOCK_RESERVED && rifiuta(x, stato().blocchi))
+        if (l >= SQLITE_LOCK_RESERVED && rifiuta_blocco(x))
             return SQLITE_IOERR_LOCK;
         return DiscoDiProva::blocca(x, l);
     }
@@ -105,7 +121,7 @@ private:
     // readings too.
     static int blocca_indice(sqlite3_file *x, int o, int n, int fl)
     {
-        if (o == 0 && (fl & SQLITE_SHM_LOCK) && (fl & SQLITE_SHM_EXCLUSIVE) && rifiuta(x, stato().blocchi))
+        if (o == 0 && (fl & SQLITE_SHM_LOCK) && (fl & SQLITE_SHM_EXCLUSIVE) && rifiuta_blocco(x))
             return SQLITE_IOERR_SHMLOCK;
         return DiscoDiProva::blocca_indice(x, o, n, fl);
     }

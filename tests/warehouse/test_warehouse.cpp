@@ -1,9 +1,11 @@
 // Stock per deposit, movements of one article and movements over a period: the rebuilds of the
 // per-session work tables, the windows that show them and their prints.
+#include "app/frmLogin.h"
 #include "app/modulo.h"
 #include "app/principale.h"
 #include "app/righe.h"
 #include "articles/giacenza_articolo.h"
+#include "db/aggiornamento.h"
 #include "db/lavoro.h"
 #include "registries/tipologie_documenti.h"
 #include "reports/report.h"
@@ -334,6 +336,8 @@ private slots:
     void giacenze_dopo_un_arresto();
     void giacenze_fuori_regola_data();
     void giacenze_fuori_regola();
+    void giacenze_del_segno_letto_prima_data();
+    void giacenze_del_segno_letto_prima();
 
 private:
     std::unique_ptr<AmbienteTest> amb;
@@ -1491,6 +1495,54 @@ void TestWarehouse::giacenze_fuori_regola()
     QVERIFY(giacenze_in_regola());
     QVERIFY(differenze_dalla_ricostruzione().isEmpty());
     QCOMPARE(calcola_giacenza(a), qint64(7));
+}
+
+void TestWarehouse::giacenze_del_segno_letto_prima_data()
+{
+    QTest::addColumn<QString>("segno"); // as an earlier version stored it, in SQL
+    QTest::addColumn<int>("prima");     // what the earlier reading of it kept of 5 units bought
+    QTest::newRow("segno 0") << "0" << 0;
+    QTest::newRow("segno vuoto") << "''" << 0;
+    QTest::newRow("segno 2") << "2" << 10;
+}
+
+// An archive of schema 4, whose view took a stored sign as it was (unset as 1), with the kept
+// stock summed by that reading and stamped with its rule (2): at start the view reads the sign as
+// -1 when negative and 1 otherwise, and the kept stock is rebuilt by that reading.
+void TestWarehouse::giacenze_del_segno_letto_prima()
+{
+    QFETCH(QString, segno);
+    QFETCH(int, prima);
+    const QString vista = amb->valore("select sql from sqlite_master where name = 'v_tipologie_documenti'").toString();
+    const QString lettura = "CASE WHEN segno < 0 THEN -1 ELSE 1 END AS segno";
+    QVERIFY(vista.contains(lettura));
+    amb->sql("drop view v_tipologie_documenti");
+    amb->sql(QString(vista).replace(lettura, "coalesce(segno, 1) AS segno"));
+    amb->sql("PRAGMA user_version = 4");
+    amb->sql("update tipologie_documenti set segno = " + segno + " where tipo = ?",
+             {FixtureMagazzino::FATTURA_ACQUISTO});
+    const qint64 dep = fx->deposito("NORD");
+    const qint64 a = fx->articolo("A1", fx->tipologia("CAT"), "MARCA", "MOD");
+    fx->entrata(FixtureMagazzino::FATTURA_ACQUISTO, "2015-01-10", dep, {{a, 5}});
+    fx->uscita(FixtureMagazzino::FATTURA, "2015-02-10", dep, {{a, 3}});
+    amb->sql("update giacenze_regola set versione = 2");
+    const QString giacenza_entrata = "select giacenza / 1000000 from giacenze where articolo = ? and direzione = 1";
+    QCOMPARE(amb->valore(giacenza_entrata, {a}).toInt(), prima);
+
+    chiudi_archivio();
+    {
+        frmLogin accesso;
+        accesso.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(accesso.carica());
+        principale p;
+        p.setAttribute(Qt::WA_DeleteOnClose, false);
+        p.carica();
+    }
+    QVERIFY2(amb->messaggi.mostrati.isEmpty(), qPrintable(amb->messaggi.testi().join('|')));
+    QCOMPARE(dati::versione_archivio(), dati::versione_schema(dati::schema_del_programma()));
+    QVERIFY(giacenze_in_regola());
+    QVERIFY(differenze_dalla_ricostruzione().isEmpty());
+    QCOMPARE(amb->valore(giacenza_entrata, {a}).toInt(), 5);
 }
 
 QTEST_MAIN(TestWarehouse)
