@@ -2,12 +2,14 @@
 // entering a list, the window opening and a row made current from code choose nothing; the type
 // combo of the editors changes nothing when it is left; a box the program filled is overwritten
 // by what the user types; nothing moves when a party is chosen; the wheel over a closed combo
-// chooses nothing.
+// chooses nothing; a box closed by Return or by a click gives the keyboard back to the window and
+// the control that had it.
 #include "app/calcolo_di_fondo.h"
 #include "app/componenti.h"
 #include "app/controlli.h"
 #include "app/finestre.h"
 #include "app/modulo.h"
+#include "app/principale.h"
 #include "articles/composizione.h"
 #include "documents/EditoreDocumento.h"
 #include "documents/Selezione_Bolla.h"
@@ -25,11 +27,15 @@
 #include <QFontInfo>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -303,6 +309,56 @@ void prepara(QWidget *w, const QString &finestra, const QString &lista, const Mo
         QVERIFY(seleziona_id(controllo<QListWidget>(w, "List2"), m.cliente));
 }
 
+// Closes, as a hand does, every real box that opens while it lives: Return sent to the box itself,
+// its focus taken off the button, or a click on its OK button. A box that Return did not close is closed
+// after a second and noted, so that a test never waits on it.
+class ManoSuiBox : public QObject
+{
+public:
+    explicit ManoSuiBox(bool invio)
+    {
+        connect(&orologio, &QTimer::timeout, this, [this, invio] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box == ultimo) {
+                if (++attese == 50) {
+                    non_chiusi << box->text();
+                    box->done(QMessageBox::Ok);
+                }
+                return;
+            }
+            ultimo = box;
+            attese = 0;
+            testi << box->text();
+            if (invio) {
+                // Return closes the box also when its button has lost the focus.
+                if (QWidget *f = box->focusWidget())
+                    f->clearFocus();
+                QTest::keyClick(box, Qt::Key_Return);
+            } else
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        orologio.start(20);
+        piattaforma::imposta_backend_messaggi(nullptr);
+    }
+    QStringList testi, non_chiusi;
+
+private:
+    QTimer orologio;
+    QPointer<QMessageBox> ultimo;
+    int attese = 0;
+};
+
+// The program's main window, with its inner windows, at the size of a small laptop's screen.
+principale *finestra_principale()
+{
+    auto *p = new principale;
+    p->resize(1366, 768);
+    p->show();
+    return QTest::qWaitForWindowActive(p) ? p : nullptr;
+}
+
 } // namespace
 
 class TestMano : public QObject
@@ -341,6 +397,9 @@ private slots:
     void rotella_sulle_combo();
     void scelta_nelle_combo_data();
     void scelta_nelle_combo();
+    void box_rende_il_fuoco_data();
+    void box_rende_il_fuoco();
+    void box_chiuso_con_invio();
 
 private:
     // The window of the current row of liste_data opened on the rows of popola, what it showed
@@ -977,6 +1036,89 @@ void TestMano::scelta_nelle_combo()
         QCOMPARE(e->tipologia_fattura, c->itemData(voce).toInt());
     else
         QCOMPARE(e->id_agente_corrente, c->itemData(voce).toLongLong());
+}
+
+// ---- message boxes ------------------------------------------------------------------------------
+
+void TestMano::box_rende_il_fuoco_data()
+{
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("rifiutato");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<bool>("invio");
+    const QString segno = QStringLiteral("Errore: nella colonna segno va 1 oppure -1.");
+    const QString ordine = QStringLiteral("Errore: nella colonna ordine va un numero.");
+    QTest::newRow("segno, Invio") << "segno"
+                                  << "5" << segno << true;
+    QTest::newRow("segno, clic") << "segno"
+                                 << "5" << segno << false;
+    QTest::newRow("ordine, Invio") << "ordine"
+                                   << "x" << ordine << true;
+    QTest::newRow("ordine, clic") << "ordine"
+                                  << "x" << ordine << false;
+}
+
+// A refused cell of the types grid, with another window open behind it: once the box is closed the
+// grid is the window in front, with the focus on the refused cell, and what is typed next goes
+// there, not into the other window.
+void TestMano::box_rende_il_fuoco()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, rifiutato);
+    QFETCH(QString, messaggio);
+    QFETCH(bool, invio);
+    std::unique_ptr<principale> p(finestra_principale());
+    QVERIFY(p);
+    QWidget *azienda = apri_finestra(QStringLiteral("Azienda"));
+    QWidget *tipologie = apri_finestra(QStringLiteral("tipologie_documenti"));
+    QVERIFY(azienda && tipologie);
+    auto *ragione_sociale = controllo<QLineEdit>(azienda, "Text2");
+    auto *griglia = controllo<QTableView>(tipologie, "DataGrid1");
+    QVERIFY(ragione_sociale && griglia);
+    const QString scritto = ragione_sociale->text();
+    int c = 0;
+    while (c < griglia->model()->columnCount() && griglia->model()->headerData(c, Qt::Horizontal).toString() != colonna)
+        ++c;
+    const QModelIndex cella = griglia->model()->index(0, c);
+    QVERIFY(cella.isValid());
+    griglia->setFocus();
+    griglia->setCurrentIndex(cella);
+
+    ManoSuiBox mano(invio);
+    QTest::keyClicks(griglia, rifiutato);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The grid takes a cell's value once the key's own handling is over.
+    QTRY_COMPARE(mano.testi, QStringList{messaggio});
+    QCOMPARE(mano.non_chiusi, QStringList{});
+    QTRY_COMPARE(QApplication::focusWidget(), griglia);
+    QCOMPARE(p->area()->activeSubWindow()->widget(), tipologie);
+    QCOMPARE(griglia->currentIndex(), cella);
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(cella.data(Qt::EditRole).toInt(), 1);
+    QCOMPARE(ragione_sociale->text(), scritto);
+    QCOMPARE(mano.testi, QStringList{messaggio});
+}
+
+// The box that says the electronic invoice's file was made closes on Return, as every box does.
+void TestMano::box_chiuso_con_invio()
+{
+    prova::azienda();
+    prova::Documento d;
+    d.colonne = prova::colonne_fattura_pa();
+    prova::documento(d);
+    QVERIFY(QDir(amb->cartella()).mkdir(QStringLiteral("fatture_pa")));
+    std::unique_ptr<principale> p(finestra_principale());
+    QVERIFY(p);
+    QWidget *w = apri_finestra(QStringLiteral("Zoom_fatture_uscita"));
+    QVERIFY(w);
+    QVERIFY(clicca_riga(controllo<QAbstractItemView>(w, "List1"), 0));
+    ManoSuiBox mano(true);
+    QVERIFY(premi(w, "Command4"));
+    QCOMPARE(mano.testi.size(), 1);
+    QVERIFY2(mano.testi[0].endsWith(QStringLiteral(".xml creato.")), qPrintable(mano.testi[0]));
+    QCOMPARE(mano.non_chiusi, QStringList{});
 }
 
 QTEST_MAIN(TestMano)
