@@ -18,6 +18,7 @@ struct Intervallo
 {
     qint64 primo = 0;
     qint64 ultimo = -1;
+    qint64 righe = 0; // as many as the rebuild wrote
     bool vuoto() const { return ultimo < primo; }
 };
 
@@ -82,12 +83,13 @@ qint64 ultimo_rowid(const QString &tabella)
 // may start past sopra + 1, the ids of rows that went being never given again).
 Intervallo righe_sopra(const QString &tabella, qint64 sopra)
 {
-    dati::Istruzione q =
-        dati::esegui(QStringLiteral("select min(rowid), max(rowid) from %1 where rowid > ?").arg(tabella), {sopra});
+    dati::Istruzione q = dati::esegui(
+        QStringLiteral("select min(rowid), max(rowid), count(*) from %1 where rowid > ?").arg(tabella), {sopra});
     Intervallo i;
     if (q.next() && !q.value(0).isNull()) {
         i.primo = q.value(0).toLongLong();
         i.ultimo = q.value(1).toLongLong();
+        i.righe = q.value(2).toLongLong();
     }
     return i;
 }
@@ -277,6 +279,32 @@ StatoRighe RigheDiLavoro::stato() const
     } else if (r.ultima == Righe::Letta && r.versione_letta != r.versione)
         s.perche = dati::errori::righe_di_lavoro_rifatte({tabella.toLower()});
     return s;
+}
+
+void RigheDiLavoro::conta() const
+{
+    Intervallo r;
+    qint64 versione = 0;
+    {
+        const std::lock_guard<std::mutex> l(stati_mutex);
+        const Righe &x = righe_di(chiave, tabella);
+        r = x.attuali;
+        versione = x.versione;
+    }
+    if (r.vuoto())
+        return;
+    bool intere = false;
+    try {
+        dati::Istruzione q = dati::esegui(
+            QStringLiteral("select count(*) from %1 where rowid between ? and ?").arg(tabella), {r.primo, r.ultimo});
+        intere = q.next() && q.value(0).toLongLong() == r.righe;
+    } catch (const dati::ErroreLettura &) {
+        // What failed is the file's: it is made again below, unless that happened already.
+    }
+    if (!intere && dati::versione_lavoro(tabella) == versione) {
+        qWarning("File di lavoro %s: %lld righe della lettura non ci sono più", qPrintable(tabella), r.righe);
+        dati::svuota_file_di_lavoro(dati::db(), tabella);
+    }
 }
 
 qint64 RigheDiLavoro::ordine() const

@@ -84,6 +84,11 @@ public:
 
     // What stands of the rows: the one answer for a list, a total or a print that would read them.
     StatoRighe stato() const;
+    // Before a print of them: the last rebuild's rows counted in the file. Fewer than it wrote (a
+    // page of the file lost in a way that reads as the end of the rows, not as damage) and the
+    // file is emptied and made again, as a damaged one is: the rows are gone and stato() says so.
+    // A reading nobody would see whole is never printed as the whole. On the interface thread.
+    void conta() const;
     // stato().perche.
     QString da_rileggere() const { return stato().perche; }
     // The place among all commits of work rows of the rebuild whose rows count (0: none).

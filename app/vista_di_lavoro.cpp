@@ -39,6 +39,8 @@ void annota_messaggio(const QString &testo)
 bool righe_stampabili(const QList<RigheDiLavoro> &righe)
 {
     for (const RigheDiLavoro &r : righe)
+        r.conta();
+    for (const RigheDiLavoro &r : righe)
         if (const StatoRighe s = r.stato(); !s.stanno()) {
             mostra_messaggio(s.perche);
             return false;
@@ -154,6 +156,8 @@ bool VistaDiLavoro::in_vista()
 
 bool VistaDiLavoro::stampabile()
 {
+    for (const RigheDiLavoro &r : righe())
+        r.conta();
     return guarda(true, true);
 }
 

@@ -1248,6 +1248,9 @@ void TestLavoro::guasto_dove_sta_data()
                 << QStringLiteral("archivio") << codice << stampa;
     }
     QTest::newRow("file di lavoro, pagina guasta, stampa") << QStringLiteral("lavoro") << int(SQLITE_CORRUPT) << true;
+    // Pages of the log overwritten from a quarter of it on: a range of the card's rows reads as
+    // ending there, with no error.
+    QTest::newRow("file di lavoro, log strappato, stampa") << QStringLiteral("log") << int(SQLITE_CORRUPT) << true;
 }
 
 // A statement that reads both the archive and a work file (a card's rebuild, its print) and meets
@@ -1267,12 +1270,18 @@ void TestLavoro::guasto_dove_sta()
     const std::unique_ptr<QWidget> w = aperta_e_letta(l);
     QVERIFY(!l.in_vista(w.get()).isEmpty());
     // The pages on the disk, no connection keeping them in memory.
-    log_svuotati(*amb);
+    if (dove != QLatin1String("log"))
+        log_svuotati(*amb);
     amb->sql(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
     app::CalcoloDiFondo::ferma_operai();
     sqlite3_db_release_memory(dati::connessione_sqlite(db()));
     const QString lavoro = dati::percorso_file_di_lavoro(QStringLiteral("mastro_ex"));
-    if (dove == QLatin1String("lavoro")) {
+    if (dove == QLatin1String("log")) {
+        QFile log(lavoro + QStringLiteral("-wal"));
+        const qint64 n = log.size();
+        QVERIFY(log.open(QIODevice::ReadWrite) && log.seek(n / 4));
+        QCOMPARE(log.write(QByteArray(int(n * 2 / 3), char(0xa5))), qint64(n * 2 / 3));
+    } else if (dove == QLatin1String("lavoro")) {
         QVERIFY(
             danneggia_pagina(lavoro, pagina_di_tabella(lavoro, QStringLiteral("mastro_ex"),
                                                        pagine_di_tabella(lavoro, QStringLiteral("mastro_ex")) / 2)));
@@ -1296,7 +1305,7 @@ void TestLavoro::guasto_dove_sta()
     const QString detto = errori(*amb);
     QCOMPARE(amb->messaggi.testi().filter(QStringLiteral("Errore")).size(), 1);
     QCOMPARE(anteprime_registrate().size(), anteprime);
-    if (dove == QLatin1String("lavoro")) {
+    if (dove != QLatin1String("archivio")) {
         QVERIFY2(detto.contains(QStringLiteral("mastro_ex.db")) && detto.contains(QStringLiteral("svuotati e rifatti")),
                  qPrintable(detto));
         mai_l_archivio(detto);
@@ -1314,7 +1323,7 @@ void TestLavoro::guasto_dove_sta()
     // The card shows nothing that stands for the whole: a reading that failed left none of it, a
     // work file made again took its rows; a print that met the archive's damage leaves the card's
     // own rows, which stand.
-    if (!stampa || dove == QLatin1String("lavoro"))
+    if (!stampa || dove != QLatin1String("archivio"))
         QCOMPARE(l.in_vista(w.get()), QString());
     else
         QVERIFY(!l.in_vista(w.get()).isEmpty());
