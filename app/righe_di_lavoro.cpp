@@ -217,6 +217,8 @@ dati::Esito RigheDiLavoro::ricostruisci(const std::function<dati::Esito(Transazi
         if (!e)
             a.fallita();
         else if (ordine > a.ordine) {
+            // Their rows are no range of ids any more: `scrivi` replaced them whole.
+            a.attuali = Intervallo{};
             a.ordine = ordine;
             a.letta(versioni_anche.value(i));
         }
@@ -302,7 +304,7 @@ void RigheDiLavoro::conta() const
         // What failed is the file's: it is made again below, unless that happened already.
     }
     if (!intere && dati::versione_lavoro(tabella) == versione) {
-        qWarning("File di lavoro %s: %lld righe della lettura non ci sono più", qPrintable(tabella), r.righe);
+        qWarning("File di lavoro %s: delle %lld righe della lettura non ci sono tutte", qPrintable(tabella), r.righe);
         dati::svuota_file_di_lavoro(dati::db(), tabella);
     }
 }
